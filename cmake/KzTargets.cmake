@@ -1,0 +1,52 @@
+# Helpers shared by the folder CMakeLists files.
+#
+# kz_glob_sources(VAR dir...): every .cpp below the given folders, re-globbed at
+# each build so that a new file is picked up without editing CMake.
+function(kz_glob_sources var)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
+# kz_add_layer(NAME DIRS dir... [EXCLUDE dir...] [PUBLIC libs...] [PRIVATE libs...])
+function(kz_add_layer name)
+  cmake_parse_arguments(L "" "" "DIRS;EXCLUDE;PUBLIC;PRIVATE" ${ARGN})
+  kz_glob_sources(srcs ${L_DIRS})
+  foreach(ex IN LISTS L_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${ex}/")
+  endforeach()
+  if(NOT srcs)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${stub} "// this layer has no sources yet\n")
+    set(srcs ${stub})
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_PUBLIC} PRIVATE ${L_PRIVATE})
+endfunction()
+
+# kz_add_test_dir(NAME DIR LIBS...): one GoogleTest program for every .cpp in DIR.
+function(kz_add_test_dir name dir)
+  kz_glob_sources(srcs ${dir})
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    KZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KZ_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;KZ_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# kz_add_bench(NAME FILE LIBS...): one Google Benchmark program.
+function(kz_add_bench name file)
+  add_executable(${name} ${file})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,165 @@
+#include "platform/engine/base/FileUtils.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/base/Log.hpp"
+
+#ifndef KZ_DEFAULT_RESOURCE_ROOT
+#define KZ_DEFAULT_RESOURCE_ROOT "assets"
+#endif
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withSlash(std::string p) {
+    if (!p.empty() && p.back() != '/') p.push_back('/');
+    return p;
+}
+
+std::string envOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return (v && *v) ? std::string(v) : fallback;
+}
+
+std::string defaultWritablePath() {
+    if (const char* w = std::getenv("KZ_WRITABLE_PATH"); w && *w) return w;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kzclient";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/kzclient";
+    return (fs::temp_directory_path() / "kzclient").string();
+}
+
+}  // namespace
+
+FileUtils& FileUtils::instance() {
+    static FileUtils f;
+    return f;
+}
+
+FileUtils::FileUtils() {
+    resourceRoot_ = withSlash(envOr("KZ_RESOURCE_ROOT", KZ_DEFAULT_RESOURCE_ROOT));
+    setWritablePath(defaultWritablePath());
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_ = withSlash(path);
+    createDirectories(writablePath_);
+    resetSearchPaths();
+}
+
+void FileUtils::setResourceRoot(const std::string& path) {
+    resourceRoot_ = withSlash(path);
+    resetSearchPaths();
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    searchPaths_.clear();
+    for (auto& p : paths) searchPaths_.push_back(withSlash(std::move(p)));
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    auto p = withSlash(path);
+    if (front)
+        searchPaths_.insert(searchPaths_.begin(), p);
+    else
+        searchPaths_.push_back(p);
+}
+
+void FileUtils::resetSearchPaths() { setSearchPaths({contentPath(), resourceRoot_}); }
+
+std::string FileUtils::findFile(const std::string& name) const {
+    if (name.empty()) return "";
+    std::error_code ec;
+    if (isAbsolute(name)) return fs::is_regular_file(name, ec) ? name : "";
+    for (const auto& dir : searchPaths_) {
+        std::string full = dir + name;
+        if (fs::is_regular_file(full, ec)) return full;
+    }
+    return "";
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    std::string full = findFile(name);
+    if (full.empty()) log("[FileUtils] file not found: \"" + name + "\"");
+    return full;
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::readBytes(const std::string& name) const {
+    std::string full = fullPathForFilename(name);
+    if (full.empty()) return std::nullopt;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) {
+        log("[FileUtils] cannot open \"" + full + "\"");
+        return std::nullopt;
+    }
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        log("[FileUtils] read failed: \"" + full + "\"");
+        return std::nullopt;
+    }
+    return data;
+}
+
+std::optional<std::string> FileUtils::readText(const std::string& name) const {
+    auto bytes = readBytes(name);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+bool FileUtils::createDirectories(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return !ec || fs::is_directory(path);
+}
+
+bool FileUtils::writeFileAtomic(const std::string& path, const std::string& data) {
+    fs::path target(path);
+    if (target.has_parent_path()) createDirectories(target.parent_path().string());
+    std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("[FileUtils] cannot create \"" + tmp + "\": " + std::strerror(errno));
+        return false;
+    }
+    size_t off = 0;
+    while (off < data.size()) {
+        ssize_t n = ::write(fd, data.data() + off, data.size() - off);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            log("[FileUtils] write failed \"" + tmp + "\": " + std::strerror(errno));
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        off += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        log("[FileUtils] sync failed \"" + tmp + "\": " + std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        log("[FileUtils] rename failed \"" + path + "\": " + std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "platform/engine/base/FramePollers.hpp"
+
+#include <vector>
+
+namespace engine {
+
+FramePollers& FramePollers::instance() {
+    static FramePollers p;
+    return p;
+}
+
+int FramePollers::add(std::function<void()> poller) {
+    int id = nextId_++;
+    pollers_.emplace(id, std::move(poller));
+    return id;
+}
+
+void FramePollers::remove(int id) { pollers_.erase(id); }
+
+void FramePollers::runAll() {
+    std::vector<int> ids;
+    ids.reserve(pollers_.size());
+    for (auto& [id, fn] : pollers_) ids.push_back(id);
+    for (int id : ids) {
+        auto it = pollers_.find(id);
+        if (it == pollers_.end()) continue;  // removed by an earlier poller this frame
+        auto fn = it->second;                // copy: the poller may remove itself
+        fn();
+    }
+}
+
+}  // namespace engine
