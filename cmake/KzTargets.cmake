@@ -31,9 +31,39 @@ endfunction()
 # kz_add_test_dir(NAME DIR LIBS...): one GoogleTest program for every .cpp in DIR.
 function(kz_add_test_dir name dir)
   kz_glob_sources(srcs ${dir})
-  if(NOT srcs)
-    return()
+  if(srcs)
+    kz_add_test_files(${name} "${srcs}" ${ARGN})
   endif()
+endfunction()
+
+# kz_add_bench(NAME FILE LIBS...): one Google Benchmark program.
+function(kz_add_bench name file)
+  add_executable(${name} ${file})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# kz_add_test_tree(NAME DIR LIBS...): the .cpp files directly in DIR make test program NAME;
+# each subfolder SUB of DIR makes its own program NAME_SUB, so work in one subfolder
+# builds and runs without the others.
+function(kz_add_test_tree name dir)
+  file(GLOB top CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(top)
+    kz_add_test_files(${name} "${top}" ${ARGN})
+  endif()
+  file(GLOB subs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${dir}/*)
+  foreach(sub IN LISTS subs)
+    if(IS_DIRECTORY ${sub})
+      get_filename_component(leaf ${sub} NAME)
+      kz_glob_sources(srcs ${sub})
+      if(srcs)
+        kz_add_test_files(${name}_${leaf} "${srcs}" ${ARGN})
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+function(kz_add_test_files name srcs)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
@@ -42,11 +72,4 @@ function(kz_add_test_dir name dir)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;KZ_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-endfunction()
-
-# kz_add_bench(NAME FILE LIBS...): one Google Benchmark program.
-function(kz_add_bench name file)
-  add_executable(${name} ${file})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
 endfunction()

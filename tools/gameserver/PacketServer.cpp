@@ -1,0 +1,310 @@
+#include "tools/gameserver/PacketServer.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/native/protocol/Protocol.hpp"
+
+namespace tools {
+
+void Link::send(const korin::Packet& packet) {
+    if (!packet.encodeTo(out_)) {
+        server_.log("[ERR] link " + std::to_string(id_) + ": " + protocol::name(packet.getType()) +
+                    " could not be encoded, not sent");
+        return;
+    }
+    if (!flush()) failed_ = true;
+}
+
+bool Link::flush() {
+    size_t written = 0;
+    while (written < out_.size()) {
+        const ssize_t n = ::send(fd_, out_.data() + written, out_.size() - written, MSG_NOSIGNAL);
+        if (n > 0) {
+            written += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            out_.clear();
+            return false;
+        }
+    }
+    out_.erase(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(written));
+    return true;
+}
+
+PacketServer::PacketServer(std::string name) : name_(std::move(name)) {}
+
+PacketServer::~PacketServer() {
+    stop();
+}
+
+void PacketServer::log(const std::string& line) const {
+    // Servers run on threads of their own in tests, so they write to stderr directly rather
+    // than through the client's log sink.
+    std::fprintf(stderr, "[%s] %s\n", name_.c_str(), line.c_str());
+}
+
+int PacketServer::listen(int port) {
+    if (listenFd_ >= 0) return -1;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    socklen_t len = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        log("[ERR] cannot listen on 127.0.0.1:" + std::to_string(port));
+        ::close(fd);
+        return -1;
+    }
+    listenFd_ = fd;
+    port_ = ntohs(addr.sin_port);
+    return port_;
+}
+
+void PacketServer::poll(int timeoutMs) {
+    std::vector<pollfd> fds;
+    std::vector<int> ids;  // link id per entry after the listening socket
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        attachPendingScript();
+        reap();
+        if (listenFd_ >= 0) fds.push_back({listenFd_, POLLIN, 0});
+        for (auto& link : links_) {
+            fds.push_back({link->fd_, static_cast<short>(POLLIN | (link->out_.empty() ? 0 : POLLOUT)), 0});
+            ids.push_back(link->id_);
+        }
+    }
+    if (fds.empty()) return;
+    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    const size_t first = listenFd_ >= 0 ? 1 : 0;
+    for (size_t i = first; i < fds.size(); ++i) {
+        for (auto& link : links_) {
+            if (link->id_ != ids[i - first] || link->dropping_ || link->failed_) continue;
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) readFrom(*link);
+            if ((fds[i].revents & POLLOUT) && !link->flush()) link->failed_ = true;
+        }
+    }
+    if (first == 1 && (fds[0].revents & POLLIN)) acceptAll();
+    attachPendingScript();
+    reap();
+}
+
+void PacketServer::acceptAll() {
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        links_.push_back(std::unique_ptr<Link>(new Link(*this, nextLinkId_++, fd)));
+        log("link " + std::to_string(links_.back()->id_) + " connected");
+    }
+}
+
+void PacketServer::readFrom(Link& link) {
+    uint8_t buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::recv(link.fd_, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            link.reader_.feed(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        // 0: the client closed; anything else: the link failed. Packets already read still count.
+        link.failed_ = true;
+        break;
+    }
+    while (!link.dropping_) {
+        auto packet = link.reader_.take();
+        if (!packet) break;
+        received_.push_back(packet->getType());
+        dispatch(link, *packet);
+    }
+    if (link.reader_.isBroken()) {
+        log("[ERR] link " + std::to_string(link.id_) + ": " + link.reader_.error() + "; dropping it");
+        link.dropping_ = true;
+    }
+}
+
+void PacketServer::dispatch(Link& link, korin::Packet& packet) {
+    const uint16_t type = packet.getType();
+    const auto handler = handlers_.find(type);
+    if (running_ && running_->linkId == link.id_) {
+        const size_t index = running_->next;
+        const Script::Step& step = running_->script.steps()[index];
+        const std::string where = "step " + std::to_string(index + 1) + ": ";
+        if (type == step.type) {
+            for (size_t f = 0; f < step.fields.size(); ++f) {
+                const std::string error = step.fields[f].check(packet);
+                if (!error.empty()) {
+                    return failScript(where + protocol::name(type) + " field " + std::to_string(f + 1) +
+                                      ": " + error);
+                }
+            }
+            if (packet.remaining() > 0) {
+                return failScript(where + protocol::name(type) + ": " + std::to_string(packet.remaining()) +
+                                  " bytes after the expected fields");
+            }
+            ++running_->next;
+            advanceScript(link);
+            return;
+        }
+        // Upkeep the table answers (a keep-alive between two steps) does not disturb the script.
+        if (handler == handlers_.end()) {
+            return failScript(where + protocol::name(step.type) + " expected, got " + protocol::name(type));
+        }
+    }
+    if (handler != handlers_.end()) {
+        handler->second(link, packet);
+        if (packet.isBad()) log("[ERR] " + protocol::name(type) + ": short or malformed packet");
+    } else {
+        log("unhandled " + protocol::name(type) + " from link " + std::to_string(link.id_));
+    }
+}
+
+void PacketServer::advanceScript(Link& link) {
+    const auto& steps = running_->script.steps();
+    while (running_->next < steps.size() && steps[running_->next].kind != Script::Step::Kind::Expect) {
+        const Script::Step& step = steps[running_->next];
+        if (step.kind == Script::Step::Kind::Send)
+            link.send(step.packet);
+        else
+            link.drop();
+        ++running_->next;
+    }
+    if (running_->next == steps.size()) {
+        result_.finished = true;
+        running_.reset();
+    }
+    scriptChanged_.notify_all();
+}
+
+void PacketServer::failScript(const std::string& failure) {
+    log("[ERR] script " + failure);
+    result_.failures.push_back(failure);
+    running_.reset();
+    scriptChanged_.notify_all();
+}
+
+void PacketServer::attachPendingScript() {
+    if (!pendingScript_) return;
+    Link* chosen = nullptr;
+    for (auto& link : links_) {  // in order of arrival
+        if (link->dropping_ || link->failed_ || link->id_ < pendingMinLinkId_) continue;
+        chosen = link.get();
+        if (pendingMinLinkId_ > 0) break;  // a next-link script: the first that arrived since
+    }
+    if (!chosen) return;
+    running_ = Running{std::move(*pendingScript_), 0, chosen->id_};
+    pendingScript_.reset();
+    result_.attached = true;
+    advanceScript(*chosen);
+}
+
+void PacketServer::closeLink(Link& link) {
+    link.flush();
+    // Half-close and drain before closing: closing with unread input would reset the link and
+    // could discard what was just written.
+    ::shutdown(link.fd_, SHUT_WR);
+    uint8_t sink[4096];
+    while (::recv(link.fd_, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+    }
+    ::close(link.fd_);
+    log("link " + std::to_string(link.id_) + (link.dropping_ ? " dropped" : " closed"));
+    if (running_ && running_->linkId == link.id_) {
+        failScript("step " + std::to_string(running_->next + 1) + ": link closed before it ran");
+    }
+}
+
+void PacketServer::reap() {
+    for (auto it = links_.begin(); it != links_.end();) {
+        if ((*it)->dropping_ || (*it)->failed_) {
+            closeLink(**it);
+            it = links_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PacketServer::startThread() {
+    if (thread_.joinable()) return;
+    stopping_ = false;
+    thread_ = std::thread([this] {
+        while (!stopping_) poll(10);
+    });
+}
+
+void PacketServer::stop() {
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& link : links_) link->dropping_ = true;
+    reap();
+    if (listenFd_ >= 0) ::close(listenFd_);
+    listenFd_ = -1;
+}
+
+void PacketServer::on(uint16_t type, Handler handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    handlers_[type] = std::move(handler);
+}
+
+void PacketServer::runScript(Script script) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pendingScript_ = std::move(script);
+    pendingMinLinkId_ = nextLinkId_;
+    running_.reset();
+    result_ = {};
+}
+
+void PacketServer::runScriptOnLatest(Script script) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pendingScript_ = std::move(script);
+    pendingMinLinkId_ = 0;
+    running_.reset();
+    result_ = {};
+}
+
+ScriptResult PacketServer::scriptResult() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return result_;
+}
+
+ScriptResult PacketServer::waitScript(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    scriptChanged_.wait_for(lock, timeout, [this] { return result_.finished || !result_.failures.empty(); });
+    return result_;
+}
+
+std::vector<uint16_t> PacketServer::receivedTypes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_;
+}
+
+size_t PacketServer::linkCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return links_.size();
+}
+
+void PacketServer::broadcast(const korin::Packet& packet) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& link : links_) link->send(packet);
+}
+
+}  // namespace tools

@@ -1,0 +1,135 @@
+#pragma once
+// A TCP server on 127.0.0.1 that speaks the client's packet framing (korin::Packet and
+// korin::FrameReader): it accepts links, routes every incoming packet by type through a handler
+// table, and runs a test's Script on one link. The game server and the PvP centre are two of
+// these with different handler tables.
+//
+// It runs single-threaded through poll(), so a client test can serve it from its own frame
+// loop, or on a thread of its own (startThread) for tests that use a blocking client. Every
+// public operation is safe to call from another thread while the server thread runs; handlers
+// run on the serving thread and must only use the Link they are given.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/native/FrameReader.hpp"
+#include "platform/native/Packet.hpp"
+#include "tools/gameserver/Script.hpp"
+
+namespace tools {
+
+class PacketServer;
+
+// One client connection.
+class Link {
+public:
+    int id() const { return id_; }
+    // Queues the packet's frame and writes as much as the socket takes. A bad packet (one that
+    // could not be encoded) is logged and not sent.
+    void send(const korin::Packet& packet);
+    // Closes the link once the current dispatch ends, after writing what is queued.
+    void drop() { dropping_ = true; }
+
+private:
+    friend class PacketServer;
+    Link(PacketServer& server, int id, int fd) : server_(server), id_(id), fd_(fd) {}
+    bool flush();  // false when the socket failed
+
+    PacketServer& server_;
+    int id_;
+    int fd_;
+    bool dropping_ = false;
+    bool failed_ = false;
+    korin::FrameReader reader_;
+    std::vector<uint8_t> out_;
+};
+
+class PacketServer {
+public:
+    using Handler = std::function<void(Link& link, korin::Packet& packet)>;
+
+    explicit PacketServer(std::string name);
+    virtual ~PacketServer();
+    PacketServer(const PacketServer&) = delete;
+    PacketServer& operator=(const PacketServer&) = delete;
+
+    // Binds 127.0.0.1:port (0 picks a free port). Answers the port, or -1.
+    int listen(int port = 0);
+    int port() const { return port_; }
+
+    // One round of service: waits up to timeoutMs for activity, then accepts, reads, dispatches
+    // and writes. Call it repeatedly, or use startThread.
+    void poll(int timeoutMs);
+    void startThread();
+    // Stops the thread (if any) and closes every link and the listening socket.
+    void stop();
+
+    // The handler table: one handler per packet type; a later call replaces the earlier one.
+    void on(uint16_t type, Handler handler);
+
+    // Gives the script to the next link that connects after this call (a link already open,
+    // even one whose close the server has not seen yet, never takes it). Replaces a script
+    // that has not finished.
+    void runScript(Script script);
+    // Gives the script to the newest link open now (or, with none, the next to connect).
+    void runScriptOnLatest(Script script);
+    ScriptResult scriptResult() const;
+    // Waits (on a running server thread) until the script finished or failed, or the time ran
+    // out; answers where it stands.
+    ScriptResult waitScript(std::chrono::milliseconds timeout);
+
+    // Types of every packet received so far, in arrival order over all links.
+    std::vector<uint16_t> receivedTypes() const;
+    size_t linkCount() const;
+    // Sends to every open link.
+    void broadcast(const korin::Packet& packet);
+
+protected:
+    void log(const std::string& line) const;
+
+private:
+    friend class Link;
+    struct Running {
+        Script script;
+        size_t next = 0;
+        int linkId = -1;
+    };
+
+    void acceptAll();
+    void readFrom(Link& link);
+    void dispatch(Link& link, korin::Packet& packet);
+    void advanceScript(Link& link);
+    void failScript(const std::string& failure);
+    void attachPendingScript();
+    void closeLink(Link& link);
+    void reap();
+
+    const std::string name_;
+    int listenFd_ = -1;
+    int port_ = -1;
+    int nextLinkId_ = 1;
+
+    mutable std::mutex mutex_;
+    std::condition_variable scriptChanged_;
+    std::map<uint16_t, Handler> handlers_;
+    std::vector<std::unique_ptr<Link>> links_;
+    std::optional<Script> pendingScript_;
+    int pendingMinLinkId_ = 0;  // the pending script goes to the first link with an id at least this
+    std::optional<Running> running_;
+    ScriptResult result_;
+    std::vector<uint16_t> received_;
+
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+};
+
+}  // namespace tools

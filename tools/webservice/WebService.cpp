@@ -1,0 +1,297 @@
+#include "tools/webservice/WebService.hpp"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "platform/native/Json.hpp"
+#include "platform/native/Md5.hpp"
+
+namespace tools {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The service runs on its own threads, so it writes straight to stderr rather than through the
+// client's log sink, which tests swap from the main thread.
+void logLine(const std::string& line) {
+    std::fprintf(stderr, "[WebService] %s\n", line.c_str());
+}
+
+constexpr const char* kJsonType = "application/json; charset=utf-8";
+constexpr const char* kPatchUrlDir = "patches/";
+
+void answerError(httplib::Response& res, int status, const std::string& error) {
+    res.status = status;
+    res.set_content(json{{"error", error}}.dump(), kJsonType);
+}
+
+void answerJson(httplib::Response& res, const json& body) {
+    res.status = 200;
+    res.set_content(body.dump(), kJsonType);
+}
+
+std::optional<std::string> readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// "//a///b" -> "/a/b": the client's server-list URL carries a doubled slash after the root.
+std::string collapseSlashes(const std::string& path) {
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) {
+        if (c == '/' && !out.empty() && out.back() == '/') continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+// A file name below `dir` taken from a request or a list: every segment a plain name, no
+// absolute path, no "." or "..", no backslash or NUL, and the resolved file inside `dir` (so a
+// link cannot lead out either). Nothing when any of that fails.
+std::optional<fs::path> fileBelow(const fs::path& dir, const std::string& relative) {
+    if (relative.empty() || relative.front() == '/') return std::nullopt;
+    if (relative.find('\\') != std::string::npos || relative.find('\0') != std::string::npos)
+        return std::nullopt;
+    std::stringstream segments(relative);
+    std::string segment;
+    while (std::getline(segments, segment, '/')) {
+        if (segment.empty() || segment == "." || segment == "..") return std::nullopt;
+    }
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(dir, ec);
+    if (ec) return std::nullopt;
+    const fs::path file = fs::weakly_canonical(dir / relative, ec);
+    if (ec) return std::nullopt;
+    auto [rootEnd, fileIt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    if (rootEnd != root.end() || fileIt == file.end()) return std::nullopt;
+    return file;
+}
+
+// Compares up to three dot-separated number groups: 1 when a is newer, -1 when older, 0 equal.
+// A group missing in a counts as older and one missing in b as newer, the client's own rule,
+// so the service lists exactly the updates the client will take as new.
+int compareVersions(const std::string& a, const std::string& b) {
+    auto groups = [](const std::string& text) {
+        std::vector<long> out;
+        long value = 0;
+        bool inNumber = false;
+        for (char c : text) {
+            if (c >= '0' && c <= '9') {
+                value = value * 10 + (c - '0');
+                inNumber = true;
+            } else if (inNumber) {
+                out.push_back(value);
+                value = 0;
+                inNumber = false;
+            }
+        }
+        if (inNumber) out.push_back(value);
+        return out;
+    };
+    const auto ga = groups(a), gb = groups(b);
+    for (size_t i = 0; i < 3; ++i) {
+        if (i >= ga.size()) return -1;
+        if (i >= gb.size()) return 1;
+        if (ga[i] != gb[i]) return ga[i] > gb[i] ? 1 : -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+WebService::WebService(fs::path dataDir) : dataDir_(std::move(dataDir)) {}
+
+WebService::~WebService() {
+    stop();
+}
+
+int WebService::start(int port) {
+    if (server_) return -1;
+    server_ = std::make_unique<httplib::Server>();
+    // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, which would let a second
+    // service bind the same port and take a share of the requests meant for this one.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
+    });
+    server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
+    const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                                : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound < 0) {
+        logLine("[ERR] cannot bind 127.0.0.1:" + std::to_string(port));
+        server_.reset();
+        return -1;
+    }
+    port_ = bound;
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // The socket already listens, so clients queue in its backlog; waiting for the accept loop
+    // to run only makes a stop() right after start() reach it (before, stop() would be lost).
+    while (!server_->is_running()) std::this_thread::yield();
+    return port_;
+}
+
+void WebService::stop() {
+    if (!server_) return;
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+    port_ = -1;
+}
+
+std::string WebService::rootUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
+
+void WebService::setGameServer(const std::string& host, int port) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gameServer_ = std::make_pair(host, port);
+}
+
+void WebService::handle(const httplib::Request& req, httplib::Response& res) {
+    const std::string path = collapseSlashes(req.path);
+    if (path == "/server_list.php") return serveServerList(res);
+    if (path == "/version.php") return serveVersionList(req, res);
+    if (path == "/business_version_config.php") return serveActivityUpdate(req, res);
+    if (path == "/resource_patch.php") return serveResourcePatch(req, res);
+    if (path == "/announce_config.php") return serveList("announce_config.json", req, res);
+    const std::string patchPrefix = std::string("/") + kPatchUrlDir;
+    if (path.rfind(patchPrefix, 0) == 0) return servePatchFile(path.substr(patchPrefix.size()), res);
+    logLine("404 " + req.path);
+    answerError(res, 404, "not found");
+}
+
+namespace {
+
+// Reads a data file as JSON; answers 500 (and logs) when it is missing or broken, since a reply
+// the client cannot decode would hide the fault in the data folder behind a client error.
+std::optional<json> loadData(const fs::path& file, httplib::Response& res) {
+    const auto text = readFile(file);
+    if (!text) {
+        logLine("[ERR] missing data file " + file.string());
+        answerError(res, 500, "missing data file");
+        return std::nullopt;
+    }
+    auto parsed = korin::Json::parse(*text);
+    if (!parsed) {
+        logLine("[ERR] " + file.string() + ": " + parsed.error);
+        answerError(res, 500, "broken data file");
+        return std::nullopt;
+    }
+    return std::move(*parsed.value);
+}
+
+}  // namespace
+
+void WebService::serveList(const std::string& file, const httplib::Request&, httplib::Response& res) {
+    if (auto body = loadData(dataDir_ / file, res)) answerJson(res, *body);
+}
+
+void WebService::serveServerList(httplib::Response& res) {
+    auto body = loadData(dataDir_ / "server_list.json", res);
+    if (!body) return;
+    std::optional<std::pair<std::string, int>> game;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        game = gameServer_;
+    }
+    if (game && body->is_array()) {
+        for (auto& record : *body) {
+            if (!record.is_object()) continue;
+            // The records carry host and port as texts.
+            record["host"] = game->first;
+            record["port"] = std::to_string(game->second);
+        }
+    }
+    answerJson(res, *body);
+}
+
+namespace {
+
+// Completes a relative "path" into this service's patch URL and gives every entry the MD5 of
+// the archive its `fileKey` names. An entry naming no readable archive below the patch folder
+// keeps an empty "md5" (and is logged), so the client's digest check refuses whatever it gets.
+void completeList(json& body, const httplib::Request& req, int port, const fs::path& patchDir,
+                  const char* fileKey) {
+    std::string path = body.contains("path") && body["path"].is_string() ? body["path"].get<std::string>()
+                                                                         : std::string(kPatchUrlDir);
+    if (path.find("://") == std::string::npos) {
+        std::string host = req.get_header_value("Host");
+        if (host.empty()) host = "127.0.0.1:" + std::to_string(port);
+        while (!path.empty() && path.front() == '/') path.erase(path.begin());
+        path = "http://" + host + "/" + path;
+    }
+    body["path"] = path;
+    if (!body.contains("arr") || !body["arr"].is_array()) body["arr"] = json::array();
+    for (auto& entry : body["arr"]) {
+        if (!entry.is_object()) continue;
+        std::string digest;
+        if (entry.contains(fileKey) && entry[fileKey].is_string()) {
+            const std::string name = entry[fileKey].get<std::string>();
+            if (auto file = fileBelow(patchDir, name)) digest = korin::md5File(file->string()).value_or("");
+            if (digest.empty()) logLine("[ERR] listed archive not found: " + name);
+        }
+        entry["md5"] = digest;
+    }
+}
+
+}  // namespace
+
+void WebService::serveVersionList(const httplib::Request& req, httplib::Response& res) {
+    auto body = loadData(dataDir_ / "version.json", res);
+    if (!body) return;
+    // Every entry goes out, also those at or below the asked version: the launcher sorts and
+    // filters itself, and spreads its progress bar over the whole list.
+    completeList(*body, req, port_, dataDir_ / "patches", "name");
+    answerJson(res, *body);
+}
+
+void WebService::serveActivityUpdate(const httplib::Request& req, httplib::Response& res) {
+    auto body = loadData(dataDir_ / "business_version_config.json", res);
+    if (!body) return;
+    completeList(*body, req, port_, dataDir_ / "patches", "name");
+    // Only the updates newer than the installed script version: the client installs whatever
+    // "arr" holds, so an unfiltered list would be downloaded again at every poll.
+    if (req.has_param("version")) {
+        const std::string installed = req.get_param_value("version");
+        json newer = json::array();
+        for (const auto& entry : (*body)["arr"]) {
+            if (entry.is_object() && entry.contains("version_id") && entry["version_id"].is_string() &&
+                compareVersions(entry["version_id"].get<std::string>(), installed) > 0)
+                newer.push_back(entry);
+        }
+        (*body)["arr"] = std::move(newer);
+    }
+    answerJson(res, *body);
+}
+
+void WebService::serveResourcePatch(const httplib::Request& req, httplib::Response& res) {
+    auto body = loadData(dataDir_ / "resource_patch.json", res);
+    if (!body) return;
+    completeList(*body, req, port_, dataDir_ / "patches", "src_path");
+    answerJson(res, *body);
+}
+
+void WebService::servePatchFile(const std::string& relative, httplib::Response& res) {
+    const auto file = fileBelow(dataDir_ / "patches", relative);
+    if (!file) {
+        logLine("[ERR] refused file request: " + relative);
+        return answerError(res, 403, "forbidden");
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(*file, ec)) return answerError(res, 404, "not found");
+    auto bytes = readFile(*file);
+    if (!bytes) return answerError(res, 404, "not found");
+    res.status = 200;
+    res.set_content(std::move(*bytes), "application/octet-stream");
+}
+
+}  // namespace tools
