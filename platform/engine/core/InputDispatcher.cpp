@@ -1,0 +1,236 @@
+#include "platform/engine/core/InputDispatcher.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/engine/base/Assert.hpp"
+#include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/Node.hpp"
+#include "platform/engine/core/Scene.hpp"
+
+namespace engine {
+
+namespace {
+// Draw-order rank of every node that can receive events now: reached from the running
+// scene or the notification node through visible, running nodes. Higher = drawn later
+// (on top). The notification node ranks above every scene node.
+void rankTree(const Node* node, std::unordered_map<const Node*, size_t>& rank, size_t& next) {
+    if (!node->isVisible() || !node->isRunning()) return;
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        rankTree(children[i].get(), rank, next);
+    rank[node] = next++;
+    for (; i < children.size(); ++i) rankTree(children[i].get(), rank, next);
+}
+
+std::unordered_map<const Node*, size_t> rankEligibleNodes() {
+    std::unordered_map<const Node*, size_t> rank;
+    size_t next = 0;
+    Director& d = Director::instance();
+    if (d.getRunningScene()) rankTree(d.getRunningScene().get(), rank, next);
+    if (d.getNotificationNode()) rankTree(d.getNotificationNode().get(), rank, next);
+    return rank;
+}
+}  // namespace
+
+void InputDispatcher::add(const std::shared_ptr<InputListener>& listener) {
+    korin::kzAssert(listener != nullptr, "listener is nil");
+    korin::kzAssert(!listener->registered_, "listener already registered");
+    listener->registered_ = true;
+    listener->order_ = nextOrder_++;
+    listeners_.push_back(listener);
+}
+
+void InputDispatcher::addEventListenerWithSceneGraphPriority(const std::shared_ptr<InputListener>& listener,
+                                                             Node* node) {
+    korin::kzAssert(node != nullptr, "listener node is nil");
+    korin::kzAssert(listener != nullptr, "listener is nil");
+    listener->node_ = node;
+    listener->fixedPriority_ = 0;
+    add(listener);
+    node->setHasEventListeners(true);
+}
+
+void InputDispatcher::addEventListenerWithFixedPriority(const std::shared_ptr<InputListener>& listener,
+                                                        int priority) {
+    korin::kzAssert(priority != 0, "fixed priority 0 is reserved for scene-graph listeners");
+    korin::kzAssert(listener != nullptr, "listener is nil");
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = priority;
+    add(listener);
+}
+
+std::shared_ptr<CustomListener> InputDispatcher::addCustomEventListener(
+    const std::string& name, std::function<void(EventCustom&)> fn, int priority) {
+    auto l = CustomListener::create(name, std::move(fn));
+    addEventListenerWithFixedPriority(l, priority == 0 ? 1 : priority);
+    return l;
+}
+
+void InputDispatcher::removeEventListener(InputListener* listener) {
+    if (!listener || !listener->registered_) return;
+    listener->registered_ = false;
+    auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                           [&](const auto& l) { return l.get() == listener; });
+    if (it != listeners_.end()) listeners_.erase(it);
+}
+
+void InputDispatcher::removeEventListenersForTarget(Node* node) {
+    if (!node) return;
+    for (auto& l : listeners_) {
+        if (l->node_ == node) l->registered_ = false;
+    }
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [&](const auto& l) { return !l->registered_; }),
+        listeners_.end());
+    // A touch claimed by a gone node must not call back into it.
+    for (auto& [id, t] : touches_) {
+        auto& c = t.claimants;
+        c.erase(std::remove_if(c.begin(), c.end(), [&](const auto& l) { return l->node_ == node; }), c.end());
+    }
+    node->setHasEventListeners(false);
+}
+
+void InputDispatcher::removeCustomEventListeners(const std::string& name) {
+    for (auto& l : listeners_) {
+        if (l->type_ == InputListener::Type::Custom && static_cast<CustomListener&>(*l).name_ == name) {
+            l->registered_ = false;
+        }
+    }
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return !l->registered_; }),
+        listeners_.end());
+}
+
+void InputDispatcher::removeAllEventListeners() {
+    for (auto& l : listeners_) {
+        if (l->node_) l->node_->setHasEventListeners(false);
+        l->registered_ = false;
+    }
+    listeners_.clear();
+    touches_.clear();
+}
+
+size_t InputDispatcher::listenerCount() const {
+    return listeners_.size();
+}
+
+std::vector<std::shared_ptr<InputListener>> InputDispatcher::ordered(InputListener::Type type) const {
+    struct Entry {
+        int band;        // 0: negative fixed, 1: scene graph, 2: positive fixed
+        long long key;   // within the band, smaller first
+        uint64_t order;  // ties: earlier-added first
+        std::shared_ptr<InputListener> listener;
+    };
+    std::vector<Entry> entries;
+    std::unordered_map<const Node*, size_t> rank;
+    bool ranked = false;
+    for (const auto& l : listeners_) {
+        if (l->type_ != type || !l->enabled_) continue;
+        if (l->node_) {
+            if (!ranked) {
+                rank = rankEligibleNodes();
+                ranked = true;
+            }
+            auto it = rank.find(l->node_);
+            if (it == rank.end()) continue;  // not running, hidden, or outside the running scene
+            entries.push_back({1, -static_cast<long long>(it->second), l->order_, l});
+        } else {
+            entries.push_back({l->fixedPriority_ < 0 ? 0 : 2, l->fixedPriority_, l->order_, l});
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.band != b.band) return a.band < b.band;
+        if (a.key != b.key) return a.key < b.key;
+        return a.order < b.order;
+    });
+    std::vector<std::shared_ptr<InputListener>> out;
+    out.reserve(entries.size());
+    for (auto& e : entries) out.push_back(std::move(e.listener));
+    return out;
+}
+
+bool InputDispatcher::stillRunning(const InputListener& l) {
+    return l.registered_ && l.enabled_ && (!l.node_ || l.node_->isRunning());
+}
+
+void InputDispatcher::dispatchCustomEvent(const std::string& name, std::any data) {
+    EventCustom event{name, std::move(data)};
+    for (const auto& l : ordered(InputListener::Type::Custom)) {
+        auto& c = static_cast<CustomListener&>(*l);
+        if (!l->registered_ || c.name_ != name || !c.fn_) continue;
+        auto fn = c.fn_;  // the listener may remove itself
+        fn(event);
+    }
+}
+
+void InputDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& location) {
+    if (phase == TouchPhase::Began) {
+        // A began for a pointer still down: the old touch is cancelled first.
+        if (touches_.count(id)) dispatchTouch(TouchPhase::Cancelled, id, touches_.at(id).touch.getLocation());
+        touches_.emplace(id, ActiveTouch{Touch(id, location), {}});
+        const Touch touch(id, location);
+        std::vector<std::shared_ptr<TouchListener>> claimants;
+        for (const auto& l : ordered(InputListener::Type::TouchOneByOne)) {
+            if (!l->registered_) continue;  // removed by an earlier listener of this dispatch
+            auto t = std::static_pointer_cast<TouchListener>(l);
+            if (!t->onTouchBegan) continue;
+            auto fn = t->onTouchBegan;
+            if (fn(touch)) {
+                claimants.push_back(t);
+                if (t->isSwallowTouches()) break;
+            }
+        }
+        auto it = touches_.find(id);
+        if (it == touches_.end()) return;
+        if (claimants.empty()) {
+            touches_.erase(it);
+        } else {
+            it->second.claimants = std::move(claimants);
+        }
+        return;
+    }
+
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;  // not claimed by anyone
+    it->second.touch.moveTo(location);
+    const Touch touch = it->second.touch;
+    auto claimants = it->second.claimants;
+    if (phase != TouchPhase::Moved) touches_.erase(it);
+    for (const auto& l : claimants) {
+        if (!stillRunning(*l)) continue;
+        std::function<void(const Touch&)> fn;
+        switch (phase) {
+            case TouchPhase::Moved:
+                fn = l->onTouchMoved;
+                break;
+            case TouchPhase::Ended:
+                fn = l->onTouchEnded;
+                break;
+            case TouchPhase::Cancelled:
+                fn = l->onTouchCancelled;
+                break;
+            case TouchPhase::Began:
+                break;
+        }
+        if (fn) fn(touch);
+    }
+}
+
+void InputDispatcher::cancelAllTouches() {
+    std::vector<std::pair<int, Vec2>> active;
+    for (const auto& [id, t] : touches_) active.emplace_back(id, t.touch.getLocation());
+    for (const auto& [id, loc] : active) dispatchTouch(TouchPhase::Cancelled, id, loc);
+}
+
+void InputDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    for (const auto& l : ordered(InputListener::Type::Keyboard)) {
+        if (!l->registered_) continue;
+        auto& k = static_cast<KeypadListener&>(*l);
+        auto fn = pressed ? k.onKeyPressed : k.onKeyReleased;
+        if (fn) fn(key);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "platform/engine/core/InputListener.hpp"
+
+namespace engine {
+
+std::shared_ptr<TouchListener> TouchListener::create() {
+    return std::make_shared<TouchListener>();
+}
+
+std::shared_ptr<KeypadListener> KeypadListener::create() {
+    return std::make_shared<KeypadListener>();
+}
+
+std::shared_ptr<CustomListener> CustomListener::create(std::string name,
+                                                                 std::function<void(EventCustom&)> fn) {
+    return std::make_shared<CustomListener>(std::move(name), std::move(fn));
+}
+
+}  // namespace engine
