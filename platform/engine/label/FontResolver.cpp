@@ -1,0 +1,38 @@
+#include "platform/engine/label/FontResolver.hpp"
+
+#include <sys/stat.h>
+
+#include "platform/engine/base/FileUtils.hpp"
+#include "platform/engine/base/Log.hpp"
+
+namespace engine {
+
+namespace {
+
+const char* const kFallbacks[] = {
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+bool exists(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::string FontResolver::resolve(const std::string& fontName) {
+    if (!fontName.empty()) {
+        std::string found = FileUtils::instance().findFile(fontName);
+        if (!found.empty()) return found;
+    }
+    // Every other name (the game's "res/font/default.ttf", "simhei", "Arial", ...) draws with
+    // the CJK system font: the game's texts are Chinese whatever font they name.
+    for (const char* f : kFallbacks)
+        if (exists(f)) return f;
+    log("[ERR] [FontResolver] no font file for \"" + fontName + "\"");
+    return "";
+}
+
+}  // namespace engine

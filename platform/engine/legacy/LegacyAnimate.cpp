@@ -1,0 +1,76 @@
+#include "platform/engine/legacy/LegacyAnimate.hpp"
+
+#include <cmath>
+
+#include "platform/engine/base/Assert.hpp"
+#include "platform/engine/legacy/LegacyBattleSprite.hpp"
+
+namespace legacy {
+
+LegacyAnimate::LegacyAnimate() : engine::IntervalAction(0) {}
+
+std::shared_ptr<LegacyAnimate> LegacyAnimate::create() {
+    return std::make_shared<LegacyAnimate>();
+}
+
+void LegacyAnimate::setFrames(std::vector<std::shared_ptr<LegacyFrame>> frames) {
+    for (const auto& f : frames) korin::kzAssert(f != nullptr, "LegacyAnimate: frame is nil");
+    frames_ = std::move(frames);
+    duration_ = frameRate_ > 0 ? double(frames_.size()) / frameRate_ : 0;
+}
+
+void LegacyAnimate::setFrameRate(double framesPerSecond) {
+    korin::kzAssert(std::isfinite(framesPerSecond) && framesPerSecond > 0, "LegacyAnimate: bad frame rate");
+    frameRate_ = framesPerSecond;
+    duration_ = double(frames_.size()) / frameRate_;
+}
+
+engine::ActionPtr LegacyAnimate::clone() const {
+    auto a = create();
+    a->frames_ = frames_;
+    a->frameRate_ = frameRate_;
+    a->duration_ = duration_;
+    a->program_ = program_;
+    a->symbol = symbol;
+    a->config = config;
+    a->lastShot = lastShot;
+    a->owner = owner;
+    a->setTag(tag_);
+    return a;
+}
+
+void LegacyAnimate::startWithTarget(engine::Node* target) {
+    auto* sprite = dynamic_cast<LegacyBattleSprite*>(target);
+    korin::kzAssert(sprite != nullptr, "LegacyAnimate: the target is not a LegacyBattleSprite");
+    korin::kzAssert(frameRate_ > 0, "LegacyAnimate: no frame rate");
+    engine::IntervalAction::startWithTarget(target);
+    sprite_ = sprite;
+    inner_ = korin::BattleAnimate::create(int(frames_.size()), frameRate_,
+                                          [this](engine::Node*, int index) { showFrame(index); });
+    inner_->startWithTarget(target);
+}
+
+void LegacyAnimate::stop() {
+    // Stopping the inner player ends a run of frames that a frame's own function cut short
+    // (a hit that ends the skill stops its clip).
+    if (inner_ && inner_->getTarget()) inner_->stop();
+    sprite_ = nullptr;
+    engine::IntervalAction::stop();
+}
+
+void LegacyAnimate::update(double t) {
+    if (inner_ && sprite_) inner_->update(t);
+}
+
+void LegacyAnimate::showFrame(int index) {
+    if (!sprite_) return;
+    // Hold the frame: its function may drop the animation's last other owner.
+    auto frame = frames_[size_t(index)];
+    sprite_->showFrame(frame->findSpriteFrame(), frame->getOffset(), frame->getRotation(), program_);
+    if (frame->getCallback()) {
+        auto fn = frame->getCallback();
+        fn();
+    }
+}
+
+}  // namespace legacy

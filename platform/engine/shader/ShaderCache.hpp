@@ -1,0 +1,33 @@
+#pragma once
+// The engine's program cache: programs filed by name, shared by the engine, the framework
+// and the native layer. The engine files its own plain textured program under kDefault
+// ("ShaderPositionTextureColor") at start, so nodes always have one to draw with.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/shader/ShaderProgram.hpp"
+
+namespace engine {
+
+class ShaderCache {
+public:
+    static constexpr const char* kDefault = "ShaderPositionTextureColor";
+
+    static ShaderCache& instance();
+
+    // Files (or replaces) a program under the key.
+    void addGLProgram(std::shared_ptr<ShaderProgram> program, const std::string& key);
+    // nullptr when no program is filed under the key.
+    std::shared_ptr<ShaderProgram> getGLProgram(const std::string& key) const;
+    bool has(const std::string& key) const { return programs_.count(key) != 0; }
+    size_t size() const { return programs_.size(); }
+    // Back to the engine's own programs only; tests.
+    void reset();
+
+private:
+    ShaderCache();
+    std::unordered_map<std::string, std::shared_ptr<ShaderProgram>> programs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Textures by file. A texture is filed under the full path its name resolves to through
+// FileUtils' search paths, so "res/images/a.png" and its absolute path find the same entry.
+//
+// Asynchronous loads are queued and finished on the frame loop through FramePollers: one
+// file is decoded per frame, in request order, and its callback runs in that same frame;
+// callbacks therefore run in request order, also for files that fail (nullptr). A request
+// for a file already cached still answers through the queue, never inside the call.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/texture/Texture.hpp"
+
+namespace engine {
+
+class TextureCache {
+public:
+    using Callback = std::function<void(std::shared_ptr<Texture>)>;
+
+    static TextureCache& instance();
+
+    // Loads at once (or answers the cached one); nullptr and a log line when the file is
+    // missing or not a picture.
+    std::shared_ptr<Texture> addImage(const std::string& path);
+    void addImageAsync(const std::string& path, Callback callback);
+    // Files a texture made elsewhere (glyph pages, generated pictures) under a key.
+    void addTexture(const std::string& key, std::shared_ptr<Texture> texture);
+
+    // The cached texture, without loading; nullptr when absent.
+    std::shared_ptr<Texture> getTextureForKey(const std::string& path) const;
+    void removeTexture(const std::shared_ptr<Texture>& texture);
+    void removeTextureForKey(const std::string& path);
+    void removeAllTextures();
+    size_t size() const { return textures_.size(); }
+    // Loads still queued.
+    size_t pendingAsync() const { return queue_.size(); }
+
+    // GPU copy of one texture: release keeps the pixels in the cache; reload gives the
+    // texture a GPU name again. Both answer false when no texture is cached under the path.
+    bool releaseGLTexture(const std::string& path);
+    bool reloadTexture(const std::string& path);
+
+    // The key a name is filed under (its full path, or the name itself when it resolves to
+    // nothing).
+    std::string keyFor(const std::string& path) const;
+    // Forgets textures and queued loads; tests.
+    void reset();
+
+private:
+    TextureCache() = default;
+    void pollOne();
+
+    struct Pending {
+        std::string path;
+        Callback callback;
+    };
+    std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+    std::deque<Pending> queue_;
+    int pollerId_ = 0;
+};
+
+}  // namespace engine

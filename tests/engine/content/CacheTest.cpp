@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/engine/base/FileUtils.hpp"
+#include "platform/engine/base/FramePollers.hpp"
+#include "platform/engine/base/Log.hpp"
+#include "platform/engine/cache/SpriteFrameCache.hpp"
+#include "platform/engine/texture/TextureCache.hpp"
+#include "tests/engine/content/TestSupport.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::string sheet(const std::string& frames, const std::string& meta) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" + frames +
+           "</dict><key>metadata</key><dict>" + meta + "</dict></dict></plist>";
+}
+
+std::string v2Frame(const std::string& name, const std::string& rect, bool rotated = false) {
+    return "<key>" + name + "</key><dict><key>frame</key><string>" + rect +
+           "</string><key>offset</key><string>{1,-2}</string><key>rotated</key>" + (rotated ? "<true/>" : "<false/>") +
+           "<key>sourceColorRect</key><string>{{0,0},{10,10}}</string><key>sourceSize</key><string>{12,14}</string></dict>";
+}
+
+class CacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = testsupport::tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        FileUtils::instance().addSearchPath(dir.string() + "/", true);
+        TextureCache::instance().reset();
+        SpriteFrameCache::instance().reset();
+        testsupport::writePng(dir / "sheet.png", 64, 32);
+    }
+    void TearDown() override {
+        FileUtils::instance().resetSearchPaths();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(CacheTest, LoadsFormatTwoAndThreeSheetsWithGeometry) {
+    testsupport::writeText(dir / "v2.plist", sheet(v2Frame("a.png", "{{0,0},{10,20}}") +
+                                                       v2Frame("b.png", "{{10,0},{20,10}}", true),
+                                                   "<key>format</key><integer>2</integer>"
+                                                   "<key>textureFileName</key><string>sheet.png</string>"));
+    ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("v2.plist"));
+    auto a = SpriteFrameCache::instance().getSpriteFrameByName("a.png");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->getRect().size, Size(10, 20));
+    EXPECT_EQ(a->getOffset(), Vec2(1, -2));
+    EXPECT_EQ(a->getOriginalSize(), Size(12, 14));
+    EXPECT_TRUE(SpriteFrameCache::instance().getSpriteFrameByName("b.png")->isRotated());
+    EXPECT_EQ(a->getTexture()->getPixelsWide(), 64);
+
+    std::string v3 = sheet(
+        "<key>c.png</key><dict><key>textureRect</key><string>{{30,2},{8,6}}</string><key>spriteOffset</key>"
+        "<string>{0,1}</string><key>textureRotated</key><true/><key>spriteSourceSize</key><string>{9,9}</string></dict>",
+        "<key>format</key><integer>3</integer><key>textureFileName</key><string>sheet.png</string>");
+    testsupport::writeText(dir / "v3.plist", v3);
+    ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("v3.plist"));
+    auto c = SpriteFrameCache::instance().getSpriteFrameByName("c.png");
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->isRotated());
+    EXPECT_EQ(c->getOriginalSize(), Size(9, 9));
+
+    SpriteFrameCache::instance().removeSpriteFramesFromFile("v2.plist");
+    EXPECT_FALSE(SpriteFrameCache::instance().getSpriteFrameByName("a.png"));
+    EXPECT_TRUE(SpriteFrameCache::instance().getSpriteFrameByName("c.png"));
+    EXPECT_FALSE(SpriteFrameCache::instance().getSpriteFrameByName("nothing"));
+}
+
+TEST_F(CacheTest, HostileSheetsAreRejectedAndLeaveTheCacheUnchanged) {
+    const std::string meta = "<key>format</key><integer>2</integer><key>textureFileName</key><string>sheet.png</string>";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"truncated", sheet(v2Frame("x", "{{0,0},{4,4}}"), meta).substr(0, 120), "malformed XML"},
+        {"bad number", sheet(v2Frame("x", "{{0,0},{4,abc}}"), meta), "bad frame"},
+        {"nan", sheet(v2Frame("x", "{{0,0},{nan,4}}"), meta), "bad frame"},
+        {"huge", sheet(v2Frame("x", "{{0,0},{1e300,4}}"), meta), "out of range"},
+        {"outside texture", sheet(v2Frame("ok", "{{0,0},{4,4}}") + v2Frame("x", "{{60,0},{10,4}}"), meta), "outside"},
+        {"rotated outside", sheet(v2Frame("x", "{{0,0},{10,40}}", true) + v2Frame("y", "{{0,0},{40,10}}", true), meta),
+         "outside"},
+        {"missing texture", sheet(v2Frame("x", "{{0,0},{4,4}}"),
+                                  "<key>format</key><integer>2</integer><key>textureFileName</key><string>none.png</string>"),
+         "missing"},
+        {"escaping texture", sheet(v2Frame("x", "{{0,0},{4,4}}"),
+                                   "<key>textureFileName</key><string>../../etc/passwd</string>"),
+         "leaves"},
+        {"no frames", "<plist><dict><key>metadata</key><dict><key>textureFileName</key><string>sheet.png</string></dict></dict></plist>", "no frames"},
+        {"not a plist", "<html/>", "not a property list"},
+    };
+    testsupport::writeText(dir / "good.plist", sheet(v2Frame("good", "{{0,0},{4,4}}"), meta));
+    ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("good.plist"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::writeText(dir / "bad.plist", c.text);
+        LogCapture capture;
+        EXPECT_FALSE(SpriteFrameCache::instance().addSpriteFramesWithFile("bad.plist"));
+        EXPECT_NE(SpriteFrameCache::instance().lastError().find(c.error), std::string::npos)
+            << SpriteFrameCache::instance().lastError();
+        EXPECT_TRUE(capture.contains("[ERR] [SpriteFrameCache]"));
+        EXPECT_EQ(SpriteFrameCache::instance().size(), 1u);
+        EXPECT_FALSE(SpriteFrameCache::instance().getSpriteFrameByName("ok"));
+    }
+}
+
+TEST_F(CacheTest, BadPicturesGiveNothing) {
+    std::vector<uint8_t> png;
+    {
+        auto bytes = FileUtils::instance().readBytes("sheet.png");
+        ASSERT_TRUE(bytes);
+        png = *bytes;
+    }
+    std::vector<uint8_t> hugeHeader = png;
+    hugeHeader[16] = 0x7F;  // width 2^30 and more
+    std::vector<uint8_t> truncated(png.begin(), png.begin() + png.size() / 3);
+    std::vector<uint8_t> garbage(100, 0x41);
+    std::vector<uint8_t> empty;
+    for (auto* bytes : {&hugeHeader, &truncated, &garbage, &empty}) {
+        std::string error;
+        EXPECT_FALSE(Texture::createWithData(*bytes, "x", &error));
+        EXPECT_FALSE(error.empty());
+    }
+    LogCapture capture;
+    EXPECT_FALSE(TextureCache::instance().addImage("missing.png"));
+    EXPECT_TRUE(capture.contains("missing.png"));
+}
+
+TEST_F(CacheTest, AsyncLoadsFinishOnFramesInRequestOrderIncludingFailures) {
+    testsupport::writePng(dir / "b.png", 8, 8);
+    std::vector<std::string> order;
+    auto& tc = TextureCache::instance();
+    tc.addImageAsync("b.png", [&](auto t) { order.push_back(t ? "b" : "b-fail"); });
+    tc.addImageAsync("nope.png", [&](auto t) { order.push_back(t ? "nope" : "nope-fail"); });
+    tc.addImageAsync("sheet.png", [&](auto t) { order.push_back(t ? "sheet" : "sheet-fail"); });
+    EXPECT_TRUE(order.empty());  // nothing inside the call
+    for (int i = 0; i < 3; ++i) FramePollers::instance().runAll();
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "nope-fail", "sheet"}));
+    EXPECT_EQ(tc.size(), 2u);
+}
+
+TEST_F(CacheTest, GpuCopyReleaseAndReloadKeepTheTexture) {
+    auto& tc = TextureCache::instance();
+    auto t = tc.addImage("sheet.png");
+    ASSERT_TRUE(t);
+    EXPECT_NE(t->getName(), 0u);
+    EXPECT_TRUE(tc.releaseGLTexture("sheet.png"));
+    EXPECT_EQ(tc.getTextureForKey("sheet.png")->getName(), 0u);
+    EXPECT_TRUE(tc.reloadTexture("sheet.png"));
+    EXPECT_NE(t->getName(), 0u);
+    EXPECT_EQ(tc.addImage("sheet.png"), t);
+    tc.removeTextureForKey("sheet.png");
+    EXPECT_EQ(tc.size(), 0u);
+    EXPECT_FALSE(tc.releaseGLTexture("sheet.png"));
+}
+
+TEST_F(CacheTest, AsyncSheetLoadParsesWhenTheTextureArrives) {
+    testsupport::writeText(dir / "s.plist", sheet(v2Frame("f", "{{0,0},{4,4}}"),
+                                                  "<key>format</key><integer>2</integer>"
+                                                  "<key>textureFileName</key><string>sheet.png</string>"));
+    bool done = false, ok = false;
+    SpriteFrameCache::instance().addSpriteFramesWithFileAsync("s.plist", [&](bool r) { done = true, ok = r; });
+    EXPECT_FALSE(SpriteFrameCache::instance().getSpriteFrameByName("f"));
+    FramePollers::instance().runAll();
+    EXPECT_TRUE(done && ok);
+    EXPECT_TRUE(SpriteFrameCache::instance().getSpriteFrameByName("f"));
+}
+
+}  // namespace
+
+#include "tools/assetgen/AssetGen.hpp"
+
+TEST(AssetGen, GeneratedSheetLoadsEveryFrame) {
+    auto dir = testsupport::tempDir("assetgen");
+    std::vector<std::string> names = {"btn_ok", "btn_cancel", "icon_gold", "bg_1", "bg_2"};
+    std::string error;
+    ASSERT_TRUE(assetgen::writeSheet(dir.string(), "ui", names, 32, &error)) << error;
+    auto& cache = engine::SpriteFrameCache::instance();
+    cache.reset();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile((dir / "ui.plist").string()));
+    for (auto& n : names) EXPECT_EQ(cache.getSpriteFrameByName(n)->getRect().size, engine::Size(32, 32)) << n;
+    std::filesystem::remove_all(dir);
+}

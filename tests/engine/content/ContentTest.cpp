@@ -1,0 +1,169 @@
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/engine/audio/AudioEngine.hpp"
+#include "platform/engine/label/FontResolver.hpp"
+#include "platform/engine/label/KzStrokeLabel.hpp"
+#include "platform/engine/label/FontLabel.hpp"
+#include "platform/engine/nodes/ClippingNode.hpp"
+#include "platform/engine/nodes/DrawNode.hpp"
+#include "platform/engine/nodes/ProgressTimer.hpp"
+#include "platform/engine/nodes/NineSliceSprite.hpp"
+#include "platform/engine/shader/ShaderCache.hpp"
+#include "platform/engine/shader/ShaderReference.hpp"
+#include "platform/engine/texture/Texture.hpp"
+
+using namespace engine;
+
+TEST(FontLabel, ContentSizeMatchesFreeTypeMetrics) {
+    std::string file = FontResolver::resolve("res/font/default.ttf");
+    ASSERT_NE(file.find("wqy-microhei"), std::string::npos);
+    ASSERT_EQ(TTF_WasInit() ? 0 : TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont(file.c_str(), 24);
+    ASSERT_TRUE(font);
+    const std::string text = "西游 Journey";
+    int w = 0, h = 0;
+    ASSERT_EQ(TTF_SizeUTF8(font, text.c_str(), &w, &h), 0);
+
+    auto label = FontLabel::create(text, "res/font/default.ttf", 24);
+    EXPECT_EQ(label->getContentSize(), Size(w, h));
+    // One glyph child per character, tags from 1; the space is a glyph too.
+    EXPECT_EQ(label->glyphs().size(), 10u);
+    ASSERT_TRUE(label->getChildByTag(1));
+    EXPECT_EQ(label->getChildByTag(1)->getName(), "西");
+    EXPECT_FALSE(label->getChildByTag(11));
+    int minx, maxx, miny, maxy, advance;
+    TTF_GlyphMetrics32(font, U'西', &minx, &maxx, &miny, &maxy, &advance);
+    EXPECT_NEAR(label->glyphs()[0].cell.size.width, advance, 1.0);
+
+    // Two lines: font height plus one line skip; an outline grows both edges.
+    label->setString("a\nbb");
+    EXPECT_EQ(label->getContentSize().height, TTF_FontHeight(font) + TTF_FontLineSkip(font));
+    EXPECT_EQ(label->glyphs().size(), 3u);
+    label->enableOutline(Color3(0, 0, 0), 2);
+    int bw = 0;
+    TTF_SizeUTF8(font, "bb", &bw, &h);
+    EXPECT_EQ(label->getContentSize().width, bw + 4);
+
+    // Fixed dimensions win and wrap.
+    label->disableOutline();
+    label->setDimensions(Size(30, 200));
+    label->setString("一二三四五六");
+    EXPECT_EQ(label->getContentSize(), Size(30, 200));
+    EXPECT_GT(label->glyphs().back().line, 0);
+    TTF_CloseFont(font);
+}
+
+TEST(FontLabel, StrokeLabelHoldsFillAndOutline) {
+    auto l = KzStrokeLabel::create("战斗", "Arial", 20, Color3(255, 255, 255), Color3(0, 0, 0), 2);
+    EXPECT_TRUE(l->isOutlineEnabled());
+    EXPECT_EQ(l->getOutlineWidth(), 2);
+    auto before = l->getContentSize();
+    l->setString("战斗开始");
+    EXPECT_GT(l->getContentSize().width, before.width);
+    l->setOpacity(128);
+    EXPECT_EQ(l->getOpacity(), 128);
+}
+
+TEST(Shaders, ReferenceFormulas) {
+    using namespace shader_ref;
+    Rgba g = gray({1, 0, 0, 0.5}, {1, 1, 1, 1});
+    EXPECT_NEAR(g.r, 0.1495, 1e-12);
+    EXPECT_NEAR(g.a, 0.5, 1e-12);
+    Rgba w = white({0.2, 0.3, 0.4, 0.6});
+    EXPECT_EQ(w.r, 0.6);
+    EXPECT_EQ(black({0.2, 0.3, 0.4, 0.6}).r, 0);
+    auto sampler = [](double u, double) { return Rgba{u, 0.5, 0.25, 0.1}; };
+    for (auto [radius, samples] : {std::pair{0.0, 4.0}, std::pair{3.0, 1.0}}) {
+        Rgba b = blur(sampler, 0.3, 0.3, 64, 64, radius, samples, {1, 1, 1, 1});
+        EXPECT_EQ(b.r, 0.3);
+        EXPECT_EQ(b.a, 1);  // opaque whatever the texel says
+    }
+    // A symmetric blur of a linear ramp keeps its centre value.
+    Rgba b = blur(sampler, 0.5, 0.5, 64, 64, 4, 4, {1, 1, 1, 1});
+    EXPECT_NEAR(b.g, 0.5, 1e-12);
+}
+
+TEST(Shaders, RegistryRejectsBadSourcesAndGraySpritesUseIt) {
+    auto& cache = ShaderCache::instance();
+    cache.reset();
+    EXPECT_FALSE(ShaderProgram::createWithByteArrays("", "void main(){}"));
+    auto p = ShaderProgram::createWithByteArrays("void main(){}", "void main(){}");
+    cache.addGLProgram(p, "gray");
+    auto tex = Texture::createWithPixels(2, 2, std::vector<uint8_t>(16, 255), "t");
+    auto s = Sprite::createWithTexture(tex, Rect(0, 0, 2, 2));
+    s->setGray(true);
+    EXPECT_EQ(s->getGLProgram(), p);
+    s->setGray(false);
+    EXPECT_EQ(s->getGLProgram(), cache.getGLProgram(ShaderCache::kDefault));
+    EXPECT_FALSE(cache.getGLProgram("unknown"));
+}
+
+TEST(Nodes, ProgressTimerBarAndClamp) {
+    auto tex = Texture::createWithPixels(100, 10, std::vector<uint8_t>(4000, 255), "bar");
+    auto bar = ProgressTimer::create(Sprite::createWithTexture(tex, Rect(0, 0, 100, 10)));
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setMidpoint(Vec2(0, 0));
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setPercentage(150);
+    EXPECT_EQ(bar->getPercentage(), 100);
+    bar->setPercentage(25);
+    Rect r = bar->getBarRect();
+    EXPECT_EQ(r.size, Size(25, 10));
+    EXPECT_EQ(r.origin, Vec2(0, 0));
+    bar->setMidpoint(Vec2(1, 0));
+    EXPECT_EQ(bar->getBarRect().origin.x, 75);
+    auto to = ProgressTo::create(1.0, 75);
+    to->startWithTarget(bar.get());
+    to->update(0.5);
+    EXPECT_EQ(bar->getPercentage(), 50);
+}
+
+TEST(Nodes, ClippingStencilAndInversion) {
+    auto stencil = DrawNode::create();
+    stencil->drawPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, Color4f{}, 1, Color4f{});
+    auto clip = ClippingNode::create(stencil);
+    EXPECT_TRUE(clip->isPointVisible({5, 5}));
+    EXPECT_FALSE(clip->isPointVisible({15, 5}));
+    clip->setInverted(true);
+    EXPECT_FALSE(clip->isPointVisible({5, 5}));
+
+    // A sprite stencil with a transparent right half and threshold 0.05.
+    std::vector<uint8_t> px(4 * 4 * 4, 255);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 2; x < 4; ++x) px[(y * 4 + x) * 4 + 3] = 0;
+    auto sprite = Sprite::createWithTexture(Texture::createWithPixels(4, 4, px, "m"), Rect(0, 0, 4, 4));
+    sprite->setAnchorPoint({0, 0});
+    clip->setStencil(sprite);
+    clip->setInverted(false);
+    clip->setAlphaThreshold(0.05);
+    EXPECT_TRUE(clip->isPointVisible({1, 1}));
+    EXPECT_FALSE(clip->isPointVisible({3, 1}));
+}
+
+TEST(Nodes, NineSliceKeepsCorners) {
+    auto tex = Texture::createWithPixels(30, 30, std::vector<uint8_t>(3600, 255), "n");
+    auto s9 = NineSliceSprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex), Rect(10, 10, 10, 10));
+    s9->setPreferredSize(Size(100, 50));
+    auto slices = s9->slices();
+    ASSERT_EQ(slices.size(), 9u);
+    EXPECT_EQ(slices[0].destination.size, Size(10, 10));  // top-left corner
+    EXPECT_EQ(slices[4].destination.size, Size(80, 30));  // centre stretches both ways
+    EXPECT_EQ(slices[8].destination.origin, Vec2(90, 0));
+}
+
+TEST(Audio, SilentRecorderKeepsState) {
+    auto& a = AudioEngine::instance();
+    a.setForceSilent(true);
+    a.clearCalls();
+    a.playBackgroundMusic("missing.mp3", true);
+    EXPECT_FALSE(a.isBackgroundMusicPlaying());
+    EXPECT_EQ(a.playEffect("missing.wav"), 0u);
+    a.setEffectsVolume(3);
+    EXPECT_EQ(a.getEffectsVolume(), 1.0);
+    a.pauseBackgroundMusic();  // nothing playing: no state change
+    EXPECT_FALSE(a.isMusicPaused());
+    EXPECT_EQ(a.calls().front(), "playBackgroundMusic missing.mp3 loop=1");
+}
