@@ -1,0 +1,64 @@
+#pragma once
+// Names of the sprite frames that many windows share. They must match the frames of the
+// sprite sheets the windows load (resources outside the program).
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The pieces of a horizontally stretched strip (KzResourceUtil::config_frame_by_three_part_1).
+struct KzStripPieces {
+    std::string centre;
+    std::string left;
+    // Without one the left cap is mirrored on the right.
+    std::optional<std::string> right;
+};
+
+// A frame sequence played once in order; offset_z is the height above the target point
+// at which it is drawn.
+struct KzAnimationFrames {
+    std::vector<std::string> frames;
+    std::optional<double> offset_z;
+};
+
+namespace KzResourceName {
+
+// Nine pieces: left-top, top, right-top, right, right-bottom, bottom, left-bottom, left,
+// centre.
+extern const std::array<std::string, 9> FRAME_1;
+
+// Stretched button frame pieces: centre, side, top, corner.
+extern const std::vector<std::string> BUTTONBG_1;
+extern const std::vector<std::string> BUTTONBG_3;
+
+extern const KzStripPieces FRAME_DARK;
+extern const KzStripPieces DARK_LINE;
+extern const KzStripPieces GOLD_LINE;
+
+extern const KzAnimationFrames BORN_EFFECT1;
+extern const KzAnimationFrames BORN_EFFECT2;
+extern const KzAnimationFrames BORN_EFFECT3;
+extern const KzAnimationFrames DEAD_EFFECT;
+extern const KzAnimationFrames ENTER_EXITER_EFFECT;
+extern const KzAnimationFrames ARROWS_EFFECT;
+
+// An animation set by its name ("BORN_EFFECT2" ...); nullptr for an unknown name.
+const KzAnimationFrames* animation_by_name(std::string_view name);
+
+inline constexpr const char* COPYSCENE_CLOSE = "frameui_close";
+inline constexpr const char* BUTTON = "frameui_normalbutton";
+inline constexpr const char* RED_BUTTON = "frameui_red_normalbutton";
+inline constexpr const char* SQUARE_BUTTON = "frameui_square_btn";
+inline constexpr const char* ADD_SIGN = "frameui_add_sprite";
+inline constexpr const char* COME_BACK = "frameui_comeback";
+inline constexpr const char* CHENGSE_BUTTON = "frameui_chengsebutton";
+inline constexpr const char* SILVER = "frameui_silver";
+inline constexpr const char* XIUWEI = "frameui_xiuwei";
+inline constexpr const char* FRIEND_FIGURE_BG = "frameui_friend_figure_bg";
+inline constexpr const char* HP = "battleui_hp";
+inline constexpr const char* HP_BAR = "battleui_hp_bar";
+// The word for claiming a reward, drawn on the arena's reward button.
+inline constexpr const char* WORD_LING_QU = "frameui_payget";
+
+}  // namespace KzResourceName

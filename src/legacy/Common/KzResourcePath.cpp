@@ -1,0 +1,9 @@
+#include "src/legacy/Common/KzResourcePath.hpp"
+
+#include "src/legacy/LegacyCompat.hpp"
+
+namespace KzResourcePath {
+
+const std::string FRAME_PATH = std::string(RESOURCE_PATH) + "frameui/frameui.png";
+
+}  // namespace KzResourcePath

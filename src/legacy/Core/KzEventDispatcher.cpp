@@ -1,0 +1,216 @@
+#include "src/legacy/Core/KzEventDispatcher.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/base/Assert.hpp"
+#include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/Scheduler.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
+
+namespace {
+const char kDefaultDelayTagMarker = 0;
+constexpr const char* kNilEvent = "Event type is nil!!!";
+}  // namespace
+
+const KzKey KzEventDispatcher::DEFAULT_DELAY_TAG = KzKey::of(&kDefaultDelayTagMarker);
+
+// ---- KzMethodOwner ----
+
+KzMethod KzMethodOwner::find_method(const std::string& name) {
+    auto it = overrides_.find(name);
+    if (it != overrides_.end()) return it->second;
+    return find_class_method(name);
+}
+
+void KzMethodOwner::set_method(const std::string& name, KzMethod method) {
+    if (method)
+        overrides_[name] = std::move(method);
+    else
+        overrides_.erase(name);
+}
+
+KzMethod KzMethodOwner::find_class_method(const std::string&) {
+    return {};
+}
+
+// ---- KzEventDispatcher ----
+
+KzEventDispatcher::KzEventDispatcher() : KzEventDispatcher(engine::Director::instance().getScheduler()) {}
+
+KzEventDispatcher::KzEventDispatcher(std::shared_ptr<engine::Scheduler> scheduler)
+    : scheduler_(std::move(scheduler)) {}
+
+KzEventDispatcher::~KzEventDispatcher() {
+    kill_all_delays();
+}
+
+void KzEventDispatcher::add_listener(const KzKey& event, const KzListener& listener, KzMethodOwner* owner) {
+    if (destroyed_) return;
+    korin::kzAssert(!event.is_nil(), kNilEvent);
+    if (listener.is_nil()) return;
+    korin::kzAssert(!listener.is_method() || owner != nullptr,
+                    "Listener \"" + listener.method() + "\" by method name needs an owner");
+    auto& regs = listeners_[event];
+    for (const auto& r : regs)
+        if (r->owner == owner && r->listener == listener) return;
+    auto reg = std::make_shared<Registration>();
+    reg->owner = owner;
+    if (owner) reg->owner_life = owner->life_token();
+    reg->listener = listener;
+    regs.push_back(std::move(reg));
+    ++type_count_[event];
+}
+
+void KzEventDispatcher::remove_listener(const KzKey& event, const KzListener& listener,
+                                        KzMethodOwner* owner) {
+    if (destroyed_) return;
+    korin::kzAssert(!event.is_nil(), kNilEvent);
+    if (listener.is_nil()) return;
+    auto it = listeners_.find(event);
+    if (it == listeners_.end()) return;
+    auto& regs = it->second;
+    auto found = std::find_if(regs.begin(), regs.end(), [&](const std::shared_ptr<Registration>& r) {
+        return r->owner == owner && r->listener == listener;
+    });
+    if (found == regs.end()) return;
+    (*found)->removed = true;
+    regs.erase(found);
+    if (regs.empty()) {
+        listeners_.erase(it);
+        type_count_.erase(event);
+    } else {
+        --type_count_[event];
+    }
+}
+
+std::optional<bool> KzEventDispatcher::has_listener(const KzKey& event) const {
+    if (destroyed_) return std::nullopt;
+    auto it = type_count_.find(event);
+    return it != type_count_.end() && it->second > 0;
+}
+
+void KzEventDispatcher::remove_listener_by_type(const KzKey& event) {
+    if (destroyed_) return;
+    auto it = listeners_.find(event);
+    if (it == listeners_.end()) return;
+    for (auto& r : it->second) r->removed = true;
+    listeners_.erase(it);
+    type_count_.erase(event);
+}
+
+std::optional<bool> KzEventDispatcher::dispatch_event(const KzKey& event, KzArgs values) {
+    if (destroyed_) return std::nullopt;
+    korin::kzAssert(!event.is_nil(), kNilEvent);
+    auto count = type_count_.find(event);
+    if (count == type_count_.end() || count->second <= 0) return false;
+    auto it = listeners_.find(event);
+    if (it == listeners_.end()) return false;
+
+    // From here on only locals: a listener may destroy or even delete this dispatcher.
+    const std::vector<std::shared_ptr<Registration>> snapshot = it->second;
+    KzEventDispatcher* const target = target_;
+    bool ran = false;
+    for (const auto& reg : snapshot) {
+        if (reg->removed) continue;
+        if (!reg->owner) {
+            utility::CalleeScope scope(reg->listener.handler());
+            reg->listener.handler()(target, values);
+            ran = true;
+            continue;
+        }
+        if (reg->owner_life.expired()) {
+            // The owner went away without unregistering; never call into it.
+            reg->removed = true;
+            continue;
+        }
+        if (reg->listener.is_method()) {
+            KzMethod method = reg->owner->find_method(reg->listener.method());
+            if (!method) continue;  // the owner has no such method (now)
+            method(target, values);
+        } else {
+            utility::CalleeScope scope(reg->listener.handler());
+            reg->listener.handler()(target, values);
+        }
+        ran = true;
+    }
+    return ran;
+}
+
+void KzEventDispatcher::run_delay(double delay, const KzDelayFn& fn, KzArgs values) {
+    run_delay_with_tag(DEFAULT_DELAY_TAG, delay, fn, std::move(values));
+}
+
+void KzEventDispatcher::run_delay_with_tag(const KzKey& tag, double delay, const KzDelayFn& fn,
+                                           KzArgs values) {
+    if (destroyed_ || !fn) return;
+    if (delay <= 0) {
+        fn(values);
+        return;
+    }
+    cancel(fn.id());
+    if (!scheduler_) return;
+    const void* id = fn.id();
+    auto shared_values = std::make_shared<const KzArgs>(std::move(values));
+    int entry = scheduler_->schedule(
+        [this, id, shared_values](double) {
+            auto it = delays_.find(id);
+            if (it == delays_.end()) return;
+            KzDelayFn call = it->second.fn;
+            scheduler_->unschedule(it->second.entry);
+            delays_.erase(it);
+            // Last use of this object: the call may re-arm itself or destroy us.
+            call(*shared_values);
+        },
+        delay, false);
+    delays_[id] = Delay{entry, tag, fn};
+}
+
+void KzEventDispatcher::cancel(const void* fn_id) {
+    auto it = delays_.find(fn_id);
+    if (it == delays_.end()) return;
+    if (scheduler_) scheduler_->unschedule(it->second.entry);
+    delays_.erase(it);
+}
+
+void KzEventDispatcher::kill_delay(const KzDelayFn& fn) {
+    if (destroyed_ || !fn) return;
+    cancel(fn.id());
+}
+
+void KzEventDispatcher::kill_delay_by_tag(const KzKey& tag) {
+    if (destroyed_ || tag.is_nil()) return;
+    for (auto it = delays_.begin(); it != delays_.end();) {
+        if (it->second.tag == tag) {
+            if (scheduler_) scheduler_->unschedule(it->second.entry);
+            it = delays_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void KzEventDispatcher::kill_all_delays() {
+    if (scheduler_)
+        for (auto& [id, d] : delays_) scheduler_->unschedule(d.entry);
+    delays_.clear();
+}
+
+void KzEventDispatcher::set_target(KzEventDispatcher* target) {
+    if (destroyed_ || !target) return;
+    target_ = target;
+}
+
+void KzEventDispatcher::destroy() {
+    if (destroyed_) return;
+    kill_all_delays();
+    // No removed marks: a dispatch in progress lets its remaining listeners run.
+    listeners_.clear();
+    type_count_.clear();
+    destroyed_ = true;
+}
+
+#include "src/legacy/ModuleRegistry.hpp"
+
+static KzModuleRegistrar registrar("legacy.Core.KzEventDispatcher", [] { return std::any{}; });
+static KzModuleRegistrar registrarEvent("legacy.Core.KzEvent", [] { return std::any{}; });
+static KzModuleRegistrar registrarResmng("legacy.KzResmng", [] { return std::any{}; });
