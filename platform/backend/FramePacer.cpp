@@ -1,0 +1,52 @@
+#include "platform/backend/FramePacer.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace backend {
+
+namespace {
+constexpr double kSmoothing = 0.1;  // weight of the newest frame in the readout
+}
+
+FramePacer::FramePacer(double interval)
+    : FramePacer(
+          interval,
+          [] { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); },
+          [](double s) {
+              if (s > 0) SDL_Delay(Uint32(s * 1000));
+          }) {}
+
+FramePacer::FramePacer(double interval, Clock clock, Sleep sleep)
+    : interval_(interval), clock_(std::move(clock)), sleep_(std::move(sleep)) {}
+
+double FramePacer::tick() {
+    double now = clock_();
+    if (!started_) {
+        started_ = true;
+        last_ = now;
+        next_ = now + interval_;
+        frameTime_ = interval_;
+        return interval_;
+    }
+    // The real sleep has millisecond steps and rounds down, so the last part spins.
+    while (now < next_) {
+        sleep_(next_ - now);
+        now = clock_();
+    }
+    const double dt = std::clamp(now - last_, 0.0, kMaxDelta);
+    last_ = now;
+    next_ += interval_;
+    if (next_ < now) next_ = now + interval_;
+    frameTime_ += (dt - frameTime_) * kSmoothing;
+    return dt;
+}
+
+void FramePacer::endWork() {
+    if (!started_) return;
+    const double work = std::max(0.0, clock_() - last_);
+    workTime_ += (work - workTime_) * kSmoothing;
+}
+
+}  // namespace backend

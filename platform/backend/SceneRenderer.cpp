@@ -1,0 +1,758 @@
+#include "platform/backend/SceneRenderer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "platform/engine/base/Log.hpp"
+#include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/Node.hpp"
+#include "platform/engine/core/Scene.hpp"
+#include "platform/engine/core/View.hpp"
+#include "platform/engine/label/FontLabel.hpp"
+#include "platform/engine/nodes/ClippingNode.hpp"
+#include "platform/engine/nodes/ColorLayer.hpp"
+#include "platform/engine/nodes/DrawNode.hpp"
+#include "platform/engine/nodes/GradientLayer.hpp"
+#include "platform/engine/nodes/Layout.hpp"
+#include "platform/engine/nodes/LoadingBar.hpp"
+#include "platform/engine/nodes/NineSliceSprite.hpp"
+#include "platform/engine/nodes/ProgressTimer.hpp"
+#include "platform/engine/nodes/Sprite.hpp"
+
+namespace backend {
+
+using engine::AffineTransform;
+using engine::Rect;
+using engine::Size;
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kUiFont = "res/font/default.ttf";
+constexpr double kPi = 3.14159265358979323846;
+
+uint8_t mul8(int a, int b) {
+    return uint8_t((a * b + 127) / 255);
+}
+
+SDL_Color tint(const engine::Color3& c, uint8_t alpha) {
+    return SDL_Color{c.r, c.g, c.b, alpha};
+}
+
+SDL_Color fromColor4f(const engine::Color4f& c, uint8_t opacity) {
+    auto b = [](double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+    return SDL_Color{b(c.r), b(c.g), b(c.b), mul8(b(c.a), opacity)};
+}
+
+std::vector<Vec2> rectPoints(const Rect& r) {
+    return {{r.getMinX(), r.getMinY()},
+            {r.getMaxX(), r.getMinY()},
+            {r.getMaxX(), r.getMaxY()},
+            {r.getMinX(), r.getMaxY()}};
+}
+
+// Sutherland-Hodgman against an axis-aligned rectangle: the part of a convex polygon inside.
+std::vector<Vec2> clipToRect(std::vector<Vec2> poly, const Rect& r) {
+    auto clipEdge = [&](auto inside, auto cross) {
+        std::vector<Vec2> out;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const Vec2& a = poly[i];
+            const Vec2& b = poly[(i + 1) % poly.size()];
+            const bool ia = inside(a), ib = inside(b);
+            if (ia) out.push_back(a);
+            if (ia != ib) out.push_back(cross(a, b));
+        }
+        poly = std::move(out);
+    };
+    auto atX = [](const Vec2& a, const Vec2& b, double x) {
+        double t = (x - a.x) / (b.x - a.x);
+        return Vec2(x, a.y + (b.y - a.y) * t);
+    };
+    auto atY = [](const Vec2& a, const Vec2& b, double y) {
+        double t = (y - a.y) / (b.y - a.y);
+        return Vec2(a.x + (b.x - a.x) * t, y);
+    };
+    const double x0 = r.getMinX(), x1 = r.getMaxX(), y0 = r.getMinY(), y1 = r.getMaxY();
+    clipEdge([&](const Vec2& p) { return p.x >= x0; },
+             [&](const Vec2& a, const Vec2& b) { return atX(a, b, x0); });
+    if (!poly.empty())
+        clipEdge([&](const Vec2& p) { return p.x <= x1; },
+                 [&](const Vec2& a, const Vec2& b) { return atX(a, b, x1); });
+    if (!poly.empty())
+        clipEdge([&](const Vec2& p) { return p.y >= y0; },
+                 [&](const Vec2& a, const Vec2& b) { return atY(a, b, y0); });
+    if (!poly.empty())
+        clipEdge([&](const Vec2& p) { return p.y <= y1; },
+                 [&](const Vec2& a, const Vec2& b) { return atY(a, b, y1); });
+    return poly.size() >= 3 ? poly : std::vector<Vec2>{};
+}
+
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect* out) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    *out = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    return out->w > 0 && out->h > 0;
+}
+
+// Pixel rectangle covering the given screen points.
+SDL_Rect hull(const std::vector<Vec2>& pts) {
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (const auto& p : pts) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    if (pts.empty()) return SDL_Rect{0, 0, 0, 0};
+    const int ix0 = int(std::floor(x0)), iy0 = int(std::floor(y0));
+    return SDL_Rect{ix0, iy0, int(std::ceil(x1)) - ix0, int(std::ceil(y1)) - iy0};
+}
+
+// Where a sprite frame's picture lies in its node and how node points find their texels.
+struct FrameGeometry {
+    Rect quad;  // the trimmed picture in node space
+    Rect rect;  // frame rect in the texture (unrotated size)
+    bool rotated = false;
+    bool flipX = false, flipY = false;
+
+    FrameGeometry(const engine::SpriteFrame& f, const Size& contentSize, bool fx, bool fy)
+        : rect(f.getRect()), rotated(f.isRotated()), flipX(fx), flipY(fy) {
+        const double w = rect.size.width, h = rect.size.height;
+        double left = (contentSize.width - w) / 2 + f.getOffset().x;
+        double bottom = (contentSize.height - h) / 2 + f.getOffset().y;
+        // A flip mirrors the whole untrimmed picture, trim offset included.
+        if (flipX) left = contentSize.width - left - w;
+        if (flipY) bottom = contentSize.height - bottom - h;
+        quad = Rect(left, bottom, w, h);
+    }
+    // A point of the (unrotated) picture, pixels from its top-left, to texture pixels. A
+    // rotated picture is stored turned 90 degrees clockwise.
+    Vec2 pictureToTexel(double px, double py) const {
+        if (rotated) return {rect.origin.x + rect.size.height - py, rect.origin.y + px};
+        return {rect.origin.x + px, rect.origin.y + py};
+    }
+    Vec2 nodeToTexel(const Vec2& n) const {
+        double px = n.x - quad.origin.x;
+        double py = quad.getMaxY() - n.y;
+        if (flipX) px = rect.size.width - px;
+        if (flipY) py = rect.size.height - py;
+        return pictureToTexel(px, py);
+    }
+};
+
+// The sprite's picture size in its own frame's terms (content size unless none was set).
+Size frameContent(const engine::Sprite& s) {
+    Size cs = s.getContentSize();
+    const auto& f = s.getSpriteFrame();
+    if ((cs.width <= 0 || cs.height <= 0) && f) cs = f->getOriginalSize();
+    if ((cs.width <= 0 || cs.height <= 0) && f) cs = f->getRect().size;
+    return cs;
+}
+
+// Sector of a radial progress, clockwise (or counter-clockwise when reversed) from twelve
+// o'clock around `c`, as triangles (c, a, b) covering the box.
+std::vector<std::array<Vec2, 3>> sectorTriangles(const Size& box, const Vec2& c, double sweep, bool reverse) {
+    const double big = 4 * (box.width + box.height + std::abs(c.x) + std::abs(c.y)) + 1;
+    auto dir = [&](double deg) {
+        const double r = deg * kPi / 180;
+        return Vec2(c.x + (reverse ? -std::sin(r) : std::sin(r)) * big, c.y + std::cos(r) * big);
+    };
+    // Steps of at most 45 degrees keep every triangle small enough that clipping it to the
+    // box loses nothing of the sector.
+    std::vector<std::array<Vec2, 3>> tris;
+    const int steps = std::max(1, int(std::ceil(sweep / 45.0)));
+    for (int i = 0; i < steps; ++i) {
+        double a0 = sweep * i / steps, a1 = sweep * (i + 1) / steps;
+        if (reverse)
+            tris.push_back({c, dir(a1), dir(a0)});
+        else
+            tris.push_back({c, dir(a0), dir(a1)});
+    }
+    return tris;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), textures_(renderer), glyphs_(renderer) {
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const uint8_t px[4] = {255, 255, 255, 255};
+    if (white_) {
+        SDL_UpdateTexture(white_, nullptr, px, 4);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    }
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (SDL_Texture* t : layers_)
+        if (t) SDL_DestroyTexture(t);
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+void SceneRenderer::logOnce(const std::string& line) {
+    if (logged_.insert(line).second) engine::log(line);
+}
+
+SDL_Rect SceneRenderer::outputRect() const {
+    return SDL_Rect{0, 0, layerW_, layerH_};
+}
+
+void SceneRenderer::renderDirector(engine::Director& director) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderClear(renderer_);
+    drawCalls_ = 0;
+    if (director.getRunningScene()) render(*director.getRunningScene(), director.getView());
+    if (director.getNotificationNode()) render(*director.getNotificationNode(), director.getView());
+    if (!overlay_.empty()) {
+        // Pixels from the lower-left corner of the output, y up.
+        AffineTransform m;
+        m.d = -1;
+        m.ty = layerH_;
+        drawText(overlay_, 14, 4, 4, SDL_Color{255, 255, 0, 255}, m);
+        flush();
+    }
+    textures_.collect();
+}
+
+void SceneRenderer::endFrame() {
+    renderDirector(engine::Director::instance());
+}
+
+void SceneRenderer::render(engine::Node& root, const engine::View& view) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    layerW_ = w;
+    layerH_ = h;
+    view_ = &view;
+    const Size& fs = view.getFrameSize();
+    const double kx = fs.width > 0 ? w / fs.width : 1, ky = fs.height > 0 ? h / fs.height : 1;
+    const Rect& vp = view.getViewPortRect();
+    AffineTransform toScreen;
+    toScreen.a = view.getScaleX() * kx;
+    toScreen.d = -view.getScaleY() * ky;
+    toScreen.tx = vp.origin.x * kx;
+    toScreen.ty = h - vp.origin.y * ky;
+    clips_.assign(1, outputRect());
+    applyClip();
+    walk(root, toScreen, nullptr);
+    flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// ---- tree ----
+
+void SceneRenderer::walk(engine::Node& node, const AffineTransform& parentToScreen,
+                         const engine::FontLabel* label) {
+    if (!node.isVisible()) return;
+    const AffineTransform m = node.getNodeToParentTransform().then(parentToScreen);
+    if (auto* clip = dynamic_cast<engine::ClippingNode*>(&node)) {
+        drawClipped(*clip, m);
+        return;
+    }
+    bool clipped = false;
+    if (auto* layout = dynamic_cast<engine::Layout*>(&node)) {
+        if (layout->isClippingEnabled()) {
+            const Size& s = layout->getContentSize();
+            std::vector<Vec2> corners;
+            for (const Vec2& p : rectPoints(Rect(0, 0, s.width, s.height))) corners.push_back(m.apply(p));
+            pushClip(hull(corners));
+            clipped = true;
+        }
+        drawLayout(*layout, m);
+    }
+    const auto* asLabel = dynamic_cast<const engine::FontLabel*>(&node);
+    node.sortAllChildren();
+    const auto& children = node.getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(*children[i], m, asLabel);
+    drawNode(node, m, label);
+    for (; i < children.size(); ++i) walk(*children[i], m, asLabel);
+    if (clipped) popClip();
+}
+
+void SceneRenderer::drawNode(engine::Node& node, const AffineTransform& m, const engine::FontLabel* label) {
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(&node)) {
+        if (dynamic_cast<engine::FontLabel*>(sprite)) return;  // its glyph children draw the text
+        if (!sprite->getSpriteFrame()) {
+            // A label's glyph child: a frameless sprite tagged with its place in the text.
+            if (label) {
+                const int tag = node.getTag();
+                const auto& g = label->glyphs();
+                if (tag >= 1 && size_t(tag) <= g.size() && g[size_t(tag) - 1].text == node.getName())
+                    drawGlyph(*label, node, m);
+            }
+            return;
+        }
+        drawSprite(*sprite, m);
+        return;
+    }
+    if (auto* timer = dynamic_cast<engine::ProgressTimer*>(&node)) {
+        // Drawn by drawSprite through the timer's sprite, shaped by the timer.
+        if (timer->getSprite() && timer->getSprite()->getSpriteFrame())
+            drawSprite(*timer->getSprite(), m, timer);
+        return;
+    }
+    if (auto* gradient = dynamic_cast<engine::GradientLayer*>(&node)) {
+        const Size& s = gradient->getContentSize();
+        const uint8_t op = gradient->getDisplayedOpacity();
+        Vec2 v = gradient->getVector();
+        const double len = std::hypot(v.x, v.y);
+        if (len > 0) v = Vec2(v.x / len, v.y / len);
+        const auto pts = rectPoints(Rect(0, 0, s.width, s.height));
+        // Each corner's place along the vector, 0 at the start colour, 1 at the end.
+        double reach = 0;
+        for (const auto& p : pts)
+            reach = std::max(reach, std::abs((p.x - s.width / 2) * v.x + (p.y - s.height / 2) * v.y));
+        std::vector<SDL_Color> colors;
+        for (const auto& p : pts) {
+            double t =
+                reach > 0 ? 0.5 + 0.5 * ((p.x - s.width / 2) * v.x + (p.y - s.height / 2) * v.y) / reach : 0;
+            auto lerp = [t](double a, double b) { return uint8_t(std::lround(a + (b - a) * t)); };
+            const auto &c0 = gradient->getStartColor(), &c1 = gradient->getEndColor();
+            colors.push_back(
+                SDL_Color{lerp(c0.r, c1.r), lerp(c0.g, c1.g), lerp(c0.b, c1.b),
+                          mul8(lerp(gradient->getStartOpacity(), gradient->getEndOpacity()), op)});
+        }
+        fan(white_, pts, std::vector<Vec2>(4, Vec2(0.5, 0.5)), 1, 1, colors, m);
+        return;
+    }
+    if (auto* layer = dynamic_cast<engine::ColorLayer*>(&node)) {
+        const Size& s = layer->getContentSize();
+        solid(rectPoints(Rect(0, 0, s.width, s.height)),
+              tint(layer->getDisplayedColor(), layer->getDisplayedOpacity()), m);
+        return;
+    }
+    if (auto* draw = dynamic_cast<engine::DrawNode*>(&node)) {
+        const uint8_t op = draw->getDisplayedOpacity();
+        for (const auto& poly : draw->polygons()) {
+            const auto& vs = poly.vertices;
+            if (vs.size() >= 3 && poly.fill.a > 0) solid(vs, fromColor4f(poly.fill, op), m);
+            if (poly.borderWidth > 0 && poly.border.a > 0 && vs.size() >= 2) {
+                const double hw = poly.borderWidth / 2;
+                for (size_t i = 0; i < vs.size(); ++i) {
+                    const Vec2 a = vs[i], b = vs[(i + 1) % vs.size()];
+                    const double len = std::hypot(b.x - a.x, b.y - a.y);
+                    if (len <= 0) continue;
+                    const Vec2 n((a.y - b.y) / len * hw, (b.x - a.x) / len * hw);
+                    solid({a - n, b - n, b + n, a + n}, fromColor4f(poly.border, op), m);
+                }
+            }
+        }
+        return;
+    }
+}
+
+void SceneRenderer::drawLayout(engine::Layout& layout, const AffineTransform& m) {
+    using Type = engine::Layout::BackgroundColorType;
+    const Size& s = layout.getContentSize();
+    const uint8_t alpha = mul8(layout.getBackGroundColorOpacity(), layout.getDisplayedOpacity());
+    const auto pts = rectPoints(Rect(0, 0, s.width, s.height));
+    if (layout.getBackGroundColorType() == Type::SOLID) {
+        solid(pts, tint(layout.getBackGroundColor(), alpha), m);
+    } else if (layout.getBackGroundColorType() == Type::GRADIENT) {
+        // Start colour at the top, end colour at the bottom.
+        const SDL_Color top = tint(layout.getBackGroundColor(), alpha);
+        const SDL_Color bottom = tint(layout.getBackGroundEndColor(), alpha);
+        fan(white_, pts, std::vector<Vec2>(4, Vec2(0.5, 0.5)), 1, 1, {bottom, bottom, top, top}, m);
+    }
+    if (layout.getBackGroundNode()) walk(*layout.getBackGroundNode(), m, nullptr);
+}
+
+// ---- sprites ----
+
+void SceneRenderer::drawSprite(engine::Sprite& sprite, const AffineTransform& m,
+                               const engine::ProgressTimer* timer) {
+    const auto& frame = sprite.getSpriteFrame();
+    SDL_Texture* tex = textures_.get(frame->getTexture(), sprite.isGray(), sprite.getAlphaMask());
+    if (!tex) {
+        std::string name = frame->getName();
+        if (name.empty() && frame->getTexture()) name = frame->getTexture()->getPath();
+        if (name.empty()) name = sprite.getName();
+        drawPlaceholder(sprite, name, m);
+        return;
+    }
+    const int tw = frame->getTexture()->getPixelsWide(), th = frame->getTexture()->getPixelsHigh();
+    // A progress timer's sprite is not in the tree: it draws in the timer's space and colours.
+    const engine::Node& look = timer ? static_cast<const engine::Node&>(*timer) : sprite;
+    const SDL_Color color = sprite.isGray() ? SDL_Color{255, 255, 255, look.getDisplayedOpacity()}
+                                            : tint(look.getDisplayedColor(), look.getDisplayedOpacity());
+    const FrameGeometry geo(*frame, frameContent(sprite), sprite.isFlippedX(), sprite.isFlippedY());
+
+    auto texelsOf = [&](const std::vector<Vec2>& pts) {
+        std::vector<Vec2> t;
+        t.reserve(pts.size());
+        for (const auto& p : pts) t.push_back(geo.nodeToTexel(p));
+        return t;
+    };
+
+    if (auto* s9 = dynamic_cast<engine::NineSliceSprite*>(&sprite)) {
+        for (const auto& slice : s9->slices()) {
+            const Rect& d = slice.destination;
+            const Rect& src = slice.source;
+            if (d.size.width <= 0 || d.size.height <= 0 || src.size.width <= 0 || src.size.height <= 0)
+                continue;
+            const auto pts = rectPoints(d);
+            std::vector<Vec2> texels;
+            for (const auto& p : pts) {
+                const double px = src.origin.x + (p.x - d.origin.x) / d.size.width * src.size.width;
+                const double py = src.origin.y + (d.getMaxY() - p.y) / d.size.height * src.size.height;
+                texels.push_back(geo.pictureToTexel(px, py));
+            }
+            fan(tex, pts, texels, tw, th, {color}, m);
+        }
+        return;
+    }
+    if (timer) {
+        const Size box = timer->getContentSize();
+        if (timer->getType() == engine::ProgressTimer::Type::BAR) {
+            const auto pts = clipToRect(rectPoints(timer->getBarRect()), geo.quad);
+            if (!pts.empty()) fan(tex, pts, texelsOf(pts), tw, th, {color}, m);
+            return;
+        }
+        const double sweep = timer->getSweepDegrees();
+        if (sweep <= 0) return;
+        if (sweep >= 360) {
+            fan(tex, rectPoints(geo.quad), texelsOf(rectPoints(geo.quad)), tw, th, {color}, m);
+            return;
+        }
+        const Vec2 c(timer->getMidpoint().x * box.width, timer->getMidpoint().y * box.height);
+        for (const auto& tri : sectorTriangles(box, c, sweep, timer->isReverseDirection())) {
+            const auto pts = clipToRect({tri[0], tri[1], tri[2]}, geo.quad);
+            if (!pts.empty()) fan(tex, pts, texelsOf(pts), tw, th, {color}, m);
+        }
+        return;
+    }
+    if (auto* bar = dynamic_cast<engine::LoadingBar*>(&sprite)) {
+        const auto pts = clipToRect(rectPoints(bar->getShownRect()), geo.quad);
+        if (!pts.empty()) fan(tex, pts, texelsOf(pts), tw, th, {color}, m);
+        return;
+    }
+    fan(tex, rectPoints(geo.quad), texelsOf(rectPoints(geo.quad)), tw, th, {color}, m);
+}
+
+void SceneRenderer::drawPlaceholder(engine::Node& node, const std::string& name, const AffineTransform& m) {
+    logOnce("[ERR] [Renderer] missing picture \"" + name + "\": drawn as a placeholder");
+    Size s = node.getContentSize();
+    if (s.width <= 0 || s.height <= 0) s = Size(64, 64);
+    const SDL_Color magenta{255, 0, 255, 255};
+    const double t = 2;
+    solid(rectPoints(Rect(0, 0, s.width, t)), magenta, m);
+    solid(rectPoints(Rect(0, s.height - t, s.width, t)), magenta, m);
+    solid(rectPoints(Rect(0, 0, t, s.height)), magenta, m);
+    solid(rectPoints(Rect(s.width - t, 0, t, s.height)), magenta, m);
+    drawText(name, 12, t + 2, s.height / 2 - 6, magenta, m);
+}
+
+// ---- text ----
+
+void SceneRenderer::drawGlyph(const engine::FontLabel& label, engine::Node& glyph, const AffineTransform& m) {
+    const Size& cell = glyph.getContentSize();
+    const std::string& text = glyph.getName();
+    const uint8_t alpha = label.isCascadeOpacityEnabled()
+                              ? glyph.getDisplayedOpacity()
+                              : mul8(label.getDisplayedOpacity(), glyph.getDisplayedOpacity());
+    const int outline = int(std::lround(label.getOutlineWidth()));
+    auto put = [&](const GlyphCache::Glyph& g, Vec2 shift, SDL_Color c) {
+        if (!g.texture) return;
+        const double left = (cell.width - g.width) / 2 + shift.x;
+        const double bottom = (cell.height - g.height) / 2 + shift.y;
+        const auto pts = rectPoints(Rect(left, bottom, g.width, g.height));
+        fan(g.texture, pts,
+            {{0, double(g.height)}, {double(g.width), double(g.height)}, {double(g.width), 0}, {0, 0}},
+            g.width, g.height, {c}, m);
+    };
+    const auto& fill = glyphs_.get(label.getFontName(), label.getFontSize(), text, 0);
+    const GlyphCache::Glyph* ring =
+        outline > 0 ? &glyphs_.get(label.getFontName(), label.getFontSize(), text, outline) : nullptr;
+    if (label.isShadowEnabled())
+        put(ring ? *ring : fill, label.getShadowOffset(), tint(label.getShadowColor(), alpha));
+    if (ring) put(*ring, Vec2(), tint(label.getOutlineColor(), alpha));
+    put(fill, Vec2(), tint(label.getDisplayedColor(), alpha));
+}
+
+void SceneRenderer::drawText(const std::string& text, double size, double x, double y, SDL_Color color,
+                             const AffineTransform& m) {
+    // Character by character, so changing texts (the frame-time readout) reuse glyphs.
+    for (const auto& ch : engine::splitUtf8(text)) {
+        const auto& g = glyphs_.get(kUiFont, size, ch, 0);
+        if (g.texture) {
+            const auto pts = rectPoints(Rect(x, y, g.width, g.height));
+            fan(g.texture, pts,
+                {{0, double(g.height)}, {double(g.width), double(g.height)}, {double(g.width), 0}, {0, 0}},
+                g.width, g.height, {color}, m);
+        }
+        x += g.width > 0 ? g.width : size / 2;
+    }
+}
+
+// ---- clipping ----
+
+void SceneRenderer::drawClipped(engine::ClippingNode& clip, const AffineTransform& m) {
+    auto drawChildren = [&] {
+        clip.sortAllChildren();
+        for (const auto& child : clip.getChildren()) walk(*child, m, nullptr);
+    };
+    const auto& stencil = clip.getStencil();
+    if (!stencil || !stencil->isVisible()) {
+        if (clip.isInverted()) drawChildren();
+        return;
+    }
+    const AffineTransform stencilToScreen = stencil->getNodeToParentTransform().then(m);
+
+    // One solid rectangle that stays axis-aligned on screen: the clip rectangle does it.
+    if (auto* dn = dynamic_cast<engine::DrawNode*>(stencil.get()); dn && !clip.isInverted()) {
+        const auto& polys = dn->polygons();
+        if (polys.size() == 1 && polys[0].vertices.size() == 4) {
+            const double a = polys[0].fill.a * stencil->getDisplayedOpacity() / 255.0;
+            const bool passes = clip.getAlphaThreshold() >= 1 ? a > 0 : a > clip.getAlphaThreshold();
+            std::vector<Vec2> s;
+            for (const auto& p : polys[0].vertices) s.push_back(stencilToScreen.apply(p));
+            auto same = [](double u, double v) { return std::abs(u - v) < 1e-6; };
+            const bool aligned = (same(s[0].x, s[1].x) && same(s[2].x, s[3].x) && same(s[1].y, s[2].y) &&
+                                  same(s[3].y, s[0].y)) ||
+                                 (same(s[0].y, s[1].y) && same(s[2].y, s[3].y) && same(s[1].x, s[2].x) &&
+                                  same(s[3].x, s[0].x));
+            if (aligned) {
+                if (!passes) return;
+                // Edges rounded to the nearest pixel edge, as the rasteriser fills pixel centres.
+                double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+                for (const auto& p : s) {
+                    x0 = std::min(x0, p.x);
+                    y0 = std::min(y0, p.y);
+                    x1 = std::max(x1, p.x);
+                    y1 = std::max(y1, p.y);
+                }
+                const SDL_Rect r{int(std::lround(x0)), int(std::lround(y0)),
+                                 int(std::lround(x1) - std::lround(x0)),
+                                 int(std::lround(y1) - std::lround(y0))};
+                pushClip(r);
+                drawChildren();
+                popClip();
+                return;
+            }
+        }
+    }
+
+    // Any other stencil: children and stencil each into a layer, then merged by alpha.
+    flush();
+    SDL_Rect region = clips_.back();
+    if (!region.w || !region.h) return;
+    SDL_Texture* layer = layerTexture(layerDepth_);
+    if (!layer) {
+        logOnce("[ERR] [Renderer] render targets unavailable: clipping node drawn unclipped");
+        drawChildren();
+        return;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    const size_t pixels = size_t(region.w) * size_t(region.h) * 4;
+    std::vector<uint8_t> content(pixels), mask(pixels);
+
+    ++layerDepth_;
+    SDL_SetRenderTarget(renderer_, layer);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    applyClip();
+    drawChildren();
+    flush();
+    SDL_RenderReadPixels(renderer_, &region, SDL_PIXELFORMAT_RGBA32, content.data(), region.w * 4);
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    applyClip();
+    drawStencil(*stencil, m);
+    flush();
+    SDL_RenderReadPixels(renderer_, &region, SDL_PIXELFORMAT_RGBA32, mask.data(), region.w * 4);
+    --layerDepth_;
+
+    SDL_SetRenderTarget(renderer_, previous);
+    applyClip();
+
+    const double threshold = clip.getAlphaThreshold();
+    const bool inverted = clip.isInverted();
+    for (size_t i = 0; i < pixels; i += 4) {
+        const double a = mask[i + 3] / 255.0;
+        const bool drawn = threshold >= 1 ? mask[i + 3] > 0 : a > threshold;
+        uint8_t* px = &content[i];
+        if (drawn == inverted) {
+            px[0] = px[1] = px[2] = px[3] = 0;
+        } else if (px[3] > 0 && px[3] < 255) {
+            // The layer started transparent black, so blending left colour premultiplied.
+            for (int k = 0; k < 3; ++k) px[k] = uint8_t(std::min(255, (px[k] * 255 + px[3] / 2) / px[3]));
+        }
+    }
+    SDL_Texture* merged =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, region.w, region.h);
+    if (!merged) return;
+    SDL_UpdateTexture(merged, nullptr, content.data(), region.w * 4);
+    SDL_SetTextureBlendMode(merged, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, merged, nullptr, &region);
+    ++drawCalls_;
+    SDL_DestroyTexture(merged);
+}
+
+void SceneRenderer::drawStencil(engine::Node& stencil, const AffineTransform& clipToScreen) {
+    if (dynamic_cast<engine::DrawNode*>(&stencil) || dynamic_cast<engine::Sprite*>(&stencil)) {
+        walk(stencil, clipToScreen, nullptr);
+        return;
+    }
+    // Other node kinds count with their content box.
+    const AffineTransform m = stencil.getNodeToParentTransform().then(clipToScreen);
+    const Size& s = stencil.getContentSize();
+    solid(rectPoints(Rect(0, 0, s.width, s.height)), SDL_Color{255, 255, 255, 255}, m);
+}
+
+SDL_Texture* SceneRenderer::layerTexture(size_t depth) {
+    if (layers_.size() <= depth) layers_.resize(depth + 1, nullptr);
+    SDL_Texture*& t = layers_[depth];
+    if (t) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        if (w != layerW_ || h != layerH_) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+    }
+    if (!t) {
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, layerW_, layerH_);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    return t;
+}
+
+void SceneRenderer::pushClip(const SDL_Rect& rect) {
+    flush();
+    SDL_Rect r;
+    if (!intersect(clips_.back(), rect, &r)) r = SDL_Rect{0, 0, 0, 0};
+    clips_.push_back(r);
+    applyClip();
+}
+
+void SceneRenderer::popClip() {
+    flush();
+    if (clips_.size() > 1) clips_.pop_back();
+    applyClip();
+}
+
+void SceneRenderer::applyClip() {
+    const SDL_Rect& r = clips_.back();
+    if (r.w <= 0 || r.h <= 0) {
+        // SDL treats an empty clip rectangle as "no clip": keep one pixel off-screen instead.
+        SDL_Rect off{-10, -10, 1, 1};
+        SDL_RenderSetClipRect(renderer_, &off);
+    } else {
+        SDL_RenderSetClipRect(renderer_, &r);
+    }
+}
+
+// ---- geometry ----
+
+void SceneRenderer::fan(SDL_Texture* texture, const std::vector<Vec2>& points,
+                        const std::vector<Vec2>& texels, int texW, int texH,
+                        const std::vector<SDL_Color>& colors, const AffineTransform& m) {
+    if (points.size() < 3 || !texture) return;
+    if (clips_.back().w <= 0 || clips_.back().h <= 0) return;
+    if (points.size() == 4 && copyRect(texture, points, texels, colors, m)) return;
+    if (texture != batchTexture_) {
+        flush();
+        batchTexture_ = texture;
+    }
+    const int base = int(vertices_.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vec2 p = m.apply(points[i]);
+        SDL_Vertex v;
+        v.position = SDL_FPoint{float(p.x), float(p.y)};
+        v.color = colors.size() == points.size() ? colors[i] : colors[0];
+        v.tex_coord = SDL_FPoint{float(texels[i].x / texW), float(texels[i].y / texH)};
+        vertices_.push_back(v);
+    }
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + int(i));
+        indices_.push_back(base + int(i) + 1);
+    }
+}
+
+// A rectangle of the node that stays a rectangle on screen (any rotation, no skew), textured
+// by a whole-pixel rectangle of the texture (plain sprites, glyphs, slices, bars), is one copy;
+// an axis-aligned solid one is a fill. The software renderer blits and rotates pictures many
+// times faster than it rasterises triangles. Answers false when the shape is anything else.
+bool SceneRenderer::copyRect(SDL_Texture* texture, const std::vector<Vec2>& p, const std::vector<Vec2>& t,
+                             const std::vector<SDL_Color>& colors, const AffineTransform& m) {
+    if (p[0].y != p[1].y || p[1].x != p[2].x || p[2].y != p[3].y || p[3].x != p[0].x) return false;
+    for (size_t i = 1; i < colors.size(); ++i)
+        if (std::memcmp(&colors[i], &colors[0], sizeof(SDL_Color)) != 0) return false;
+    const SDL_Color c = colors[0];
+    Vec2 s[4];
+    for (int i = 0; i < 4; ++i) s[i] = m.apply(p[size_t(i)]);
+    if (texture == white_) {
+        if (m.b != 0 || m.c != 0) return false;
+        const double x0 = std::min(s[0].x, s[2].x), x1 = std::max(s[0].x, s[2].x);
+        const double y0 = std::min(s[0].y, s[2].y), y1 = std::max(s[0].y, s[2].y);
+        if (x1 - x0 <= 0 || y1 - y0 <= 0) return true;  // nothing to draw
+        const SDL_FRect dst{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+        flush();
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        ++drawCalls_;
+        return true;
+    }
+    if (t[0].y != t[1].y || t[1].x != t[2].x || t[2].y != t[3].y || t[3].x != t[0].x) return false;
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    for (int i = 0; i < 4; ++i)
+        if (!whole(t[size_t(i)].x) || !whole(t[size_t(i)].y)) return false;
+    const double tx0 = std::min(t[0].x, t[2].x), tx1 = std::max(t[0].x, t[2].x);
+    const double ty0 = std::min(t[0].y, t[2].y), ty1 = std::max(t[0].y, t[2].y);
+    if (tx1 <= tx0 || ty1 <= ty0) return true;
+    // Screen places of the source's top-left, top-right and bottom-left corners.
+    auto corner = [&](double x, double y) {
+        for (int i = 0; i < 4; ++i)
+            if (t[size_t(i)].x == x && t[size_t(i)].y == y) return s[i];
+        return s[0];
+    };
+    const Vec2 tl = corner(tx0, ty0), tr = corner(tx1, ty0), bl = corner(tx0, ty1);
+    const Vec2 X = tr - tl, Y = bl - tl;
+    const double w = std::hypot(X.x, X.y), h = std::hypot(Y.x, Y.y);
+    if (w <= 0 || h <= 0) return true;
+    if (std::abs(X.x * Y.x + X.y * Y.y) > 1e-6 * w * h) return false;  // skewed
+    // Source x along X: the angle; whether source y then runs down or up: the flip.
+    double angle = std::atan2(X.y, X.x);
+    const bool flipV = -Y.x * std::sin(angle) + Y.y * std::cos(angle) < 0;
+    angle = angle * 180 / kPi;
+    if (std::abs(angle) < 1e-9) angle = 0;
+    const Vec2 centre = (s[0] + s[2]) * 0.5;
+    const SDL_FRect dst{float(centre.x - w / 2), float(centre.y - h / 2), float(w), float(h)};
+    const SDL_Rect src{int(std::lround(tx0)), int(std::lround(ty0)), int(std::lround(tx1 - tx0)),
+                       int(std::lround(ty1 - ty0))};
+    flush();
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    if (angle == 0 && !flipV)
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
+                          flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    ++drawCalls_;
+    return true;
+}
+
+void SceneRenderer::solid(const std::vector<Vec2>& points, SDL_Color color, const AffineTransform& m) {
+    if (color.a == 0) return;
+    fan(white_, points, std::vector<Vec2>(points.size(), Vec2(0.5, 0.5)), 1, 1, {color}, m);
+}
+
+void SceneRenderer::flush() {
+    if (indices_.empty()) return;
+    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
+                       int(indices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+}  // namespace backend

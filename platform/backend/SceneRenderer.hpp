@@ -1,0 +1,107 @@
+#pragma once
+// Draws the engine's node tree with an SDL_Renderer. Everything becomes textured triangles
+// with per-vertex colour (SDL_RenderGeometry), batched while the texture stays the same, so
+// node transforms (position, anchor, scale, rotation, skew), opacity and colour need no
+// special cases. Rectangle clips that stay axis-aligned on screen use the clip rectangle;
+// other stencils render the clipped children and the stencil into a target texture and keep
+// the children's pixels where the stencil's alpha passes the threshold.
+//
+// Coordinates: node trees are in design points, y up; the view maps them onto the output
+// (pixels, y down) with its resolution policy.
+#include <SDL.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/backend/GlyphCache.hpp"
+#include "platform/backend/TextureStore.hpp"
+#include "platform/engine/core/Geometry.hpp"
+#include "platform/engine/core/Renderer.hpp"
+
+namespace engine {
+class Director;
+class Node;
+class View;
+class Sprite;
+class SpriteFrame;
+class FontLabel;
+class ClippingNode;
+class ProgressTimer;
+class Layout;
+}  // namespace engine
+
+namespace backend {
+
+class SceneRenderer : public engine::Renderer {
+public:
+    explicit SceneRenderer(SDL_Renderer* renderer);
+    ~SceneRenderer() override;
+
+    // Clears the output and draws the director's running scene, then its notification node,
+    // with the director's view; then the frame-time readout when the director shows stats.
+    void renderDirector(engine::Director& director);
+    // Draws one tree (no clear) with the view's mapping onto an output of the given pixels.
+    void render(engine::Node& root, const engine::View& view);
+    // Text drawn at the lower-left corner of the output after the scene (the frame-time
+    // readout); "" draws nothing.
+    void setOverlayText(const std::string& text) { overlay_ = text; }
+    void setClearColor(SDL_Color c) { clear_ = c; }
+    // As the director's renderer: the frame is drawn when the director's frame ends.
+    void endFrame() override;
+
+    // Geometry calls of the last render (for the benchmark and tests).
+    int lastDrawCalls() const { return drawCalls_; }
+    SDL_Renderer* sdl() const { return renderer_; }
+
+private:
+    void walk(engine::Node& node, const engine::AffineTransform& parentToScreen,
+              const engine::FontLabel* label);
+    void drawNode(engine::Node& node, const engine::AffineTransform& m, const engine::FontLabel* label);
+    void drawLayout(engine::Layout& layout, const engine::AffineTransform& m);
+    void drawClipped(engine::ClippingNode& clip, const engine::AffineTransform& m);
+    void drawStencil(engine::Node& stencil, const engine::AffineTransform& clipToScreen);
+    void drawSprite(engine::Sprite& sprite, const engine::AffineTransform& m,
+                    const engine::ProgressTimer* timer = nullptr);
+    void drawGlyph(const engine::FontLabel& label, engine::Node& glyph, const engine::AffineTransform& m);
+    void drawPlaceholder(engine::Node& node, const std::string& name, const engine::AffineTransform& m);
+    void drawText(const std::string& text, double size, double x, double y, SDL_Color color,
+                  const engine::AffineTransform& m);
+
+    // Triangle fan of a convex polygon (node space) with texel coordinates (pixels) per vertex.
+    void fan(SDL_Texture* texture, const std::vector<engine::Vec2>& points,
+             const std::vector<engine::Vec2>& texels, int texW, int texH,
+             const std::vector<SDL_Color>& colors, const engine::AffineTransform& m);
+    bool copyRect(SDL_Texture* texture, const std::vector<engine::Vec2>& points,
+                  const std::vector<engine::Vec2>& texels, const std::vector<SDL_Color>& colors,
+                  const engine::AffineTransform& m);
+    void solid(const std::vector<engine::Vec2>& points, SDL_Color color, const engine::AffineTransform& m);
+    void flush();
+
+    void pushClip(const SDL_Rect& rect);
+    void popClip();
+    void applyClip();
+    SDL_Rect outputRect() const;
+    SDL_Texture* layerTexture(size_t depth);
+    void logOnce(const std::string& line);
+
+    SDL_Renderer* renderer_;
+    TextureStore textures_;
+    GlyphCache glyphs_;
+    SDL_Texture* white_ = nullptr;  // 1x1 white: untextured fills share the textured path
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Rect> clips_;
+    std::vector<SDL_Texture*> layers_;  // render targets by stencil nesting depth
+    size_t layerDepth_ = 0;
+    int layerW_ = 0, layerH_ = 0;
+    const engine::View* view_ = nullptr;
+    std::set<std::string> logged_;
+    std::string overlay_;
+    SDL_Color clear_{0, 0, 0, 255};
+    int drawCalls_ = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,116 @@
+#include "platform/backend/TextureStore.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/shader/ShaderReference.hpp"
+#include "platform/engine/texture/Texture.hpp"
+
+namespace backend {
+
+namespace {
+
+using engine::shader_ref::Rgba;
+
+Rgba toRgba(const uint8_t* p) {
+    return {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0, p[3] / 255.0};
+}
+
+uint8_t toByte(double v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+}
+
+// The reference formulas answer premultiplied colour for the grey looks; SDL blends
+// straight alpha, so the colour is divided back out.
+void storeStraight(uint8_t* out, const Rgba& c, bool premultiplied) {
+    double r = c.r, g = c.g, b = c.b;
+    if (premultiplied) {
+        if (c.a > 0) {
+            r /= c.a;
+            g /= c.a;
+            b /= c.a;
+        } else {
+            r = g = b = 0;
+        }
+    }
+    out[0] = toByte(r);
+    out[1] = toByte(g);
+    out[2] = toByte(b);
+    out[3] = toByte(c.a);
+}
+
+}  // namespace
+
+TextureStore::~TextureStore() {
+    for (auto& [key, e] : entries_)
+        if (e.sdl) SDL_DestroyTexture(e.sdl);
+}
+
+SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, bool gray,
+                               const std::shared_ptr<engine::Texture>& mask) {
+    if (!texture) return nullptr;
+    Key key{texture.get(), mask.get(), gray};
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        // Same address but a new picture: the old one died and its memory was reused.
+        if (it->second.texture.lock() == texture && it->second.mask.lock() == mask) return it->second.sdl;
+        if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+        entries_.erase(it);
+    }
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    const auto& src = texture->pixels();
+    if (w <= 0 || h <= 0 || src.size() != size_t(w) * size_t(h) * 4) return nullptr;
+
+    std::vector<uint8_t> px;
+    const uint8_t* data = src.data();
+    if (gray || mask) {
+        px.resize(src.size());
+        const Rgba white{1, 1, 1, 1};
+        const int mw = mask ? mask->getPixelsWide() : 0, mh = mask ? mask->getPixelsHigh() : 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+                Rgba texel = toRgba(&src[i]);
+                if (mask) {
+                    // The mask is sampled at the same normalised texture coordinate.
+                    uint32_t m = mask->pixelAt(int((x + 0.5) * mw / w), int((y + 0.5) * mh / h));
+                    Rgba mt{((m >> 24) & 0xFF) / 255.0, ((m >> 16) & 0xFF) / 255.0, ((m >> 8) & 0xFF) / 255.0,
+                            (m & 0xFF) / 255.0};
+                    Rgba c = gray ? engine::shader_ref::maskGray(texel, mt, white)
+                                  : engine::shader_ref::mask(texel, mt, white);
+                    storeStraight(&px[i], c, gray);
+                } else {
+                    storeStraight(&px[i], engine::shader_ref::gray(texel, white), true);
+                }
+            }
+        }
+        data = px.data();
+    }
+
+    // Stored as ARGB8888, the format SDL's blitters and rasteriser are fastest with.
+    std::vector<uint8_t> argb(size_t(w) * size_t(h) * 4);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, data, w * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                      w * 4);
+    SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!sdl) return nullptr;
+    SDL_UpdateTexture(sdl, nullptr, argb.data(), w * 4);
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    entries_[key] = Entry{texture, mask, sdl};
+    return sdl;
+}
+
+void TextureStore::collect() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const bool maskGone = std::get<1>(it->first) != nullptr && it->second.mask.expired();
+        if (it->second.texture.expired() || maskGone) {
+            if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace backend

@@ -1,0 +1,44 @@
+#pragma once
+// SDL copies of the engine's decoded pictures, one per (picture, look). The looks are the
+// grey and alpha-mask programs, baked into the copy on the CPU with the engine's reference
+// formulas, so any SDL renderer (the software one included) draws them. Copies are made on
+// first use and dropped when their picture is gone.
+#include <map>
+#include <memory>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+class Texture;
+}
+
+namespace backend {
+
+class TextureStore {
+public:
+    explicit TextureStore(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~TextureStore();
+    TextureStore(const TextureStore&) = delete;
+    TextureStore& operator=(const TextureStore&) = delete;
+
+    // nullptr when the picture has no pixels or SDL refuses the copy.
+    SDL_Texture* get(const std::shared_ptr<engine::Texture>& texture, bool gray = false,
+                     const std::shared_ptr<engine::Texture>& mask = nullptr);
+    // Drops copies whose picture (or mask) no longer exists.
+    void collect();
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<engine::Texture> texture;
+        std::weak_ptr<engine::Texture> mask;
+        SDL_Texture* sdl = nullptr;
+    };
+    using Key = std::tuple<const engine::Texture*, const engine::Texture*, bool>;
+    SDL_Renderer* renderer_;
+    std::map<Key, Entry> entries_;
+};
+
+}  // namespace backend

@@ -1,0 +1,137 @@
+// Command line, frame pacing and the headless run of the client.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/backend/ClientBackend.hpp"
+#include "platform/backend/ClientOptions.hpp"
+#include "platform/backend/FramePacer.hpp"
+#include "platform/engine/audio/AudioEngine.hpp"
+#include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/Scene.hpp"
+#include "platform/engine/core/TestDriver.hpp"
+#include "platform/engine/nodes/ColorLayer.hpp"
+
+using backend::ClientOptions;
+
+TEST(ClientOptions, ParsesEveryOption) {
+    std::string error;
+    auto o = ClientOptions::parse(
+        {"--headless", "--frames", "12", "--screenshot", "out.png", "--window", "640x360"}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frames, 12);
+    EXPECT_EQ(o->screenshot, "out.png");
+    EXPECT_EQ(o->width, 640);
+    EXPECT_EQ(o->height, 360);
+
+    auto d = ClientOptions::parse(std::vector<std::string>{}, &error);
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->headless);
+    EXPECT_EQ(d->frames, -1);
+    EXPECT_EQ(d->width, 1136);
+    EXPECT_EQ(d->height, 640);
+}
+
+TEST(ClientOptions, RefusesBadInput) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"},         {"--frames", "0"},     {"--frames", "-3"},   {"--frames", "5x"},
+        {"--window", "640"},  {"--window", "0x480"}, {"--window", "640x"}, {"--window", "9000x100"},
+        {"--window", "x480"}, {"--screenshot"},      {"--screenshot", ""}, {"--fullscreen"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(ClientOptions::parse(args, &error))
+            << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+namespace {
+// A clock that only moves when the pacer sleeps or the test says a frame's work took time.
+struct FakeTime {
+    double now = 100;
+    std::vector<double> sleeps;
+    backend::FramePacer pacer{1.0 / 60, [this] { return now; },
+                              [this](double s) {
+                                  sleeps.push_back(s);
+                                  now += s;
+                              }};
+};
+}  // namespace
+
+TEST(FramePacer, WaitsForTheBoundaryAndHandsOnTheMeasuredDelta) {
+    FakeTime t;
+    EXPECT_DOUBLE_EQ(t.pacer.tick(), 1.0 / 60);  // first frame: one interval
+    t.now += 0.005;                              // quick work: the pacer sleeps the rest
+    EXPECT_NEAR(t.pacer.tick(), 1.0 / 60, 1e-9);
+    EXPECT_FALSE(t.sleeps.empty());
+    t.sleeps.clear();
+    t.now += 0.040;  // a slow frame: no sleep, its real length
+    EXPECT_NEAR(t.pacer.tick(), 0.040, 1e-9);
+    EXPECT_TRUE(t.sleeps.empty());
+    t.now += 0.001;  // late frames do not make the next ones hurry
+    EXPECT_NEAR(t.pacer.tick(), 1.0 / 60, 1e-9);
+    t.now += 5;  // a stall is bounded
+    EXPECT_DOUBLE_EQ(t.pacer.tick(), backend::FramePacer::kMaxDelta);
+}
+
+TEST(FramePacer, ReadoutFollowsTheWork) {
+    FakeTime t;
+    t.pacer.tick();
+    for (int i = 0; i < 200; ++i) {
+        t.now += 0.004;
+        t.pacer.endWork();
+        t.pacer.tick();
+    }
+    EXPECT_NEAR(t.pacer.workTime(), 0.004, 1e-4);
+    EXPECT_NEAR(t.pacer.frameTime(), 1.0 / 60, 1e-4);
+}
+
+TEST(ClientBackend, HeadlessRunsTheFramesAskedAndWritesTheScreenshot) {
+    engine::TestDriver driver(false);
+    auto& director = engine::Director::instance();
+    auto scene = engine::Scene::create();
+    scene->addChild(engine::ColorLayer::create(engine::Color3(0, 200, 0), 255, 320, 180));
+    const auto shot = std::filesystem::path(KZ_BINARY_DIR) / "backend_headless_shot.png";
+    std::filesystem::remove(shot);
+
+    ClientOptions o;
+    o.headless = true;
+    o.frames = 5;
+    o.width = 320;
+    o.height = 180;
+    o.screenshot = shot.string();
+    backend::ClientBackend client(o);
+    ASSERT_TRUE(client.open());
+    director.runWithScene(scene);
+    EXPECT_TRUE(engine::AudioEngine::instance().isSilent());
+    EXPECT_EQ(client.run(), 0);
+    EXPECT_EQ(client.framesRun(), 5);
+    EXPECT_EQ(director.getTotalFrames(), 5u);
+    EXPECT_EQ(director.getView().getFrameSize(), engine::Size(320, 180));
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    std::filesystem::remove(shot);
+
+    // A screenshot into a folder that does not exist fails the run.
+    o.screenshot = (std::filesystem::path(KZ_BINARY_DIR) / "no-such-dir" / "x.png").string();
+    o.frames = 1;
+    backend::ClientBackend again(o);
+    ASSERT_TRUE(again.open());
+    EXPECT_EQ(again.run(), 1);
+}
+
+TEST(ClientBackend, HeadlessStopsWhenTheDirectorEnds) {
+    engine::TestDriver driver;
+    ClientOptions o;
+    o.headless = true;
+    backend::ClientBackend client(o);
+    ASSERT_TRUE(client.open());
+    engine::Director::instance().getScheduler()->schedule(
+        [n = 0](double) mutable {
+            if (++n == 3) engine::Director::instance().end();
+        },
+        0);
+    EXPECT_EQ(client.run(), 0);
+    EXPECT_EQ(client.framesRun(), 3);
+}

@@ -1,0 +1,518 @@
+// Renders small scenes with the software renderer and checks pixels at known points.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/backend/Offscreen.hpp"
+#include "platform/backend/SceneRenderer.hpp"
+#include "platform/engine/base/Log.hpp"
+#include "platform/engine/cache/SpriteFrame.hpp"
+#include "platform/engine/core/Scene.hpp"
+#include "platform/engine/core/TestDriver.hpp"
+#include "platform/engine/label/AtlasLabel.hpp"
+#include "platform/engine/label/BitmapFontLabel.hpp"
+#include "platform/engine/label/FontLabel.hpp"
+#include "platform/engine/nodes/ClippingNode.hpp"
+#include "platform/engine/nodes/ColorLayer.hpp"
+#include "platform/engine/nodes/DrawNode.hpp"
+#include "platform/engine/nodes/GradientLayer.hpp"
+#include "platform/engine/nodes/Layout.hpp"
+#include "platform/engine/nodes/LoadingBar.hpp"
+#include "platform/engine/nodes/NineSliceSprite.hpp"
+#include "platform/engine/nodes/ProgressTimer.hpp"
+#include "platform/engine/nodes/Sprite.hpp"
+#include "platform/engine/texture/Texture.hpp"
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 200, H = 150;
+
+struct Rgb {
+    int r, g, b;
+};
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0}, kWhite{255, 255, 255};
+
+// A 64 x 32 sheet: "red" is a plain 32 x 32 square at the left; "rot" is a 16 x 32 picture
+// (yellow top half, green bottom half) stored turned clockwise in the right half, so its
+// yellow top lies on the right (x 48..63) and its green bottom on the left (x 32..47) of
+// rows 0..15. Rows 16..31 of the right half are a grey-green (0, 128, 0).
+std::shared_ptr<Texture> makeSheet() {
+    std::vector<uint8_t> px(64 * 32 * 4);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = &px[size_t(y * 64 + x) * 4];
+            Rgb c = x < 32 ? kRed : y < 16 ? (x < 48 ? kGreen : kYellow) : Rgb{0, 128, 0};
+            p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = 255;
+        }
+    }
+    return Texture::createWithPixels(64, 32, std::move(px), "test-sheet");
+}
+
+// w x h pixels from a colour function of (x, y from the top).
+template <typename F>
+std::shared_ptr<Texture> makeTexture(int w, int h, F colour) {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::array<uint8_t, 4> c = colour(x, y);
+            std::copy(c.begin(), c.end(), &px[size_t(y * w + x) * 4]);
+        }
+    return Texture::createWithPixels(w, h, std::move(px), "generated");
+}
+
+class SceneRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        driver_ = std::make_unique<TestDriver>();
+        driver_->director().getView().setFrameSize(W, H);
+        driver_->director().getView().setDesignResolutionSize(W, H, ResolutionPolicy::SHOW_ALL);
+        sheet_ = makeSheet();
+        red_ = SpriteFrame::create(sheet_, Rect(0, 0, 32, 32), false, {}, Size(32, 32));
+        rot_ = SpriteFrame::create(sheet_, Rect(32, 0, 16, 32), true, {}, Size(16, 32));
+        auto bg = ColorLayer::create(Color3(0, 0, 255), 255, W, H);
+        scene()->addChild(bg, -10);
+    }
+    std::shared_ptr<Scene> scene() { return driver_->scene(); }
+
+    // One frame, then the scene drawn offscreen.
+    void render() {
+        driver_->step();
+        out_ = std::make_unique<backend::Offscreen>(W, H);
+        ASSERT_TRUE(out_->valid());
+        renderer_ = std::make_unique<backend::SceneRenderer>(out_->renderer());
+        renderer_->renderDirector(driver_->director());
+    }
+    // Colour at a design point (y up).
+    Rgb at(double x, double y) const {
+        uint32_t p = out_->pixelAt(int(x), H - 1 - int(y));
+        return {int(p >> 24), int((p >> 16) & 0xFF), int((p >> 8) & 0xFF)};
+    }
+    static bool near(Rgb a, Rgb b, int tol = 8) {
+        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+    }
+    void expectAt(double x, double y, Rgb want, const char* what, int tol = 8) {
+        Rgb got = at(x, y);
+        EXPECT_TRUE(near(got, want, tol))
+            << what << " at (" << x << ", " << y << "): got " << got.r << "," << got.g << "," << got.b
+            << " want " << want.r << "," << want.g << "," << want.b;
+    }
+    std::shared_ptr<ColorLayer> redSquare(double x, double y, double w, double h) {
+        auto l = ColorLayer::create(Color3(255, 0, 0), 255, w, h);
+        l->setPosition(x, y);
+        return l;
+    }
+
+    std::unique_ptr<TestDriver> driver_;
+    std::unique_ptr<backend::Offscreen> out_;
+    std::unique_ptr<backend::SceneRenderer> renderer_;
+    std::shared_ptr<Texture> sheet_;
+    std::shared_ptr<SpriteFrame> red_, rot_;
+};
+
+}  // namespace
+
+TEST_F(SceneRendererTest, SmallSceneHasKnownColoursInsideOutsideAndClippedAway) {
+    auto sprite = Sprite::createWithSpriteFrame(red_);
+    sprite->setPosition(30, 30);  // covers 14..46 on both axes
+    scene()->addChild(sprite);
+
+    auto turned = Sprite::createWithSpriteFrame(rot_);
+    turned->setPosition(80, 30);  // 72..88 x 14..46: yellow above y 30, green below
+    scene()->addChild(turned);
+
+    auto label = FontLabel::create("中文", "res/font/default.ttf", 24);
+    label->setPosition(150, 120);
+    scene()->addChild(label);
+
+    auto stencil = DrawNode::create();
+    stencil->drawSolidRect(Vec2(0, 0), Vec2(20, 20), Color4f{1, 1, 1, 1});
+    auto clip = ClippingNode::create(stencil);
+    clip->setPosition(100, 75);
+    clip->addChild(redSquare(-20, -20, 60, 60));
+    scene()->addChild(clip);
+
+    auto timer = ProgressTimer::create(Sprite::createWithSpriteFrame(red_));
+    timer->setType(ProgressTimer::Type::BAR);
+    timer->setMidpoint(Vec2(0, 0.5));
+    timer->setBarChangeRate(Vec2(1, 0));
+    timer->setPercentage(50);
+    timer->setPosition(170, 40);  // 154..186 x 24..56, shown 154..170
+    scene()->addChild(timer);
+
+    render();
+
+    struct Case {
+        double x, y;
+        Rgb want;
+        const char* what;
+    } cases[] = {
+        {30, 30, kRed, "sprite centre"},
+        {10, 30, kBlue, "left of sprite"},
+        {30, 50, kBlue, "above sprite"},
+        {80, 40, kYellow, "rotated frame, picture top"},
+        {80, 20, kGreen, "rotated frame, picture bottom"},
+        {110, 85, kRed, "clipped child inside stencil"},
+        {90, 85, kBlue, "clipped child left of stencil"},
+        {110, 100, kBlue, "clipped child above stencil"},
+        {160, 40, kRed, "progress bar shown half"},
+        {180, 40, kBlue, "progress bar hidden half"},
+    };
+    for (const auto& c : cases) expectAt(c.x, c.y, c.want, c.what);
+
+    // The Chinese text leaves bright pixels inside the label's box and none outside it.
+    const Size s = label->getContentSize();
+    ASSERT_GT(s.width, 30);
+    int bright = 0;
+    for (int y = int(120 - s.height / 2); y < int(120 + s.height / 2); ++y)
+        for (int x = int(150 - s.width / 2); x < int(150 + s.width / 2); ++x)
+            if (near(at(x, y), kWhite, 60)) ++bright;
+    EXPECT_GT(bright, 40);
+    expectAt(150 + s.width / 2 + 3, 120, kBlue, "right of label");
+}
+
+TEST_F(SceneRendererTest, PngHoldsTheRenderedPixels) {
+    auto sprite = Sprite::createWithSpriteFrame(red_);
+    sprite->setPosition(30, 30);
+    scene()->addChild(sprite);
+    render();
+    const auto path = std::filesystem::path(KZ_BINARY_DIR) / "backend_test_shot.png";
+    ASSERT_TRUE(out_->savePng(path.string()));
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    auto px = [&](int x, int y) { return static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4; };
+    EXPECT_EQ(px(30, H - 1 - 30)[0], 255);
+    EXPECT_EQ(px(30, H - 1 - 30)[2], 0);
+    EXPECT_EQ(px(5, 5)[2], 255);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(path);
+}
+
+TEST_F(SceneRendererTest, SpriteLooksTransformsAndColours) {
+    auto put = [&](std::shared_ptr<SpriteFrame> f, double x, double y) {
+        auto sp = Sprite::createWithSpriteFrame(std::move(f));
+        sp->setPosition(x, y);
+        scene()->addChild(sp);
+        return sp;
+    };
+    put(red_, 20, 20)->setGray(true);
+    // Mask: red channel 255 on the left half, 0 on the right. The mask is read at the same
+    // texture coordinates, so this sprite has a picture of its own.
+    auto ownRed = makeTexture(32, 32, [](int, int) { return std::array<uint8_t, 4>{255, 0, 0, 255}; });
+    put(SpriteFrame::createWithTexture(ownRed), 60, 20)->setAlphaMask(makeTexture(2, 1, [](int x, int) {
+        return std::array<uint8_t, 4>{uint8_t(x == 0 ? 255 : 0), 0, 0, 255};
+    }));
+    put(rot_, 100, 20)->setFlippedY(true);
+    put(red_, 140, 20)->setOpacity(128);
+    put(red_, 180, 20)->setColor(Color3(128, 128, 128));
+    put(rot_, 30, 100)->setRotation(90);  // clockwise: the picture's top (yellow) turns right
+    auto big = put(red_, 100, 100);
+    big->setScale(1.5);  // 76..124
+    auto skewed = put(red_, 170, 100);
+    skewed->setSkewX(30);
+    // 32 x 16, green left half, yellow right half (an unrotated frame: drawn as one copy).
+    auto halves = SpriteFrame::create(sheet_, Rect(32, 0, 32, 16));
+    put(halves, 100, 135)->setRotation(90);  // green turns to the top: 92..108 x 119..151
+    auto mirrored = put(halves, 170, 135);
+    mirrored->setRotation(90);
+    mirrored->setFlippedX(true);  // yellow on top
+    render();
+
+    struct Case {
+        double x, y;
+        Rgb want;
+        const char* what;
+    } cases[] = {
+        {20, 20, {76, 76, 76}, "grey look of red"},
+        {52, 20, kRed, "mask keeps the left half"},
+        {68, 20, kBlue, "mask drops the right half"},
+        {100, 28, kGreen, "flipped rotated frame, green now on top"},
+        {100, 12, kYellow, "flipped rotated frame, yellow below"},
+        {140, 20, {128, 0, 127}, "half opacity over blue"},
+        {180, 20, {128, 0, 0}, "colour tint"},
+        {40, 100, kYellow, "rotated node, picture top on the right"},
+        {20, 100, kGreen, "rotated node, picture bottom on the left"},
+        {30, 115, kBlue, "rotated node is 16 high"},
+        {122, 100, kRed, "scaled node reaches further"},
+        {128, 100, kBlue, "scaled node ends"},
+        {100, 144, kGreen, "turned copy, left half on top"},
+        {100, 126, kYellow, "turned copy, right half below"},
+        {110, 135, kBlue, "turned copy is 16 wide"},
+        {170, 144, kYellow, "turned mirrored copy, right half on top"},
+        {170, 126, kGreen, "turned mirrored copy, left half below"},
+    };
+    for (const auto& c : cases) expectAt(c.x, c.y, c.want, c.what, 10);
+    // A skewed square is a parallelogram: the top row moves sideways against the bottom one.
+    int topRed = 0, bottomRed = 0, topLeftmost = 1000, bottomLeftmost = 1000;
+    for (int x = 130; x < 200; ++x) {
+        if (near(at(x, 114), kRed)) topRed++, topLeftmost = std::min(topLeftmost, x);
+        if (near(at(x, 86), kRed)) bottomRed++, bottomLeftmost = std::min(bottomLeftmost, x);
+    }
+    EXPECT_GT(topRed, 20);
+    EXPECT_GT(bottomRed, 20);
+    EXPECT_GT(std::abs(topLeftmost - bottomLeftmost), 8);
+}
+
+TEST_F(SceneRendererTest, StencilShapesThresholdsInversionAndNesting) {
+    auto child = [&] { return redSquare(-40, -40, 80, 80); };  // covers the clip node's +-40
+    auto place = [&](std::shared_ptr<ClippingNode> c, double x, double y) {
+        c->setPosition(x, y);
+        c->addChild(child());
+        scene()->addChild(c);
+        return c;
+    };
+    auto square = [](double half) {
+        auto d = DrawNode::create();
+        d->drawSolidRect(Vec2(-half, -half), Vec2(half, half), Color4f{1, 1, 1, 1});
+        return d;
+    };
+    // A square turned 45 degrees: a diamond, not a clip rectangle.
+    auto diamond = square(10);
+    diamond->setRotation(45);
+    place(ClippingNode::create(diamond), 30, 40);
+    // Inverted: everything but the square.
+    place(ClippingNode::create(square(10)), 90, 40)->setInverted(true);
+    // Sprite stencil: left half opaque, right half at alpha 100 (0.39).
+    auto halfAlpha = makeTexture(20, 20, [](int x, int) {
+        return std::array<uint8_t, 4>{255, 255, 255, uint8_t(x < 10 ? 255 : 100)};
+    });
+    place(ClippingNode::create(Sprite::createWithTexture(halfAlpha, Rect(0, 0, 20, 20))), 150, 40)
+        ->setAlphaThreshold(0.5);
+    place(ClippingNode::create(Sprite::createWithTexture(halfAlpha, Rect(0, 0, 20, 20))), 150, 110);
+    // Nested: a diamond inside a square of 12; only their overlap shows.
+    auto inner = ClippingNode::create(diamond);
+    auto d2 = square(14);
+    d2->setRotation(45);
+    inner->setStencil(d2);
+    inner->addChild(child());
+    auto outer = ClippingNode::create(square(8));
+    outer->setPosition(40, 110);
+    outer->addChild(inner);
+    scene()->addChild(outer);
+    render();
+
+    struct Case {
+        double x, y;
+        Rgb want;
+        const char* what;
+    } cases[] = {
+        {30, 40, kRed, "diamond centre"},
+        {30, 52, kRed, "diamond top tip region"},
+        {39, 49, kBlue, "diamond bounding-box corner"},
+        {90, 40, kBlue, "inverted: the square is cut out"},
+        {90, 60, kRed, "inverted: outside the square shows"},
+        {145, 40, kRed, "threshold 0.5: opaque half passes"},
+        {155, 40, kBlue, "threshold 0.5: alpha 0.39 half fails"},
+        {145, 110, kRed, "threshold 1: any drawn pixel, left"},
+        {155, 110, kRed, "threshold 1: any drawn pixel, right"},
+        {163, 110, kBlue, "threshold 1: outside the stencil"},
+        {40, 110, kRed, "nested: inside both"},
+        {46, 116, kRed, "nested: square corner inside the large diamond"},
+        {40, 121, kBlue, "nested: outside the outer square"},
+    };
+    for (const auto& c : cases) expectAt(c.x, c.y, c.want, c.what);
+}
+
+TEST_F(SceneRendererTest, ProgressBarsNineSliceGradientAndShapes) {
+    auto timer = [&](double pct, bool reverse, double x, double y) {
+        auto t = ProgressTimer::create(Sprite::createWithSpriteFrame(red_));
+        t->setType(ProgressTimer::Type::RADIAL);
+        t->setPercentage(pct);
+        t->setReverseDirection(reverse);
+        t->setPosition(x, y);
+        scene()->addChild(t);
+    };
+    timer(25, false, 20, 20);   // 4..36: the upper-right quarter
+    timer(25, true, 60, 20);    // the upper-left quarter
+    timer(75, false, 100, 20);  // all but the upper-left quarter
+    auto bar = LoadingBar::create(red_, 50);
+    bar->setDirection(LoadingBar::Direction::RIGHT);
+    bar->setPosition(140, 20);  // 124..156, right half shown
+    scene()->addChild(bar);
+
+    // 9 x 9 picture: red border of 3, green centre; stretched to 60 x 40.
+    auto nine = makeTexture(9, 9, [](int x, int y) {
+        const bool centre = x >= 3 && x < 6 && y >= 3 && y < 6;
+        return std::array<uint8_t, 4>{uint8_t(centre ? 0 : 255), uint8_t(centre ? 255 : 0), 0, 255};
+    });
+    auto s9 = NineSliceSprite::createWithSpriteFrame(SpriteFrame::createWithTexture(nine), Rect(3, 3, 3, 3));
+    s9->setContentSize(Size(60, 40));
+    s9->setPosition(40, 90);  // 10..70 x 70..110
+    scene()->addChild(s9);
+
+    auto grad = GradientLayer::create(Color3(255, 0, 0), 255, Color3(0, 255, 0), 255);
+    grad->setContentSize(Size(40, 40));
+    grad->setPosition(90, 70);
+    scene()->addChild(grad);
+
+    auto shape = DrawNode::create();
+    shape->drawPolygon({Vec2(150, 70), Vec2(190, 70), Vec2(190, 110), Vec2(150, 110)}, Color4f{1, 1, 0, 1}, 4,
+                       Color4f{1, 0, 0, 1});
+    scene()->addChild(shape);
+    render();
+
+    struct Case {
+        double x, y;
+        Rgb want;
+        const char* what;
+        int tol = 8;
+    } cases[] = {
+        {28, 28, kRed, "radial 25%: upper right"},
+        {12, 28, kBlue, "radial 25%: upper left"},
+        {28, 12, kBlue, "radial 25%: lower right"},
+        {52, 28, kRed, "reversed 25%: upper left"},
+        {68, 28, kBlue, "reversed 25%: upper right"},
+        {92, 28, kBlue, "radial 75%: upper left empty"},
+        {92, 12, kRed, "radial 75%: lower left"},
+        {108, 28, kRed, "radial 75%: upper right"},
+        {150, 20, kRed, "loading bar right half"},
+        {130, 20, kBlue, "loading bar left half hidden"},
+        {40, 90, kGreen, "nine-slice centre stretched"},
+        {12, 72, kRed, "nine-slice corner keeps its size"},
+        {16, 90, kGreen, "nine-slice left edge is 3 wide"},
+        {110, 109, kRed, "gradient top", 20},
+        {110, 71, kGreen, "gradient bottom", 20},
+        {170, 90, kYellow, "polygon fill"},
+        {150, 90, kRed, "polygon border"},
+    };
+    for (const auto& c : cases) expectAt(c.x, c.y, c.want, c.what, c.tol);
+}
+
+TEST_F(SceneRendererTest, MissingPictureDrawsOutlinedPlaceholderAndLogsOnce) {
+    auto frame = SpriteFrame::create(nullptr, Rect(0, 0, 40, 30));
+    frame->setName("hero_missing.png");
+    auto sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setPosition(100, 75);  // 80..120 x 60..90
+    scene()->addChild(sprite);
+    LogCapture log;
+    render();
+    renderer_->renderDirector(driver_->director());
+    expectAt(80, 75, {255, 0, 255}, "outline, left edge");
+    expectAt(119, 89, {255, 0, 255}, "outline, top right");
+    int named = 0;
+    for (const auto& line : log.lines()) named += line.find("hero_missing.png") != std::string::npos;
+    EXPECT_EQ(named, 1);
+}
+
+TEST_F(SceneRendererTest, DesignResolutionPolicyFitsTheOutput) {
+    // A design of 200 x 150 on a frame twice as wide: SHOW_ALL borders left and right.
+    driver_->director().getView().setFrameSize(2 * W, H);
+    driver_->director().getView().setDesignResolutionSize(W, H, ResolutionPolicy::SHOW_ALL);
+    driver_->step();
+    backend::Offscreen wide(2 * W, H);
+    backend::SceneRenderer r(wide.renderer());
+    r.renderDirector(driver_->director());
+    EXPECT_EQ(wide.pixelAt(50, 75), 0x000000FFu);
+    EXPECT_EQ(wide.pixelAt(200, 75), 0x0000FFFFu);
+    EXPECT_EQ(wide.pixelAt(350, 75), 0x000000FFu);
+
+    // The window turned tall: the same design now has bars above and below.
+    driver_->director().getView().setFrameSize(W, 2 * H);
+    backend::Offscreen tall(W, 2 * H);
+    backend::SceneRenderer r2(tall.renderer());
+    r2.renderDirector(driver_->director());
+    EXPECT_EQ(tall.pixelAt(100, 30), 0x000000FFu);
+    EXPECT_EQ(tall.pixelAt(100, 150), 0x0000FFFFu);
+    EXPECT_EQ(tall.pixelAt(100, 270), 0x000000FFu);
+}
+
+namespace {
+// Writes a picture of solid cells: `cells` colours side by side, each cw x ch pixels.
+std::string writeCells(const std::string& name, int cw, int ch, const std::vector<Rgb>& cells) {
+    const auto path = std::filesystem::path(KZ_BINARY_DIR) / name;
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, cw * int(cells.size()), ch, 32, SDL_PIXELFORMAT_RGBA32);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        SDL_Rect r{int(i) * cw, 0, cw, ch};
+        SDL_FillRect(
+            s, &r,
+            SDL_MapRGBA(s->format, uint8_t(cells[i].r), uint8_t(cells[i].g), uint8_t(cells[i].b), 255));
+    }
+    IMG_SavePNG(s, path.string().c_str());
+    SDL_FreeSurface(s);
+    return path.string();
+}
+}  // namespace
+
+TEST_F(SceneRendererTest, BitmapFontAndCharacterAtlasDrawTheirGlyphPictures) {
+    // Character map: '0' red, '1' green, 8 x 8 cells.
+    const std::string map = writeCells("backend_charmap.png", 8, 8, {kRed, kGreen});
+    auto atlas = AtlasLabel::create("100", map, 8, 8, '0');
+    ASSERT_TRUE(atlas);
+    atlas->setAnchorPoint(Vec2(0, 0));
+    atlas->setPosition(20, 20);  // cells at x 20, 28, 36
+    scene()->addChild(atlas);
+
+    // The bitmap font's page: white everywhere, so each glyph shows as its rectangle.
+    const auto dir = std::filesystem::path(KZ_BINARY_DIR) / "backend_bmfont";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(std::filesystem::path(KZ_SOURCE_DIR) / "tests/fixtures/engine/bmfont/tiny.fnt",
+                               dir / "tiny.fnt", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(writeCells("backend_bmfont/page.png", 64, 32, {kWhite}), dir / "tiny.png");
+    auto text = BitmapFontLabel::create("1 1", (dir / "tiny.fnt").string());
+    ASSERT_TRUE(text);
+    text->setAnchorPoint(Vec2(0, 0));
+    text->setPosition(100, 50);
+    scene()->addChild(text);
+    render();
+
+    expectAt(24, 24, kGreen, "atlas '1'");
+    expectAt(32, 24, kRed, "atlas '0'");
+    expectAt(40, 24, kRed, "atlas second '0'");
+    expectAt(46, 24, kBlue, "after the atlas text");
+    for (const auto& glyph : text->getChildren()) {
+        if (glyph->getContentSize().width <= 0) continue;  // the space
+        const Vec2 c = text->convertToWorldSpace(glyph->getPosition());
+        expectAt(c.x, c.y, kWhite, "bitmap glyph centre");
+    }
+    expectAt(100 + 10 + 3, 50 + 8, kBlue, "the space between the glyphs");
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(map);
+}
+
+TEST_F(SceneRendererTest, LabelOutlineShadowAndFrameTimeReadout) {
+    auto label = FontLabel::create("田", "res/font/default.ttf", 40);
+    label->enableOutline(Color3(255, 0, 0), 3);
+    label->enableShadow(Color3(0, 255, 0), Vec2(5, -5), 0);
+    label->setPosition(100, 75);
+    scene()->addChild(label);
+    render();
+    auto count = [&](Rgb want, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += near(at(x, y), want, 40);
+        return n;
+    };
+    EXPECT_GT(count(kWhite, 60, 40, 140, 110), 50) << "fill";
+    EXPECT_GT(count(kRed, 60, 40, 140, 110), 50) << "outline";
+    EXPECT_GT(count(kGreen, 60, 40, 140, 110), 20) << "shadow";
+    EXPECT_EQ(count(kYellow, 0, 0, 60, 20), 0);
+
+    renderer_->setOverlayText("60.0 fps  1.00 ms");
+    renderer_->renderDirector(driver_->director());
+    EXPECT_GT(count(kYellow, 0, 0, 120, 24), 20) << "readout at the lower left";
+}
+
+TEST_F(SceneRendererTest, LayoutClipsToItsRectangleAndDrawsItsBackground) {
+    auto layout = Layout::create();
+    layout->setContentSize(Size(40, 40));
+    layout->setPosition(50, 50);
+    layout->setBackGroundColorType(Layout::BackgroundColorType::SOLID);
+    layout->setBackGroundColor(Color3(0, 255, 0));
+    layout->setClippingEnabled(true);
+    layout->addChild(redSquare(20, 20, 60, 60));  // half inside the layout
+    scene()->addChild(layout);
+    render();
+    expectAt(60, 60, kGreen, "background");
+    expectAt(80, 80, kRed, "child inside the layout");
+    expectAt(100, 100, kBlue, "child clipped outside the layout");
+}
