@@ -1,15 +1,53 @@
 #include "src/korin/ClassRegistry.hpp"
 
 #include "platform/engine/base/Assert.hpp"
+#include "src/korin/Array.hpp"
+#include "src/korin/ClassBuilder.hpp"
 #include "src/korin/EventDispatcher.hpp"
+#include "src/korin/EventProxy.hpp"
 #include "src/korin/Object.hpp"
+#include "src/korin/TaskFlow.hpp"
+#include "src/korin/Timer.hpp"
 
 namespace korin {
 
+namespace {
+
+template <class T>
+ClassRecord::Factory factoryOf() {
+    return [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+}
+
+}  // namespace
+
+// Filed here rather than through ClassBuilder: the builder reaches the registry through
+// instance(), which is still being initialised while this constructor runs.
 ClassRegistry::ClassRegistry() {
-    auto record = std::make_unique<ClassRecord>("EventDispatcher", nullptr);
-    record->setFactory([] { return std::static_pointer_cast<Object>(std::make_shared<EventDispatcher>()); });
-    records_.emplace("EventDispatcher", std::move(record));
+    auto file = [this](const std::string& classname, const std::string& superName,
+                       ClassRecord::Factory factory) -> ClassRecord& {
+        ClassRecord& record = defineClass(classname, superName);
+        record.setFactory(std::move(factory));
+        return record;
+    };
+    file("EventDispatcher", "", factoryOf<EventDispatcher>());
+
+    // A task's name is its constructor's first argument when that is a text; the flow
+    // inherits this constructor, so TaskFlow made with ("launcher") is named so.
+    ClassRecord& task = file("Task", "EventDispatcher", factoryOf<Task>());
+    task.setCtor([](Object& obj, const nlohmann::json& args) {
+        if (args.is_array() && !args.empty() && args[0].is_string())
+            reflectedAs<Task>(obj).setName(args[0].get<std::string>());
+    });
+    task.defineGetter("name",
+                      [](const Object& obj) { return nlohmann::json(reflectedAs<Task>(obj).name()); });
+    task.defineSetter("name", [](Object& obj, const nlohmann::json& value) {
+        if (!value.is_string()) assertFail("bad value for property 'name' of 'Task'");
+        reflectedAs<Task>(obj).setName(value.get<std::string>());
+    });
+    file("TaskFlow", "Task", factoryOf<TaskFlow>());
+    file("Array", "EventDispatcher", factoryOf<Array>());
+    file("EventProxy", "", factoryOf<EventProxy>());
+    file("Timer", "", factoryOf<Timer>());
 }
 
 ClassRegistry& ClassRegistry::instance() {

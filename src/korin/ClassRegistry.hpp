@@ -3,7 +3,9 @@
 // properties by name and bind handlers by method name through this registry.
 //
 // Records live as long as the program; pointers to them stay valid. The registry starts
-// with the root class "EventDispatcher" filed.
+// with the framework core's classes filed: the roots "EventDispatcher", "EventProxy" and
+// "Timer", and "Task", "TaskFlow" and "Array" below the dispatcher. Objects made by name
+// are bound to their record; those made directly in C++ carry none.
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -43,7 +45,7 @@ public:
     static bool hasMethod(const Object& obj, const std::string& name);
 
 private:
-    // Files the root "EventDispatcher", the base that widget classes name.
+    // Files the framework core's classes (see above).
     ClassRegistry();
     std::map<std::string, std::unique_ptr<ClassRecord>> records_;
 };

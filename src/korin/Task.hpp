@@ -15,6 +15,7 @@ public:
     ~Task() override = default;
 
     const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
     // The outermost flow of the tree this task runs in; nullptr before a flow set it up.
     TaskFlow* root() const { return root_; }
     void setRoot(TaskFlow* root) { root_ = root; }

@@ -11,10 +11,11 @@
 #include <string>
 
 #include "platform/engine/core/Scheduler.hpp"
+#include "src/korin/Object.hpp"
 
 namespace korin {
 
-class Timer {
+class Timer : public Object {
 public:
     using Tag = std::string;
     using Id = engine::ScheduleId;
@@ -25,7 +26,7 @@ public:
     // On the director's scheduler unless given one.
     explicit Timer(std::shared_ptr<engine::Scheduler> scheduler = nullptr);
     // Cancels what it still holds: its callbacks must not outlive it.
-    ~Timer();
+    ~Timer() override;
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
 

@@ -11,4 +11,4 @@ struct LaunchAsset {
 
 namespace LaunchAssets {
 const std::vector<LaunchAsset>& list();
-}
+}  // namespace LaunchAssets

@@ -7,6 +7,7 @@
 #include "src/korin/ClassRegistry.hpp"
 #include "src/korin/Event.hpp"
 #include "src/korin/EventDispatcher.hpp"
+#include "src/korin/TaskFlow.hpp"
 #include "src/korin/Type.hpp"
 
 using korin::AssertionError;
@@ -180,6 +181,33 @@ TEST(ClassMechanism, EntryOfAnotherCppTypeIsRefusedNotMisused) {
     ClassBuilder<Other>("T8Other", "T8Widget");
     auto obj = ClassRegistry::create("T8Other");
     EXPECT_THROW(obj->set("width", 1), AssertionError);
+}
+
+TEST(ClassMechanism, FrameworkCoreClassesAreFiledWithTheirBases) {
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"EventDispatcher", ""},     {"EventProxy", ""},   {"Timer", ""},
+        {"Task", "EventDispatcher"}, {"TaskFlow", "Task"}, {"Array", "EventDispatcher"},
+    };
+    for (const auto& [name, super] : table) {
+        const korin::ClassRecord* record = ClassRegistry::instance().find(name);
+        ASSERT_NE(record, nullptr) << name;
+        EXPECT_EQ(record->super() ? record->super()->classname() : "", super) << name;
+    }
+    // The constructor argument reaches the task's constructor through the flow's chain.
+    auto flow = ClassRegistry::createAs<korin::TaskFlow>("TaskFlow", json::array({"launcher"}));
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(flow->name(), "launcher");
+    EXPECT_EQ(flow->root(), flow.get());
+    EXPECT_EQ(flow->classRecord()->classname(), "TaskFlow");
+    EXPECT_EQ(ClassRegistry::createAs<korin::Task>("Task")->name(), "<unknow task>");
+    auto task = ClassRegistry::create("Task", json::array({"download"}));
+    EXPECT_EQ(readString(*task, "name"), "download");
+    task->set("name", "unzip");
+    EXPECT_EQ(readString(*task, "name"), "unzip");
+    EXPECT_FALSE(task->hasOwnField("name"));
+    // A class derived by name from a core class keeps its behaviour.
+    ClassBuilder<korin::Task>("T9Step", "Task");
+    EXPECT_EQ(ClassRegistry::createAs<korin::Task>("T9Step", json::array({"s"}))->name(), "s");
 }
 
 TEST(TypeValue, EqualByValueOnlyAndPrints) {

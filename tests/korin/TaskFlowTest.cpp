@@ -140,6 +140,39 @@ TEST(TaskFlow, NestedFlowSharesRootAndRunningTaskFallsBack) {
     EXPECT_TRUE(log.contains("=> A start:  B"));
 }
 
+TEST(TaskFlow, NestedSynchronousFlowRunsWithinStartAndRunningTaskFallsBack) {
+    // A = [T1, B = [T2, T3], T4], every step completing inside its own start().
+    std::vector<std::string> trail;
+    TaskFlow a("A");
+    auto b = std::make_shared<TaskFlow>("B");
+    std::vector<std::string> running;
+    auto note = [&](Step&) { running.push_back(a.runningTask() ? a.runningTask()->name() : "<none>"); };
+    std::vector<std::shared_ptr<Step>> steps;
+    for (const char* n : {"T1", "T2", "T3", "T4"}) {
+        steps.push_back(std::make_shared<Step>(n, trail, true));
+        steps.back()->onStart = note;
+    }
+    a.push(steps[0]);
+    b->push(steps[1]);
+    b->push(steps[2]);
+    a.push(b);
+    a.push(steps[3]);
+    b->addEventListener(Event::COMPLETE, Listener([&](const Event&) {
+                            running.push_back("B done while " + a.runningTask()->name());
+                        }),
+                        nullptr, -1);
+    Counter done;
+    a.addEventListener(Event::COMPLETE, done.listener);
+    engine::LogCapture log;
+    a.start();
+    EXPECT_EQ(done.n, 1);
+    EXPECT_EQ(running, (std::vector<std::string>{"T1", "T2", "T3", "B done while B", "T4"}));
+    EXPECT_EQ(a.runningTask(), nullptr);
+    EXPECT_EQ(steps[2]->root(), &a);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"=> A start:  T1", "=> A start:  B", "=> A start:  T2",
+                                                     "=> A start:  T3", "=> A start:  T4"}));
+}
+
 TEST(TaskFlow, NestedFlowFillsItsTasksInPrepareFromTheSharedContext) {
     struct Filler : TaskFlow {
         Filler(std::vector<std::string>& trail) : TaskFlow("fill"), trail(trail) {}

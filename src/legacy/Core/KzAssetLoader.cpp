@@ -1,15 +1,8 @@
 #include "src/legacy/Core/KzAssetLoader.hpp"
 
-#include "platform/engine/cache/SpriteFrameCache.hpp"
-#include "platform/engine/texture/TextureCache.hpp"
-#include "platform/native/Runtime.hpp"
 #include "src/legacy/KzCache.hpp"
 
-KzAssetLoader::KzAssetLoader() = default;
-
-bool KzAssetLoader::is_frame_file(const std::string& path) {
-    return path.size() > 1 && path.find("plist", 1) != std::string::npos;
-}
+KzAssetLoader::KzAssetLoader() : core_(AsyncLoadImage::getLoading()) {}
 
 void KzAssetLoader::add(const std::shared_ptr<KzAssetDescriptor>& descriptor) {
     if (!descriptor || list_map_.count(descriptor->get_path())) return;
@@ -25,8 +18,14 @@ void KzAssetLoader::add_path(const std::string& path) {
     add(std::make_shared<KzAssetDescriptor>(path));
 }
 
+void KzAssetLoader::end_core() {
+    if (!core_) return;
+    core_->delete_();
+    core_.reset();
+}
+
 void KzAssetLoader::start() {
-    if (started_ || is_destroyed()) return;
+    if (started_ || is_destroyed() || !core_) return;
     started_ = true;
     total_ = static_cast<int>(list_.size());
     count_ = 0;
@@ -35,27 +34,22 @@ void KzAssetLoader::start() {
         dispatch_event(KzAssetLoaderEvent::COMPLETE);
         return;
     }
-    // Engine callbacks may arrive after this loader is gone: they check its life token.
+    // Each load keeps this function; it may call after the loader is gone, so it checks
+    // the loader's life token first.
     std::weak_ptr<const void> life = life_token();
-    auto finished = [this, life]() {
+    core_->registerFunc([this, life](const std::string&) {
         if (!life.expired()) on_file_finished();
-    };
+    });
+    // Copied: a load cannot finish inside add(), but the loop must not depend on that.
+    const std::shared_ptr<AsyncLoadImage> core = core_;
     for (const auto& descriptor : list_) {
-        const std::string& path = descriptor->get_path();
-        if (is_frame_file(path)) {
-            engine::SpriteFrameCache::instance().addSpriteFramesWithFileAsync(
-                path, [finished](bool) { finished(); });
-        } else {
-            engine::TextureCache::instance().addImageAsync(
-                path, [finished](const std::shared_ptr<engine::Texture>&) { finished(); });
-        }
-        descriptor->set_image(korin::Runtime::instance().getImagePath(path));
+        descriptor->set_image(core->add(descriptor->get_path()));
         KzCache::add_asset(descriptor);
     }
 }
 
 void KzAssetLoader::on_file_finished() {
-    if (!core_active_ || is_destroyed()) return;
+    if (!core_ || is_destroyed()) return;
     ++count_;
     const double percent = 100.0 * count_ / total_;
     std::weak_ptr<const void> life = life_token();

@@ -2,9 +2,9 @@
 // Loads a set of pictures and sprite sheets asynchronously behind a progress bar.
 //
 // Fill it (a path added twice loads once), start it once: every file starts loading at
-// once (a path containing "plist" after its first character as a frame file into the
-// sprite-frame cache, any other as a picture into the texture cache) and is handed to
-// KzCache for release before the next large scene. Each finished file dispatches
+// once through the old interface's picture loader AsyncLoadImage (a frame file into the
+// sprite-frame cache, any other file into the texture cache) and is handed to KzCache
+// for release before the next large scene. Each finished file dispatches
 // "progress" (percent as a double, the descriptor at position count of the add order);
 // the last one then dispatches "complete". With no files, "complete" goes out during
 // start(), before any listener added afterwards could hear it.
@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "src/legacy/AsyncLoadImage.hpp"
 #include "src/legacy/Core/KzAssetDescriptor.hpp"
 #include "src/legacy/Core/KzEventDispatcher.hpp"
 
@@ -50,17 +51,20 @@ public:
     const std::vector<std::shared_ptr<KzAssetDescriptor>>& get_list() const { return list_; }
 
     // Whether a path names a frame file (sprite sheet) rather than a picture.
-    static bool is_frame_file(const std::string& path);
+    static bool is_frame_file(const std::string& path) { return AsyncLoadImage::is_frame_file(path); }
+    // The picture loader while loading may still report; nullptr once loading has ended.
+    const std::shared_ptr<AsyncLoadImage>& get_core() const { return core_; }
 
 private:
     void on_file_finished();
-    void end_core() { core_active_ = false; }
+    void end_core();
 
     std::unordered_set<std::string> list_map_;
     std::vector<std::shared_ptr<KzAssetDescriptor>> list_;
     int count_ = 0;
     int total_ = 0;
     bool started_ = false;
-    // The picture loader is live from construction until loading ends or destroy().
-    bool core_active_ = true;
+    // Made with the loader; dropped when loading ends or on destroy(), after which late
+    // loads find no core and are ignored.
+    std::shared_ptr<AsyncLoadImage> core_;
 };

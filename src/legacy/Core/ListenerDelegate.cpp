@@ -2,7 +2,7 @@
 
 void ListenerDelegate::add_listener(const KzKey& event, const KzListener& listener, KzMethodOwner* owner) {
     if (destroyed_) return;
-    host_->add_listener(event, listener, owner);
+    if (KzEventDispatcher* h = host()) h->add_listener(event, listener, owner);
     listeners_.push_back(Triple{event, listener, owner});
 }
 
@@ -11,7 +11,7 @@ void ListenerDelegate::remove_listener(const KzKey& event, const KzListener& lis
     for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
         if (it->event == event && it->listener == listener && it->owner == owner) {
             listeners_.erase(it);
-            host_->remove_listener(event, listener, owner);
+            if (KzEventDispatcher* h = host()) h->remove_listener(event, listener, owner);
             return;
         }
     }
@@ -20,7 +20,8 @@ void ListenerDelegate::remove_listener(const KzKey& event, const KzListener& lis
 void ListenerDelegate::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    for (const auto& t : listeners_) host_->remove_listener(t.event, t.listener, t.owner);
+    if (KzEventDispatcher* h = host())
+        for (const auto& t : listeners_) h->remove_listener(t.event, t.listener, t.owner);
     listeners_.clear();
     host_ = nullptr;
 }

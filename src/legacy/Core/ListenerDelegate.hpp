@@ -8,9 +8,10 @@
 
 class ListenerDelegate {
 public:
-    // The host must outlive the delegate or be destroyed (a destroyed host ignores the
-    // removals); a holder keeps the delegate no longer than the host.
-    explicit ListenerDelegate(KzEventDispatcher* host) : host_(host) {}
+    // The host may go away first: the delegate watches its life token and then leaves it
+    // alone (its registrations went with it).
+    explicit ListenerDelegate(KzEventDispatcher* host)
+        : host_(host), host_life_(host ? host->life_token() : std::weak_ptr<const void>()) {}
     ~ListenerDelegate() { destroy(); }
     ListenerDelegate(const ListenerDelegate&) = delete;
     ListenerDelegate& operator=(const ListenerDelegate&) = delete;
@@ -31,7 +32,11 @@ private:
         KzListener listener;
         KzMethodOwner* owner;
     };
+    // The host while it lives; nullptr once it has gone or after destroy().
+    KzEventDispatcher* host() const { return host_life_.expired() ? nullptr : host_; }
+
     KzEventDispatcher* host_;
+    std::weak_ptr<const void> host_life_;
     std::vector<Triple> listeners_;
     bool destroyed_ = false;
 };

@@ -1,32 +1,21 @@
 #include "src/legacy/Shader/KzShaderMng.hpp"
 
-#include <string>
+#include "src/korin/shader/Shader.hpp"
 
-#include "platform/engine/base/Assert.hpp"
-#include "platform/engine/shader/ShaderCache.hpp"
-
+// The framework's shader names: a program nobody filed is the framework's assertion.
 namespace KzShaderMng {
-namespace {
-
-std::shared_ptr<engine::ShaderProgram> program(const char* name) {
-    auto found = engine::ShaderCache::instance().getGLProgram(name);
-    korin::kzAssert(found != nullptr, std::string("shader program \"") + name + "\" is not loaded");
-    return found;
-}
-
-}  // namespace
 
 std::shared_ptr<engine::ShaderProgram> get_gray_shader() {
-    return program("gray");
+    return korin::Shader::get("gray");
 }
 std::shared_ptr<engine::ShaderProgram> get_default_shader() {
-    return program("default");
+    return korin::Shader::get("default");
 }
 std::shared_ptr<engine::ShaderProgram> get_white_shader() {
-    return program("white");
+    return korin::Shader::get("white");
 }
 std::shared_ptr<engine::ShaderProgram> get_black_shader() {
-    return program("black");
+    return korin::Shader::get("black");
 }
 
 }  // namespace KzShaderMng

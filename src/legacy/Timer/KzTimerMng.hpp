@@ -58,7 +58,8 @@ std::shared_ptr<KzTimer> add_timer(double cycle, std::function<void(double dt)> 
 void del_timer(const std::shared_ptr<KzTimer>& timer);
 
 // The record joins the count-down set in any case; it is scheduled when it has a tick or
-// an end callback (one with only an end callback still ends on time).
+// an end callback. Scheduling one with only an end callback is deliberate: left
+// unscheduled, its end would never come.
 std::shared_ptr<KzCoolDownTimer> add_cooldown_timer(int seconds = 0, int minutes = 0, int hours = 0,
                                                     double interval = 1, std::function<void()> tick = {},
                                                     std::function<void()> end = {});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/engine/base/Assert.hpp"
 #include "platform/engine/core/TestDriver.hpp"
 #include "src/legacy/Core/KzEventDispatcher.hpp"
@@ -256,6 +258,18 @@ TEST_F(KzEventDispatcherTest, DelegateEndsItsOwnRegistrationsOnly) {
     host.dispatch_event("e");
     EXPECT_EQ(mine, 1);
     EXPECT_EQ(theirs, 2);
+}
+
+TEST_F(KzEventDispatcherTest, DelegateOutlivingItsHostLeavesItAlone) {
+    auto host = std::make_unique<KzEventDispatcher>();
+    ListenerDelegate delegate(host.get());
+    KzHandler m = [](KzEventDispatcher*, const KzArgs&) {};
+    delegate.add_listener("e", m);
+    host.reset();  // the connection went first
+    delegate.remove_listener("e", m);
+    delegate.add_listener("e", m);
+    delegate.destroy();  // must not touch the freed host
+    EXPECT_TRUE(delegate.is_destroyed());
 }
 
 TEST(KzExtensionsTest, MergeReverseAndFind) {

@@ -9,6 +9,7 @@
 #include "platform/engine/core/TestDriver.hpp"
 #include "platform/engine/texture/TextureCache.hpp"
 #include "src/legacy/Core/KzAssetLoader.hpp"
+#include "src/legacy/Core/KzAssetMng.hpp"
 #include "src/legacy/KzCache.hpp"
 
 namespace {
@@ -135,6 +136,25 @@ TEST_F(LoaderFixture, ListenerMayDestroyTheLoaderOnProgress) {
     loader->start();
     driver->steps(2);
     EXPECT_EQ(events, (std::vector<std::string>{"progress 100 res/images/item/sword.png"}));
+}
+
+TEST_F(LoaderFixture, LoadsTheAssetIndexSetsThroughItsPictureLoaderUntilComplete) {
+    KzAssetMng::clear();
+    KzAssetMng::add_action_asset(1, {{100, {"res/images/actions/act_1.plist"}},
+                                     {101, {"res/images/actions/act_1.plist", "res/images/item/sword.png"}}});
+    const std::shared_ptr<AsyncLoadImage> core = loader->get_core();
+    ASSERT_TRUE(core);
+    EXPECT_FALSE(core->has_callback());
+    loader->add_all_path(KzAssetMng::get_action_asset(1, 100, 101));
+    loader->start();
+    EXPECT_EQ(loader->get_total(), 2);
+    EXPECT_TRUE(core->has_callback());
+    EXPECT_EQ(loader->get_core(), core);
+    driver->steps(4);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events.back(), "complete");
+    EXPECT_FALSE(loader->get_core());  // ended with the loading
+    KzAssetMng::clear();
 }
 
 TEST(KzAssetLoaderPaths, FrameFilesAreToldByPlistAfterTheFirstCharacter) {
