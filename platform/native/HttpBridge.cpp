@@ -38,6 +38,9 @@ HttpBridge& HttpBridge::instance() {
 }
 
 int HttpBridge::request(const std::string& url, HttpClient::Callback callback) {
+    // The version poll compares the web service's package version with this key when the
+    // reply arrives; an empty key would rate every package newer and force an update.
+    Runtime::instance().recordPackageVersion();
     return HttpClient::instance().get(url, std::move(callback));
 }
 

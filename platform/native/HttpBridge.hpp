@@ -19,7 +19,8 @@ class HttpBridge {
 public:
     static HttpBridge& instance();
 
-    // One asynchronous GET; the callback gets the status code and the body text.
+    // One asynchronous GET; the callback gets the status code and the body text. Also
+    // records the package version under "common-version-code" (Runtime).
     int request(const std::string& url, HttpClient::Callback callback);
 
     // Fetches root + srcPath, checks it against md5 and installs it; meanwhile

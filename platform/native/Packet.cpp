@@ -1,15 +1,27 @@
 #include "platform/native/Packet.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace korin {
 
-void Packet::append(uint64_t value, std::size_t bytes) {
+uint8_t* Packet::grow(std::size_t bytes) {
     if (body_.size() + bytes > kMaxFrameBytes - kFrameTypeBytes) {
         bad_ = true;
-        return;
+        return nullptr;
     }
-    for (std::size_t i = bytes; i-- > 0;) body_.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    // Most packets carry a few dozen bytes: one allocation up front instead of the
+    // vector's doubling from one byte.
+    if (body_.capacity() == 0) body_.reserve(std::max<std::size_t>(kInitialBodyBytes, bytes));
+    const std::size_t at = body_.size();
+    body_.resize(at + bytes);
+    return body_.data() + at;
+}
+
+void Packet::append(uint64_t value, std::size_t bytes) {
+    uint8_t* p = grow(bytes);
+    if (p == nullptr) return;
+    for (std::size_t i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - i)));
 }
 
 void Packet::writeUint(uint32_t value) {
@@ -36,8 +48,11 @@ void Packet::writeString(std::string_view value) {
         bad_ = true;
         return;
     }
-    append(value.size(), 2);
-    body_.insert(body_.end(), value.begin(), value.end());
+    uint8_t* p = grow(2 + value.size());
+    if (p == nullptr) return;
+    p[0] = static_cast<uint8_t>(value.size() >> 8);
+    p[1] = static_cast<uint8_t>(value.size());
+    if (!value.empty()) std::memcpy(p + 2, value.data(), value.size());
 }
 
 const uint8_t* Packet::take(std::size_t n) {

@@ -72,8 +72,14 @@ public:
     bool encodeTo(std::vector<uint8_t>& out) const;
 
 private:
+    // Capacity given to the fields on the first write, in bytes.
+    static constexpr std::size_t kInitialBodyBytes = 64;
+
     // Answers a pointer to n readable bytes and advances, or nullptr (and marks bad).
     const uint8_t* take(std::size_t n);
+    // Extends the fields by n bytes and answers where they start, or nullptr (and marks
+    // bad) when the frame would exceed its limit.
+    uint8_t* grow(std::size_t n);
     void append(uint64_t value, std::size_t bytes);
     uint64_t readBE(std::size_t bytes);
 

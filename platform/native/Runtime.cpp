@@ -63,6 +63,13 @@ void Runtime::request(LaunchRequest kind) {
     }
 }
 
+void Runtime::recordPackageVersion() {
+    auto& store = engine::UserDefault::instance();
+    if (store.getStringForKey("common-version-code") == kPackageVersion) return;
+    store.setStringForKey("common-version-code", kPackageVersion);
+    store.flush();
+}
+
 void Runtime::relaunch() {
     engine::log("[Runtime] relaunch requested");
     request(LaunchRequest::Relaunch);

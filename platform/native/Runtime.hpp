@@ -35,6 +35,13 @@ public:
     int getPlatformCode() const { return kPlatformLinux; }
     std::string getPlatform() const { return "linux"; }
     std::string getEngineVersion() const { return "1.0.0"; }
+    // The version of the installed program package (what a store would deliver), dotted
+    // numbers. The web service's "current_version" is compared with it to force a full update.
+    static constexpr const char* kPackageVersion = "1.0.0";
+    std::string getPackageVersion() const { return kPackageVersion; }
+    // Keeps the package version in the key-value store under "common-version-code", where
+    // the game layer reads it; writes (and flushes) only when the stored text differs.
+    void recordPackageVersion();
     // The per-user writable folder, without a trailing '/'.
     std::string getCacheDir() const;
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/engine/base/Log.hpp"
@@ -208,4 +209,20 @@ TEST_F(HttpBridgeTest, CopyAssetsAndRestartToUpdate) {
     runtime.takeLaunchRequest();
     korin::HttpBridge::instance().restart_to_update();
     EXPECT_EQ(runtime.takeLaunchRequest(), korin::Runtime::LaunchRequest::Updater);
+}
+
+TEST_F(HttpBridgeTest, RequestAnswersStatusAndBodyAndRecordsThePackageVersion) {
+    // The update poll compares the web service's package version with this key; empty would
+    // rate every package newer and force an update at each game start.
+    server.put("/business_version_config.php", R"({"current_version":"1.0.0","arr":[]})");
+    EXPECT_EQ(engine::UserDefault::instance().getStringForKey("common-version-code"), "");
+    std::optional<std::pair<int, std::string>> reply;
+    korin::HttpBridge::instance().request(
+        server.url("/business_version_config.php"),
+        [&](int status, const std::string& body) { reply.emplace(status, body); });
+    EXPECT_EQ(engine::UserDefault::instance().getStringForKey("common-version-code"),
+              korin::Runtime::kPackageVersion);
+    ASSERT_TRUE(kztest::pumpUntil([&] { return reply.has_value(); }));
+    EXPECT_EQ(reply->first, 200);
+    EXPECT_EQ(reply->second, R"({"current_version":"1.0.0","arr":[]})");
 }

@@ -123,6 +123,9 @@ int WebService::start(int port) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
     });
+    // One request per connection: an idle keep-alive link would hold stop() for the library's
+    // keep-alive time-out (seconds), and the client gains nothing from reuse on loopback.
+    server_->set_keep_alive_max_count(1);
     server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
     const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
                                 : (server_->bind_to_port("127.0.0.1", port) ? port : -1);

@@ -1,7 +1,8 @@
 // kzwebservice --port N --data DIR [--game-host H --game-port P]
 // Serves the local web service until interrupted. Port 0 picks a free port; the chosen one is
 // printed on the first line of the standard output, so a script can read it.
-#include <unistd.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <csignal>
 #include <cstdio>
@@ -11,11 +12,6 @@
 #include "tools/webservice/WebService.hpp"
 
 namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) {
-    g_stop = 1;
-}
-
 int usage() {
     std::fprintf(stderr, "usage: kzwebservice --port N --data DIR [--game-host HOST --game-port PORT]\n");
     return 2;
@@ -42,6 +38,15 @@ int main(int argc, char** argv) {
     }
     if (argc % 2 == 0 || port < 0 || port > 65535 || data.empty()) return usage();
 
+    // The service answers on threads of its own, which would take a signal meant to stop it
+    // while the main thread kept waiting: block the stop signals in every thread (the mask is
+    // inherited) and take them here with sigwait.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
     tools::WebService service(data);
     if (gamePort > 0) service.setGameServer(gameHost, gamePort);
     const int bound = service.start(port);
@@ -50,9 +55,8 @@ int main(int argc, char** argv) {
     std::printf("web service at %s serving %s\n", service.rootUrl().c_str(), data.c_str());
     std::fflush(stdout);
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    while (!g_stop) pause();
+    int received = 0;
+    sigwait(&stopSignals, &received);
     service.stop();
     return 0;
 }

@@ -15,6 +15,9 @@
 #ifndef KZ_DEFAULT_RESOURCE_ROOT
 #define KZ_DEFAULT_RESOURCE_ROOT "assets"
 #endif
+#ifndef KZ_DEFAULT_DATA_ROOT
+#define KZ_DEFAULT_DATA_ROOT "src"
+#endif
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -47,6 +50,7 @@ FileUtils& FileUtils::instance() {
 
 FileUtils::FileUtils() {
     resourceRoot_ = withSlash(envOr("KZ_RESOURCE_ROOT", KZ_DEFAULT_RESOURCE_ROOT));
+    dataRoot_ = withSlash(envOr("KZ_DATA_ROOT", KZ_DEFAULT_DATA_ROOT));
     setWritablePath(defaultWritablePath());
 }
 
@@ -58,6 +62,11 @@ void FileUtils::setWritablePath(const std::string& path) {
 
 void FileUtils::setResourceRoot(const std::string& path) {
     resourceRoot_ = withSlash(path);
+    resetSearchPaths();
+}
+
+void FileUtils::setDataRoot(const std::string& path) {
+    dataRoot_ = withSlash(path);
     resetSearchPaths();
 }
 
@@ -74,7 +83,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         searchPaths_.push_back(p);
 }
 
-void FileUtils::resetSearchPaths() { setSearchPaths({contentPath(), resourceRoot_}); }
+void FileUtils::resetSearchPaths() { setSearchPaths({contentPath(), resourceRoot_, dataRoot_}); }
 
 std::string FileUtils::findFile(const std::string& name) const {
     if (name.empty()) return "";

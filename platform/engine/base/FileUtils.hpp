@@ -8,6 +8,8 @@
 //   writable folder   $KZ_WRITABLE_PATH, else $XDG_DATA_HOME/kzclient, else ~/.local/share/kzclient
 //   content folder    <writable>/content   (patched data and resources)
 //   resource root     $KZ_RESOURCE_ROOT, else the packaged assets/ folder of the source tree
+//   data root         $KZ_DATA_ROOT, else the src/ folder of the source tree, where the game
+//                     layer's data modules live ("legacy/Data/actions/action_1.json")
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,12 +29,14 @@ public:
     std::string contentPath() const { return writablePath_ + "content/"; }
     const std::string& resourceRoot() const { return resourceRoot_; }
     void setResourceRoot(const std::string& path);
+    const std::string& dataRoot() const { return dataRoot_; }
+    void setDataRoot(const std::string& path);
 
     // Search paths, most important first; each ends with '/'.
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
     void setSearchPaths(std::vector<std::string> paths);
     void addSearchPath(const std::string& path, bool front = false);
-    // Content folder, then resource root.
+    // Content folder, then resource root, then data root.
     void resetSearchPaths();
 
     // Full path of a resource name: an absolute path that exists is answered as is;
@@ -56,6 +60,7 @@ private:
     FileUtils();
     std::string writablePath_;
     std::string resourceRoot_;
+    std::string dataRoot_;
     std::vector<std::string> searchPaths_;
 };
 

@@ -45,7 +45,7 @@ TEST_F(FileUtilsTest, ContentFolderShadowsPackagedResources) {
 
     EXPECT_EQ(fu.readText("res/a.txt").value(), "patched");
     EXPECT_EQ(fu.readText("res/b.txt").value(), "only packaged");
-    ASSERT_EQ(fu.searchPaths().size(), 2u);
+    ASSERT_EQ(fu.searchPaths().size(), 3u);
     EXPECT_EQ(fu.searchPaths()[0], fu.contentPath());
 }
 
