@@ -30,6 +30,7 @@ ClientBackend::~ClientBackend() {
 
 bool ClientBackend::open() {
     auto& director = engine::Director::instance();
+    if (options_.stats) director.setDisplayStats(true);
     if (options_.headless) {
         engine::AudioEngine::instance().setForceSilent(true);
         director.getView().setFrameSize(options_.width, options_.height);

@@ -18,7 +18,7 @@ bool parseNumber(const std::string& s, long lo, long hi, long* out) {
 }  // namespace
 
 const char* ClientOptions::usage() {
-    return "usage: kzclient [--headless] [--frames N] [--screenshot FILE.png] [--window WxH]";
+    return "usage: kzclient [--headless] [--frames N] [--screenshot FILE.png] [--window WxH] [--stats]";
 }
 
 std::optional<ClientOptions> ClientOptions::parse(int argc, char** argv, std::string* error) {
@@ -43,6 +43,8 @@ std::optional<ClientOptions> ClientOptions::parse(const std::vector<std::string>
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--frames") {
             if (!value(&v)) return fail("--frames needs a number");
             if (!parseNumber(v, 1, 1L << 40, &o.frames))

@@ -4,6 +4,7 @@
 //   --frames N          stop after N frames (N >= 1)
 //   --screenshot FILE   after the last frame, draw it offscreen (software renderer) to a PNG
 //   --window WxH        window (and headless frame) size in pixels, default 1136x640
+//   --stats             start with the frame-time readout shown (F3 switches it in the window)
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct ClientOptions {
     std::string screenshot;
     int width = 1136;
     int height = 640;
+    bool stats = false;
 
     // nullopt with *error set on an unknown option, a missing value or a bad number.
     static std::optional<ClientOptions> parse(const std::vector<std::string>& args, std::string* error);

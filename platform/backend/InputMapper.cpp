@@ -54,6 +54,11 @@ void InputMapper::handle(const SDL_Event& e) {
                 if (!e.key.repeat) dispatcher.dispatchKey(engine::KeyCode::Back, down);
                 break;
             }
+            if (key == SDLK_F3) {
+                // The player's switch for the frame-time readout.
+                if (down && !e.key.repeat) director_.setDisplayStats(!director_.isDisplayStats());
+                break;
+            }
             auto& text = director_.getTextInput();
             if (!down || !text.isKeyboardOpen()) break;
             if (key == SDLK_BACKSPACE) text.deleteBackward();

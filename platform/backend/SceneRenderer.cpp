@@ -19,6 +19,7 @@
 #include "platform/engine/nodes/LoadingBar.hpp"
 #include "platform/engine/nodes/NineSliceSprite.hpp"
 #include "platform/engine/nodes/ProgressTimer.hpp"
+#include "platform/engine/shader/ShaderCache.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
 
 namespace backend {
@@ -277,6 +278,10 @@ void SceneRenderer::walk(engine::Node& node, const AffineTransform& parentToScre
 void SceneRenderer::drawNode(engine::Node& node, const AffineTransform& m, const engine::FontLabel* label) {
     if (auto* sprite = dynamic_cast<engine::Sprite*>(&node)) {
         if (dynamic_cast<engine::FontLabel*>(sprite)) return;  // its glyph children draw the text
+        if (sprite->isPlaceholder()) {
+            drawPlaceholder(*sprite, sprite->getMissingPicture(), m);
+            return;
+        }
         if (!sprite->getSpriteFrame()) {
             // A label's glyph child: a frameless sprite tagged with its place in the text.
             if (label) {
@@ -347,7 +352,7 @@ void SceneRenderer::drawNode(engine::Node& node, const AffineTransform& m, const
 }
 
 void SceneRenderer::drawLayout(engine::Layout& layout, const AffineTransform& m) {
-    using Type = engine::Layout::BackgroundColorType;
+    using Type = engine::Layout::BackGroundColorType;
     const Size& s = layout.getContentSize();
     const uint8_t alpha = mul8(layout.getBackGroundColorOpacity(), layout.getDisplayedOpacity());
     const auto pts = rectPoints(Rect(0, 0, s.width, s.height));
@@ -364,10 +369,22 @@ void SceneRenderer::drawLayout(engine::Layout& layout, const AffineTransform& m)
 
 // ---- sprites ----
 
+// The look follows the program the node draws with (whoever set it: the sprite's grey
+// switch or a shader set on the node), and the grey wish when the framework has not filed
+// its "gray" program.
+Look SceneRenderer::lookOf(const engine::Sprite& sprite) {
+    const std::string& name = engine::ShaderCache::instance().nameOf(sprite.getGLProgram().get());
+    if (name == "gray" || name == "maskGray" || sprite.isGray()) return Look::Gray;
+    if (name == "white") return Look::White;
+    if (name == "black") return Look::Black;
+    return Look::Plain;
+}
+
 void SceneRenderer::drawSprite(engine::Sprite& sprite, const AffineTransform& m,
                                const engine::ProgressTimer* timer) {
     const auto& frame = sprite.getSpriteFrame();
-    SDL_Texture* tex = textures_.get(frame->getTexture(), sprite.isGray(), sprite.getAlphaMask());
+    const Look shade = lookOf(sprite);
+    SDL_Texture* tex = textures_.get(frame->getTexture(), shade, sprite.getAlphaMask());
     if (!tex) {
         std::string name = frame->getName();
         if (name.empty() && frame->getTexture()) name = frame->getTexture()->getPath();
@@ -378,8 +395,9 @@ void SceneRenderer::drawSprite(engine::Sprite& sprite, const AffineTransform& m,
     const int tw = frame->getTexture()->getPixelsWide(), th = frame->getTexture()->getPixelsHigh();
     // A progress timer's sprite is not in the tree: it draws in the timer's space and colours.
     const engine::Node& look = timer ? static_cast<const engine::Node&>(*timer) : sprite;
-    const SDL_Color color = sprite.isGray() ? SDL_Color{255, 255, 255, look.getDisplayedOpacity()}
-                                            : tint(look.getDisplayedColor(), look.getDisplayedOpacity());
+    // The grey and silhouette programs do not use the vertex colour's red, green and blue.
+    const SDL_Color color = shade != Look::Plain ? SDL_Color{255, 255, 255, look.getDisplayedOpacity()}
+                                                 : tint(look.getDisplayedColor(), look.getDisplayedOpacity());
     const FrameGeometry geo(*frame, frameContent(sprite), sprite.isFlippedX(), sprite.isFlippedY());
 
     auto texelsOf = [&](const std::vector<Vec2>& pts) {
@@ -437,14 +455,19 @@ void SceneRenderer::drawSprite(engine::Sprite& sprite, const AffineTransform& m,
 void SceneRenderer::drawPlaceholder(engine::Node& node, const std::string& name, const AffineTransform& m) {
     logOnce("[ERR] [Renderer] missing picture \"" + name + "\": drawn as a placeholder");
     Size s = node.getContentSize();
-    if (s.width <= 0 || s.height <= 0) s = Size(64, 64);
+    Vec2 o;
+    if (s.width <= 0 || s.height <= 0) {
+        // No size to show (a picture that never loaded): a 64-point box around the anchor.
+        s = Size(64, 64);
+        o = Vec2(-32, -32);
+    }
     const SDL_Color magenta{255, 0, 255, 255};
     const double t = 2;
-    solid(rectPoints(Rect(0, 0, s.width, t)), magenta, m);
-    solid(rectPoints(Rect(0, s.height - t, s.width, t)), magenta, m);
-    solid(rectPoints(Rect(0, 0, t, s.height)), magenta, m);
-    solid(rectPoints(Rect(s.width - t, 0, t, s.height)), magenta, m);
-    drawText(name, 12, t + 2, s.height / 2 - 6, magenta, m);
+    solid(rectPoints(Rect(o.x, o.y, s.width, t)), magenta, m);
+    solid(rectPoints(Rect(o.x, o.y + s.height - t, s.width, t)), magenta, m);
+    solid(rectPoints(Rect(o.x, o.y, t, s.height)), magenta, m);
+    solid(rectPoints(Rect(o.x + s.width - t, o.y, t, s.height)), magenta, m);
+    drawText(name, 12, o.x + t + 2, o.y + s.height / 2 - 6, magenta, m);
 }
 
 // ---- text ----
@@ -670,11 +693,7 @@ void SceneRenderer::fan(SDL_Texture* texture, const std::vector<Vec2>& points,
         v.tex_coord = SDL_FPoint{float(texels[i].x / texW), float(texels[i].y / texH)};
         vertices_.push_back(v);
     }
-    for (size_t i = 1; i + 1 < points.size(); ++i) {
-        indices_.push_back(base);
-        indices_.push_back(base + int(i));
-        indices_.push_back(base + int(i) + 1);
-    }
+    for (int i : engine::triangulatePolygon(points)) indices_.push_back(base + i);
 }
 
 // A rectangle of the node that stays a rectangle on screen (any rotation, no skew), textured

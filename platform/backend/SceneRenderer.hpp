@@ -66,10 +66,11 @@ private:
                     const engine::ProgressTimer* timer = nullptr);
     void drawGlyph(const engine::FontLabel& label, engine::Node& glyph, const engine::AffineTransform& m);
     void drawPlaceholder(engine::Node& node, const std::string& name, const engine::AffineTransform& m);
+    static Look lookOf(const engine::Sprite& sprite);
     void drawText(const std::string& text, double size, double x, double y, SDL_Color color,
                   const engine::AffineTransform& m);
 
-    // Triangle fan of a convex polygon (node space) with texel coordinates (pixels) per vertex.
+    // Triangles of a simple polygon (node space; concave ones ear-clipped) with texel coordinates (pixels) per vertex.
     void fan(SDL_Texture* texture, const std::vector<engine::Vec2>& points,
              const std::vector<engine::Vec2>& texels, int texW, int texH,
              const std::vector<SDL_Color>& colors, const engine::AffineTransform& m);

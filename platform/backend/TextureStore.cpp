@@ -48,10 +48,12 @@ TextureStore::~TextureStore() {
         if (e.sdl) SDL_DestroyTexture(e.sdl);
 }
 
-SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, bool gray,
-                               const std::shared_ptr<engine::Texture>& mask) {
+SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, Look look,
+                               std::shared_ptr<engine::Texture> mask) {
     if (!texture) return nullptr;
-    Key key{texture.get(), mask.get(), gray};
+    if (look == Look::White || look == Look::Black) mask = nullptr;
+    const bool gray = look == Look::Gray;
+    Key key{texture.get(), mask.get(), look};
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         // Same address but a new picture: the old one died and its memory was reused.
@@ -65,7 +67,7 @@ SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, 
 
     std::vector<uint8_t> px;
     const uint8_t* data = src.data();
-    if (gray || mask) {
+    if (look != Look::Plain || mask) {
         px.resize(src.size());
         const Rgba white{1, 1, 1, 1};
         const int mw = mask ? mask->getPixelsWide() : 0, mh = mask ? mask->getPixelsHigh() : 0;
@@ -81,6 +83,10 @@ SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, 
                     Rgba c = gray ? engine::shader_ref::maskGray(texel, mt, white)
                                   : engine::shader_ref::mask(texel, mt, white);
                     storeStraight(&px[i], c, gray);
+                } else if (look == Look::White) {
+                    storeStraight(&px[i], engine::shader_ref::white(texel), true);
+                } else if (look == Look::Black) {
+                    storeStraight(&px[i], engine::shader_ref::black(texel), false);
                 } else {
                     storeStraight(&px[i], engine::shader_ref::gray(texel, white), true);
                 }

@@ -1,6 +1,6 @@
 #pragma once
 // SDL copies of the engine's decoded pictures, one per (picture, look). The looks are the
-// grey and alpha-mask programs, baked into the copy on the CPU with the engine's reference
+// grey, silhouette and alpha-mask programs, baked into the copy on the CPU with the engine's reference
 // formulas, so any SDL renderer (the software one included) draws them. Copies are made on
 // first use and dropped when their picture is gone.
 #include <map>
@@ -16,6 +16,9 @@ class Texture;
 
 namespace backend {
 
+// How a picture is recoloured: the framework's programs of the same names.
+enum class Look { Plain, Gray, White, Black };
+
 class TextureStore {
 public:
     explicit TextureStore(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -24,8 +27,9 @@ public:
     TextureStore& operator=(const TextureStore&) = delete;
 
     // nullptr when the picture has no pixels or SDL refuses the copy.
-    SDL_Texture* get(const std::shared_ptr<engine::Texture>& texture, bool gray = false,
-                     const std::shared_ptr<engine::Texture>& mask = nullptr);
+    // A mask applies to the plain and grey looks ("mask", "maskGray").
+    SDL_Texture* get(const std::shared_ptr<engine::Texture>& texture, Look look = Look::Plain,
+                     std::shared_ptr<engine::Texture> mask = nullptr);
     // Drops copies whose picture (or mask) no longer exists.
     void collect();
     size_t size() const { return entries_.size(); }
@@ -36,7 +40,7 @@ private:
         std::weak_ptr<engine::Texture> mask;
         SDL_Texture* sdl = nullptr;
     };
-    using Key = std::tuple<const engine::Texture*, const engine::Texture*, bool>;
+    using Key = std::tuple<const engine::Texture*, const engine::Texture*, Look>;
     SDL_Renderer* renderer_;
     std::map<Key, Entry> entries_;
 };

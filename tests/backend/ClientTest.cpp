@@ -17,9 +17,10 @@ using backend::ClientOptions;
 TEST(ClientOptions, ParsesEveryOption) {
     std::string error;
     auto o = ClientOptions::parse(
-        {"--headless", "--frames", "12", "--screenshot", "out.png", "--window", "640x360"}, &error);
+        {"--headless", "--frames", "12", "--screenshot", "out.png", "--window", "640x360", "--stats"}, &error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
+    EXPECT_TRUE(o->stats);
     EXPECT_EQ(o->frames, 12);
     EXPECT_EQ(o->screenshot, "out.png");
     EXPECT_EQ(o->width, 640);
@@ -28,6 +29,7 @@ TEST(ClientOptions, ParsesEveryOption) {
     auto d = ClientOptions::parse(std::vector<std::string>{}, &error);
     ASSERT_TRUE(d);
     EXPECT_FALSE(d->headless);
+    EXPECT_FALSE(d->stats);
     EXPECT_EQ(d->frames, -1);
     EXPECT_EQ(d->width, 1136);
     EXPECT_EQ(d->height, 640);

@@ -107,6 +107,19 @@ TEST_F(InputMapperTest, EscapeIsTheBackKeyWithoutRepeats) {
     EXPECT_EQ(seen_, (std::vector<std::string>{"back down", "back up"}));
 }
 
+TEST_F(InputMapperTest, F3SwitchesTheFrameTimeReadout) {
+    auto& director = engine::Director::instance();
+    ASSERT_FALSE(director.isDisplayStats());
+    input_.handle(key(SDL_KEYDOWN, SDLK_F3));
+    EXPECT_TRUE(director.isDisplayStats());
+    input_.handle(key(SDL_KEYDOWN, SDLK_F3, true));  // held key: no flicker
+    input_.handle(key(SDL_KEYUP, SDLK_F3));
+    EXPECT_TRUE(director.isDisplayStats());
+    input_.handle(key(SDL_KEYDOWN, SDLK_F3));
+    EXPECT_FALSE(director.isDisplayStats());
+    EXPECT_TRUE(seen_.empty());
+}
+
 TEST_F(InputMapperTest, TypedTextGoesToTheFocusedFieldOnly) {
     auto field = TextField::create("name", "res/font/default.ttf", 20);
     driver_.scene()->addChild(field);

@@ -25,6 +25,7 @@
 #include "platform/engine/nodes/NineSliceSprite.hpp"
 #include "platform/engine/nodes/ProgressTimer.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
+#include "platform/engine/shader/ShaderCache.hpp"
 #include "platform/engine/texture/Texture.hpp"
 
 using namespace engine;
@@ -225,7 +226,16 @@ TEST_F(SceneRendererTest, SpriteLooksTransformsAndColours) {
     auto mirrored = put(halves, 170, 135);
     mirrored->setRotation(90);
     mirrored->setFlippedX(true);  // yellow on top
+    // Programs set on the node pick the look: the framework's silhouettes and grey.
+    auto& programs = ShaderCache::instance();
+    programs.reset();
+    for (const char* name : {"white", "black", "gray"})
+        programs.addGLProgram(ShaderProgram::createWithByteArrays("void main(){}", "void main(){}"), name);
+    put(red_, 20, 60)->setGLProgram(programs.getGLProgram("white"));
+    put(red_, 60, 60)->setGLProgram(programs.getGLProgram("black"));
+    put(red_, 100, 60)->setGLProgram(programs.getGLProgram("gray"));
     render();
+    programs.reset();
 
     struct Case {
         double x, y;
@@ -233,6 +243,9 @@ TEST_F(SceneRendererTest, SpriteLooksTransformsAndColours) {
         const char* what;
     } cases[] = {
         {20, 20, {76, 76, 76}, "grey look of red"},
+        {20, 60, kWhite, "white program: silhouette"},
+        {60, 60, {0, 0, 0}, "black program: silhouette"},
+        {100, 60, {76, 76, 76}, "grey program set on the node"},
         {52, 20, kRed, "mask keeps the left half"},
         {68, 20, kBlue, "mask drops the right half"},
         {100, 28, kGreen, "flipped rotated frame, green now on top"},
@@ -394,13 +407,24 @@ TEST_F(SceneRendererTest, MissingPictureDrawsOutlinedPlaceholderAndLogsOnce) {
     sprite->setPosition(100, 75);  // 80..120 x 60..90
     scene()->addChild(sprite);
     LogCapture log;
+    // A sprite made from a file that is not there: no size, a 64-point box round its anchor.
+    auto fromFile = Sprite::create("res/images/no_such_picture.png");
+    ASSERT_TRUE(fromFile);
+    fromFile->setPosition(40, 40);  // 8..72 x 8..72
+    scene()->addChild(fromFile);
     render();
     renderer_->renderDirector(driver_->director());
     expectAt(80, 75, {255, 0, 255}, "outline, left edge");
     expectAt(119, 89, {255, 0, 255}, "outline, top right");
-    int named = 0;
-    for (const auto& line : log.lines()) named += line.find("hero_missing.png") != std::string::npos;
-    EXPECT_EQ(named, 1);
+    expectAt(8, 40, {255, 0, 255}, "file placeholder, left edge");
+    expectAt(71, 71, {255, 0, 255}, "file placeholder, top right");
+    expectAt(40, 30, {0, 0, 255}, "file placeholder is hollow");
+    for (const char* name : {"hero_missing.png", "no_such_picture.png"}) {
+        int named = 0;
+        for (const auto& line : log.lines())
+            named += line.find("[Renderer]") != std::string::npos && line.find(name) != std::string::npos;
+        EXPECT_EQ(named, 1) << name;
+    }
 }
 
 TEST_F(SceneRendererTest, DesignResolutionPolicyFitsTheOutput) {
@@ -506,7 +530,7 @@ TEST_F(SceneRendererTest, LayoutClipsToItsRectangleAndDrawsItsBackground) {
     auto layout = Layout::create();
     layout->setContentSize(Size(40, 40));
     layout->setPosition(50, 50);
-    layout->setBackGroundColorType(Layout::BackgroundColorType::SOLID);
+    layout->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
     layout->setBackGroundColor(Color3(0, 255, 0));
     layout->setClippingEnabled(true);
     layout->addChild(redSquare(20, 20, 60, 60));  // half inside the layout

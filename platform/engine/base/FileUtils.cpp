@@ -35,7 +35,12 @@ std::string envOr(const char* name, const std::string& fallback) {
 }
 
 std::string defaultWritablePath() {
-    if (const char* w = std::getenv("KZ_WRITABLE_PATH"); w && *w) return w;
+    if (const char* w = std::getenv("KZ_WRITABLE_PATH"); w && *w) {
+        // "%p" stands for the process id, so that parallel test processes never share a store.
+        std::string path = w;
+        if (auto at = path.find("%p"); at != std::string::npos) path.replace(at, 2, std::to_string(::getpid()));
+        return path;
+    }
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kzclient";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/kzclient";
     return (fs::temp_directory_path() / "kzclient").string();

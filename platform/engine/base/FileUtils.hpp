@@ -5,7 +5,8 @@
 // never an exception.
 //
 // Folders, in order of precedence:
-//   writable folder   $KZ_WRITABLE_PATH, else $XDG_DATA_HOME/kzclient, else ~/.local/share/kzclient
+//   writable folder   $KZ_WRITABLE_PATH ("%p" in it becomes the process id), else
+//                     $XDG_DATA_HOME/kzclient, else ~/.local/share/kzclient
 //   content folder    <writable>/content   (patched data and resources)
 //   resource root     $KZ_RESOURCE_ROOT, else the packaged assets/ folder of the source tree
 //   data root         $KZ_DATA_ROOT, else the src/ folder of the source tree, where the game

@@ -2,6 +2,7 @@
 // Plain value types of the node tree. Units are points of the design resolution;
 // angles are degrees, clockwise positive (screen convention of the node tree).
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -63,5 +64,11 @@ struct AffineTransform {
     AffineTransform then(const AffineTransform& outer) const;
     AffineTransform inverted() const;
 };
+
+// Triangles covering a simple polygon (either winding), as index triples into `points`.
+// Convex polygons give the plain fan; concave ones are cut by ear clipping. Degenerate
+// rests (self-intersecting or collinear) are finished with a fan rather than dropped.
+// O(n^2) in the vertex count; meant for the few-vertex shapes of draw nodes.
+std::vector<int> triangulatePolygon(const std::vector<Vec2>& points);
 
 }  // namespace engine

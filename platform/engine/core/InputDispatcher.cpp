@@ -155,13 +155,46 @@ bool InputDispatcher::stillRunning(const InputListener& l) {
     return l.registered_ && l.enabled_ && (!l.node_ || l.node_->isRunning());
 }
 
-void InputDispatcher::dispatchCustomEvent(const std::string& name, std::any data) {
+void InputDispatcher::dispatchCustomEvent(std::string_view name, std::any data) {
+    auto isFor = [&](const InputListener& l) {
+        return l.type_ == InputListener::Type::Custom && l.enabled_ &&
+               static_cast<const CustomListener&>(l).name_ == name;
+    };
+    if (customDepth_ == customBatches_.size()) customBatches_.emplace_back();
+    auto& batch = customBatches_[customDepth_];
+    batch.clear();
+    bool sceneGraph = false;
+    for (const auto& l : listeners_) {
+        if (!isFor(*l)) continue;
+        batch.push_back(l);
+        sceneGraph |= l->node_ != nullptr;
+    }
+    if (batch.empty()) return;
+    if (sceneGraph) {
+        // Rare for named events: the general ordering with the scene-graph ranks.
+        batch.clear();
+        for (auto& l : ordered(InputListener::Type::Custom))
+            if (isFor(*l)) batch.push_back(std::move(l));
+    } else {
+        // Fixed priorities only: ascending (negative before positive), ties by arrival.
+        std::sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
+            if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
+            return a->order_ < b->order_;
+        });
+    }
+    struct Depth {
+        size_t& depth;
+        std::vector<std::shared_ptr<InputListener>>& batch;
+        ~Depth() {
+            --depth;
+            batch.clear();  // keeps the capacity, lets the listeners go
+        }
+    } depth{++customDepth_, batch};
     EventCustom event{name, std::move(data)};
-    for (const auto& l : ordered(InputListener::Type::Custom)) {
+    for (const auto& l : batch) {
+        // The batch holds the listener, so its function outlives a self-removal.
         auto& c = static_cast<CustomListener&>(*l);
-        if (!l->registered_ || c.name_ != name || !c.fn_) continue;
-        auto fn = c.fn_;  // the listener may remove itself
-        fn(event);
+        if (l->registered_ && c.fn_) c.fn_(event);
     }
 }
 

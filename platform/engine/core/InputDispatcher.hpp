@@ -14,6 +14,7 @@
 // Listeners may be added and removed from inside a callback; a listener removed
 // during a dispatch hears nothing more of it; one added hears from the next event.
 #include <any>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,7 +44,8 @@ public:
     void removeAllEventListeners();
     size_t listenerCount() const;
 
-    void dispatchCustomEvent(const std::string& name, std::any data = {});
+    // Allocation-free once warmed up (the director sends one every frame).
+    void dispatchCustomEvent(std::string_view name, std::any data = {});
     // One touch phase of pointer `id` at a world location.
     void dispatchTouch(TouchPhase phase, int id, const Vec2& location);
     void dispatchKey(KeyCode key, bool pressed);
@@ -64,6 +66,10 @@ private:
     static bool stillRunning(const InputListener& l);
 
     std::vector<std::shared_ptr<InputListener>> listeners_;
+    // Listeners of the custom event being dispatched, one buffer per nesting depth (a
+    // listener may dispatch another event); a deque keeps outer buffers in place.
+    std::deque<std::vector<std::shared_ptr<InputListener>>> customBatches_;
+    size_t customDepth_ = 0;
     std::map<int, ActiveTouch> touches_;
     uint64_t nextOrder_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/core/Touch.hpp"
 
@@ -16,8 +17,9 @@ class Node;
 enum class KeyCode { Back, Menu, Enter, Escape, Other };
 
 // A named notification with an optional payload.
+// The name views the dispatcher's argument: valid only during the dispatch.
 struct EventCustom {
-    std::string name;
+    std::string_view name;
     std::any data;
 };
 

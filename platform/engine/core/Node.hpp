@@ -26,6 +26,7 @@ namespace engine {
 class Action;
 class ActionManager;
 class Renderer;
+class ShaderProgram;
 
 class Node : public std::enable_shared_from_this<Node> {
 public:
@@ -184,6 +185,11 @@ public:
     const std::any& getUserData() const { return userData_; }
 
     // ---- drawing ----
+    // The shader program the node draws with; nullptr means the engine's plain textured
+    // program. Every node kind has the slot, so a program set on any node reaches the
+    // renderer; kinds that draw through children (battle sprites) pass it on by overriding.
+    virtual void setGLProgram(std::shared_ptr<ShaderProgram> program) { program_ = std::move(program); }
+    const std::shared_ptr<ShaderProgram>& getGLProgram() const { return program_; }
     // Walks the subtree in draw order; skips invisible nodes. `parentToWorld` is the
     // parent's node-to-world transform.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
@@ -236,6 +242,7 @@ protected:
     bool hasEventListeners_ = false;
     bool hasScheduled_ = false;
     std::any userData_;
+    std::shared_ptr<ShaderProgram> program_;
     std::shared_ptr<ActionManager> actionManager_;
     std::shared_ptr<Scheduler> scheduler_;
     std::function<void(double)> updateCallback_;

@@ -66,7 +66,11 @@ void LegacyAnimate::showFrame(int index) {
     if (!sprite_) return;
     // Hold the frame: its function may drop the animation's last other owner.
     auto frame = frames_[size_t(index)];
-    sprite_->showFrame(frame->findSpriteFrame(), frame->getOffset(), frame->getRotation(), program_);
+    auto picture = frame->findSpriteFrame();
+    sprite_->showFrame(picture, frame->getOffset(), frame->getRotation(), program_);
+    // A missing frame keeps the picture shown before; with none before, the picture stands
+    // in for the missing one (a renderer draws it as a named box).
+    if (!picture && sprite_->getPicture()) sprite_->getPicture()->setMissingPicture(frame->getFrameName());
     if (frame->getCallback()) {
         auto fn = frame->getCallback();
         fn();

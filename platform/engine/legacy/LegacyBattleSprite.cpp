@@ -14,6 +14,11 @@ std::shared_ptr<LegacyBattleSprite> LegacyBattleSprite::create() {
     return s;
 }
 
+void LegacyBattleSprite::setGLProgram(std::shared_ptr<engine::ShaderProgram> program) {
+    engine::Sprite::setGLProgram(program);
+    if (picture_) picture_->setGLProgram(std::move(program));
+}
+
 void LegacyBattleSprite::showFrame(const std::shared_ptr<engine::SpriteFrame>& frame,
                                    const engine::Vec2& offset, double rotation,
                                    const std::shared_ptr<engine::ShaderProgram>& program) {

@@ -24,6 +24,9 @@ public:
     void showFrame(const std::shared_ptr<engine::SpriteFrame>& frame, const engine::Vec2& offset,
                    double rotation, const std::shared_ptr<engine::ShaderProgram>& program);
     const std::shared_ptr<engine::Sprite>& getPicture() const { return picture_; }
+    // The sprite's own program reaches the picture at once (a clip with a program of its
+    // own replaces it again at its next frame).
+    void setGLProgram(std::shared_ptr<engine::ShaderProgram> program) override;
 
 private:
     std::shared_ptr<engine::Sprite> picture_;

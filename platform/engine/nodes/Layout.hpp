@@ -9,7 +9,10 @@ namespace engine {
 
 class Layout : public Node {
 public:
-    enum class BackgroundColorType { NONE = 0, SOLID = 1, GRADIENT = 2 };
+    // One spelling for the whole background family: BackGround, as in the setters.
+    enum class BackGroundColorType { NONE = 0, SOLID = 1, GRADIENT = 2 };
+    // Former spelling, kept until its last callers move over.
+    using BackgroundColorType = BackGroundColorType;
 
     static std::shared_ptr<Layout> create() { return std::make_shared<Layout>(); }
 
@@ -18,8 +21,8 @@ public:
     // The clip rectangle in world space (node rectangle mapped, axis-aligned).
     Rect getClippingRect() const;
 
-    void setBackGroundColorType(BackgroundColorType type) { colorType_ = type; }
-    BackgroundColorType getBackGroundColorType() const { return colorType_; }
+    void setBackGroundColorType(BackGroundColorType type) { colorType_ = type; }
+    BackGroundColorType getBackGroundColorType() const { return colorType_; }
     void setBackGroundColor(const Color3& color) { bgColor_ = color; }
     void setBackGroundColor(const Color3& start, const Color3& end) {
         bgColor_ = start;
@@ -41,7 +44,7 @@ public:
 
 private:
     bool clipping_ = false;
-    BackgroundColorType colorType_ = BackgroundColorType::NONE;
+    BackGroundColorType colorType_ = BackGroundColorType::NONE;
     Color3 bgColor_;
     Color3 bgEndColor_;
     uint8_t bgOpacity_ = 255;

@@ -4,12 +4,14 @@
 // left end, x 1: the right end; same for y), and the bar change rate says which axes
 // change: (1, 0) shrinks the width only, keeping the full height.
 // RADIAL: a sector swept clockwise from twelve o'clock around the midpoint.
+// Its value for value actions (korin::ChangeTo) is the percentage.
 #include "platform/engine/core/IntervalAction.hpp"
+#include "platform/engine/core/ValueTarget.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
 
 namespace engine {
 
-class ProgressTimer : public Node {
+class ProgressTimer : public Node, public ValueTarget {
 public:
     enum class Type { RADIAL = 0, BAR = 1 };
 
@@ -35,6 +37,9 @@ public:
 
     void setColor(const Color3& color) override;
     void setOpacity(uint8_t opacity) override;
+
+    double getActionValue() const override { return percentage_; }
+    void setActionValue(double value) override { setPercentage(value); }
 
 private:
     std::shared_ptr<Sprite> sprite_;

@@ -2,19 +2,25 @@
 
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/cache/SpriteFrameCache.hpp"
+#include "platform/engine/shader/ShaderCache.hpp"
 #include "platform/engine/texture/TextureCache.hpp"
 
 namespace engine {
 
-Sprite::Sprite() { setAnchorPoint(Vec2(0.5, 0.5)); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2(0.5, 0.5));
+    program_ = ShaderCache::instance().getGLProgram(ShaderCache::kDefault);
+}
 
 std::shared_ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
 
 std::shared_ptr<Sprite> Sprite::create(const std::string& file) {
     auto tex = TextureCache::instance().addImage(file);
     if (!tex) {
-        log("[ERR] [Sprite] cannot make a sprite of \"" + file + "\"");
-        return nullptr;
+        log("[ERR] [Sprite] cannot make a sprite of \"" + file + "\": placeholder");
+        auto s = create();
+        s->setMissingPicture(file);
+        return s;
     }
     return createWithSpriteFrame(SpriteFrame::createWithTexture(tex));
 }
@@ -44,12 +50,16 @@ std::shared_ptr<Sprite> Sprite::createWithTexture(std::shared_ptr<Texture> textu
 void Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
     if (!frame) return;
     frame_ = std::move(frame);
+    missing_.clear();
     setContentSize(frame_->getOriginalSize());
 }
 
 bool Sprite::setSpriteFrame(const std::string& name) {
     auto frame = SpriteFrameCache::instance().getSpriteFrameByName(name);
-    if (!frame) return false;
+    if (!frame) {
+        setMissingPicture(name);
+        return false;
+    }
     setSpriteFrame(frame);
     return true;
 }
@@ -60,8 +70,12 @@ void Sprite::applyProgram() {
         name = gray_ ? "maskGray" : "mask";
     else if (gray_)
         name = "gray";
-    if (!setGLProgramName(name)) setGLProgramName(ShaderCache::kDefault);
-    if (mask_ && program_) program_->setUniform("u_alpha_texture", mask_);
+    auto& cache = ShaderCache::instance();
+    auto program = cache.getGLProgram(name);
+    if (!program) program = cache.getGLProgram(ShaderCache::kDefault);
+    if (mask_ && program) program->setUniform("u_alpha_texture", mask_);
+    // Through the virtual setter, so kinds that draw through a child picture follow.
+    setGLProgram(std::move(program));
 }
 
 void Sprite::setGray(bool gray) {

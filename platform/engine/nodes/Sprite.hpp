@@ -8,14 +8,15 @@
 
 #include "platform/engine/cache/SpriteFrame.hpp"
 #include "platform/engine/core/Node.hpp"
-#include "platform/engine/shader/ProgramSlot.hpp"
 
 namespace engine {
 
-class Sprite : public Node, public ProgramSlot {
+class Sprite : public Node {
 public:
     static std::shared_ptr<Sprite> create();
-    // nullptr (with a log line) when the picture cannot be loaded.
+    // A picture that cannot be loaded gives a placeholder sprite (no frame, content size 0,
+    // getMissingPicture() == file) that a renderer draws as an outlined box with the name,
+    // so a missing file shows on screen instead of silently vanishing.
     static std::shared_ptr<Sprite> create(const std::string& file);
     static std::shared_ptr<Sprite> createWithSpriteFrame(std::shared_ptr<SpriteFrame> frame);
     // nullptr when the frame cache has no frame of that name.
@@ -25,8 +26,13 @@ public:
     Sprite();
 
     virtual void setSpriteFrame(std::shared_ptr<SpriteFrame> frame);
-    // false (frame unchanged) when the frame cache lacks the name.
+    // false (frame unchanged) when the frame cache lacks the name; a sprite that has no
+    // frame yet then becomes a placeholder of that name.
     bool setSpriteFrame(const std::string& name);
+    // The name of the picture or frame this sprite stands in for; "" once it has a frame.
+    const std::string& getMissingPicture() const { return missing_; }
+    bool isPlaceholder() const { return !frame_ && !missing_.empty(); }
+    void setMissingPicture(const std::string& name) { missing_ = frame_ ? std::string() : name; }
     const std::shared_ptr<SpriteFrame>& getSpriteFrame() const { return frame_; }
     std::shared_ptr<Texture> getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
     Rect getTextureRect() const { return frame_ ? frame_->getRect() : Rect(); }
@@ -50,6 +56,7 @@ protected:
     bool flippedY_ = false;
     bool gray_ = false;
     std::shared_ptr<Texture> mask_;
+    std::string missing_;
 };
 
 }  // namespace engine

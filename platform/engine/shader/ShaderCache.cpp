@@ -35,4 +35,12 @@ std::shared_ptr<ShaderProgram> ShaderCache::getGLProgram(const std::string& key)
     return it == programs_.end() ? nullptr : it->second;
 }
 
+const std::string& ShaderCache::nameOf(const ShaderProgram* program) const {
+    static const std::string none;
+    if (!program) return none;
+    for (const auto& [key, p] : programs_)
+        if (p.get() == program) return key;
+    return none;
+}
+
 }  // namespace engine

@@ -20,6 +20,9 @@ public:
     void addGLProgram(std::shared_ptr<ShaderProgram> program, const std::string& key);
     // nullptr when no program is filed under the key.
     std::shared_ptr<ShaderProgram> getGLProgram(const std::string& key) const;
+    // The key a program is filed under ("" when it is not filed); a renderer tells the
+    // looks apart by it. Linear in the number of programs (a handful).
+    const std::string& nameOf(const ShaderProgram* program) const;
     bool has(const std::string& key) const { return programs_.count(key) != 0; }
     size_t size() const { return programs_.size(); }
     // Back to the engine's own programs only; tests.

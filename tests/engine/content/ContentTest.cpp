@@ -4,6 +4,11 @@
 #include <cmath>
 
 #include "platform/engine/audio/AudioEngine.hpp"
+#include "platform/engine/base/Assert.hpp"
+#include "platform/engine/base/Log.hpp"
+#include "platform/engine/core/ChangeTo.hpp"
+#include "platform/engine/legacy/LegacyBattleSprite.hpp"
+#include "platform/engine/nodes/LoadingBar.hpp"
 #include "platform/engine/label/FontResolver.hpp"
 #include "platform/engine/label/KzStrokeLabel.hpp"
 #include "platform/engine/label/FontLabel.hpp"
@@ -119,6 +124,86 @@ TEST(Nodes, ProgressTimerBarAndClamp) {
     to->startWithTarget(bar.get());
     to->update(0.5);
     EXPECT_EQ(bar->getPercentage(), 50);
+}
+
+// The launch screen drives both bar kinds with korin::ChangeTo; the value is clamped by
+// the bar, and the action starts from wherever the bar is.
+TEST(Nodes, ChangeToMovesBothBarKinds) {
+    auto tex = Texture::createWithPixels(100, 10, std::vector<uint8_t>(4000, 255), "bar");
+    auto frame = SpriteFrame::createWithTexture(tex);
+    auto timer = ProgressTimer::create(Sprite::createWithSpriteFrame(frame));
+    auto loading = LoadingBar::create(frame);
+    struct Case {
+        const char* kind;
+        std::shared_ptr<Node> node;
+        std::function<double()> percent;
+    } cases[] = {
+        {"ProgressTimer", timer, [&] { return timer->getPercentage(); }},
+        {"LoadingBar", loading, [&] { return loading->getPercent(); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        dynamic_cast<ValueTarget&>(*c.node).setActionValue(20);
+        auto change = korin::ChangeTo::create(1.0, 120);
+        change->startWithTarget(c.node.get());
+        change->step(0.25);
+        EXPECT_DOUBLE_EQ(c.percent(), 45);
+        change->step(0.75);
+        EXPECT_TRUE(change->isDone());
+        EXPECT_DOUBLE_EQ(c.percent(), 100);
+    }
+    EXPECT_THROW(korin::ChangeTo::create(1, 5)->startWithTarget(Node::create().get()), korin::AssertionError);
+}
+
+// A missing picture still gives a sprite, marked with the name it stands in for, which
+// becomes a real picture once a frame is set; a failed frame lookup marks only a sprite
+// that has nothing to show yet.
+TEST(Nodes, MissingPictureGivesAPlaceholderSprite) {
+    LogCapture logs;
+    auto missing = Sprite::create("res/images/no_such_picture.png");
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->isPlaceholder());
+    EXPECT_EQ(missing->getMissingPicture(), "res/images/no_such_picture.png");
+    EXPECT_EQ(missing->getContentSize(), Size(0, 0));
+
+    auto tex = Texture::createWithPixels(4, 2, std::vector<uint8_t>(32, 255), "p");
+    missing->setSpriteFrame(SpriteFrame::createWithTexture(tex));
+    EXPECT_FALSE(missing->isPlaceholder());
+    EXPECT_EQ(missing->getMissingPicture(), "");
+    EXPECT_FALSE(missing->setSpriteFrame("no_such_frame"));
+    EXPECT_FALSE(missing->isPlaceholder());  // keeps its picture
+    EXPECT_EQ(missing->getContentSize(), Size(4, 2));
+
+    auto empty = Sprite::create();
+    EXPECT_FALSE(empty->isPlaceholder());
+    EXPECT_FALSE(empty->setSpriteFrame("no_such_frame"));
+    EXPECT_EQ(empty->getMissingPicture(), "no_such_frame");
+}
+
+// Any node carries a program; a battle sprite hands its own to the picture child at once,
+// and its grey switch reaches the picture the same way.
+TEST(Shaders, EveryNodeCarriesAProgramAndBattleSpritesPassItOn) {
+    auto& cache = ShaderCache::instance();
+    cache.reset();
+    auto white = ShaderProgram::createWithByteArrays("void main(){}", "void main(){}");
+    auto gray = ShaderProgram::createWithByteArrays("void main(){}", "void main(){}");
+    cache.addGLProgram(white, "white");
+    cache.addGLProgram(gray, "gray");
+    EXPECT_EQ(cache.nameOf(white.get()), "white");
+    EXPECT_EQ(cache.nameOf(nullptr), "");
+
+    auto layer = Node::create();
+    EXPECT_FALSE(layer->getGLProgram());
+    layer->setGLProgram(white);
+    EXPECT_EQ(layer->getGLProgram(), white);
+
+    auto battle = legacy::LegacyBattleSprite::create();
+    Node& asNode = *battle;
+    asNode.setGLProgram(white);
+    EXPECT_EQ(battle->getPicture()->getGLProgram(), white);
+    battle->setGray(true);
+    EXPECT_EQ(battle->getPicture()->getGLProgram(), gray);
+    cache.reset();
 }
 
 TEST(Nodes, ClippingStencilAndInversion) {

@@ -139,6 +139,18 @@ TEST_F(BattleClip, FramesProgramsCloneAndErrors) {
     EXPECT_EQ(sprite->getPicture()->getSpriteFrame(), frame(1));
     EXPECT_EQ(sprite->getPicture()->getPosition(), Vec2(5, 5));
     EXPECT_TRUE(logs.contains("[ERR] [LegacyFrame] no sprite frame \"nope\""));
+    EXPECT_FALSE(sprite->getPicture()->isPlaceholder());
+    // With nothing shown before, the picture stands in for the missing frame.
+    auto fresh = LegacyBattleSprite::create();
+    fresh->setScheduler(scheduler);
+    fresh->setActionManager(actions);
+    driver.scene()->addChild(fresh);
+    auto onlyMissing = LegacyAnimate::create();
+    onlyMissing->setFrames({LegacyFrame::create("nope", 0, 0)});
+    onlyMissing->setFrameRate(10);
+    fresh->runAction(onlyMissing);
+    scheduler->update(0.05);
+    EXPECT_EQ(fresh->getPicture()->getMissingPicture(), "nope");
 
     // The clip's program draws its frames; without one the picture follows the sprite's own.
     auto program = ShaderProgram::createWithByteArrays("void main(){}", "void main(){}");

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,21 @@
 #include "platform/engine/core/Scene.hpp"
 #include "platform/engine/core/Scheduler.hpp"
 #include "platform/engine/core/TestDriver.hpp"
+
+// Heap allocations counted while armed (this test program's own operator new).
+namespace {
+std::atomic<bool> countAllocations{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (countAllocations) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// Not inlined: the compiler would otherwise pair the callers' new with free and warn.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace engine {
 namespace {
@@ -44,6 +63,29 @@ TEST_F(DirectorTest, FrameRunsPollersThenSchedulerThenAfterUpdateThenDrawing) {
     d.setRenderer(nullptr);
     FramePollers::instance().remove(poller);
     EXPECT_EQ(log, (std::vector<std::string>{"poll", "action", "update", "timer", "after", "draw"}));
+}
+
+// The after-update event goes out every frame: once the dispatcher is warm it must not
+// touch the heap, whatever the listeners capture, and still reach them in priority order.
+TEST_F(DirectorTest, AfterUpdateDispatchIsAllocationFree) {
+    std::vector<int> order;
+    order.reserve(64);
+    std::array<char, 64> bulky{};  // too big for std::function's inline storage
+    auto& events = d.getEventDispatcher();
+    events.addCustomEventListener(Director::EVENT_AFTER_UPDATE, [&order, bulky](EventCustom&) {
+        order.push_back(2 + bulky[0]);
+    }, 5);
+    events.addCustomEventListener(Director::EVENT_AFTER_UPDATE, [&order](EventCustom&) { order.push_back(1); }, -3);
+    events.addCustomEventListener("other", [&order](EventCustom&) { order.push_back(9); });
+    events.dispatchCustomEvent(Director::EVENT_AFTER_UPDATE);  // warm-up
+    allocations = 0;
+    countAllocations = true;
+    for (int i = 0; i < 10; ++i) events.dispatchCustomEvent(Director::EVENT_AFTER_UPDATE);
+    countAllocations = false;
+    EXPECT_EQ(allocations, 0);
+    ASSERT_EQ(order.size(), 22u);
+    EXPECT_EQ(order[20], 1);
+    EXPECT_EQ(order[21], 2);
 }
 
 TEST_F(DirectorTest, ReplaceSceneTakesOverAfterTheUpdateAndTheOldSceneIsCleanedUp) {

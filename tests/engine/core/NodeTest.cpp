@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/base/Assert.hpp"
@@ -268,6 +269,44 @@ TEST_F(NodeTest, RemoveAllChildrenDuringTheirOwnUpdateIsSafe) {
     EXPECT_EQ(parent->getChildrenCount(), 0u);
     driver.step();
     EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The triangles of a simple polygon cover exactly its area: no triangle pokes out of a
+// concave notch (their unsigned areas add up to the polygon's) and none is missing.
+TEST(TriangulatePolygon, CoversConvexAndConcaveShapesExactly) {
+    auto area = [](const Vec2& a, const Vec2& b, const Vec2& c) {
+        return ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Vec2> points;
+        double area;
+    } cases[] = {
+        {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 100},
+        {"L, counter-clockwise", {{20, 10}, {10, 10}, {10, 20}, {0, 20}, {0, 0}, {20, 0}}, 300},
+        {"L, clockwise, notch first", {{10, 10}, {20, 10}, {20, 0}, {0, 0}, {0, 20}, {10, 20}}, 300},
+        {"arrow", {{0, 0}, {10, 5}, {20, 0}, {10, 20}}, 150},
+        {"star", {{0, 10}, {8, 8}, {10, 0}, {12, 8}, {20, 10}, {12, 12}, {10, 20}, {8, 12}}, 80},
+        {"square with a straight run", {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto idx = triangulatePolygon(c.points);
+        ASSERT_EQ(idx.size() % 3, 0u);
+        EXPECT_EQ(idx.size(), (c.points.size() - 2) * 3);
+        double covered = 0;
+        for (size_t i = 0; i < idx.size(); i += 3)
+            covered += std::abs(area(c.points[size_t(idx[i])], c.points[size_t(idx[i + 1])],
+                                     c.points[size_t(idx[i + 2])]));
+        EXPECT_NEAR(covered, c.area, 1e-9);
+    }
+    EXPECT_TRUE(triangulatePolygon({{0, 0}, {1, 1}}).empty());
 }
 
 }  // namespace

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/base/UserDefault.hpp"
+#include "platform/native/Md5.hpp"
+#include "platform/native/PatchInstaller.hpp"
+#include "src/system/login/CheckDownload.hpp"
+#include "src/system/login/Download.hpp"
+#include "tests/korin/launcher/LauncherFixture.hpp"
+#include "tests/native/TestHttpServer.hpp"
+#include "tests/native/ZipBuilder.hpp"
+#include "tools/webservice/WebService.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korin::UpdateMediator;
+using nlohmann::json;
+
+const fs::path kShippedData = fs::path(KZ_SOURCE_DIR) / "tools/webservice/data";
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string key(const char* name) {
+    return engine::UserDefault::instance().getStringForKey(name);
+}
+
+bool near(double a, double b) {
+    return std::abs(a - b) < 1e-9;
+}
+
+// The shipped web-service data: versions "3", 1 and 2; the player has version 1 installed.
+class LauncherRoad : public ::testing::Test, public kztest::LauncherFixture {
+protected:
+    void SetUp() override {
+        ASSERT_GT(service.start(0), 0);
+        setRoot(service.rootUrl());
+        korin::Runtime::instance().setVersion(1);
+    }
+    void TearDown() override { service.stop(); }
+    tools::WebService service{kShippedData};
+};
+
+TEST_F(LauncherRoad, DownloadsNewerPatchesInOrderThenRelaunchesAndHandsOverNextRun) {
+    engine::LogCapture log;
+    launch();
+    EXPECT_EQ(screen->bar.front(), 0);
+    ASSERT_TRUE(runUntil([&] { return settled(); }));
+    ASSERT_TRUE(relaunched()) << screen->failure;
+
+    EXPECT_TRUE(log.contains("version.php?version=1&platform=android"));
+    EXPECT_EQ(screen->moves.front(), (std::pair<double, double>{20, 0.2}));
+    // Version 2 first (from 20 + 1/3 x 80), then version 3, ending at 100.
+    const double start2 = 20 + 1.0 / 3 * 80;
+    auto at = std::find_if(screen->bar.begin(), screen->bar.end(), [&](double v) { return near(v, start2); });
+    ASSERT_NE(at, screen->bar.end());
+    EXPECT_TRUE(std::is_sorted(at, screen->bar.end()));
+    EXPECT_TRUE(near(screen->bar.back(), 100));
+    std::vector<std::string> started;
+    for (const auto& line : log.lines())
+        if (line.rfind("=> launcher start:  ", 0) == 0) started.push_back(line.substr(20));
+    EXPECT_EQ(started, (std::vector<std::string>{"checkUpdate", "checkDownload", "download content_2.zip",
+                                                 "download content_3.zip"}));
+    EXPECT_TRUE(screen->hasText("正在下载中...("));
+
+    EXPECT_EQ(korin::Runtime::instance().getVersion(), 3);
+    EXPECT_EQ(key(korin::Download::KEY_FILENAME), "");
+    EXPECT_EQ(key(korin::Download::KEY_VERSION), "");
+    const fs::path content = writable.content();
+    EXPECT_EQ(readFile(content / "patch_notes/content_2.txt"), "content patch 2\n");
+    EXPECT_EQ(readFile(content / "patch_notes/content_3.txt"), "content patch 3\n");
+    EXPECT_EQ(readFile(content / "res/data/content_version.txt"), "3\n");
+    EXPECT_FALSE(fs::exists(content / "patch_notes/content_1.txt"));
+
+    // The flow never reaches the hand-over after a relaunch, whatever frames follow.
+    driver.steps(5);
+    EXPECT_EQ(handOvers, 0);
+    EXPECT_FALSE(log.contains("start:  signIn"));
+
+    // The relaunched start-up: nothing is newer, so the launcher hands over.
+    korin::Runtime::instance().takeLaunchRequest();
+    launch();
+    ASSERT_TRUE(runUntil([&] { return handOvers > 0 || !screen->failure.empty(); }));
+    EXPECT_EQ(handOvers, 1);
+    EXPECT_FALSE(relaunched());
+    EXPECT_EQ(screen->texts.back(), "正在加载数据...");
+    EXPECT_EQ(screen->progress, 100);
+    EXPECT_GE(screen->stops, 1);
+    // The per-frame re-fit of the loading row ends at the hand-over.
+    const int refits = screen->refits;
+    driver.steps(3);
+    EXPECT_EQ(screen->refits, refits);
+}
+
+// Failures on the way: the failure shows with its two choices, nothing is installed, and the
+// player can go on with the installed content.
+struct FailureCase {
+    const char* what;
+    std::function<void(kztest::TestHttpServer&)> serve;  // puts the version list and archives
+    const char* text;
+    bool keysKept;  // a download had started
+};
+
+std::string versionList(kztest::TestHttpServer& server, const std::string& md5) {
+    return json{{"path", server.url("/p/")}, {"arr", {{{"name", "c2.zip"}, {"version", 2}, {"md5", md5}}}}}
+        .dump();
+}
+
+const std::string kArchive = kztest::buildZip({{"patch_notes/c2.txt", "two"}});
+
+class LauncherFailure : public ::testing::TestWithParam<FailureCase>, public kztest::LauncherFixture {};
+
+TEST_P(LauncherFailure, ShowsTheFailureInstallsNothingAndLetsThePlayerGoOn) {
+    const FailureCase& c = GetParam();
+    kztest::TestHttpServer server;
+    c.serve(server);
+    setRoot(server.root());
+    korin::Runtime::instance().setVersion(1);
+
+    launch();
+    ASSERT_TRUE(runUntil([&] { return settled(); })) << c.what;
+    EXPECT_EQ(screen->failure, c.text) << c.what;
+    EXPECT_FALSE(relaunched());
+    EXPECT_EQ(handOvers, 0);
+    EXPECT_EQ(korin::Runtime::instance().getVersion(), 1);
+    EXPECT_FALSE(fs::exists(fs::path(writable.content()) / "patch_notes/c2.txt"));
+    EXPECT_EQ(key(korin::Download::KEY_FILENAME), c.keysKept ? "c2.zip" : "");
+    EXPECT_EQ(key(korin::Download::KEY_VERSION), c.keysKept ? "2" : "");
+    // Nothing moves on by itself.
+    driver.steps(10);
+    EXPECT_EQ(handOvers, 0);
+
+    ASSERT_TRUE(screen->goOn);
+    screen->goOn();
+    EXPECT_TRUE(screen->failure.empty());
+    ASSERT_TRUE(runUntil([&] { return handOvers > 0; }));
+    EXPECT_EQ(screen->texts.back(), "正在加载数据...");
+    EXPECT_EQ(korin::Runtime::instance().getVersion(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LauncherFailure,
+    ::testing::Values(
+        FailureCase{"version request fails", [](kztest::TestHttpServer&) {},
+                    UpdateMediator::TEXT_CHECK_FAILED, false},
+        FailureCase{"body not JSON",
+                    [](kztest::TestHttpServer& s) { s.put("/version.php", "<html>oops</html>"); },
+                    UpdateMediator::TEXT_BAD_LIST, false},
+        FailureCase{"body a list", [](kztest::TestHttpServer& s) { s.put("/version.php", "[1, 2]"); },
+                    UpdateMediator::TEXT_BAD_LIST, false},
+        FailureCase{"no arr", [](kztest::TestHttpServer& s) { s.put("/version.php", R"({"path": "x"})"); },
+                    UpdateMediator::TEXT_BAD_LIST, false},
+        FailureCase{"wrong md5",
+                    [](kztest::TestHttpServer& s) {
+                        s.put("/p/c2.zip", kArchive);
+                        s.put("/version.php", versionList(s, korin::strmd5("something else")));
+                    },
+                    UpdateMediator::TEXT_DOWNLOAD_FAILED, true},
+        FailureCase{"truncated archive",
+                    [](kztest::TestHttpServer& s) {
+                        const std::string cut = kArchive.substr(0, kArchive.size() / 2);
+                        s.put("/p/c2.zip", cut);
+                        s.put("/version.php", versionList(s, korin::strmd5(cut)));
+                    },
+                    UpdateMediator::TEXT_DOWNLOAD_FAILED, true},
+        FailureCase{
+            "archive missing",
+            [](kztest::TestHttpServer& s) { s.put("/version.php", versionList(s, korin::strmd5(kArchive))); },
+            UpdateMediator::TEXT_DOWNLOAD_FAILED, true}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+TEST(LauncherRetry, RetryAfterAFailureRunsTheCheckAgain) {
+    kztest::LauncherFixture f;
+    kztest::TestHttpServer server;
+    f.setRoot(server.root());
+    korin::Runtime::instance().setVersion(1);
+    f.launch();
+    ASSERT_TRUE(f.runUntil([&] { return f.settled(); }));
+    ASSERT_EQ(f.screen->failure, UpdateMediator::TEXT_CHECK_FAILED);
+
+    server.put("/p/c2.zip", kArchive);
+    server.put("/version.php", versionList(server, korin::strmd5(kArchive)));
+    f.screen->retry();
+    ASSERT_TRUE(f.runUntil([&] { return f.settled(); }));
+    EXPECT_TRUE(f.relaunched()) << f.screen->failure;
+    EXPECT_EQ(korin::Runtime::instance().getVersion(), 2);
+    EXPECT_EQ(readFile(fs::path(f.writable.content()) / "patch_notes/c2.txt"), "two");
+}
+
+TEST(LauncherList, NothingNewerHandsOverWithoutRestart) {
+    kztest::LauncherFixture f;
+    kztest::TestHttpServer server;
+    f.setRoot(server.root());
+    server.put("/version.php", json{{"path", server.url("/p/")},
+                                    {"arr",
+                                     {{{"name", "a.zip"}, {"version", "2"}, {"md5", std::string(32, 'a')}},
+                                      {{"name", "b.zip"}, {"version", 1}, {"md5", std::string(32, 'b')}}}}}
+                                   .dump());
+    korin::Runtime::instance().setVersion(2);
+    engine::LogCapture log;
+    f.launch();
+    ASSERT_TRUE(f.runUntil([&] { return f.settled(); }));
+    EXPECT_EQ(f.handOvers, 1);
+    EXPECT_FALSE(f.relaunched());
+    EXPECT_FALSE(log.contains("start:  download"));
+}
+
+TEST(LauncherList, UnsafeOrUnusableEntriesAreSkippedWithALogLine) {
+    const std::string md5(32, 'c');
+    const json list = {
+        {{"name", "ok_3.zip"}, {"version", "3"}, {"md5", md5}},
+        {{"name", ""}, {"version", 4}, {"md5", md5}},
+        {{"name", "../evil.zip"}, {"version", 5}, {"md5", md5}},
+        {{"name", "sub/x.zip"}, {"version", 6}, {"md5", md5}},
+        {{"name", "back\\x.zip"}, {"version", 6}, {"md5", md5}},
+        {{"name", "bad_version.zip"}, {"version", "3a"}, {"md5", md5}},
+        {{"name", "fraction.zip"}, {"version", 2.5}, {"md5", md5}},
+        {{"name", "negative.zip"}, {"version", -1}, {"md5", md5}},
+        {{"name", "no_digest.zip"}, {"version", 7}},
+        {{"name", "short_digest.zip"}, {"version", 7}, {"md5", "abc"}},
+        {{"name", "no_version.zip"}, {"md5", md5}},
+        "not an object",
+        {{"name", "ok_1.zip"}, {"version", 1.0}, {"md5", md5}},
+        {{"name", "ok_2.zip"}, {"version", 2}, {"md5", md5}},
+    };
+    engine::LogCapture log;
+    const auto entries = korin::CheckDownload::entries(list);
+    std::vector<std::string> names;
+    for (const auto& e : entries) names.push_back(e.name + "@" + std::to_string(e.version));
+    EXPECT_EQ(names, (std::vector<std::string>{"ok_1.zip@1", "ok_2.zip@2", "ok_3.zip@3"}));
+    EXPECT_EQ(entries[2].record["version"], 3);
+    int skipped = 0;
+    for (const auto& line : log.lines()) skipped += line.find("skipped list entry") != std::string::npos;
+    EXPECT_EQ(skipped, 11);
+}
+
+// The downloader's reports on one download task: a total of 0 keeps the bar at the
+// patch's start, and the text shows the kilobytes.
+TEST(LauncherDownload, ProgressReportsMoveTheBarWithinTheShare) {
+    kztest::LauncherFixture f;
+    f.screen = std::make_shared<kztest::RecordingScreen>();
+    UpdateMediator mediator;
+    mediator.setScreen(f.screen);
+    auto flow = std::make_shared<korin::TaskFlow>("launcher");
+    flow->context = &mediator;
+    auto entry =
+        korin::CheckDownload::entry({{"name", "x.zip"}, {"version", 5}, {"md5", std::string(32, 'd')}});
+    ASSERT_TRUE(entry);
+    auto download = std::make_shared<korin::Download>(*entry, 40, 30);
+    download->setRoot(flow.get());
+    download->start();  // an updater to report for; its own download never gets polled here
+    download->onUpdate(korin::Updater::PROGRESS, 5, 0);
+    EXPECT_EQ(f.screen->progress, 40);
+    EXPECT_EQ(f.screen->texts.back(), "正在下载中...(5/0K)");
+    download->onUpdate(korin::Updater::PROGRESS, 17, 34);
+    EXPECT_EQ(f.screen->progress, 55);
+    EXPECT_EQ(f.screen->texts.back(), "正在下载中...(17/34K)");
+    download->onUpdate(korin::Updater::PROGRESS, 90, 34);  // more than announced
+    EXPECT_EQ(f.screen->progress, 70);
+    download->stop();
+}
+
+// The shipped archives are what make_patches.sh makes from patch-src/.
+TEST(PatchSources, ShippedArchivesHoldTheirSourceFiles) {
+    const fs::path src = fs::path(KZ_SOURCE_DIR) / "tools/webservice/patch-src";
+    int archives = 0;
+    for (const auto& dir : fs::directory_iterator(src)) {
+        ++archives;
+        const std::string name = dir.path().filename().string();
+        const fs::path zip = kShippedData / "patches" / (name + ".zip");
+        ASSERT_TRUE(fs::exists(zip)) << name << ": run tools/webservice/make_patches.sh";
+        const fs::path out = fs::temp_directory_path() / ("kz_patch_check_" + std::to_string(::getpid()));
+        fs::remove_all(out);
+        ASSERT_EQ(korin::PatchInstaller::installArchive(zip.string(), out.string()), "") << name;
+        std::vector<std::string> expected, actual;
+        for (const auto& f : fs::recursive_directory_iterator(dir.path()))
+            if (f.is_regular_file())
+                expected.push_back(fs::relative(f.path(), dir.path()).string() + "=" + readFile(f.path()));
+        for (const auto& f : fs::recursive_directory_iterator(out))
+            if (f.is_regular_file())
+                actual.push_back(fs::relative(f.path(), out).string() + "=" + readFile(f.path()));
+        std::sort(expected.begin(), expected.end());
+        std::sort(actual.begin(), actual.end());
+        EXPECT_EQ(actual, expected) << name << ": run tools/webservice/make_patches.sh";
+        fs::remove_all(out);
+    }
+    EXPECT_GE(archives, 3);
+}
+
+}  // namespace
