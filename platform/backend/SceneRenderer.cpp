@@ -19,8 +19,8 @@
 #include "platform/engine/nodes/LoadingBar.hpp"
 #include "platform/engine/nodes/NineSliceSprite.hpp"
 #include "platform/engine/nodes/ProgressTimer.hpp"
-#include "platform/engine/shader/ShaderCache.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
+#include "platform/engine/shader/ShaderCache.hpp"
 
 namespace backend {
 

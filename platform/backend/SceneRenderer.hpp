@@ -70,7 +70,8 @@ private:
     void drawText(const std::string& text, double size, double x, double y, SDL_Color color,
                   const engine::AffineTransform& m);
 
-    // Triangles of a simple polygon (node space; concave ones ear-clipped) with texel coordinates (pixels) per vertex.
+    // Triangles of a simple polygon (node space; concave ones ear-clipped) with texel coordinates (pixels)
+    // per vertex.
     void fan(SDL_Texture* texture, const std::vector<engine::Vec2>& points,
              const std::vector<engine::Vec2>& texels, int texW, int texH,
              const std::vector<SDL_Color>& colors, const engine::AffineTransform& m);

@@ -17,7 +17,8 @@ using backend::ClientOptions;
 TEST(ClientOptions, ParsesEveryOption) {
     std::string error;
     auto o = ClientOptions::parse(
-        {"--headless", "--frames", "12", "--screenshot", "out.png", "--window", "640x360", "--stats"}, &error);
+        {"--headless", "--frames", "12", "--screenshot", "out.png", "--window", "640x360", "--stats"},
+        &error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
     EXPECT_TRUE(o->stats);

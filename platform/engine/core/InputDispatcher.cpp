@@ -61,8 +61,9 @@ void InputDispatcher::addEventListenerWithFixedPriority(const std::shared_ptr<In
     add(listener);
 }
 
-std::shared_ptr<CustomListener> InputDispatcher::addCustomEventListener(
-    const std::string& name, std::function<void(EventCustom&)> fn, int priority) {
+std::shared_ptr<CustomListener> InputDispatcher::addCustomEventListener(const std::string& name,
+                                                                        std::function<void(EventCustom&)> fn,
+                                                                        int priority) {
     auto l = CustomListener::create(name, std::move(fn));
     addEventListenerWithFixedPriority(l, priority == 0 ? 1 : priority);
     return l;

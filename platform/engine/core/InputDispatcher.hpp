@@ -36,8 +36,8 @@ public:
     void addEventListenerWithFixedPriority(const std::shared_ptr<InputListener>& listener, int priority);
     // A custom-event listener with a fixed priority (1 unless given).
     std::shared_ptr<CustomListener> addCustomEventListener(const std::string& name,
-                                                                std::function<void(EventCustom&)> fn,
-                                                                int priority = 1);
+                                                           std::function<void(EventCustom&)> fn,
+                                                           int priority = 1);
     void removeEventListener(InputListener* listener);
     void removeEventListenersForTarget(Node* node);
     void removeCustomEventListeners(const std::string& name);

@@ -79,8 +79,7 @@ public:
 
 class CustomListener : public InputListener {
 public:
-    static std::shared_ptr<CustomListener> create(std::string name,
-                                                       std::function<void(EventCustom&)> fn);
+    static std::shared_ptr<CustomListener> create(std::string name, std::function<void(EventCustom&)> fn);
     CustomListener(std::string name, std::function<void(EventCustom&)> fn)
         : InputListener(Type::Custom), name_(std::move(name)), fn_(std::move(fn)) {}
     const std::string& getEventName() const { return name_; }

@@ -16,9 +16,18 @@ void ProgressTimer::setSprite(std::shared_ptr<Sprite> sprite) {
     setContentSize(sprite_ ? sprite_->getContentSize() : Size());
 }
 
-void ProgressTimer::setPercentage(double percent) { percentage_ = std::clamp(percent, 0.0, 100.0); }
+void ProgressTimer::setGLProgram(std::shared_ptr<ShaderProgram> program) {
+    if (sprite_) sprite_->setGLProgram(program);
+    Node::setGLProgram(std::move(program));
+}
 
-void ProgressTimer::setMidpoint(const Vec2& m) { midpoint_ = Vec2(std::clamp(m.x, 0.0, 1.0), std::clamp(m.y, 0.0, 1.0)); }
+void ProgressTimer::setPercentage(double percent) {
+    percentage_ = std::clamp(percent, 0.0, 100.0);
+}
+
+void ProgressTimer::setMidpoint(const Vec2& m) {
+    midpoint_ = Vec2(std::clamp(m.x, 0.0, 1.0), std::clamp(m.y, 0.0, 1.0));
+}
 
 void ProgressTimer::setBarChangeRate(const Vec2& r) {
     changeRate_ = Vec2(std::clamp(r.x, 0.0, 1.0), std::clamp(r.y, 0.0, 1.0));
@@ -50,7 +59,9 @@ std::shared_ptr<ProgressTo> ProgressTo::create(double duration, double percent) 
     return std::make_shared<ProgressTo>(duration, percent);
 }
 
-ActionPtr ProgressTo::clone() const { return create(duration_, to_); }
+ActionPtr ProgressTo::clone() const {
+    return create(duration_, to_);
+}
 
 void ProgressTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
@@ -66,8 +77,12 @@ std::shared_ptr<ProgressFromTo> ProgressFromTo::create(double duration, double f
     return std::make_shared<ProgressFromTo>(duration, from, to);
 }
 
-ActionPtr ProgressFromTo::clone() const { return create(duration_, from_, to_); }
-ActionPtr ProgressFromTo::reverse() const { return create(duration_, to_, from_); }
+ActionPtr ProgressFromTo::clone() const {
+    return create(duration_, from_, to_);
+}
+ActionPtr ProgressFromTo::reverse() const {
+    return create(duration_, to_, from_);
+}
 
 void ProgressFromTo::update(double t) {
     if (auto* p = dynamic_cast<ProgressTimer*>(target_)) p->setPercentage(from_ + (to_ - from_) * t);

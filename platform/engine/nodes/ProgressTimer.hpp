@@ -38,6 +38,9 @@ public:
     void setColor(const Color3& color) override;
     void setOpacity(uint8_t opacity) override;
 
+    // The timer draws through its sprite: a program set on the timer reaches the sprite.
+    void setGLProgram(std::shared_ptr<ShaderProgram> program) override;
+
     double getActionValue() const override { return percentage_; }
     void setActionValue(double value) override { setPercentage(value); }
 
@@ -67,7 +70,8 @@ protected:
 class ProgressFromTo : public IntervalAction {
 public:
     static std::shared_ptr<ProgressFromTo> create(double duration, double from, double to);
-    ProgressFromTo(double duration, double from, double to) : IntervalAction(duration), from_(from), to_(to) {}
+    ProgressFromTo(double duration, double from, double to)
+        : IntervalAction(duration), from_(from), to_(to) {}
     ActionPtr clone() const override;
     ActionPtr reverse() const override;
     void update(double t) override;

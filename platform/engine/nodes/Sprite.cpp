@@ -12,7 +12,9 @@ Sprite::Sprite() {
     program_ = ShaderCache::instance().getGLProgram(ShaderCache::kDefault);
 }
 
-std::shared_ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
+std::shared_ptr<Sprite> Sprite::create() {
+    return std::make_shared<Sprite>();
+}
 
 std::shared_ptr<Sprite> Sprite::create(const std::string& file) {
     auto tex = TextureCache::instance().addImage(file);

@@ -7,7 +7,8 @@ namespace {
 const char* kDefaultVertex =
     "attribute vec4 a_position; attribute vec2 a_texCoord; attribute vec4 a_color;\n"
     "varying vec4 v_fragmentColor; varying vec2 v_texCoord;\n"
-    "void main() { gl_Position = u_pMatrix * a_position; v_fragmentColor = a_color; v_texCoord = a_texCoord; }\n";
+    "void main() { gl_Position = u_pMatrix * a_position; v_fragmentColor = a_color; v_texCoord = a_texCoord; "
+    "}\n";
 const char* kDefaultFragment =
     "varying vec4 v_fragmentColor; varying vec2 v_texCoord;\n"
     "void main() { gl_FragColor = v_fragmentColor * texture2D(u_texture0, v_texCoord); }\n";
@@ -19,7 +20,9 @@ ShaderCache& ShaderCache::instance() {
     return cache;
 }
 
-ShaderCache::ShaderCache() { reset(); }
+ShaderCache::ShaderCache() {
+    reset();
+}
 
 void ShaderCache::reset() {
     programs_.clear();

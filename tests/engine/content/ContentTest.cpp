@@ -7,15 +7,15 @@
 #include "platform/engine/base/Assert.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/ChangeTo.hpp"
-#include "platform/engine/legacy/LegacyBattleSprite.hpp"
-#include "platform/engine/nodes/LoadingBar.hpp"
+#include "platform/engine/label/FontLabel.hpp"
 #include "platform/engine/label/FontResolver.hpp"
 #include "platform/engine/label/KzStrokeLabel.hpp"
-#include "platform/engine/label/FontLabel.hpp"
+#include "platform/engine/legacy/LegacyBattleSprite.hpp"
 #include "platform/engine/nodes/ClippingNode.hpp"
 #include "platform/engine/nodes/DrawNode.hpp"
-#include "platform/engine/nodes/ProgressTimer.hpp"
+#include "platform/engine/nodes/LoadingBar.hpp"
 #include "platform/engine/nodes/NineSliceSprite.hpp"
+#include "platform/engine/nodes/ProgressTimer.hpp"
 #include "platform/engine/shader/ShaderCache.hpp"
 #include "platform/engine/shader/ShaderReference.hpp"
 #include "platform/engine/texture/Texture.hpp"
@@ -203,6 +203,11 @@ TEST(Shaders, EveryNodeCarriesAProgramAndBattleSpritesPassItOn) {
     EXPECT_EQ(battle->getPicture()->getGLProgram(), white);
     battle->setGray(true);
     EXPECT_EQ(battle->getPicture()->getGLProgram(), gray);
+
+    auto tex = Texture::createWithPixels(2, 2, std::vector<uint8_t>(16, 255), "t");
+    auto timer = ProgressTimer::create(Sprite::createWithTexture(tex, Rect(0, 0, 2, 2)));
+    static_cast<Node&>(*timer).setGLProgram(white);
+    EXPECT_EQ(timer->getSprite()->getGLProgram(), white);
     cache.reset();
 }
 
@@ -230,7 +235,8 @@ TEST(Nodes, ClippingStencilAndInversion) {
 
 TEST(Nodes, NineSliceKeepsCorners) {
     auto tex = Texture::createWithPixels(30, 30, std::vector<uint8_t>(3600, 255), "n");
-    auto s9 = NineSliceSprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex), Rect(10, 10, 10, 10));
+    auto s9 =
+        NineSliceSprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex), Rect(10, 10, 10, 10));
     s9->setPreferredSize(Size(100, 50));
     auto slices = s9->slices();
     ASSERT_EQ(slices.size(), 9u);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/engine/base/FramePollers.hpp"
-#include "platform/engine/core/InstantAction.hpp"
 #include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/InstantAction.hpp"
 #include "platform/engine/core/Renderer.hpp"
 #include "platform/engine/core/Scene.hpp"
 #include "platform/engine/core/Scheduler.hpp"
@@ -28,8 +28,12 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 // Not inlined: the compiler would otherwise pair the callers' new with free and warn.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace engine {
 namespace {
@@ -72,10 +76,10 @@ TEST_F(DirectorTest, AfterUpdateDispatchIsAllocationFree) {
     order.reserve(64);
     std::array<char, 64> bulky{};  // too big for std::function's inline storage
     auto& events = d.getEventDispatcher();
-    events.addCustomEventListener(Director::EVENT_AFTER_UPDATE, [&order, bulky](EventCustom&) {
-        order.push_back(2 + bulky[0]);
-    }, 5);
-    events.addCustomEventListener(Director::EVENT_AFTER_UPDATE, [&order](EventCustom&) { order.push_back(1); }, -3);
+    events.addCustomEventListener(
+        Director::EVENT_AFTER_UPDATE, [&order, bulky](EventCustom&) { order.push_back(2 + bulky[0]); }, 5);
+    events.addCustomEventListener(
+        Director::EVENT_AFTER_UPDATE, [&order](EventCustom&) { order.push_back(1); }, -3);
     events.addCustomEventListener("other", [&order](EventCustom&) { order.push_back(9); });
     events.dispatchCustomEvent(Director::EVENT_AFTER_UPDATE);  // warm-up
     allocations = 0;

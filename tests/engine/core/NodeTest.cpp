@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/engine/base/Assert.hpp"
-#include "platform/engine/core/IntervalAction.hpp"
 #include "platform/engine/core/ActionManager.hpp"
+#include "platform/engine/core/IntervalAction.hpp"
 #include "platform/engine/core/Layer.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "platform/engine/core/Renderer.hpp"
@@ -302,8 +302,8 @@ TEST(TriangulatePolygon, CoversConvexAndConcaveShapesExactly) {
         EXPECT_EQ(idx.size(), (c.points.size() - 2) * 3);
         double covered = 0;
         for (size_t i = 0; i < idx.size(); i += 3)
-            covered += std::abs(area(c.points[size_t(idx[i])], c.points[size_t(idx[i + 1])],
-                                     c.points[size_t(idx[i + 2])]));
+            covered += std::abs(
+                area(c.points[size_t(idx[i])], c.points[size_t(idx[i + 1])], c.points[size_t(idx[i + 2])]));
         EXPECT_NEAR(covered, c.area, 1e-9);
     }
     EXPECT_TRUE(triangulatePolygon({{0, 0}, {1, 1}}).empty());

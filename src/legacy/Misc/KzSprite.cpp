@@ -1,0 +1,59 @@
+#include "src/legacy/Misc/KzSprite.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/cache/SpriteFrameCache.hpp"
+#include "platform/engine/nodes/Sprite.hpp"
+#include "src/legacy/KzCache.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+
+std::shared_ptr<engine::SpriteFrame> kz_sprite_frame(const std::string& frame_name) {
+    return engine::SpriteFrameCache::instance().getSpriteFrameByName(frame_name);
+}
+
+uint8_t kz_opacity_byte(double value) {
+    if (!(value > 0)) return 0;
+    return static_cast<uint8_t>(std::min(value, 255.0));
+}
+
+void KzSprite::set_sprite_from_file(const std::optional<std::string>& path) {
+    if (!path) return;
+    auto sprite = engine::Sprite::create(*path);
+    if (!sprite) return;
+    core_ = std::move(sprite);
+    KzCache::add_cache(path);
+}
+
+void KzSprite::set_sprite_from_frame_name(const std::string& frame_name) {
+    set_frame(kz_sprite_frame(frame_name));
+}
+
+void KzSprite::set_frame(const std::shared_ptr<engine::SpriteFrame>& frame) {
+    if (!frame) return;
+    core_ = engine::Sprite::createWithSpriteFrame(frame);
+}
+
+void KzSprite::create_with_texture(const std::shared_ptr<engine::Texture>& texture,
+                                   const std::optional<LegacyRect>& rect) {
+    if (!texture || !rect) return;
+    core_ =
+        engine::Sprite::createWithTexture(texture, engine::Rect(rect->x, rect->y, rect->width, rect->height));
+}
+
+engine::Sprite* KzSprite::sprite() const {
+    return dynamic_cast<engine::Sprite*>(core_.get());
+}
+
+void KzSprite::set_opacity(double opacity) {
+    if (core_) core_->setOpacity(kz_opacity_byte(opacity));
+}
+
+void KzSprite::set_flipX(bool flag) {
+    if (auto* s = sprite()) s->setFlippedX(flag);
+}
+
+void KzSprite::set_flipY(bool flag) {
+    if (auto* s = sprite()) s->setFlippedY(flag);
+}
+
+static KzModuleRegistrar registrar("legacy.Misc.KzSprite", [] { return std::any{}; });
