@@ -8,10 +8,9 @@
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "platform/engine/core/Scheduler.hpp"
-#include "platform/engine/shader/ProgramSlot.hpp"
 
 void setNodeShader(engine::Node& node, std::shared_ptr<engine::ShaderProgram> program) {
-    if (auto* slot = dynamic_cast<engine::ProgramSlot*>(&node)) slot->setGLProgram(std::move(program));
+    node.setGLProgram(std::move(program));
 }
 
 engine::FiniteActionPtr makeAnimate(std::shared_ptr<engine::Animation> animation) {

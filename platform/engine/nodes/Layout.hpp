@@ -11,8 +11,6 @@ class Layout : public Node {
 public:
     // One spelling for the whole background family: BackGround, as in the setters.
     enum class BackGroundColorType { NONE = 0, SOLID = 1, GRADIENT = 2 };
-    // Former spelling, kept until its last callers move over.
-    using BackgroundColorType = BackGroundColorType;
 
     static std::shared_ptr<Layout> create() { return std::make_shared<Layout>(); }
 

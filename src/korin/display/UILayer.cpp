@@ -18,8 +18,8 @@ std::shared_ptr<engine::Node> UILayer::createNode() {
     node->setCascadeColorEnabled(false);
     node->setClippingEnabled(record::boolean(data, "clippingEnabled", false));
     int colorType = static_cast<int>(record::number(data, "colorType", 0));
-    node->setBackGroundColorType(colorType == 1 ? engine::Layout::BackgroundColorType::SOLID
-                                                : engine::Layout::BackgroundColorType::NONE);
+    node->setBackGroundColorType(colorType == 1 ? engine::Layout::BackGroundColorType::SOLID
+                                                : engine::Layout::BackGroundColorType::NONE);
     double colorAlpha = record::number(data, "colorAlpha", 1);
     node->setBackGroundColorOpacity(static_cast<uint8_t>(std::clamp(colorAlpha, 0.0, 1.0) * 255 + 0.5));
     std::string skin = record::text(data, "skin");

@@ -4,7 +4,8 @@
 
 #include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "src/korin/display/DisplayClasses.hpp"
-#include "src/korin/display/supports/ProgressNodes.hpp"
+#include "platform/engine/nodes/LoadingBar.hpp"
+#include "platform/engine/nodes/ProgressTimer.hpp"
 
 namespace korin::display {
 
@@ -17,11 +18,11 @@ std::shared_ptr<engine::Node> UIProgress::createNode() {
     auto frame =
         engine::SpriteFrameCache::instance().getSpriteFrameByName(record::subText(data, "skin", "bar"));
     if (type == TYPE_BAR) {
-        auto bar = std::make_shared<BarNode>();
+        auto bar = std::make_shared<engine::LoadingBar>();
         if (frame) bar->setSpriteFrame(frame);
         return bar;
     }
-    auto timer = std::make_shared<TimerNode>();
+    auto timer = std::make_shared<engine::ProgressTimer>();
     timer->setSprite(frame ? engine::Sprite::createWithSpriteFrame(frame) : engine::Sprite::create());
     timer->setType(static_cast<engine::ProgressTimer::Type>(type));
     timer->setMidpoint(
