@@ -34,7 +34,8 @@ std::string Log::file_path(const std::string& storage, const std::string& accoun
 }
 
 void Log::init(const KzPlayerMng& players) {
-    init_with_account(players.get_player_owner_model().player_account_);
+    const auto& owner = players.get_player_owner_model();
+    init_with_account(owner ? owner->player_account_.value_or("") : std::string());
 }
 
 void Log::init_with_account(const std::string& account) {

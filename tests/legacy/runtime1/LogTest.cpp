@@ -55,7 +55,9 @@ TEST_F(BattleLogTest, NamedAfterTheAccountAndKeptForTheRun) {
     EXPECT_FALSE(Log::is_open());
 
     KzPlayerMng players;
-    players.get_player_owner_model().player_account_ = "hero";
+    auto owner = std::make_shared<KzPlayerModel>();
+    owner->player_account_ = "hero";
+    players.set_player_owner_model(owner);
     Log::init(players);
     ASSERT_TRUE(Log::is_open());
     EXPECT_EQ(Log::path(), platform().get_storage_path() + "kz_hero.log");
@@ -69,7 +71,7 @@ TEST_F(BattleLogTest, NamedAfterTheAccountAndKeptForTheRun) {
     Log::writeline();
     Log::writelinef("calculate_melee_hurt normal: %f, %f", 10.0, 2.5);
 
-    players.get_player_owner_model().player_account_ = "other";
+    owner->player_account_ = "other";
     Log::init(players);  // a later login keeps the first file
     EXPECT_EQ(Log::path(), platform().get_storage_path() + "kz_hero.log");
     Log::writelinef("Complete new battle: %s", "1001");
