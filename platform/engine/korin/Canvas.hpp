@@ -9,6 +9,11 @@ class Canvas : public engine::Node {
 public:
     static std::shared_ptr<Canvas> create();
     Canvas();
+
+    // Lets go for good (removed with clean-up) of every child lying wholly outside the
+    // parent's rectangle (0, 0, width, height) at the canvas's current position: content
+    // scrolled out of view of a list that will not move again. Nothing without a parent.
+    void destructiveCulling();
 };
 
 }  // namespace korin

@@ -1,6 +1,7 @@
 #include "src/korin/display/DisplayClasses.hpp"
 
 #include "src/korin/ClassBuilder.hpp"
+#include "src/korin/display/ScrollClasses.hpp"
 #include "src/korin/display/Stage.hpp"
 #include "src/korin/display/UIButton.hpp"
 #include "src/korin/display/UICheckBox.hpp"
@@ -163,6 +164,7 @@ void registerDisplayClasses() {
     registerWidget();
     registerLayers();
     registerLeaves();
+    registerScrollClasses();
 }
 
 std::shared_ptr<UIWidget> makeWidgetByName(const std::string& classname, const nlohmann::json& record) {

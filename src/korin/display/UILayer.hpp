@@ -14,7 +14,8 @@ class LayoutBase;
 class UILayer : public UIWidget {
 public:
     // Child widgets in the order added; childFor() finds one by its engine node.
-    const std::vector<std::shared_ptr<UIWidget>>& getChildren() const { return children_; }
+    // The child operations are virtual: a scroll widget forwards them to its canvas.
+    virtual const std::vector<std::shared_ptr<UIWidget>>& getChildren() const { return children_; }
     std::shared_ptr<UIWidget> childFor(const engine::Node* node) const;
 
     int _orderIndex = 0;
@@ -23,15 +24,16 @@ public:
     std::shared_ptr<engine::Node> backgroundImage;
 
     // order: drawing order (the next _orderIndex when absent); tag -1 when absent.
-    void addChild(const std::shared_ptr<UIWidget>& child, std::optional<int> order = std::nullopt, int tag = -1);
-    void removeChild(const std::shared_ptr<UIWidget>& child);
-    void removeAllChildren();
+    virtual void addChild(const std::shared_ptr<UIWidget>& child, std::optional<int> order = std::nullopt,
+                          int tag = -1);
+    virtual void removeChild(const std::shared_ptr<UIWidget>& child);
+    virtual void removeAllChildren();
     // The engine node of that tag (a node, not a widget).
-    std::shared_ptr<engine::Node> getChildByTag(int tag);
-    void reorderChild(const std::shared_ptr<UIWidget>& child, int order);
+    virtual std::shared_ptr<engine::Node> getChildByTag(int tag);
+    virtual void reorderChild(const std::shared_ptr<UIWidget>& child, int order);
 
     std::optional<Hit> hit(double x, double y, double worldX, double worldY) override;
-    geom::Bounds calculateBounds();
+    virtual geom::Bounds calculateBounds();
     void adaptToContentSize(bool forceUpdate = false);
     void validateDisplay(bool recursion = true);
     void dispose() override;

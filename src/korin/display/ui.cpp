@@ -114,7 +114,7 @@ void registerBuiltins() {
     registerDisplayClasses();
     for (const char* name :
          {"UIButton", "UICheckBox", "UIHLayer", "UIImage", "UILayer", "UILazyLayer", "UIPopup", "UIProgress",
-          "UISlider", "UITextBMFont", "UITextField", "UITextInput", "UIVLayer"}) {
+          "UISlider", "UITextBMFont", "UITextField", "UITextInput", "UIVLayer", "UIList", "UIScroller", "UITile"}) {
         std::string classname = name;
         reg().creators[classname] = [classname](const nlohmann::json& record, UILayer*) {
             return makeWidgetByName(classname, record);
