@@ -18,3 +18,34 @@ inline constexpr int SHOW_LAYER_UI = 30;
 inline constexpr int SHOW_LAYER_VIEW = 40;
 inline constexpr int SHOW_LAYER_TIPS = 50;
 inline constexpr int SHOW_LAYER_TOP = 60;
+
+// Further z-orders of other subsystems: the tutorial's guide layers lie above the HUD and
+// the windows, and a window's own pop-up above the tips; neither gets a layer of its own.
+inline constexpr int SHOW_LAYER_GUIDE = 55;
+inline constexpr int SHOW_LAYER_POP = 58;
+
+// Scroll orientations and rest edges of the clipped lists (compared only for equality).
+inline constexpr int MOVE_ORIENT_HORI = 1;
+inline constexpr int MOVE_ORIENT_VERT = 2;
+inline constexpr int MOVE_ORIENT_PAGE = 3;
+inline constexpr int BENCH_MARK_LEFT = 1;
+inline constexpr int BENCH_MARK_RIGHT = 2;
+inline constexpr int BENCH_MARK_TOP = 3;
+inline constexpr int BENCH_MARK_BOTTOM = 4;
+
+// The colour of the floating messages (r, g, b).
+inline constexpr int ATTR_LABEL_COLOR2_R = 255;
+inline constexpr int ATTR_LABEL_COLOR2_G = 236;
+inline constexpr int ATTR_LABEL_COLOR2_B = 139;
+
+// Stage kinds (the StageType column of the stage table). Normal stages are 0 or 1; the server
+// reports a normal stage as STAGE_TYPE_NORMAL, which is also the town scene type. The two daily
+// kinds differ from every kind the stage table uses (0 to 7 and 9).
+inline constexpr int STAGE_TYPE_NORMAL = 0;
+inline constexpr int STAGE_TYPE_ELITE = 2;
+inline constexpr int STAGE_TYPE_MOW = 3;  // demon-king stages
+inline constexpr int STAGE_TYPE_TANGSHENG = 10;
+inline constexpr int STAGE_TYPE_QISHIER = 11;
+
+// The top VIP level: the VIP levels run from 0 to MAX_VIP_LV.
+inline constexpr int MAX_VIP_LV = 15;

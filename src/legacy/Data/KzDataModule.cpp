@@ -1,0 +1,28 @@
+#include "src/legacy/Data/KzDataModule.hpp"
+
+#include "platform/engine/base/FileUtils.hpp"
+
+std::string KzDataModule::module_name(std::string_view name) {
+    std::string n(name);
+    for (char& c : n)
+        if (c == '/') c = '.';
+    if (n.rfind("legacy.", 0) == 0) return n;
+    if (n.rfind("Data.", 0) == 0) return "legacy." + n;
+    return "legacy.Data." + n;
+}
+
+std::string KzDataModule::file_of(std::string_view name) {
+    std::string path = module_name(name);
+    for (char& c : path)
+        if (c == '.') c = '/';
+    return path + ".json";
+}
+
+nlohmann::json KzDataModule::load(std::string_view name) {
+    const std::string file = file_of(name);
+    auto text = engine::FileUtils::instance().readText(file);
+    if (!text) throw KzDataError(file, "", "data module not found");
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) throw KzDataError(file, "", "not valid JSON");
+    return doc;
+}

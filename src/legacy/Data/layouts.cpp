@@ -1,0 +1,101 @@
+#include "src/legacy/Data/layouts.hpp"
+
+#include <set>
+
+#include "src/legacy/Data/KzDataModule.hpp"
+
+const nlohmann::json* KzLayoutRecords::get(const std::string& symbol) const {
+    auto it = records_.find(symbol);
+    return it == records_.end() ? nullptr : &it->second;
+}
+
+void KzLayoutRecords::add(const std::string& symbol, nlohmann::json root) {
+    order_.push_back(symbol);
+    records_[symbol] = std::move(root);
+}
+
+namespace {
+
+const std::set<std::string, std::less<>> kNumberKeys = {
+    "x",           "y",           "rotation",     "scaleX",        "scaleY",
+    "left",        "center",      "right",        "top",           "middle",
+    "bottom",      "anchorX",     "anchorY",      "touchOffsetX",  "touchOffsetY",
+    "width",       "height",      "percentWidth", "percentHeight", "fontSize",
+    "opacity",     "capacity",    "percentage",   "midpointX",     "midpointY",
+    "changeRateX", "changeRateY", "type",         "gap",           "insetTop",
+    "insetBottom", "insetLeft",   "insetRight"};
+const std::set<std::string, std::less<>> kFlagKeys = {"relative", "touchEnabled", "touchChildren",
+                                                      "standalone", "selected"};
+const std::set<std::string, std::less<>> kTextKeys = {
+    "class",           "name",  "horizontalAlign", "verticalAlign", "clickHandler", "texture",
+    "selectedTexture", "text",  "fontFamily",      "path",          "customClass",  "symbol",
+    "changeListener",  "stroke"};
+const std::set<std::string, std::less<>> kColourKeys = {"fontColor", "color"};
+
+// Keys a class cannot do without.
+const std::map<std::string, std::vector<std::string>, std::less<>> kRequired = {
+    {"UIProgressTimer", {"texture"}},
+    {"UIScale9", {"texture", "insetTop", "insetBottom", "insetLeft", "insetRight"}},
+    {"UILabelBMFont", {"fontFamily"}},
+    {"UILayerColor", {"opacity"}},
+    {"UIBatch", {"path", "capacity"}},
+    {"UIFile", {"customClass", "symbol"}}};
+
+void check_record(const KzDataRecord& rec) {
+    rec.require_object();
+    const std::string cls = rec.require_string("class");
+    rec.for_each_member([&](const std::string& key, const KzDataRecord& v) {
+        if (kNumberKeys.count(key)) {
+            v.as_number();
+        } else if (kFlagKeys.count(key)) {
+            if (!v.json().is_boolean()) v.fail("expected true or false");
+        } else if (kTextKeys.count(key)) {
+            v.as_string();
+        } else if (kColourKeys.count(key)) {
+            v.require_array(3);
+            v.as_number_list();
+        } else if (key == "children") {
+            v.for_each(check_record);
+        }
+        // Other keys belong to classes this layer does not know; the builder ignores them.
+    });
+    auto req = kRequired.find(cls);
+    if (req != kRequired.end())
+        for (const auto& key : req->second) rec.field(key);
+}
+
+std::shared_ptr<const KzLayoutRecords> build(const KzDataRecord& doc) {
+    auto out = std::make_shared<KzLayoutRecords>();
+    for (const std::string& symbol : doc.require_string_list("order")) {
+        const std::string module = "layouts/layout_" + symbol;
+        const nlohmann::json file = KzDataModule::load(module);
+        const KzDataRecord rec(KzDataModule::file_of(module), file);
+        if (rec.require_string("symbol") != symbol)
+            rec.field("symbol").fail("differs from the module's symbol");
+        if (out->get(symbol)) rec.field("symbol").fail("symbol registered twice");
+        check_record(rec.field("root"));
+        out->add(symbol, file["root"]);
+    }
+    return out;
+}
+
+const KzDataModuleRegistrar<KzLayoutRecords> reg("layouts", {}, build);
+
+const KzDataModuleRegistrar<std::vector<KzLayoutCustomClass>> reg_classes(
+    "layout_custom_classes", {}, [](const KzDataRecord& doc) {
+        auto out = std::make_shared<std::vector<KzLayoutCustomClass>>();
+        doc.field("creators").for_each([&](const KzDataRecord& c) {
+            out->push_back({c.require_string("class"), c.require_string("base")});
+        });
+        return std::shared_ptr<const std::vector<KzLayoutCustomClass>>(out);
+    });
+
+}  // namespace
+
+const KzLayoutRecords& layouts() {
+    return KzDataModule::require<KzLayoutRecords>("layouts");
+}
+
+const std::vector<KzLayoutCustomClass>& layout_custom_classes() {
+    return KzDataModule::require<std::vector<KzLayoutCustomClass>>("layout_custom_classes");
+}

@@ -1,0 +1,24 @@
+#include "src/legacy/Data/prop_stone_cost.hpp"
+
+#include "src/legacy/Data/KzDataModule.hpp"
+
+namespace {
+
+KzPropStoneCostRow parse(const KzDataRecord& r, [[maybe_unused]] int64_t key) {
+    KzPropStoneCostRow row;
+    row.LV = key;
+    r.require_int("LV");
+    row.Silver = r.require_int("Silver");
+    row.Gold = r.require_int("Gold");
+    return row;
+}
+
+const KzDataModuleRegistrar<KzPropStoneCost> reg("prop_stone_cost", {}, [](const KzDataRecord& d) {
+    return KzPropStoneCost::parse(d, parse);
+});
+
+}  // namespace
+
+const KzPropStoneCost& propStoneCost() {
+    return KzDataModule::require<KzPropStoneCost>("prop_stone_cost");
+}

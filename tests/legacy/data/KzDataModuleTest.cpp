@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "platform/engine/base/FileUtils.hpp"
+#include "src/legacy/Data/KzDataModule.hpp"
+#include "src/legacy/Data/KzDefineModules.hpp"
+#include "src/legacy/Data/actions/KzActionCatalogue.hpp"
+#include "src/legacy/Data/actions/KzActionModelMng.hpp"
+#include "src/legacy/Data/define_battle.hpp"
+#include "src/legacy/Data/define_stove.hpp"
+#include "src/legacy/Data/layouts.hpp"
+#include "src/legacy/Data/prop_action_overview.hpp"
+#include "src/legacy/Data/prop_brother.hpp"
+#include "src/legacy/Data/prop_daily_task.hpp"
+#include "src/legacy/Data/prop_destiny.hpp"
+#include "src/legacy/Data/prop_first_battle.hpp"
+#include "src/legacy/Data/prop_item.hpp"
+#include "src/legacy/Data/prop_mon_partner.hpp"
+#include "src/legacy/Data/prop_monster.hpp"
+#include "src/legacy/Data/prop_npc.hpp"
+#include "src/legacy/Data/prop_open.hpp"
+#include "src/legacy/Data/prop_partner_data.hpp"
+#include "src/legacy/Data/prop_quest.hpp"
+#include "src/legacy/Data/prop_skill.hpp"
+#include "src/legacy/Data/prop_stage.hpp"
+#include "src/legacy/Data/prop_stone_cost.hpp"
+#include "src/legacy/Data/prop_store.hpp"
+#include "src/legacy/Data/prop_stove_engrave.hpp"
+#include "src/legacy/Data/prop_strengthen.hpp"
+#include "src/legacy/Model/KzAttrCode.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every case starts unloaded with no constants; patched files go to a private writable folder.
+class DataTables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("kz_data_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        engine::FileUtils::instance().setWritablePath(dir_.string() + "/");
+        ModuleRegistry::instance().forget_results();
+        KzIdConst::clear();
+    }
+    void TearDown() override {
+        ModuleRegistry::instance().forget_results();
+        KzIdConst::clear();
+        fs::remove_all(dir_);
+    }
+    // Writes a patched copy of a module into the content folder, which the search paths read first.
+    void patch(const std::string& module, const std::function<void(nlohmann::json&)>& edit) {
+        nlohmann::json doc = KzDataModule::load(module);
+        edit(doc);
+        const fs::path path = dir_ / "content" / KzDataModule::file_of(module);
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << doc.dump();
+    }
+    fs::path dir_;
+};
+
+struct TableCase {
+    const char* module;
+    std::function<size_t()> load;  // answers the row count
+    const char* row;               // a row key to break
+    const char* field;             // a field of it to break
+};
+
+const TableCase kTables[] = {
+    {"prop_mon_partner", [] { return propMonPartner().size(); }, "PI_10000_1", "ResId"},
+    {"prop_partner_data", [] { return propPartnerData().size(); }, "PI_1", "SkillCostEnabled"},
+    {"prop_first_battle", [] { return propFirstBattle().size(); }, "PI_10000_3", "Hp"},
+    {"prop_monster", [] { return propMonster().size(); }, "MI_10000_1_1", "MonList"},
+    {"prop_skill", [] { return propSkill().size(); }, "1310000", "Ratio"},
+    {"prop_action_overview", [] { return prop_action_overview().size(); }, "1", "portrait"},
+    {"prop_brother", [] { return propBrother().size(); }, "111", "CostGold"},
+    {"prop_item", [] { return propItem().size(); }, "II_YELLOWSTONE01", "DestParam1"},
+    {"prop_strengthen", [] { return propStrengthen().size(); }, "II_EQUIP_WEAPON_QINGFENG_01", "RANGE"},
+    {"prop_stone_cost", [] { return propStoneCost().size(); }, "1", "Silver"},
+    {"prop_stove_engrave", [] { return propStoveEngrave().size(); }, "11", "Effect"},
+    {"prop_store", [] { return propStore().size(); }, "1", "Exchange"},
+    {"prop_destiny", [] { return propDestiny().size(); }, "II_DI_01", "DestParam"},
+    {"prop_npc", [] { return propNpc().size(); }, "101", "SceneId"},
+    {"prop_quest", [] { return propQuest().size(); }, "1", "AcceptTalk"},
+    {"prop_daily_task", [] { return propDailyTask().size(); }, "50", "Silver"},
+    {"prop_open", [] { return propOpen().size(); }, "SYS_FATE", "OpenType"},
+};
+
+}  // namespace
+
+TEST_F(DataTables, EveryTableLoadsAndABrokenCopyIsRefusedNamingFileAndField) {
+    for (const auto& c : kTables) {
+        SCOPED_TRACE(c.module);
+        ModuleRegistry::instance().forget_results();
+        EXPECT_GT(c.load(), 0u);
+        // A mistyped field: an object where every table expects a number, text or list.
+        patch(c.module, [&](nlohmann::json& doc) { doc[c.row][c.field] = nlohmann::json::object(); });
+        ModuleRegistry::instance().forget_results();
+        try {
+            c.load();
+            ADD_FAILURE() << "broken copy accepted";
+        } catch (const KzDataError& e) {
+            EXPECT_EQ(e.file(), KzDataModule::file_of(c.module));
+            EXPECT_NE(e.field().find(std::string(c.row) + "." + c.field), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(ModuleRegistry::instance().is_loaded(KzDataModule::module_name(c.module)));
+        // A missing field.
+        patch(c.module, [&](nlohmann::json& doc) { doc[c.row].erase(c.field); });
+        EXPECT_THROW(c.load(), KzDataError);
+        fs::remove_all(dir_ / "content");
+    }
+}
+
+TEST_F(DataTables, RowKeysMustResolveButUndefinedCellConstantsAreEmpty) {
+    // A key naming no constant refuses the table.
+    patch("prop_monster", [](nlohmann::json& doc) { doc["MI_NOT_DEFINED"] = doc["MI_10000_1_1"]; });
+    try {
+        propMonster();
+        ADD_FAILURE() << "undefined key accepted";
+    } catch (const KzDataError& e) {
+        EXPECT_NE(std::string(e.what()).find("MI_NOT_DEFINED"), std::string::npos);
+    }
+    // A cell naming no constant reads as empty.
+    fs::remove_all(dir_ / "content");
+    ModuleRegistry::instance().forget_results();
+    patch("prop_monster", [](nlohmann::json& doc) { doc["MI_10000_1_1"]["MainMonID"] = "PI_NOT_DEFINED"; });
+    EXPECT_EQ(propMonster().get(*KzIdConst::resolve("MI_10000_1_1"))->MainMonID, 0);
+}
+
+TEST_F(DataTables, TableParsedWithoutItsDefineModuleFails) {
+    const nlohmann::json doc = KzDataModule::load("prop_monster");
+    const KzDataRecord rec(KzDataModule::file_of("prop_monster"), doc);
+    EXPECT_THROW(KzPropMonster::parse(rec, [](const KzDataRecord&, int64_t) { return KzPropMonsterRow{}; }),
+                 KzDataError);
+}
+
+TEST_F(DataTables, LoadingTwiceKeepsTheFirstResultUntilReload) {
+    const KzPropItem* first = &propItem();
+    EXPECT_EQ(first, &propItem());
+    patch("prop_item", [](nlohmann::json& doc) { doc["II_YELLOWSTONE01"]["Name"] = "改"; });
+    EXPECT_EQ(propItem().get(11001)->Name, "1级黄宝石");
+    EXPECT_EQ(KzDataModule::reload<KzPropItem>("prop_item").get(11001)->Name, "改");
+    // A failed reload keeps the table that was loaded.
+    patch("prop_item", [](nlohmann::json& doc) { doc["II_YELLOWSTONE01"].erase("Name"); });
+    EXPECT_THROW(KzDataModule::reload<KzPropItem>("prop_item"), KzDataError);
+    EXPECT_EQ(propItem().get(11001)->Name, "改");
+}
+
+TEST_F(DataTables, IdConstantsHoldTheirGivenValues) {
+    for (const auto& name : KzDefineModules::names()) KzDefineModules::require(name);
+    const std::pair<const char*, int64_t> cases[] = {
+        {"PI_10000_1", 10000000},
+        {"PI_10000_3", 10000002},
+        {"PI_10003_1", 101000000},
+        {"PI_10003_80", 101000079},
+        {"PI_50106_4", 50106006},
+        {"MI_10000_1_3", 10000001},
+        {"MI_10208_1_9", 10208006},
+        {"MI_50106_2_2", 10535003},
+        {"IK1_DESTINY", 15},
+        {"IK2_TREASURE", 17},
+        {"IK2_TREASURE_MAP", 46},
+        {"IK2_PRACTICE_SOUL", 46},
+        {"II_YELLOWSTONE20", 11020},
+        {"II_BLACKSTONE07", 15007},
+        {"II_DI_57", 57},
+        {"S_DAILY", 20},
+        {"SYS_TANGSHENG", 31},
+        {"SYS_STRENTHEN", 6},
+        {"MAX_CUR_QUEST_COUNT", 20},
+        {"QROT_STAGE", 2},
+        {"DI_52", 52},
+        {"WLC_NPC11", 917},
+    };
+    for (const auto& [name, value] : cases) EXPECT_EQ(KzIdConst::resolve(name), value) << name;
+    EXPECT_EQ(KzIdConst::group("SYS_").size(), 31u);
+    EXPECT_EQ(KzIdConst::group("IK1_").size(), 15u);
+    EXPECT_EQ(KzDefineModules::require("define_npc").size(), 79u);
+    // A clashing redefinition is refused and changes nothing.
+    EXPECT_FALSE(KzIdConst::define("S_EQUIP", 7));
+    EXPECT_EQ(KzIdConst::resolve("S_EQUIP"), 1);
+}
+
+TEST_F(DataTables, BattleAndForgeConstants) {
+    const auto& b = define_battle();
+    EXPECT_EQ(b.BORNAREA_DEFAULE, 1);
+    EXPECT_EQ(b.KzSOLDER_DEAD_FORCE, 10);
+    EXPECT_EQ(b.PROTECT_WARRIOR_SPEED_Y, -20);
+    EXPECT_DOUBLE_EQ(b.KzSOLDER_DENSITY, 2.56);
+    EXPECT_EQ(KzIdConst::resolve("SKILL_USED_ON_THE_GROUND"), 1);
+    const auto& s = define_stove();
+    EXPECT_EQ(s.STOVE_STRENGTHEN_ATTR_INDEX.at(5), "SUNDER_ARMOR");
+    EXPECT_EQ(s.STOVE_STRENGTHEN_ATTR_DESC.at("MAGIC_ATK"), "技能攻击");
+    EXPECT_EQ(s.STOVE_INLAY_CANNOT_UPGRADE, 4);
+}
+
+TEST_F(DataTables, GivenRowsByValue) {
+    auto id = [](const char* n) { return *KzIdConst::resolve(n); };
+    // Opening stage waves: 6 then 5 spawn rows.
+    const auto* w1 = propMonster().get(id("MI_10000_1_1"));
+    ASSERT_NE(w1, nullptr);
+    ASSERT_EQ(w1->MonList.size(), 6u);
+    EXPECT_EQ(w1->MonList[1].combatant, id("PI_10000_2"));
+    EXPECT_EQ(w1->MonList[1].column, 29);
+    EXPECT_EQ(w1->MonList[5].drama_index, 4);
+    EXPECT_EQ(propMonster().get(id("MI_10000_1_3"))->MonList.size(), 5u);
+    EXPECT_EQ(propMonster().get(id("MI_10001_1_1"))->MonList.size(), 9u);
+    // Combatants.
+    const auto* boss = propMonPartner().get(id("PI_10000_3"));
+    EXPECT_EQ(boss->ResId, 125);
+    EXPECT_EQ(boss->Type, 2);
+    ASSERT_EQ(boss->SelectSkillList.size(), 3u);
+    EXPECT_EQ(boss->SelectSkillList[1].distance, 500);
+    EXPECT_EQ(boss->SelectSkillList[1].choices[2].percent, 80);
+    EXPECT_EQ(propMonPartner().get(id("PI_11"))->SelectSkillList[1].distance, 300);
+    EXPECT_NE(propMonPartner().get(10), nullptr);
+    EXPECT_EQ(propPartnerData().get(id("PI_4"))->BornResource, 2);
+    EXPECT_EQ(propFirstBattle().size(), 12u);
+    EXPECT_EQ(propFirstBattle().get(id("PI_10000_2"))->MAGIC_ATK, 82);
+    // Skills: a seven-digit and an eight-digit key.
+    const auto* s = propSkill().get(prop_skill_key(1, 310));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->SkillName, "亢龙有悔");
+    EXPECT_DOUBLE_EQ(s->Ratio[1], 0.018);
+    EXPECT_EQ(s->Mp, 30);
+    EXPECT_NE(propSkill().get(11310000), nullptr);
+    EXPECT_EQ(*prop_action_overview().get(33)->icon(330), "icon_skill_3_4");
+    // Companions: twenty rows.
+    EXPECT_EQ(propBrother().size(), 20u);
+    EXPECT_EQ(propBrother().get(96)->Name, "东海龙王");
+    EXPECT_EQ(propBrother().get(96)->MonPartner, id("PI_10209_4"));
+    // Items.
+    const auto* gem = propItem().get(11003);
+    ASSERT_NE(gem, nullptr);
+    EXPECT_EQ(gem->Name, "3级黄宝石");
+    EXPECT_EQ(gem->GoldPrice, 9);
+    EXPECT_EQ(gem->ItemKind2, id("IK2_EQUIP_WEAPON"));
+    ASSERT_EQ(gem->DestParam1.size(), 1u);
+    EXPECT_EQ(gem->DestParam1[0].attr, KzAttrCode::MELEE_ATK);
+    EXPECT_EQ(gem->DestParam1[0].amount, 225);
+    EXPECT_EQ(propItem().get(11021), nullptr);  // the highest level has no next row
+    EXPECT_TRUE(gem->can_wear_job(3));
+    EXPECT_FALSE(propItem().get(id("II_GIFT_FIRST_01"))->contents.empty());
+    // Forge.
+    const auto* str = propStrengthen().get(id("II_EQUIP_WEAPON_QINGFENG_05"));
+    EXPECT_EQ(str->AddList[0], 100);
+    EXPECT_EQ(str->MAX_HP, 1600);
+    EXPECT_EQ(str->RANGE[1], 20);
+    EXPECT_EQ(propStrengthen().get(str->ID + 1000)->RANGE[0], 21);
+    EXPECT_EQ(propStoneCost().get(20)->Silver, 10000000);
+    EXPECT_EQ(propStoneCost().get(21), nullptr);
+    EXPECT_DOUBLE_EQ(propStoveEngrave().get(11)->Effect, 62.5);
+    EXPECT_EQ(propStoveEngrave().get(50)->Exp, 3040);
+    EXPECT_DOUBLE_EQ(propStoveEngrave().get(50)->Effect, 505);
+    // Shop, orbs, NPCs, quests, unlocks.
+    EXPECT_EQ(propStore().get(7)->ItemID, id("II_EQUIP_WEAPON_QINGFENG_01"));
+    EXPECT_FALSE(propStore().get(1)->Exchange.has_value());
+    EXPECT_EQ(propDestiny().get(id("II_DI_02"))->DestParam[9].amount, 500);
+    EXPECT_EQ(propNpc().size(), 26u);
+    EXPECT_EQ(propNpc().get(405)->NpcHeadRes, "qisha.png");
+    EXPECT_EQ(propQuest().get(3)->RewardExp, 750);
+    EXPECT_EQ(propQuest().get(2)->RunData[0], 10102);
+    EXPECT_EQ(propDailyTask().get(60)->Silver[9], 21000 + 1000 + 9000);
+    EXPECT_EQ(propDailyTask().get(55)->Experience[0], 40950);
+    const auto* fate = propOpen().get(id("SYS_FATE"));
+    EXPECT_TRUE(fate->is_open(50, 0));
+    EXPECT_FALSE(fate->is_open(49, 999));
+    EXPECT_TRUE(propOpen().get(id("SYS_STRENTHEN"))->is_open(1, 4));
+    EXPECT_FALSE(propOpen().get(id("SYS_STRENTHEN"))->is_open(99, 3));
+}
+
+TEST_F(DataTables, CrossTableReferencesHold) {
+    for (const auto& [key, m] : propMonster()) {
+        EXPECT_NE(propMonPartner().get(m.MainMonID), nullptr) << key;
+        for (const auto& s : m.MonList) {
+            EXPECT_NE(propMonPartner().get(s.combatant), nullptr) << key;
+            EXPECT_NE(propPartnerData().get(s.combatant), nullptr) << key;
+        }
+    }
+    // A combatant's model has a model file with a clip for every skill the combatant uses, and
+    // every skill row belongs to a model that has the row's clip.
+    auto clips_of = [](int64_t model) {
+        const auto m = KzActionModelMng::read(static_cast<int>(model));
+        return std::set<int64_t>(m->properties().symbols.begin(), m->properties().symbols.end());
+    };
+    for (const auto& [key, mp] : propMonPartner()) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(KzActionCatalogue::has_model(static_cast<int>(mp.ResId))) << "model " << mp.ResId;
+        const std::set<int64_t> clips = clips_of(mp.ResId);
+        for (int64_t sym : mp.Skill) EXPECT_TRUE(clips.count(sym)) << sym;
+        for (const auto& band : mp.SelectSkillList)
+            for (const auto& c : band.choices) EXPECT_TRUE(clips.count(c.symbol)) << c.symbol;
+        for (const auto& c : mp.LieDownSkill) EXPECT_TRUE(clips.count(c.symbol)) << c.symbol;
+    }
+    for (const auto& [key, s] : propSkill()) {
+        const int64_t model = key / 1000000;
+        ASSERT_TRUE(KzActionCatalogue::has_model(static_cast<int>(model))) << key;
+        EXPECT_TRUE(clips_of(model).count(s.Type)) << key;
+    }
+    for (const auto& [key, mp] : propMonPartner()) {
+        if (key != 10) {
+            EXPECT_NE(propPartnerData().get(key), nullptr) << key;
+        }
+        for (int64_t sym : mp.Skill) {
+            if (sym != 107) {
+                EXPECT_NE(propSkill().get(prop_skill_key(mp.ResId, sym)), nullptr) << key << " " << sym;
+            }
+        }
+    }
+    // The opening battle's fighters all have fixed values.
+    for (const char* g : {"MI_10000_1_1", "MI_10000_1_3"})
+        for (const auto& s : propMonster().get(*KzIdConst::resolve(g))->MonList)
+            EXPECT_NE(propFirstBattle().get(s.combatant), nullptr);
+    EXPECT_TRUE(KzIdConst::is_defined("PI_10006_01_10"));
+    for (const auto& [key, b] : propBrother()) EXPECT_NE(propMonPartner().get(b.MonPartner), nullptr) << key;
+    auto item = [](int64_t id) { return propItem().get(id) != nullptr; };
+    for (const auto& [key, s] : propStrengthen()) EXPECT_TRUE(item(key)) << key;
+    for (const auto& [key, g] : propStore()) {
+        EXPECT_TRUE(item(g.ItemID)) << key;
+        if (g.Exchange) {
+            EXPECT_TRUE(item(g.Exchange->id)) << key;
+        }
+    }
+    for (const auto& [key, o] : propDestiny()) EXPECT_TRUE(item(key)) << key;
+    // The main quests form one chain of consecutive ids; each clears a stage of the town its NPC
+    // stands in, and needs no lower level than the stage lets in.
+    const auto quests = static_cast<int64_t>(propQuest().size());
+    for (int64_t id = 1; id <= quests; ++id) EXPECT_NE(propQuest().get(id), nullptr) << id;
+    for (const auto& [key, q] : propQuest()) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(q.PreQuest, key - 1);
+        const auto* giver = propNpc().get(q.StartNPC);
+        ASSERT_NE(giver, nullptr);
+        EXPECT_NE(propNpc().get(q.EndNPC), nullptr);
+        for (const auto& r : q.RewardItem) EXPECT_TRUE(item(r.id));
+        const auto* stage = propStage().get(q.RunData[0]);
+        ASSERT_NE(stage, nullptr) << "stage " << q.RunData[0];
+        EXPECT_EQ(stage->SceneID, giver->SceneId);
+        EXPECT_GE(q.Level[0], stage->Lv);
+        EXPECT_GE(q.RunData[1], 1);
+    }
+    for (const auto& [key, it] : propItem())
+        for (const auto& c : it.contents) EXPECT_TRUE(item(c.id)) << key;
+    // Every II_ constant has an item row.
+    KzDefineModules::require("define_item");
+    for (const auto& [name, value] : KzIdConst::group("II_")) EXPECT_TRUE(item(value)) << name;
+}
+
+TEST_F(DataTables, LayoutRecordsBySymbol) {
+    const auto& l = layouts();
+    ASSERT_EQ(l.symbols().size(), 6u);
+    EXPECT_EQ(l.symbols().front(), "test");
+    EXPECT_EQ(l.symbols().back(), "battle_scene");
+    const nlohmann::json* scene = l.get("battle_scene");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ((*scene)["children"][0]["class"], "KzBattleMap");
+    EXPECT_EQ((*scene)["children"][0]["children"][2]["capacity"], 10);
+    EXPECT_EQ(l.get("nothing"), nullptr);
+    EXPECT_EQ(layout_custom_classes().size(), 10u);
+    // A record whose class key is missing, or a UIFile without its symbol, refuses the module.
+    ModuleRegistry::instance().forget_results();
+    patch("layouts/layout_gamepad", [](nlohmann::json& d) { d["root"]["children"][1].erase("symbol"); });
+    try {
+        layouts();
+        ADD_FAILURE() << "UIFile without symbol accepted";
+    } catch (const KzDataError& e) {
+        EXPECT_EQ(e.file(), "legacy/Data/layouts/layout_gamepad.json");
+        EXPECT_EQ(e.field(), "root.children[1].symbol");
+    }
+}
+
+TEST(DataGenerator, GeneratedFilesAreCurrent) {
+    const std::string cmd = std::string("python3 ") + KZ_SOURCE_DIR + "/tools/datagen/datagen.py --check";
+    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not installed";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "run tools/datagen/datagen.py";
+}
