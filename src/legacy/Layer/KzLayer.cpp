@@ -1,5 +1,7 @@
 #include "src/legacy/Layer/KzLayer.hpp"
 
+#include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/InputListener.hpp"
 #include "platform/engine/core/Layer.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -17,6 +19,34 @@ void KzLayer::register_touch_handler(TouchHandler on_touch, int priority, bool m
 
 void KzLayer::set_enable_touch(bool flag) {
     if (core_) setLayerTouchEnabled(core_, flag);
+}
+
+void KzLayer::register_script_keypad_handler(std::function<void(engine::KeyCode)> callback) {
+    keypad_callback_ = std::move(callback);
+    rebind_keypad();
+}
+
+void KzLayer::set_keypad_enabled(bool flag) {
+    keypad_enabled_ = flag;
+    rebind_keypad();
+}
+
+// One engine listener exists exactly while the layer has a handler and keys are on.
+void KzLayer::rebind_keypad() {
+    auto& dispatcher = engine::Director::instance().getEventDispatcher();
+    if (keypad_listener_) {
+        dispatcher.removeEventListener(keypad_listener_.get());
+        keypad_listener_.reset();
+    }
+    if (!core_ || !keypad_enabled_ || !keypad_callback_) return;
+    keypad_listener_ = engine::KeypadListener::create();
+    const auto alive = life_token();
+    keypad_listener_->onKeyReleased = [this, alive](engine::KeyCode key) {
+        if (alive.expired() || !keypad_callback_) return;
+        auto callback = keypad_callback_;  // the handler may replace itself
+        callback(key);
+    };
+    dispatcher.addEventListenerWithSceneGraphPriority(keypad_listener_, core_.get());
 }
 
 bool KzLayer::offer_enable_touch(bool flag) {

@@ -5,9 +5,15 @@
 // this handler alone. While the layer's touch flag is false its began phase passes the
 // touch on without calling the handler.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "src/legacy/Misc/KzNode.hpp"
+
+namespace engine {
+class KeypadListener;
+enum class KeyCode;
+}  // namespace engine
 
 class KzLayer : public KzNode {
 public:
@@ -26,9 +32,20 @@ public:
     void register_touch_handler(TouchHandler on_touch, int priority = 0, bool multi = false);
     void set_enable_touch(bool flag);
 
+    // The layer's one key handler: the callback gets the key of every key the engine
+    // reports to the layer (once per key, at its release). A second call replaces it; an
+    // empty callback removes it. Keys come only while set_keypad_enabled(true).
+    void register_script_keypad_handler(std::function<void(engine::KeyCode key)> callback);
+    void set_keypad_enabled(bool flag);
+
 protected:
     bool offer_enable_touch(bool flag) override;
 
 private:
     void init_layer();
+    void rebind_keypad();
+
+    std::function<void(engine::KeyCode)> keypad_callback_;
+    std::shared_ptr<engine::KeypadListener> keypad_listener_;
+    bool keypad_enabled_ = false;
 };

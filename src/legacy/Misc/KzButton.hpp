@@ -24,6 +24,7 @@
 #include <string>
 
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Misc/KzListItem.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 
 class KzLabelTTF;
@@ -91,7 +92,7 @@ public:
     bool is_in_pos(double x, double y) override;
 };
 
-class KzSpriteButton : public KzSprite {
+class KzSpriteButton : public KzSprite, public KzListItem {
 public:
     // frame_type "png" (file) or "plist" (frame name); any other type: no picture.
     KzSpriteButton(const std::string& frame_type, const std::string& pic1,
@@ -112,6 +113,21 @@ public:
     void set_selected();
     void set_unselected();
     void set_string(const std::optional<std::string>& text);
+
+    // As an item of a clipped list: enable state, highlight and action (no end-of-press).
+    std::optional<bool> item_get_enable() override { return enable_value_; }
+    bool item_set_selected(double, double) override {
+        set_selected();
+        return true;
+    }
+    bool item_set_unselected(double, double) override {
+        set_unselected();
+        return true;
+    }
+    bool item_do_callback() override {
+        do_callback();
+        return true;
+    }
 
     std::function<void()> callback_func_;
     std::shared_ptr<KzLabelTTF> label_;

@@ -29,3 +29,7 @@ public:
     using KzClippingNode::KzClippingNode;
     void set_sprite(const KzSprite& sprite, bool intvert = false);
 };
+
+// The module also holds the scroll view and the clipped list built on it.
+#include "src/legacy/Misc/KzLayerMask.hpp"
+#include "src/legacy/Misc/KzScrollView.hpp"

@@ -1,0 +1,53 @@
+#pragma once
+// The load-order module: the one list of the game layer's modules in their load order, the
+// boot members of the session table, and the session functions.
+//
+// Order rules (a module added to the list keeps them): a base class loads before every module
+// that derives from it; a module uses at load only what earlier modules defined; within that
+// the groups follow the layers of the game (constants, core, texts, data, resources, services,
+// UI toolkit, chat, scenes and login, features, network, counters, battle, town characters,
+// remaining features).
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Controller {
+
+inline constexpr const char* MODULE = "legacy.Controller";
+
+// The 342 module paths, as require_ex takes them, in load order.
+const std::vector<std::string>& MODULE_ORDER();
+
+// Requires every module of the order that is built, in order; the modules of the order that
+// are not built yet are named in one log line and skipped. A module that fails while loading
+// stops the load with its error (the later modules and the session table are not made). Then
+// makes the session table's boot members.
+void load();
+
+// The order's paths whose modules are not filed in the module registry.
+std::vector<std::string> missing_modules();
+
+}  // namespace Controller
+
+// What the session functions ask of members built elsewhere; each owner fills its slot.
+struct KzSessionSeams {
+    static KzSessionSeams& instance();
+    void reset() { *this = KzSessionSeams{}; }
+
+    // The scene manager's current scene, when there is one: its destroy_scene_data() then its
+    // destroy(), each when it has one. Both must allow a second call.
+    std::function<void()> destroy_current_scene;
+    // KzBattleAnimationMng.purge: forgets the cached model action data.
+    std::function<void()> purge_battle_animations;
+};
+
+// Begins a login session: destroy() on every member that has it, a new STATUS, then the
+// per-login members in their order, each replacing the member of the same name.
+void create_session();
+// Before every scene change: the current scene's data and the scene, release() on every
+// member, the model action data cache.
+void release_session();
+// Ends a login session: status_ false, both connections reset, the current scene and every
+// member destroyed, the notification layer destroyed, every timer cancelled, the action data
+// cache emptied, a new notification layer. The members stay in the table.
+void destroy_session();

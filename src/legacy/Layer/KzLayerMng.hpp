@@ -1,0 +1,67 @@
+#pragma once
+// The session member that gives every scene its stack of screen layers and is the one way
+// the game reaches them: layers by id, tip windows, floating messages and the
+// network-wait overlay. The layer ids are the SHOW_LAYER_ constants, which are also the
+// z-orders at which the layers join the scene.
+//
+// A scene change calls release and a logout destroy: both take the recorded layers off
+// their scene, cancel the wait time-out and forget every layer, so between them and the
+// next building operation every layer operation does nothing.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class KzNode;
+class KzLayerTips;
+class KzLayerTop;
+
+class KzLayerMng {
+public:
+    static constexpr const char* MEMBER = "KzLayerMng";
+
+    // Town scenes: map, joystick, HUD, tip and top layers, then the editor overlay and the
+    // parked-message icons. Battle scenes: tip and top layers. Login and role scenes: the
+    // top layer. Each layer is recorded as soon as it is added.
+    void add_layers_to_scene();
+    void add_layers_to_newbattle();
+    void add_layers_to_login();
+
+    // Nothing for an id the current scene kind lacks.
+    std::shared_ptr<KzNode> get_layer(int layer_id) const;
+    void delete_layer(int layer_id);
+
+    void add_tips(const std::shared_ptr<KzNode>& tips);
+    void remove_tips();
+    void add_tips_2(const std::shared_ptr<KzNode>& tips);
+    void remove_tips_2();
+
+    // To the notification layer; nothing while none exists.
+    void show_message(const std::string& text = "");
+    // Nothing without a top layer.
+    void set_wait(std::function<void()> timeout_callback = {});
+    void remove_wait();
+
+    void update_exp_progress();
+    void update_ui_gs_value(double value);
+
+    void release() { drop_layers(); }
+    void destroy() { drop_layers(); }
+
+    std::map<int, std::shared_ptr<KzNode>> layer_array_;
+    std::shared_ptr<KzNode> layer_map_;
+    std::shared_ptr<KzNode> gamepad_;
+    std::shared_ptr<KzNode> layer_ui_;
+    std::shared_ptr<KzLayerTips> layer_tips_;
+    std::shared_ptr<KzLayerTop> layer_top_;
+    std::shared_ptr<KzNode> layer_editor_;
+
+private:
+    // Adds the layer to the scene at the id's z-order and records it.
+    void record(KzNode& scene, int layer_id, const std::shared_ptr<KzNode>& layer);
+    void forget();
+    void drop_layers();
+};
+
+// KzSession.KzLayerMng; nullptr while the session has none.
+std::shared_ptr<KzLayerMng> kz_layer_mng();

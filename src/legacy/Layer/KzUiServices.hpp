@@ -1,0 +1,50 @@
+#pragma once
+// What the UI toolkit needs of the session table and of the subsystems built on it (the
+// scene manager, the tutorial, the login controller, the town layers, the tip windows).
+// The session fills these slots when it builds its members and empties them when it
+// ends; an empty slot means that service does not exist at the moment, and every caller
+// then skips it.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "src/legacy/LegacyRecords.hpp"
+
+class KzNode;
+class KzChatMsgModel;
+
+struct KzUiServices {
+    static KzUiServices& instance();
+    // Empties every slot (end of a run; tests start each case clean).
+    void reset() { *this = KzUiServices{}; }
+
+    // KzSceneMng:get_current_scene and the scene's id.
+    std::function<std::shared_ptr<KzNode>()> current_scene;
+    std::function<int()> current_scene_id;
+    // KzNewGuideController:lock_ui / unlock_ui (the per-login tutorial controller).
+    std::function<void()> lock_ui;
+    std::function<void()> unlock_ui;
+    // KzSession.KzLoginController:auto_reconnect.
+    std::function<void()> auto_reconnect;
+    // KzSession.KzSceneController:send_exit_stage.
+    std::function<void()> send_exit_stage;
+
+    // The town layers of other subsystems: the map (KzLayerMap), the joystick (KzGamepad)
+    // and the HUD (KzLayerUI), with the operations the toolkit calls on them.
+    std::function<std::shared_ptr<KzNode>()> make_map_layer;
+    std::function<std::shared_ptr<KzNode>()> make_gamepad;
+    std::function<std::shared_ptr<KzNode>()> make_layer_ui;
+    std::function<void(KzNode& map_layer, bool visible)> set_players_visible;
+    std::function<void(KzNode& layer_ui)> update_exp_progress;
+    // Writes the text into the HUD's combat-power label.
+    std::function<void(KzNode& layer_ui, const std::string& text)> set_gs_text;
+    // KzSession.KzUIEditor:get_enable and the editor overlay it shows.
+    std::function<bool()> editor_enabled;
+    std::function<std::shared_ptr<KzNode>()> make_editor_view;
+    // KzSession.KzDelayMsgController:show_notices.
+    std::function<void()> show_notices;
+    // The sender card (KzChatTips) of a chat message, placed from the world position of the
+    // sender's name and built; the caller shows it in the tip layer.
+    std::function<std::shared_ptr<KzNode>(const KzChatMsgModel& model, const LegacyPoint& name_world)>
+        make_chat_tips;
+};

@@ -1,0 +1,183 @@
+#include "src/legacy/Main.hpp"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/engine/base/UserDefault.hpp"
+#include "platform/engine/core/Director.hpp"
+#include "platform/native/HostEntries.hpp"
+#include "platform/native/Runtime.hpp"
+#include "src/korin/sdk/ChannelSdk.hpp"
+#include "src/legacy/Audio/KzAudioMng.hpp"
+#include "src/legacy/Controller.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Misc/KzNode.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/KzCenterNet.hpp"
+#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
+#include "src/system/login/GameLayerStart.hpp"
+
+int g_os = PLATFORM_UNKNOWN;
+bool g_debug = false;
+LegacySize g_winSize;
+double g_scaleX = 1, g_scaleY = 1;
+LegacyPoint g_pos_left, g_pos_right, g_pos_top, g_pos_bottom, g_pos_center;
+LegacyPoint g_pos_leftTop, g_pos_rightTop, g_pos_leftBottom, g_pos_rightBottom;
+double g_screen_width = 0, g_screen_height = 0;
+double g_res = 1;
+engine::UserDefault* KzUserDefault = nullptr;
+
+namespace {
+
+const utility::Trace log_main("[Main]");
+
+}  // namespace
+
+KzMainHooks& KzMainHooks::instance() {
+    static KzMainHooks hooks;
+    return hooks;
+}
+
+void init_global_visibel_rect() {
+    const auto win = engine::Director::instance().getWinSize();
+    g_winSize = LegacySize{win.width, win.height};
+    g_scaleX = VisibleRect::getScaleX();
+    g_scaleY = VisibleRect::getScaleY();
+    g_pos_left = VisibleRect::left();
+    g_pos_right = VisibleRect::right();
+    g_pos_top = VisibleRect::top();
+    g_pos_bottom = VisibleRect::bottom();
+    g_pos_center = VisibleRect::center();
+    g_pos_leftTop = VisibleRect::leftTop();
+    g_pos_rightTop = VisibleRect::rightTop();
+    g_pos_leftBottom = VisibleRect::leftBottom();
+    g_pos_rightBottom = VisibleRect::rightBottom();
+    g_screen_width = g_pos_right.x - g_pos_left.x;
+    g_screen_height = g_pos_top.y - g_pos_bottom.y;
+}
+
+void init_global() {
+    // The connection and the announcement fetch below rely on the globals set before them.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    g_os = platform().platform_code;
+    g_debug = g_os == PLATFORM_WIN32;
+    init_global_visibel_rect();
+    g_res = 1;
+    // One game-server connection per run: reset and reconnected, never replaced.
+    if (!g_socket()) g_socket() = std::make_shared<KzNetwork>();
+    g_center_socket().reset();
+    KzUserDefault = &engine::UserDefault::instance();
+    if (auto& init_announce = KzMainHooks::instance().init_announce) init_announce();
+}
+
+void destroy_notify_layer() {
+    auto node = std::move(g_notify_node());
+    g_notify_node().reset();
+    if (!node) return;
+    node->destroy();
+    auto& director = engine::Director::instance();
+    if (director.getNotificationNode() == node->core_) director.setNotificationNode(nullptr);
+}
+
+void init_channel_sdk() {
+    if (!platform().has_sdk) return;
+    using korin::sdk::ChannelSdk;
+    auto& sdk = ChannelSdk::instance();
+    sdk.addEventListener(ChannelSdk::LOGOUT_SUCCESS, korin::Listener([](const korin::Event&) {
+                             log_main("channel logout success");
+                             destroy_session();
+                             KzNetHooks::call(KzNetHooks::instance().replay_by_login, std::nullopt);
+                         }));
+    sdk.addEventListener(ChannelSdk::LOGOUT_FAILED, korin::Listener([](const korin::Event&) {}));
+    sdk.addEventListener(
+        ChannelSdk::SWITCH_ACCOUNT, korin::Listener([](const korin::Event& e) {
+            auto text = [&e](size_t i) {
+                const std::string* s = e.tryArg<std::string>(i);
+                return s ? *s : std::string();
+            };
+            // The token is a credential: handed on, never traced.
+            log_main("channel switch account: uid=" + text(0));
+            destroy_session();
+            KzNetHooks::call(KzNetHooks::instance().replay_by_login,
+                             std::optional<KzChannelAccount>(KzChannelAccount{text(0), text(1), text(2)}));
+        }));
+}
+
+void legacy_main() {
+    if (!platform().has_sdk) korin::sdk::ChannelSdk::instance().setDisable();
+    init_global();
+    KzAudioMng::audio_init();
+    if (auto& run_scene = KzMainHooks::instance().run_scene) run_scene();
+    engine::Director::instance().setDisplayStats(false);
+    init_notify_layer();
+    init_channel_sdk();
+    trace("platform code:" + std::to_string(platform().platform_code));
+}
+
+// ---- entry functions ----
+
+void update_activity_version() {
+    auto& hooks = KzMainHooks::instance();
+    trace("[Main] update_activity_version!!!");
+    if (KzSession::has("KzLoginController") && KzSession::has("KzUpdateController") &&
+        hooks.check_activity_update)
+        hooks.check_activity_update();
+    // Not run again once loaded; not there at all until the update controller is built.
+    if (ModuleRegistry::instance().has_module(ModuleRegistry::module_name("Update/KzUpdateController")))
+        require_ex("Update/KzUpdateController");
+    if (KzSession::has("KzUpdateController") && hooks.reload_update_script) hooks.reload_update_script();
+}
+
+void resource_down_complete() {
+    if (auto& down_complete = KzMainHooks::instance().down_complete) down_complete();
+    trace("[Main] resource_down_complete!!! ");
+}
+
+void resouces_down_progress(const std::string& file, int percent) {
+    if (auto& down_progress = KzMainHooks::instance().down_progress) down_progress(file, percent);
+    trace("[Main] resouces_down_progress!!! " + file + std::to_string(percent));
+}
+
+void copy_assets_success() {}
+
+std::string getLocalPushString(int type) {
+    auto& text = KzMainHooks::instance().local_push_string;
+    return text ? text(type) : std::string();
+}
+
+// ---- the boot module ----
+
+void Main::load() {
+    auto& host = platform();
+    host.platform_code = Runtime().getPlatformCode();
+    host.has_sdk = host.platform_code == PLATFORM_IOS || host.platform_code == PLATFORM_ANDROID;
+
+    require_ex("Core/KzExtensions");
+    require_ex("Configure");
+    require_ex("Controller");
+
+    auto& entries = korin::HostEntries::instance();
+    entries.update_activity_version = update_activity_version;
+    entries.resource_down_complete = resource_down_complete;
+    entries.resouces_down_progress = resouces_down_progress;
+    entries.copy_assets_success = copy_assets_success;
+    entries.getLocalPushString = getLocalPushString;
+}
+
+static KzModuleRegistrar registrar(Main::MODULE, [] {
+    Main::load();
+    return std::any{};
+});
+
+// The launcher's hand-over: load the compatibility layer (which ends by loading this module),
+// then start the game layer.
+static const bool start_installed = [] {
+    korin::GameLayerStart::set([] {
+        ModuleRegistry::instance().require(LegacyCompat::MODULE);
+        legacy_main();
+    });
+    return true;
+}();

@@ -1,0 +1,31 @@
+#include "src/legacy/Network/KzCenterNet.hpp"
+
+#include "src/legacy/Data/prop_stage.hpp"
+#include "src/legacy/Network/KzCenterNetHandler.hpp"
+#include "src/legacy/Network/KzNetHooks.hpp"
+
+void KzCenterNet::message_handler(std::shared_ptr<korin::Packet> packet, int type) {
+    route(packet, type);
+}
+
+const KzFuncMap& KzCenterNet::func_map() const {
+    return g_center_func_map();
+}
+
+void KzCenterNet::abandon_pvp() {
+    auto& hooks = KzNetHooks::instance();
+    const std::optional<int> scene_type =
+        hooks.current_scene_type ? hooks.current_scene_type() : std::optional<int>{};
+    if (scene_type && *scene_type == STAGE_TYPE_NORMAL) {
+        if (auto& center = g_center_socket()) center->reset();
+        KzNetHooks::call(hooks.close_pvp_view);
+        KzNetHooks::remove_wait();
+    } else {
+        KzNetHooks::call(hooks.return_game_scene);
+    }
+}
+
+std::shared_ptr<KzCenterNet>& g_center_socket() {
+    static std::shared_ptr<KzCenterNet> socket;
+    return socket;
+}

@@ -1,0 +1,30 @@
+#include "src/legacy/Network/KzNetHooks.hpp"
+
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Misc/KzAlert.hpp"
+
+KzNetHooks& KzNetHooks::instance() {
+    static KzNetHooks hooks;
+    return hooks;
+}
+
+void KzNetHooks::open_alert(const std::string& text, const std::string& ok_label, std::function<void()> on_ok,
+                            std::function<void()> on_cancel) {
+    if (auto& alert = instance().alert_ok_cancel) {
+        alert(text, ok_label, std::move(on_ok), std::move(on_cancel));
+        return;
+    }
+    KzAlert::create(text, ALERT_OKCANCEL, std::move(on_ok), std::move(on_cancel), ok_label);
+}
+
+void KzNetHooks::set_wait() {
+    if (auto layer_mng = kz_layer_mng()) layer_mng->set_wait();
+}
+
+void KzNetHooks::remove_wait() {
+    if (auto layer_mng = kz_layer_mng()) layer_mng->remove_wait();
+}
+
+void KzNetHooks::show_message(const std::string& text) {
+    if (auto layer_mng = kz_layer_mng()) layer_mng->show_message(text);
+}

@@ -1,0 +1,251 @@
+#include <set>
+
+#include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Count/KzCountMng.hpp"
+#include "src/legacy/Network/KzCenterNetHandler.hpp"
+#include "src/legacy/Network/KzNetHandler.hpp"
+#include "tests/legacy/session/SessionFixture.hpp"
+
+namespace {
+
+using namespace session_test;
+
+class NetHandlerTest : public SessionTest {
+protected:
+    void deliver(const std::shared_ptr<korin::Packet>& packet) {
+        g_socket()->message_handler(packet, packet->getType());
+    }
+    void event(int type) { g_socket()->message_handler(nullptr, type); }
+};
+
+TEST_F(NetHandlerTest, EveryRouteNamesASessionMemberAndAProtocolType) {
+    std::set<std::string> members(KzSession::BOOT_MEMBERS().begin(), KzSession::BOOT_MEMBERS().end());
+    members.insert(KzSession::LOGIN_MEMBERS().begin(), KzSession::LOGIN_MEMBERS().end());
+    std::set<int> seen;
+    for (const auto& table : {KzNetHandler::routes(), KzCenterNetHandler::routes()}) {
+        for (const auto& r : table) {
+            SCOPED_TRACE(protocol::name(r.type));
+            EXPECT_TRUE(protocol::known(r.type));
+            EXPECT_TRUE(members.count(r.member));
+            EXPECT_TRUE(std::string(r.method).size() > 3);
+            EXPECT_TRUE(seen.insert(r.type).second) << "two routes for one type";
+        }
+    }
+    EXPECT_EQ(KzNetHandler::routes().size(), 175u);
+    // The battle fields' answers must reach listeners: no entry may hold them back.
+    for (int type : {ST_ENTER_STAGE, ST_BATTLE_DRIVE, ST_BATTLE_READY, ST_STAGE_PASS, ST_STAGE_SELECT_REWARD,
+                     ST_STAGE_SHOW_REWARD, ST_ATHLETIC_ADD_OPPONENT, ST_BATTLE_DEL_ROLE})
+        EXPECT_EQ(g_func_map().count(type), 0u) << protocol::name(type);
+    for (int type : {WTC_PVP_BATTLE_DATA, WTC_PVP_READY, WTC_DRIVE})
+        EXPECT_EQ(g_center_func_map().count(type), 0u) << protocol::name(type);
+}
+
+TEST_F(NetHandlerTest, APacketReachesTheMethodOfTheMemberCurrentWhenItArrives) {
+    file_recorder("KzQuestController", {"on_quest_list"});
+    KzSession::make_members({"KzQuestController"});
+    deliver(packet_of(ST_QUEST_LIST, 7, "first"));
+    // create_session's replacement receives the packets from then on.
+    KzSession::make_members({"KzQuestController"});
+    deliver(packet_of(ST_QUEST_LIST, 8, "second"));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"KzQuestController#1.new", "KzQuestController#1.packet 7 first",
+                                        "KzQuestController#2.new", "KzQuestController#2.packet 8 second"}));
+}
+
+TEST_F(NetHandlerTest, AMissingMemberOrMethodDropsThePacketWithAnErrorNamingTheType) {
+    struct Case {
+        const char* what;
+        bool make_member;
+    };
+    for (const Case& c : {Case{"no member", false}, Case{"no method", true}}) {
+        SCOPED_TRACE(c.what);
+        KzSession::clear();
+        file_recorder("KzMailController", {"on_some_other_method"});
+        if (c.make_member) KzSession::make_members({"KzMailController"});
+        engine::LogCapture log;
+        deliver(packet_of(ST_MAIL_LIST, 1, "x"));
+        EXPECT_EQ(lines_with(log, "[ERR]"), 1u);
+        EXPECT_TRUE(log.contains("ST_MAIL_LIST"));
+        EXPECT_EQ(count("KzMailController#1.packet 1 x"), 0u);
+    }
+}
+
+TEST_F(NetHandlerTest, TruncatedPacketIsReportedAndChangesNothing) {
+    // The real server counters: a one-counter packet that lacks its value.
+    KzSession::make_members({"KzCountMng"});
+    auto counters = KzSession::get<KzCountMng>("KzCountMng");
+    ASSERT_NE(counters, nullptr);
+    counters->set_count(3, 11);
+    korin::Packet body(ST_SEND_ONE_CNT_CTRL);
+    body.writeUint(3);
+    engine::LogCapture log;
+    deliver(std::make_shared<korin::Packet>(ST_SEND_ONE_CNT_CTRL, body.body()));
+    EXPECT_EQ(counters->get_count(3), 11);
+    EXPECT_TRUE(log.contains("[ERR][KzNetwork] bad packet ST_SEND_ONE_CNT_CTRL"));
+
+    // The same for a packet raised as an event: its listener read past the end.
+    log.clear();
+    g_socket()->add_listener(ST_ENTER_STAGE, KzHandler([](KzEventDispatcher*, const KzArgs& values) {
+                                 (*kz_arg<std::shared_ptr<korin::Packet>>(values, 0))->readString();
+                             }));
+    deliver(std::make_shared<korin::Packet>(ST_ENTER_STAGE, std::vector<uint8_t>{0, 9}));
+    EXPECT_TRUE(log.contains("[ERR][KzNetwork] bad packet ST_ENTER_STAGE"));
+
+    // A whole packet goes through.
+    korin::Packet full(ST_SEND_ONE_CNT_CTRL);
+    full.writeUint(3);
+    full.writeUint(12);
+    deliver(std::make_shared<korin::Packet>(ST_SEND_ONE_CNT_CTRL, full.body()));
+    EXPECT_EQ(counters->get_count(3), 12);
+}
+
+TEST_F(NetHandlerTest, TypesWithoutAnEntryBecomeEventsOnTheConnection) {
+    std::vector<std::string> heard;
+    auto listen = [&](const std::string& who) {
+        return KzHandler([&heard, who](KzEventDispatcher* target, const KzArgs& values) {
+            auto* packet = kz_arg<std::shared_ptr<korin::Packet>>(values, 0);
+            heard.push_back(who + (target == g_socket().get() ? " on socket" : " elsewhere") +
+                            ((packet && *packet) ? " " + std::to_string((*packet)->readUint()) : ""));
+        });
+    };
+    g_socket()->add_listener(ST_ENTER_STAGE, listen("a"));
+    g_socket()->add_listener(ST_ENTER_STAGE, listen("b"));
+    // A type with an entry never reaches listeners of the same type.
+    file_recorder("KzQuestController", {"on_quest_list"});
+    KzSession::make_members({"KzQuestController"});
+    g_socket()->add_listener(ST_QUEST_LIST, listen("quest"));
+    deliver(packet_of(ST_ENTER_STAGE, 5, ""));
+    deliver(packet_of(ST_QUEST_LIST, 6, ""));
+    deliver(packet_of(ST_BATTLE_DEL_ROLE, 7, ""));  // nobody listens: dropped quietly
+    EXPECT_EQ(heard, (std::vector<std::string>{"a on socket 5", "b on socket 0"}));
+}
+
+TEST_F(NetHandlerTest, MarkedRoutesCallWithoutThePacketOrTraceFirst) {
+    file_recorder("KzAthleticController", {}, {"on_clear_challenge_cd"});
+    file_recorder("KzVipTreasureController", {"on_treasure_search"});
+    KzSession::make_members({"KzAthleticController", "KzVipTreasureController"});
+    engine::LogCapture log;
+    deliver(packet_of(ST_CLEAR_CHALLENGE_CD, 1, ""));
+    deliver(packet_of(ST_VIP_TREASURE_SEARCH, 2, "t"));
+    EXPECT_EQ(count("KzAthleticController#1.nothing"), 1u);
+    EXPECT_EQ(count("KzVipTreasureController#2.packet 2 t"), 1u);
+    EXPECT_TRUE(log.contains("[KzNetHandler] on_treasure_search"));
+
+    log.clear();
+    for (int type : {ST_ATHLETIC_NO1_ANNOUNCE, ST_ATHLETIC_SERIES_ANNOUNCE, ST_ATHLETIC_SERIES_OVER_ANNOUNCE,
+                     ST_ATHLETIC_GET_REWARD, ST_ATHLETIC_RANKUP_ANNOUNCE})
+        deliver(packet_of(type, 0, ""));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "[KzNetHandler] on_athletic_no1_announce", "[KzNetHandler] on_athletic_series_announce",
+                  "[KzNetHandler] on_athletic_series_over_announce", "[KzNetHandler] on_athletic_get_reward",
+                  "[KzNetHandler] on_athletic_rankup_announce"}));
+}
+
+TEST_F(NetHandlerTest, ConnectSuccessAsksForTheRoleListOrTheResumption) {
+    struct Case {
+        bool reconnecting;
+        bool login_road;
+        const char* expected;
+    };
+    for (const Case& c : {Case{false, true, "player list"}, Case{false, false, "player list"},
+                          Case{true, true, "player list"}, Case{true, false, "reconnect"}}) {
+        std::vector<std::string> sent;
+        auto& hooks = KzNetHooks::instance();
+        hooks.get_reconnect_flag = [&] { return c.reconnecting; };
+        hooks.is_login_or_role_scene = [&] { return c.login_road; };
+        hooks.send_get_player_list = [&] { sent.push_back("player list"); };
+        hooks.send_reconnect = [&] { sent.push_back("reconnect"); };
+        hooks.login_account = [] { return std::string("acc1"); };
+        engine::LogCapture log;
+        event(CONNECT_SUCCESS);
+        EXPECT_EQ(sent, std::vector<std::string>{c.expected}) << c.reconnecting << c.login_road;
+        EXPECT_TRUE(log.contains("[KzNetHandler] connect_success: login acc1"));
+    }
+}
+
+TEST_F(NetHandlerTest, ConnectFailOffersARetryUnlessAReconnectionRuns) {
+    auto& hooks = KzNetHooks::instance();
+    std::function<void()> ok, cancel;
+    std::string text;
+    hooks.alert_ok_cancel = [&](const std::string& t, const std::string&, std::function<void()> o,
+                                std::function<void()> c) {
+        text = t;
+        ok = std::move(o);
+        cancel = std::move(c);
+    };
+    int replays = 0, enabled = 0, reconnects = 0;
+    hooks.replay_by_login = [&](const std::optional<KzChannelAccount>&) { ++replays; };
+    hooks.current_scene_login_enable = [&] {
+        return std::function<void(bool)>([&](bool on) { enabled += on; });
+    };
+    hooks.auto_reconnect = [&] { ++reconnects; };
+
+    event(CONNECT_FAIL);
+    EXPECT_EQ(text, "服务器连接失败，请稍后再试");
+    ASSERT_TRUE(ok && cancel);
+    ok();  // no address known yet: back to the login scene
+    EXPECT_EQ(replays, 1);
+    cancel();
+    EXPECT_EQ(enabled, 1);
+    EXPECT_EQ(reconnects, 0);
+
+    // While reconnecting: each failure schedules its own next step 5 s later.
+    hooks.get_reconnect_flag = [] { return true; };
+    text.clear();
+    event(CONNECT_FAIL);
+    event(CONNECT_FAIL);
+    EXPECT_EQ(text, "");
+    driver.advance(4.9, 0.1);
+    EXPECT_EQ(reconnects, 0);
+    driver.advance(0.3, 0.1);
+    EXPECT_EQ(reconnects, 2);
+    driver.advance(10, 0.5);
+    EXPECT_EQ(reconnects, 2);
+
+    // destroy_session cancels a pending step.
+    event(CONNECT_FAIL);
+    destroy_session();
+    driver.advance(6, 0.5);
+    EXPECT_EQ(reconnects, 2);
+}
+
+TEST_F(NetHandlerTest, DisconnectResetsAndReconnectsAndPingStampsTheSession) {
+    int reconnects = 0;
+    KzNetHooks::instance().auto_reconnect = [&] { ++reconnects; };
+    engine::LogCapture log;
+    event(CONNECT_DISCON);
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_TRUE(log.contains("[KzNetwork] register_script_handler"));
+
+    deliver(std::make_shared<korin::Packet>(SPT_PING));  // no session record yet: nothing
+    EXPECT_EQ(KzSession::STATUS(), nullptr);
+    KzSession::new_status();
+    clock = 9000;
+    deliver(std::make_shared<korin::Packet>(SPT_PING));
+    EXPECT_EQ(KzSession::STATUS()->last_session_time_, 9000);
+}
+
+TEST_F(NetHandlerTest, AFailedSendStartsOneReconnectionStep) {
+    int reconnects = 0;
+    bool flag = false;
+    auto& hooks = KzNetHooks::instance();
+    hooks.auto_reconnect = [&] { ++reconnects; };
+    hooks.get_reconnect_flag = [&] { return flag; };
+    engine::LogCapture log;
+    EXPECT_FALSE(g_socket()->send_msg(korin::Packet(PT_PING)));  // never connected
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_TRUE(log.contains("[ERR][KzNetwork] send_msg, Network is disconnect!!!"));
+    EXPECT_TRUE(log.contains("send_msg beigin reconnect !"));
+    flag = true;
+    EXPECT_FALSE(g_socket()->send_msg(korin::Packet(PT_PING)));
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_TRUE(log.contains("send_msg has reconnect !"));
+    // reconnect() without an address goes back to the login scene.
+    int replays = 0;
+    hooks.replay_by_login = [&](const std::optional<KzChannelAccount>& account) { replays += !account; };
+    EXPECT_FALSE(g_socket()->reconnect());
+    EXPECT_EQ(replays, 1);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include <chrono>
+
+#include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Data/prop_stage.hpp"
+#include "src/legacy/Network/KzKeepAlive.hpp"
+#include "tests/legacy/session/SessionFixture.hpp"
+#include "tools/gameserver/CenterServer.hpp"
+#include "tools/gameserver/GameServer.hpp"
+
+namespace {
+
+using namespace session_test;
+
+class LoopbackTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        ASSERT_GT(server.listen(), 0);
+        server.startThread();
+    }
+    void TearDown() override {
+        server.stop();
+        SessionTest::TearDown();
+    }
+    // Frames of no scheduler time until the condition holds; the loopback needs real time, so
+    // a deadline bounds it rather than a frame count.
+    bool until(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            driver.step(0);
+        }
+        return true;
+    }
+    size_t received(uint16_t type) const {
+        size_t n = 0;
+        for (auto t : server.receivedTypes()) n += t == type;
+        return n;
+    }
+
+    tools::GameServer server;
+};
+
+TEST_F(LoopbackTest, PingEveryThirtySecondsIsAnsweredAndStampsTheSession) {
+    bool connected = false;
+    KzNetHooks::instance().send_get_player_list = [&] { connected = true; };
+    KzSession::new_status();
+    ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
+    ASSERT_TRUE(until([&] { return connected; }));
+
+    KzKeepAlive ping(PT_PING, [](const korin::Packet& p) { g_socket()->send_msg(p); });
+    ping.start();
+    clock = 2000;
+    driver.advance(29.5, 0.5);
+    driver.step(0);
+    EXPECT_EQ(received(PT_PING), 0u);
+    driver.advance(0.5, 0.5);
+    ASSERT_TRUE(until([&] { return KzSession::STATUS()->last_session_time_ == 2000; }));
+    EXPECT_EQ(received(PT_PING), 1u);
+
+    clock = 3000;
+    driver.advance(30, 0.5);
+    ASSERT_TRUE(until([&] { return KzSession::STATUS()->last_session_time_ == 3000; }));
+    EXPECT_EQ(received(PT_PING), 2u);
+
+    // The end of the session stops the keep-alive with every other timer.
+    destroy_session();
+    EXPECT_FALSE(ping.is_running());
+}
+
+TEST_F(LoopbackTest, AnUnlistedTypeFromTheServerReachesTheSocketsListener) {
+    server.runScript(tools::Script().send(ST_ENTER_STAGE, {tools::Field::u32(77)}));
+    uint32_t stage = 0;
+    g_socket()->add_listener(ST_ENTER_STAGE, KzHandler([&](KzEventDispatcher*, const KzArgs& values) {
+                                 stage = (*kz_arg<std::shared_ptr<korin::Packet>>(values, 0))->readUint();
+                             }));
+    g_socket()->connect("127.0.0.1", server.port());
+    ASSERT_TRUE(until([&] { return stage == 77; }));
+}
+
+class CenterTest : public LoopbackTest {
+protected:
+    void SetUp() override {
+        LoopbackTest::SetUp();
+        ASSERT_GT(center.listen(), 0);
+        center.startThread();
+        auto& hooks = KzNetHooks::instance();
+        hooks.auto_reconnect = [this] { journal().push_back("game reconnect"); };
+        hooks.close_pvp_view = [] { journal().push_back("close pvp view"); };
+        hooks.return_game_scene = [] { journal().push_back("return to town"); };
+        hooks.current_scene_type = [this] { return scene_type; };
+        g_center_socket() = std::make_shared<KzCenterNet>();
+    }
+    void TearDown() override {
+        center.stop();
+        LoopbackTest::TearDown();
+    }
+
+    tools::CenterServer center;
+    std::optional<int> scene_type = STAGE_TYPE_NORMAL;
+};
+
+TEST_F(CenterTest, ConnectSuccessStartsTheKeepAliveAndRegisters) {
+    KzKeepAlive ping(CTW_PING, [](const korin::Packet& p) { g_center_socket()->send_msg(p); });
+    auto& hooks = KzNetHooks::instance();
+    hooks.send_ping_packet = [&] { ping.start(); };
+    hooks.register_center_server = [] { g_center_socket()->send_msg(korin::Packet(CTW_REGISTER)); };
+    g_center_socket()->connect("127.0.0.1", center.port());
+    ASSERT_TRUE(until([&] { return ping.is_running(); }));
+    driver.advance(30, 0.5);
+    auto types = [&] { return center.receivedTypes(); };
+    ASSERT_TRUE(until([&] { return types().size() == 2; }));
+    EXPECT_EQ(types(), (std::vector<uint16_t>{CTW_REGISTER, CTW_PING}));
+    EXPECT_TRUE(journal().empty());
+}
+
+TEST_F(CenterTest, FailuresAbandonPvpAndNeverTouchTheGameConnection) {
+    // A send on an unlinked centre, in town and then in a PvP battle.
+    g_center_socket()->send_msg(korin::Packet(CTW_PVP_MATCH_FIGHTER));
+    scene_type = 7;
+    g_center_socket()->send_msg(korin::Packet(CTW_PVP_MATCH_FIGHTER));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"close pvp view", "return to town"}));
+
+    // A centre that is not there: the alert, whose Cancel resets the centre link only.
+    journal().clear();
+    scene_type = STAGE_TYPE_NORMAL;
+    std::string text;
+    std::function<void()> cancel;
+    KzNetHooks::instance().alert_ok_cancel = [&](const std::string& t, const std::string&,
+                                                 std::function<void()>, std::function<void()> c) {
+        text = t;
+        cancel = std::move(c);
+    };
+    const int closed_port = center.port();
+    center.stop();
+    g_center_socket()->connect("127.0.0.1", closed_port);
+    ASSERT_TRUE(until([&] { return !text.empty(); }));
+    EXPECT_EQ(text, "跨服战尚未开启");
+    cancel();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"close pvp view"}));
+
+    // A dropped centre link during a PvP battle returns to town.
+    journal().clear();
+    tools::CenterServer dropping;
+    ASSERT_GT(dropping.listen(), 0);
+    dropping.startThread();
+    dropping.runScript(tools::Script().drop());
+    scene_type = 7;
+    g_center_socket()->connect("127.0.0.1", dropping.port());
+    ASSERT_TRUE(until([&] { return !journal().empty(); }));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"return to town"}));
+    dropping.stop();
+}
+
+}  // namespace
