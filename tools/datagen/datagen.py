@@ -8,6 +8,7 @@ this folder:
     reward_tables   the rule-based reward tables (harvests, escorts, ranks, sign-in, drops)
     quest_tables    NPCs, the main-quest chain, daily quests, feature unlocks
     layouts         the battle HUD's layout records
+    scenes          the scene asset index and the records of the other towns and stages
 
 The rows the game's design fixes are written out literally; the rest of the content set is made
 by the small rules next to each table, so that one consistent set covers every feature. The model
@@ -27,6 +28,7 @@ import item_tables  # noqa: E402
 import layouts  # noqa: E402
 import quest_tables  # noqa: E402
 import reward_tables  # noqa: E402
+import scenes  # noqa: E402
 import world_tables  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -37,7 +39,7 @@ def records():
     """Every generated module; a module written by two families is an error."""
     out = {}
     families = [combat_tables.RECORDS, item_tables.RECORDS, world_tables.RECORDS, reward_tables.RECORDS,
-                quest_tables.RECORDS, layouts.records()]
+                quest_tables.RECORDS, scenes.RECORDS, layouts.records()]
     for family in families:
         for module, doc in family.items():
             if module in out:
