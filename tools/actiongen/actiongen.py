@@ -103,22 +103,22 @@ def seq(n, explicit=None):
     return list(range(n))
 
 
-def given_attack(kind, sym, spec, prefix, atk_word, skill_word, body_top, x1, clips):
-    cfg_kw = dict(spec["cfg"])
+def given_attack(kind, sym, given, prefix, atk_word, skill_word, body_top, x1, clips):
+    cfg_kw = dict(given["cfg"])
     word = cfg_kw.pop("word", skill_word if sym >= 300 else atk_word)
-    names = spec["names"]
+    names = given["names"]
     if names is None:
-        names = ["%s%s_%04d" % (prefix, word, i) for i in range(spec["n"])]
+        names = ["%s%s_%04d" % (prefix, word, i) for i in range(given["n"])]
     elif names == "210":
         names = [f["name"] for f in clips[210]["frames"]]
     elif isinstance(names[0], int):
         names = ["%s%s_%04d" % (prefix, word, i) for i in names]
-    quads = spec["quads"] or [reach_quad(min(spec["rx"], 420) if spec["rx"] > 60 else 60,
+    quads = given["quads"] or [reach_quad(min(given["rx"], 420) if given["rx"] > 60 else 60,
                                          r1(body_top + 10), back=-40)]
     last = cfg_kw.pop("last_shot", None)
-    cfg = config(spec["rx"], spec["rz"], spec["attackers"], spec["victims"], last_shot=last, **cfg_kw)
-    offset = spec["offset"] or (r1(x1 / 4), r1(body_top / 2))
-    return attack_clip(sym, spec["rate"], names, offset, spec["keys"], quads, cfg, spec["sounds"],
+    cfg = config(given["rx"], given["rz"], given["attackers"], given["victims"], last_shot=last, **cfg_kw)
+    offset = given["offset"] or (r1(x1 / 4), r1(body_top / 2))
+    return attack_clip(sym, given["rate"], names, offset, given["keys"], quads, cfg, given["sounds"],
                        with_last_shot=last is not None)
 
 
