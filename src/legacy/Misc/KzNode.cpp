@@ -5,6 +5,8 @@
 #include "platform/engine/core/Action.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Editor/KzUIEditor.hpp"
 #include "src/legacy/LegacyEngine.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -323,6 +325,22 @@ std::shared_ptr<KzButton> KzNode::add_button(const std::string& frame_type, cons
     if (anchor) button->set_anchor_point(anchor->first, anchor->second);
     add_child(button);
     return button;
+}
+
+void KzNode::set_editor(const std::string& module_name, const std::string& name, std::optional<bool> lock,
+                        std::optional<bool> batch) {
+    edit_name_ = name;
+    module_name_ = module_name;
+    if (auto store = KzSession::get<KzUIEditor>("KzUIEditor"))
+        store->set_editor(*this, module_name, name, lock, batch);
+}
+
+void KzNode::set_editor_group(const std::string& module_name, const std::string& name, int index,
+                              std::optional<bool> lock, std::optional<bool> batch) {
+    edit_name_ = name;
+    module_name_ = module_name;
+    if (auto store = KzSession::get<KzUIEditor>("KzUIEditor"))
+        store->set_editor_group(*this, module_name, name, index, lock, batch);
 }
 
 static KzModuleRegistrar registrar("legacy.Misc.KzNode", [] { return std::any{}; });

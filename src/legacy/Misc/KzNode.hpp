@@ -131,6 +131,16 @@ public:
     std::optional<LegacyPoint> convert_to_world_space(const LegacyPoint& point = {0, 0}) const;
 
     // ---- position-store records ----
+    // Places the node from the login session's position store (module name, element name):
+    // the entry's position (plus the view offset under a feature window) and colour id;
+    // with the editor on and the node not locked, also its drag handle. Without a store,
+    // or without an entry, the node stays where it is; the names are recorded either way.
+    virtual void set_editor(const std::string& module_name, const std::string& name,
+                            std::optional<bool> lock = std::nullopt,
+                            std::optional<bool> batch = std::nullopt);
+    // The index-th item (from 1) of a row of like elements sharing one entry.
+    void set_editor_group(const std::string& module_name, const std::string& name, int index,
+                          std::optional<bool> lock = std::nullopt, std::optional<bool> batch = std::nullopt);
     const std::string& get_edit_name() const { return edit_name_; }
     const std::string& get_module_name() const { return module_name_; }
     const std::shared_ptr<KzNode>& get_editor_layer() const { return edit_layer_; }
