@@ -3,6 +3,7 @@
 #include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/texture/TextureCache.hpp"
 #include "src/legacy/Core/KzAssetDescriptor.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace KzCache {
 namespace {
@@ -83,3 +84,8 @@ const std::map<std::string, std::shared_ptr<KzAssetDescriptor>>& loader_assets()
 }
 
 }  // namespace KzCache
+
+static KzModuleRegistrar registrar("legacy.KzCache", [] {
+    KzCache::init_module();
+    return std::any{};
+});

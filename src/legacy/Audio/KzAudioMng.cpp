@@ -8,6 +8,7 @@
 #include "platform/engine/audio/AudioEngine.hpp"
 #include "platform/engine/base/UserDefault.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace KzAudioMng {
 namespace {
@@ -156,3 +157,8 @@ const std::set<std::string>& effect_files() {
 }
 
 }  // namespace KzAudioMng
+
+static KzModuleRegistrar registrar("legacy.Audio.KzAudioMng", [] {
+    KzAudioMng::init_module();
+    return std::any{};
+});

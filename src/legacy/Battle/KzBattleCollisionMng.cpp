@@ -11,6 +11,7 @@
 #include "src/legacy/Battle/KzPartnerType.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/Log.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 const utility::Trace trace_ = utility::wrap_trace("[KzBattleCollisionMng]");
@@ -187,3 +188,5 @@ void KzBattleCollisionMng::destroy() {
     roles_.clear();
     KzEventDispatcher::destroy();
 }
+
+static KzModuleRegistrar registrar("legacy.Battle.KzBattleCollisionMng", [] { return std::any{}; });

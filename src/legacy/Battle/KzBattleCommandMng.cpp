@@ -9,6 +9,7 @@
 #include "src/legacy/Battle/KzBattleTimeline.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 const utility::Trace trace_ = utility::wrap_trace("[KzBattleCommandMng]");
@@ -156,3 +157,5 @@ void KzBattleCommandMng::destroy() {
     executors_.clear();
     KzEventDispatcher::destroy();
 }
+
+static KzModuleRegistrar registrar("legacy.Battle.KzBattleCommandMng", [] { return std::any{}; });

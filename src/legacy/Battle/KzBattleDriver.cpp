@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "src/legacy/Battle/KzBattleTimeline.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 KzBattleDriver::KzBattleDriver() {
     // scheduler_ is the engine's global frame scheduler (real time) here.
@@ -77,3 +78,5 @@ void KzBattleDriver::destroy() {
     frame_entry_ = engine::Scheduler::INVALID_ID;
     KzEventDispatcher::destroy();
 }
+
+static KzModuleRegistrar registrar("legacy.Battle.KzBattleDriver", [] { return std::any{}; });

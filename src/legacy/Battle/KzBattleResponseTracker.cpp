@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src/legacy/ModuleRegistry.hpp"
+
 KzBattleResponseTracker::KzBattleResponseTracker(int max_track) : max_track_(std::max(1, max_track)) {}
 
 void KzBattleResponseTracker::push(double value) {
@@ -20,3 +22,5 @@ void KzBattleResponseTracker::push(double value) {
     for (double v : values_) sum += v;
     average_ = static_cast<int64_t>(std::ceil(sum / static_cast<double>(values_.size())));
 }
+
+static KzModuleRegistrar registrar("legacy.Battle.KzBattleResponseTracker", [] { return std::any{}; });

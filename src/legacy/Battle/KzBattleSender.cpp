@@ -2,6 +2,7 @@
 
 #include "src/legacy/Battle/KzBattleCommandMng.hpp"
 #include "src/legacy/Battle/KzBattleContext.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 void KzBattleSender::send(int64_t oid, const std::string& call_name, const std::vector<std::string>& args) {
     KzBattleCommandMng* commands = context_ ? context_->get_command_manager() : nullptr;
@@ -10,3 +11,5 @@ void KzBattleSender::send(int64_t oid, const std::string& call_name, const std::
 }
 
 void KzBattleSender::send_command(const std::string&) {}
+
+static KzModuleRegistrar registrar("legacy.Battle.KzBattleSender", [] { return std::any{}; });

@@ -10,6 +10,7 @@
 #include "src/legacy/Battle/KzBattleRoleRef.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/Log.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 const utility::Tracef tracef_ = utility::wrap_tracef("[KzBattleTimeline]");
@@ -104,3 +105,5 @@ void KzBattleTimeline::destroy() {
     commands_.clear();
     KzEventDispatcher::destroy();
 }
+
+static KzModuleRegistrar registrar("legacy.Battle.KzBattleTimeline", [] { return std::any{}; });

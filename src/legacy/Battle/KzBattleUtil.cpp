@@ -5,6 +5,7 @@
 
 #include "src/korin/Random.hpp"
 #include "src/legacy/Battle/MathRandom.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 
@@ -71,3 +72,5 @@ const std::array<double, RANDOM_TABLE_SIZE>& random_table() {
 }
 
 }  // namespace KzBattleUtil
+
+static KzModuleRegistrar registrar("legacy.Battle.KzBattleUtil", [] { return std::any{}; });

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "src/legacy/ModuleRegistry.hpp"
+
 namespace KzResourceName {
 namespace {
 
@@ -55,3 +57,5 @@ const KzAnimationFrames* animation_by_name(std::string_view name) {
 }
 
 }  // namespace KzResourceName
+
+static KzModuleRegistrar registrar("legacy.Common.KzResourceName", [] { return std::any{}; });

@@ -6,6 +6,7 @@
 #include "platform/engine/base/Assert.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace KzResourceUtil {
 namespace {
@@ -84,3 +85,5 @@ std::shared_ptr<engine::Sprite> create_vip_level_sprite(int level, double res) {
 }
 
 }  // namespace KzResourceUtil
+
+static KzModuleRegistrar registrar("legacy.Common.KzResourceUtil", [] { return std::any{}; });

@@ -1,6 +1,7 @@
 #include "src/legacy/Core/KzArrayList.hpp"
 
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace kz_array_list_detail {
 
@@ -10,3 +11,5 @@ void trace_out_of_range(long long index) {
 }
 
 }  // namespace kz_array_list_detail
+
+static KzModuleRegistrar registrar("legacy.Core.KzArrayList", [] { return std::any{}; });

@@ -1,6 +1,7 @@
 #include "src/legacy/Core/KzAssetLoader.hpp"
 
 #include "src/legacy/KzCache.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 KzAssetLoader::KzAssetLoader() : core_(AsyncLoadImage::getLoading()) {}
 
@@ -67,3 +68,5 @@ void KzAssetLoader::destroy() {
     end_core();
     KzEventDispatcher::destroy();
 }
+
+static KzModuleRegistrar registrar("legacy.Core.KzAssetLoader", [] { return std::any{}; });

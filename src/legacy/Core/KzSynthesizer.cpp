@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "src/legacy/ModuleRegistry.hpp"
+
 namespace KzSynthesizer {
 
 std::string property_word(std::string_view name) {
@@ -19,3 +21,5 @@ std::string property_word(std::string_view name) {
 }
 
 }  // namespace KzSynthesizer
+
+static KzModuleRegistrar registrar("legacy.Core.KzSynthesizer", [] { return std::any{}; });

@@ -2,6 +2,7 @@
 
 #include "platform/engine/base/Assert.hpp"
 #include "src/legacy/Core/KzTaskFlow.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 void KzTask::complete() {
     dispatch_event(KzTaskEvent::COMPLETE);
@@ -29,3 +30,5 @@ void KzTask::add_next_task(const std::shared_ptr<KzTask>& task) {
     korin::kzAssert(index != 0, "can't add next task, task not exist!");
     flow->add_task_at(task, index + 1);
 }
+
+static KzModuleRegistrar registrar("legacy.Core.KzTask", [] { return std::any{}; });

@@ -1,5 +1,7 @@
 #include "src/legacy/Core/KzTaskFlow.hpp"
 
+#include "src/legacy/ModuleRegistry.hpp"
+
 namespace {
 constexpr const char* kCompleteHandler = "task_complete_handler";
 }
@@ -75,3 +77,5 @@ void KzTaskFlow::stop() {
     task->stop();
     task->remove_listener(KzTaskEvent::COMPLETE, kCompleteHandler, this);
 }
+
+static KzModuleRegistrar registrar("legacy.Core.KzTaskFlow", [] { return std::any{}; });

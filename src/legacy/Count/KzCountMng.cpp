@@ -8,6 +8,7 @@
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/DayReward/KzDayRewardController.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 
@@ -120,3 +121,5 @@ void KzCountMng::unregister_dispacher(uint32_t id, int index) {
     if (it == dispatcher_.end()) return;
     it->second.erase(index);
 }
+
+static KzModuleRegistrar registrar("legacy.Count.KzCountMng", [] { return std::any{}; });

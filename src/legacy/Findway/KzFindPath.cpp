@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 
@@ -176,3 +177,5 @@ std::optional<std::vector<LegacyPoint>> KzFindPath::find(LegacyPoint start, Lega
     path_ = drawPath();
     return path_;
 }
+
+static KzModuleRegistrar registrar("legacy.Findway.KzFindPath", [] { return std::any{}; });

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace KzTileUtil {
 
@@ -44,3 +45,5 @@ std::optional<std::vector<LegacyPoint>> change_to_map_path(
 }
 
 }  // namespace KzTileUtil
+
+static KzModuleRegistrar registrar("legacy.Misc.KzTileUtil", [] { return std::any{}; });

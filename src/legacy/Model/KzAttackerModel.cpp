@@ -10,6 +10,7 @@
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/Log.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 
@@ -471,3 +472,5 @@ std::pair<int64_t, std::optional<double>> KzAttackerModel::calculate_melee_hurt(
                     g.raw_random_);
     return {damage, factor};
 }
+
+static KzModuleRegistrar registrar("legacy.Model.KzAttackerModel", [] { return std::any{}; });

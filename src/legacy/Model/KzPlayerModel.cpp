@@ -5,6 +5,7 @@
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
@@ -72,3 +73,5 @@ LegacyPoint KzPlayerModel::get_pixel_position() const {
     const double height = KzWorldLinks::current_stage().scene_height();
     return {KzTileUtil::changeX_to_pixs(x_), KzTileUtil::changeY_to_pixs(y_, height)};
 }
+
+static KzModuleRegistrar registrar("legacy.Model.KzPlayerModel", [] { return std::any{}; });

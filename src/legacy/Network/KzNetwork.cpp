@@ -3,6 +3,7 @@
 #include "platform/native/Packet.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 
@@ -105,3 +106,5 @@ std::shared_ptr<KzNetwork>& g_socket() {
     static std::shared_ptr<KzNetwork> socket;
     return socket;
 }
+
+static KzModuleRegistrar registrar("legacy.Network.KzNetwork", [] { return std::any{}; });

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "src/legacy/ModuleRegistry.hpp"
+
 int KzDispacher::add(List& list, Callback callback) {
     const int id = list.count + 1;
     list.callbacks[id] = std::move(callback);
@@ -97,3 +99,5 @@ void KzDispacher::fire_partner(int partner_id, uint16_t code, int value) {
     run_live<AllPartnerList>([this]() { return &all_partner_dispacher_; },
                              [&](const PartnerCallback& cb) { cb(partner_id, code, value); });
 }
+
+static KzModuleRegistrar registrar("legacy.Player.KzDispacher", [] { return std::any{}; });

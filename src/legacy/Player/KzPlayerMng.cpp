@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "src/legacy/Misc/KzNode.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzMapLayerView.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 
@@ -201,3 +202,5 @@ void KzPlayerMng::forget_scene_figures() {
     npc_list_by_id_.clear();
     player_owner_.reset();
 }
+
+static KzModuleRegistrar registrar("legacy.Player.KzPlayerMng", [] { return std::any{}; });

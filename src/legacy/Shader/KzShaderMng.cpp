@@ -1,6 +1,7 @@
 #include "src/legacy/Shader/KzShaderMng.hpp"
 
 #include "src/korin/shader/Shader.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 // The framework's shader names: a program nobody filed is the framework's assertion.
 namespace KzShaderMng {
@@ -19,3 +20,5 @@ std::shared_ptr<engine::ShaderProgram> get_black_shader() {
 }
 
 }  // namespace KzShaderMng
+
+static KzModuleRegistrar registrar("legacy.Shader.KzShaderMng", [] { return std::any{}; });

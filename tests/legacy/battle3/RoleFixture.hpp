@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/core/Scene.hpp"
 #include "src/legacy/Battle/KzBattleAnimationMng.hpp"
@@ -109,7 +111,9 @@ struct RoleBattle : BattleFloor, KzBattleRoleWorld {
 class ScratchModel {
 public:
     ScratchModel(int kind, const nlohmann::json& doc) : kind_(kind) {
-        dir_ = std::filesystem::temp_directory_path() / ("kz_battle3_" + std::to_string(kind));
+        // Per process too: ctest runs tests in parallel processes that may use the same id.
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kz_battle3_" + std::to_string(kind) + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "legacy/Data/actions");
         std::ofstream(dir_ / KzActionModelMng::file_name(kind)) << doc.dump();
         auto& files = engine::FileUtils::instance();
