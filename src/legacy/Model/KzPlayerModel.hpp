@@ -229,6 +229,8 @@ public:
         ref_cd_time_, blood_type_id_, blood_item_id_, blood_item_num_, online_time_, max_pass_stage_id_,
         slave_num_, max_finish_main_task_id_, current_task_id_, current_stage_id_;
     std::map<int, Buff> buff_array_;  // buff id to its progress
+    // PvP record of the own character, from the game-server information.
+    int64_t pvp_win_num_ = 0, pvp_fail_num_ = 0, pvp_con_win_ = 0, pvp_con_fail_ = 0;
 
     // ---- lists ----
     std::map<int, int> skill_level_list_;  // skill id to skill level

@@ -1,0 +1,57 @@
+#include "src/legacy/Battle/KzBattleController.hpp"
+
+#include "platform/native/Packet.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Scene/KzSceneSeams.hpp"
+
+const std::map<uint32_t, std::string>& ENTER_STAGE_ERR() {
+    static const std::map<uint32_t, std::string> texts{
+        {1, "关卡不存在"}, {2, "等级不足"}, {3, "体力不足"}, {4, "今日次数已用完"}, {5, "请先通关前置关卡"},
+        {6, "背包已满"},   {7, "队伍人数不符"}};
+    return texts;
+}
+
+void KzBattleController::on_enter_stage_error(korin::Packet& packet) {
+    packet.readUint();  // stage id
+    const uint32_t code = packet.readUint();
+    if (packet.isBad()) return;
+    auto it = ENTER_STAGE_ERR().find(code);
+    if (auto layers = kz_layer_mng()) layers->show_message(it == ENTER_STAGE_ERR().end() ? "" : it->second);
+}
+
+std::shared_ptr<KzBattleController> kz_battle_controller() {
+    return KzSession::get<KzBattleController>(KzBattleController::MEMBER);
+}
+
+namespace {
+struct FileMember {
+    FileMember() {
+        KzSession::file_member<KzBattleController>(
+            KzBattleController::MEMBER,
+            KzPacketMethodTable<KzBattleController>().on("on_enter_stage_error",
+                                                          &KzBattleController::on_enter_stage_error));
+    }
+} file_member;
+}  // namespace
+
+// The scene manager and the town reach the bundle and the fail flag through their seams.
+static KzModuleRegistrar registrar("legacy.Battle.KzBattleController", [] {
+    auto& seams = KzSceneSeams::instance();
+    seams.get_bundle = [] {
+        auto c = kz_battle_controller();
+        return c ? c->bundle_ : nullptr;
+    };
+    seams.set_bundle = [](std::shared_ptr<KzBattleBundle> b) {
+        if (auto c = kz_battle_controller()) c->bundle_ = std::move(b);
+    };
+    seams.get_fail_flag = [] {
+        auto c = kz_battle_controller();
+        return c && c->fail_flag_.value_or(false);
+    };
+    seams.clear_fail_flag = [] {
+        if (auto c = kz_battle_controller()) c->fail_flag_ = false;
+    };
+    return std::any{};
+});

@@ -1,0 +1,6 @@
+#include "src/legacy/GameChat/KzChatWindow.hpp"
+
+KzChatWindow::Factory& KzChatWindow::factory() {
+    static Factory f;
+    return f;
+}

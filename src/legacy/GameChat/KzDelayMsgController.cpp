@@ -1,0 +1,83 @@
+#include "src/legacy/GameChat/KzDelayMsgController.hpp"
+
+#include "platform/native/Packet.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Main.hpp"
+#include "src/legacy/Misc/KzAlert.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+
+namespace {
+
+const utility::Trace log_delay("[KzDelayMsgController]");
+
+// The row of icons starts this far right of and below the screen's top-left corner.
+constexpr double kRowLeft = 40;
+constexpr double kRowDown = 240;
+
+}  // namespace
+
+KzDelayMsgController::KzDelayMsgController() {
+    const double x = g_pos_leftTop.x + kRowLeft * g_res;
+    const double y = g_pos_leftTop.y - kRowDown * g_res;
+    int i = 0;
+    for (KzDelayMsg* s : {&mail_msg_, &xiulian_msg_, &general_msg_}) {
+        s->set_point({x + ICON_SPACING * g_res * i, y});
+        ++i;
+    }
+    // The layer manager refreshes the icons of the session's member after building a town.
+    KzUiServices::instance().show_notices = [] {
+        if (auto* c = kz_delay_msg_controller()) c->show_notices();
+    };
+}
+
+KzDelayMsg* KzDelayMsgController::stack(const std::string& name) {
+    if (name == "mail") return &mail_msg_;
+    if (name == "xiulian") return &xiulian_msg_;
+    if (name == "general") return &general_msg_;
+    return nullptr;
+}
+
+void KzDelayMsgController::push_msg(const std::string& name, std::function<void()> callback) {
+    if (auto* s = stack(name)) s->push_msg(std::move(callback));
+}
+
+void KzDelayMsgController::show_notices() {
+    mail_msg_.show_notice();
+    xiulian_msg_.show_notice();
+    general_msg_.show_notice();
+}
+
+void KzDelayMsgController::on_delay_message(korin::Packet& packet) {
+    const int type = packet.readInt();
+    const std::string text = packet.readString();
+    if (packet.isBad()) {
+        log_delay("[ERR] on_delay_message, short packet dropped");
+        return;
+    }
+    auto show = [text] { KzAlert::create(text); };
+    push_msg(type == DELAY_MESSAGE_TYPE_MAIL ? "mail" : "general", std::move(show));
+}
+
+void KzDelayMsgController::release() {
+    mail_msg_.forget_notice();
+    xiulian_msg_.forget_notice();
+    general_msg_.forget_notice();
+}
+
+KzDelayMsgController* kz_delay_msg_controller() {
+    return KzSession::get<KzDelayMsgController>(KzDelayMsgController::MEMBER).get();
+}
+
+namespace {
+
+const bool filed = [] {
+    KzSession::file_member<KzDelayMsgController>(
+        KzDelayMsgController::MEMBER, KzPacketMethodTable<KzDelayMsgController>().on(
+                                          "on_delay_message", &KzDelayMsgController::on_delay_message));
+    return true;
+}();
+const KzModuleRegistrar reg_delay("legacy.GameChat.KzDelayMsgController", [] { return std::any{}; });
+
+}  // namespace

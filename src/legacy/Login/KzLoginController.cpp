@@ -1,0 +1,529 @@
+#include "src/legacy/Login/KzLoginController.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/engine/base/Log.hpp"
+#include "platform/engine/base/UserDefault.hpp"
+#include "platform/native/HttpBridge.hpp"
+#include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Controller.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Login/KzLoginScreens.hpp"
+#include "src/legacy/Main.hpp"
+#include "src/legacy/Misc/KzAlert.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/KzCenterNet.hpp"
+#include "src/legacy/Network/KzNetHandler.hpp"
+#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
+#include "src/legacy/Network/Packet.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Scene/KzSceneSeams.hpp"
+#include "src/legacy/Timer/KzTimerMng.hpp"
+
+namespace {
+
+const utility::Trace log_login("[KzLoginController]");
+
+void send(const korin::Packet& packet) {
+    if (auto& socket = g_socket()) socket->send_msg(packet);
+}
+
+engine::UserDefault& store() {
+    return KzUserDefault ? *KzUserDefault : engine::UserDefault::instance();
+}
+
+std::optional<long long> number_of(const std::string& text) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    return value;
+}
+
+// A packet found short: nothing of it is applied.
+bool dropped(const korin::Packet& packet, const char* what) {
+    if (!packet.isBad()) return false;
+    engine::log(std::string("[ERR][KzLoginController] short or malformed ") + what + " dropped");
+    return true;
+}
+
+void enable_login_controls() {
+    auto& slot = KzNetHooks::instance().current_scene_login_enable;
+    if (!slot) return;
+    if (auto enable = slot()) enable(true);
+}
+
+void replay_by_login() {
+    KzNetHooks::call(KzNetHooks::instance().replay_by_login, std::nullopt);
+}
+
+void replay_role_scene() {
+    if (auto mng = kz_scene_mng()) mng->replay_scene(SCENE_CREATE_ROLE);
+}
+
+}  // namespace
+
+std::shared_ptr<KzLoginController> kz_login_controller() {
+    return KzSession::get<KzLoginController>(KzLoginController::MEMBER);
+}
+
+KzLoginController::KzLoginController()
+    : login_model_(std::make_shared<KzLoginModel>()),
+      start_time_(KzSession::now_seconds()),
+      ping_timer_(PT_PING, send),
+      login_queue_timer_(PT_PING, send) {
+    // The connections, the world entry and the UI toolkit reach this controller only through
+    // these slots; each looks the member up when called, so nothing outlives the session table.
+    auto& net = KzNetHooks::instance();
+    net.get_reconnect_flag = [] {
+        auto self = kz_login_controller();
+        return self && self->get_reconnect_flag();
+    };
+    net.auto_reconnect = [] {
+        if (auto self = kz_login_controller()) self->auto_reconnect();
+    };
+    net.send_get_player_list = [] {
+        if (auto self = kz_login_controller()) self->send_get_player_list();
+    };
+    net.send_reconnect = [] {
+        if (auto self = kz_login_controller()) self->send_reconnect();
+    };
+    net.login_account = [] {
+        auto self = kz_login_controller();
+        return self ? self->login_model_->account_ : std::string();
+    };
+    KzUiServices::instance().auto_reconnect = net.auto_reconnect;
+    auto& scene = KzSceneSeams::instance();
+    scene.set_reconnect_flag = [](bool flag) {
+        if (auto self = kz_login_controller()) self->set_reconnect_flag(flag);
+    };
+    scene.get_onstagereconnect = [] {
+        auto self = kz_login_controller();
+        return self && self->onstagereconnect_;
+    };
+    scene.set_onstagereconnect = [](bool flag) {
+        if (auto self = kz_login_controller()) self->onstagereconnect_ = flag;
+    };
+    scene.recon_dispatcher = [] {
+        if (auto self = kz_login_controller()) self->recon_dispatcher();
+    };
+    scene.send_ping_packet = [] {
+        if (auto self = kz_login_controller()) self->send_ping_packet();
+    };
+    scene.login_record = []() -> std::optional<KzLoginRecord> {
+        auto self = kz_login_controller();
+        if (!self) return std::nullopt;
+        const auto& m = *self->login_model_;
+        return KzLoginRecord{m.account_, number_of(m.server_id_), m.server_name_};
+    };
+}
+
+KzLoginController::~KzLoginController() {
+    KzTimerMng::del_timer(checktimeout_timer_);
+    KzTimerMng::del_timer(servertime_timer_);
+}
+
+void KzLoginController::update_server_list(const nlohmann::json& list) {
+    all_server_list_ = list;
+    if (auto& slot = KzLoginScreens::instance().show_server_list) slot(all_server_list_);
+}
+
+// ---- requests ----
+
+bool KzLoginController::has_sdk_platform_code(uint8_t& code) const {
+    const auto& host = platform();
+    code = host.has_sdk ? static_cast<uint8_t>(host.platform_code) : 0;
+    return host.has_sdk;
+}
+
+void KzLoginController::send_get_player_list() {
+    uint8_t code = 0;
+    has_sdk_platform_code(code);
+    auto packet = Packet::create(PT_GET_PLAYERLIST);
+    packet->writeString(login_model_->get_account());
+    packet->writeString(login_model_->token_);
+    packet->writeUbyte(code);
+    log_login("send_get_player_list");
+    send(*packet);
+}
+
+void KzLoginController::send_ping_packet() {
+    send(*Packet::create(PT_PING));
+}
+
+void KzLoginController::send_role_login(int id, const std::string& account) {
+    auto packet = Packet::create(PT_LOGIN_ROLE);
+    packet->writeInt(id);
+    packet->writeString(account);
+    send(*packet);
+}
+
+void KzLoginController::send_create_role(const KzCreateModel& model) {
+    if (KzSession::now_seconds() - start_time_ > SELECTROLR_OUTTIME) {
+        stop_checktimeout();
+        show_timeout_alert("创建角色超时，请重新登录");
+        return;
+    }
+    KzLoginScreens::set_wait();
+    auto packet = Packet::create(PT_CREATE_PLAYER);
+    packet->writeByte(static_cast<int8_t>(model.job));
+    packet->writeByte(static_cast<int8_t>(model.sex));
+    packet->writeString(model.name_);
+    packet->writeString(login_model_->get_account());
+    send(*packet);
+}
+
+void KzLoginController::send_delete_player(const KzRoleRecord& role) {
+    auto packet = Packet::create(PT_DELETE_PLAYER);
+    packet->writeString(role.account_);
+    packet->writeInt(role.id_);
+    packet->writeInt(role.job_);
+    packet->writeString(role.name_);
+    send(*packet);
+}
+
+void KzLoginController::send_reconnect() {
+    uint8_t code = 0;
+    has_sdk_platform_code(code);
+    uint32_t player_id = 0;
+    if (auto players = KzSession::get<KzPlayerMng>("KzPlayerMng")) {
+        if (const auto& owner = players->get_player_owner_model(); owner && owner->player_id_)
+            player_id = static_cast<uint32_t>(*owner->player_id_);
+    }
+    auto packet = Packet::create(PT_CLIENT_RECONNECT);
+    packet->writeString(login_model_->get_account());
+    packet->writeString(login_model_->token_);
+    packet->writeUint(player_id);
+    packet->writeUbyte(code);
+    log_login("send_reconnect");
+    send(*packet);
+}
+
+// ---- role list and role screens ----
+
+void KzLoginController::set_last_login_player() {
+    if (!role_array_) return;
+    const auto id = number_of(store().getStringForKey(login_model_->login_key()));
+    if (!id) return;
+    auto& roles = *role_array_;
+    auto it = std::find_if(roles.begin(), roles.end(), [&](const KzRoleRecord& r) { return r.id_ == *id; });
+    if (it != roles.end()) std::rotate(roles.begin(), it, it + 1);
+}
+
+void KzLoginController::on_login_quest_role(korin::Packet& packet) {
+    // Read the whole list first: a short packet must not end the current session.
+    std::vector<KzRoleRecord> roles;
+    const int32_t n = packet.readInt();
+    for (int32_t i = 0; i < n && !packet.isBad(); ++i) {
+        KzRoleRecord r;
+        r.id_ = packet.readInt();
+        r.account_ = packet.readString();
+        r.name_ = packet.readString();
+        r.level_ = packet.readInt();
+        r.job_ = packet.readInt();
+        roles.push_back(std::move(r));
+    }
+    if (dropped(packet, "ST_LOGIN_QUEST_ROLE")) return;
+
+    create_session();
+    role_array_ = std::move(roles);
+
+    const KzRoleRecord* best = nullptr;
+    int best_level = 0;
+    for (const auto& r : *role_array_) {
+        if (r.level_ > best_level) {
+            best = &r;
+            best_level = r.level_;
+        }
+    }
+    if (best) {
+        auto& s = store();
+        s.setStringForKey(login_model_->login_key("level"), std::to_string(best->level_));
+        s.setStringForKey(login_model_->login_key("name"), "<![CDATA[" + best->name_ + "]]>");
+        s.setStringForKey(login_model_->login_key("job"), std::to_string(best->job_));
+        s.flush();
+    }
+    set_last_login_player();
+
+    if (!role_array_->empty()) {
+        send_role_login(role_array_->front().id_, role_array_->front().account_);
+    } else {
+        replay_role_scene();
+    }
+    ping_timer_.start();
+    auto& host = platform();
+    host.login_server_log(number_of(login_model_->server_id_).value_or(0));
+    host.open_plugin();
+    start_checktimeout();
+}
+
+void KzLoginController::start_checktimeout() {
+    start_time_ = KzSession::now_seconds();
+    stop_checktimeout();
+    checktimeout_timer_ = KzTimerMng::add_timer(1, [this](double) {
+        if (KzSession::now_seconds() - start_time_ <= SELECTROLR_OUTTIME) return;
+        stop_checktimeout();
+        show_timeout_alert("选择角色超时，请重新登录");
+    });
+}
+
+void KzLoginController::stop_checktimeout() {
+    // The record is kept: this runs inside the timer's own callback too.
+    KzTimerMng::del_timer(checktimeout_timer_);
+}
+
+void KzLoginController::show_timeout_alert(const std::string& text) {
+    KzLoginScreens::open_alert(
+        text, ALERT_OKCANCEL,
+        [] {
+            KzLoginScreens::set_wait();
+            if (auto& socket = g_socket()) socket->reconnect();
+        },
+        [] { KzLoginScreens::exit(); }, "重新登录", "退出游戏");
+}
+
+void KzLoginController::on_query_login_queue(korin::Packet& packet) {
+    KzLoginQueueState q;
+    q.state = packet.readInt();
+    q.place = packet.readInt();
+    q.length = packet.readInt();
+    q.online = packet.readInt();
+    packet.readInt();  // flag: no effect
+    if (dropped(packet, "SPT_QUERY_LOGIN_QUEUE")) return;
+    switch (q.state) {
+        case LOGIN_QUEUE_STATE_ONQUEUE:
+            KzNetHooks::call(KzLoginScreens::instance().update_login_queue_state, q);
+            if (!login_queue_timer_.is_running()) login_queue_timer_.start();
+            break;
+        case LOGIN_QUEUE_STATE_ALLOW:
+            login_queue_timer_.stop();
+            send_get_player_list();
+            break;
+        case LOGIN_QUEUE_STATE_MAXQUEUE:
+            // Out of the queue: pinging over the reset connection would only start reconnections.
+            login_queue_timer_.stop();
+            KzLoginScreens::open_alert("服务器火爆，请稍后再尝试登陆！", ALERT_OK, [] {
+                if (auto& socket = g_socket()) socket->reset();
+                enable_login_controls();
+            });
+            break;
+        default:  // LOGIN_QUEUE_STATE_WHILE and unknown states
+            break;
+    }
+}
+
+void KzLoginController::on_game_start() {
+    if (auto* status = KzSession::STATUS()) status->last_session_time_ = KzSession::now_seconds();
+    if (reconnect_flag_) return;
+    create_session();
+    KzNetHooks::call(KzMainHooks::instance().check_activity_update);
+}
+
+void KzLoginController::on_allow_create() {
+    create_session();
+    replay_role_scene();
+}
+
+void KzLoginController::on_hint_text(korin::Packet& packet) {
+    const std::string text = packet.readString();
+    if (dropped(packet, "SPT_HINT_TEXT")) return;
+    KzLoginScreens::open_alert(text, ALERT_OK);
+}
+
+void KzLoginController::on_reload() {
+    KzNetHooks::call(KzLoginScreens::instance().gen_random_name);
+    if (auto& socket = g_socket()) socket->reconnect();
+}
+
+void KzLoginController::on_create_player_err() {
+    KzLoginScreens::remove_wait();
+    KzLoginScreens::open_alert("名字可能重名了！请重新输入其他名字！", ALERT_OK, [] {
+        KzNetHooks::call(KzLoginScreens::instance().create_layer_set_btn_enable, true);
+    });
+}
+
+void KzLoginController::on_delete_player(korin::Packet& packet) {
+    const int32_t id = packet.readInt();
+    const std::string account = packet.readString();
+    if (dropped(packet, "SPT_DELETE_PLAYER")) return;
+    if (role_array_) {
+        auto& roles = *role_array_;
+        auto it =
+            std::find_if(roles.begin(), roles.end(), [&](const KzRoleRecord& r) { return r.id_ == id; });
+        if (it != roles.end()) roles.erase(it);
+    }
+    KzNetHooks::call(KzLoginScreens::instance().select_layer_delete_player_role, id, account);
+}
+
+void KzLoginController::on_gameserver_info(korin::Packet& packet) {
+    std::string name = packet.readString();
+    std::string center_ip = packet.readString();
+    const uint32_t center_port = packet.readUint();
+    const uint32_t clock = packet.readUint();
+    const uint32_t wins = packet.readUint();
+    const uint32_t fails = packet.readUint();
+    const uint32_t con_wins = packet.readUint();
+    const uint32_t con_fails = packet.readUint();
+    const uint8_t first_switch = packet.readUbyte();
+    const uint8_t err_log_switch = packet.readUbyte();
+    if (dropped(packet, "ST_GAMESERVER_INFO")) return;
+
+    server_name_ = std::move(name);
+    world_ip_ = std::move(center_ip);
+    world_port_ = center_port;
+    servertime_ = clock;
+    auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");
+    if (const auto owner = players ? players->get_player_owner_model() : nullptr) {
+        owner->pvp_win_num_ = wins;
+        owner->pvp_fail_num_ = fails;
+        owner->pvp_con_win_ = con_wins;
+        owner->pvp_con_fail_ = con_fails;
+    } else {
+        // Earlier than the own character: the PvP counters have no model to go to.
+        log_login("on_gameserver_info before the own character; PvP counters not kept");
+    }
+    modules_switch_[MODULES_FIRST_SWITCH] = first_switch;
+    modules_switch_[MODULES_CLIENT_ERR_LOG] = err_log_switch;
+    platform().set_log_enabled(check_modules_open(MODULES_CLIENT_ERR_LOG));
+
+    KzTimerMng::del_timer(servertime_timer_);
+    servertime_timer_ = KzTimerMng::add_timer(1, [this](double) {
+        if (servertime_) ++*servertime_;
+    });
+}
+
+std::optional<std::tuple<std::string, std::string, uint32_t>> KzLoginController::get_server_info() const {
+    if (!server_name_) return std::nullopt;
+    return std::make_tuple(*server_name_, world_ip_.value_or(""), world_port_.value_or(0));
+}
+
+bool KzLoginController::check_modules_open(int switch_id) const {
+    auto it = modules_switch_.find(switch_id);
+    return it != modules_switch_.end() && it->second == 1;
+}
+
+// ---- reconnection ----
+
+void KzLoginController::auto_reconnect() {
+    auto* status = KzSession::STATUS();
+    if (!status) return;
+    if (KzSession::now_seconds() - status->last_session_time_ > SESSION_EXPIRY) {
+        log_login("auto_reconnect: session expired, restarting");
+        destroy_session();
+        if (auto& socket = g_socket()) socket->sys_restart();
+        if (auto& center = g_center_socket()) center->sys_restart();
+        korin::HttpBridge::instance().restart_to_update();
+        return;
+    }
+    if (reconnect_times_ > RECONNECT_LIMIT) {
+        KzLoginScreens::message("请检查网络重新登录游戏");
+        KzNetHandler::run_once_after(GIVE_UP_DELAY, replay_by_login);
+        return;
+    }
+    set_reconnect_flag(true);
+    if (auto& socket = g_socket()) socket->connect();
+    KzLoginScreens::set_wait();
+    if (reconnect_times_ > 0)
+        KzLoginScreens::message("第" + std::to_string(reconnect_times_) + "次尝试网络重连");
+    ++reconnect_times_;
+}
+
+void KzLoginController::set_reconnect_flag(bool flag) {
+    reconnect_flag_ = flag;
+    if (flag) return;
+    reconnect_times_ = 0;
+    auto& scene_type = KzNetHooks::instance().current_scene_type;
+    if (scene_type) {
+        if (auto type = scene_type(); type && *type == SCENE_TYPE_STAGE) onstagereconnect_ = true;
+    }
+}
+
+void KzLoginController::on_reconnect_socket(korin::Packet& packet) {
+    const int32_t flag = packet.readInt();
+    if (dropped(packet, "SPT_CLIENT_RECONNECT")) return;
+    reconnect_times_ = 0;
+    set_reconnect_flag(false);
+    KzLoginScreens::remove_wait();
+    if (flag == -1) {
+        KzNetHandler::run_once_after(OFFLINE_DELAY, replay_by_login);
+        KzLoginScreens::set_wait();
+        KzLoginScreens::message("您已经下线了，请重新登录游戏");
+    }
+}
+
+void KzLoginController::on_server_notstart() {
+    if (!reconnect_flag_) {
+        KzLoginScreens::remove_wait();
+        KzLoginScreens::message("服务器繁忙，请稍后再试");
+        if (auto& socket = g_socket()) socket->reset();
+        enable_login_controls();
+        return;
+    }
+    KzNetHandler::run_once_after(RETRY_DELAY, [] {
+        if (auto self = kz_login_controller()) self->auto_reconnect();
+    });
+    KzLoginScreens::message("服务器繁忙，5秒后将继续重新连接");
+}
+
+void KzLoginController::register_recon_func(ReconAction action, bool keep) {
+    if (!action) return;
+    const std::optional<bool> sent = action();
+    if (keep || !sent || !*sent) reconnect_func_.push_back(std::move(action));
+}
+
+void KzLoginController::recon_dispatcher() {
+    // Taken out first: an action may register again while the list runs.
+    auto actions = std::move(reconnect_func_);
+    reconnect_func_.clear();
+    for (auto& action : actions) action();
+}
+
+// ---- lifecycle ----
+
+void KzLoginController::clear_reconnect_state() {
+    reconnect_flag_ = false;
+    reconnect_times_ = 0;
+    onstagereconnect_ = false;
+    reconnect_func_.clear();
+}
+
+void KzLoginController::destroy() {
+    ping_timer_.stop();
+    KzTimerMng::del_timer(servertime_timer_);
+    servertime_timer_.reset();
+    stop_checktimeout();
+    modules_switch_.clear();
+    clear_reconnect_state();
+}
+
+void KzLoginController::release() {
+    stop_checktimeout();
+    reconnect_func_.clear();
+}
+
+namespace {
+const bool filed = [] {
+    KzSession::file_member<KzLoginController>(
+        KzLoginController::MEMBER, KzPacketMethodTable<KzLoginController>()
+                                       .on("on_login_quest_role", &KzLoginController::on_login_quest_role)
+                                       .on("on_query_login_queue", &KzLoginController::on_query_login_queue)
+                                       .on("on_game_start", &KzLoginController::on_game_start)
+                                       .on("on_allow_create", &KzLoginController::on_allow_create)
+                                       .on("on_hint_text", &KzLoginController::on_hint_text)
+                                       .on("on_reload", &KzLoginController::on_reload)
+                                       .on("on_delete_player", &KzLoginController::on_delete_player)
+                                       .on("on_create_player_err", &KzLoginController::on_create_player_err)
+                                       .on("on_gameserver_info", &KzLoginController::on_gameserver_info)
+                                       .on("on_reconnect_socket", &KzLoginController::on_reconnect_socket)
+                                       .on("on_server_notstart", &KzLoginController::on_server_notstart));
+    return true;
+}();
+const KzModuleRegistrar reg_controller("legacy.Login.KzLoginController", [] { return std::any{}; });
+}  // namespace

@@ -1,0 +1,167 @@
+#include "src/legacy/Player/KzGamepad.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/engine/core/IntervalAction.hpp"
+#include "src/legacy/Data/KzSceneRecord.hpp"
+#include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/LegacyTouch.hpp"
+#include "src/legacy/Main.hpp"
+#include "src/legacy/Misc/KzSprite.hpp"
+#include "src/legacy/Misc/KzTileUtil.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Player/KzPlayerSeams.hpp"
+#include "src/legacy/Player/KzWorldLinks.hpp"
+
+std::shared_ptr<KzGamepad> KzGamepad::create() {
+    auto pad = std::make_shared<KzGamepad>();
+    pad->build();
+    return pad;
+}
+
+void KzGamepad::build() {
+    name_ = "KzGamepad";
+    if (auto mng = KzWorldLinks::session().player_mng.lock())
+        role_ = std::dynamic_pointer_cast<KzPlayer>(mng->get_player_owner());
+    scene_ = KzPlayerSeams::scene();
+    scene_id_ = KzPlayerSeams::scene_id();
+    prop_scene_ = KzPlayerSeams::prop_scene();
+    if (prop_scene_) map_tile_ = prop_scene_->tile;
+    const double s = std::numbers::sqrt2 / 2;
+    speed_factor_ = {LegacyPoint{0, 0}, {1, 0}, {s, s}, {0, 1}, {-s, s}, {-1, 0}, {-s, -s}, {0, -1}, {s, -s}};
+
+    const auto alive = life_token();
+    register_touch_handler(
+        [this, alive](const std::string& phase, double x, double y, int) {
+            if (alive.expired()) return false;
+            if (phase == PHASE_BEGAN) return on_touch_begin(x, y);
+            if (phase == PHASE_MOVED)
+                on_touch_move(x, y);
+            else if (phase == PHASE_ENDED)
+                on_touch_end(x, y);
+            return false;
+        },
+        TOUCH_LAYER_MAP);
+    set_enable_touch(true);
+    schedule_update_with_priority([this, alive](double dt) {
+        if (!alive.expired()) update_player(dt);
+    });
+    set_pad(g_pos_leftBottom.x + 150 * g_res, g_pos_leftBottom.y + 200 * g_res);
+}
+
+double KzGamepad::scene_height() const {
+    return prop_scene_ ? static_cast<double>(prop_scene_->height) : 0;
+}
+
+void KzGamepad::set_pad(double x, double y) {
+    clear_pad();
+    base_pos_ = {x, y};
+    if (!pad_normal_) {
+        pad_normal_ = add_sprite("frameui_padnormal", base_pos_, std::make_pair(0.5, 0.5));
+        padbg_ = add_sprite("frameui_padbg", base_pos_, std::make_pair(0.5, 0.5));
+        pad_ = add_sprite("frameui_padcenter", base_pos_, std::make_pair(0.5, 0.5));
+    }
+    for (const auto& sprite : {pad_normal_, padbg_, pad_})
+        if (sprite) sprite->set_point_position(base_pos_);
+    if (pad_normal_) pad_normal_->set_visible(true);
+    if (padbg_) padbg_->set_visible(false);
+    if (pad_) pad_->set_visible(false);
+}
+
+void KzGamepad::clear_pad() {
+    for (const auto& sprite : {pad_normal_, padbg_, pad_})
+        if (sprite) sprite->set_point_position(base_pos_);
+    dir_.reset();
+    move_start_ = false;
+    if (role_) role_->do_breath();
+}
+
+bool KzGamepad::on_touch_begin(double x, double y) {
+    auto size = padbg_ ? padbg_->get_content_size() : std::nullopt;
+    if (!size) return false;
+    // Twice the ring's size around its centre; the edges are outside.
+    if (!(std::fabs(x - base_pos_.x) < size->width && std::fabs(y - base_pos_.y) < size->height)) return false;
+    if (role_) role_->do_walk();
+    change_pad(x, y);
+    pad_normal_->set_visible(false);
+    padbg_->set_visible(true);
+    if (pad_) pad_->set_visible(true);
+    return true;
+}
+
+void KzGamepad::on_touch_move(double x, double y) {
+    change_pad(x, y);
+}
+
+void KzGamepad::on_touch_end(double, double) {
+    clear_pad();
+    if (role_) role_->stand_handler();
+    if (pad_normal_) pad_normal_->set_visible(true);
+    if (padbg_) padbg_->set_visible(false);
+    if (pad_) pad_->set_visible(false);
+}
+
+int KzGamepad::direction_of(double angle) {
+    int i = static_cast<int>(std::ceil(angle / 22.5));
+    if (i == 0) i = 1;
+    int dir = i % 2 == 0 ? i / 2 + 1 : (i + 1) / 2;
+    return dir > 8 ? 1 : dir;
+}
+
+void KzGamepad::change_pad(double x, double y) {
+    const double degrees = std::atan2(y - base_pos_.y, x - base_pos_.x) * 180 / std::numbers::pi;
+    const double angle = std::fmod(degrees + 360, 360);
+    const int dir = direction_of(angle);
+    if (role_ && dir_ != dir) {
+        dir_ = dir;
+        move_start_ = true;
+    }
+    walk_dir_ = dir;
+    const double rad = angle * std::numbers::pi / 180;
+    if (pad_) pad_->set_position(base_pos_.x + KNOB_RADIUS * std::cos(rad), base_pos_.y + KNOB_RADIUS * std::sin(rad));
+}
+
+bool KzGamepad::open(int row, int column) const {
+    if (row < 1 || column < 1 || row > static_cast<int>(map_tile_.size())) return false;
+    const auto& cells = map_tile_[static_cast<size_t>(row - 1)];
+    return column <= static_cast<int>(cells.size()) && cells[static_cast<size_t>(column - 1)] == 0;
+}
+
+void KzGamepad::update_player(double dt) {
+    if (!move_start_ || !dir_ || !role_) return;
+    const LegacyPoint v = speed_factor_[static_cast<size_t>(*dir_)];
+    const LegacyPoint at = role_->get_point_position();
+    const double cx = at.x + v.x * SPEED * dt, cy = at.y + v.y * SPEED * dt;
+    const double h = scene_height();
+    const int col = static_cast<int>(KzTileUtil::changeX_to_tile(at.x));
+    const int row = static_cast<int>(KzTileUtil::changeY_to_tile(at.y, h));
+    const int ccol = static_cast<int>(KzTileUtil::changeX_to_tile(cx));
+    const int crow = static_cast<int>(KzTileUtil::changeY_to_tile(cy, h));
+    double nx = at.x, ny = at.y;
+    if (open(crow, ccol)) {
+        nx = cx;
+        ny = cy;
+    } else if (open(crow, col)) {
+        ny = cy;
+    } else if (open(row, ccol)) {
+        nx = cx;
+    }
+    role_->set_x(nx);
+    role_->set_z(ny);
+    if (*dir_ == 1 || *dir_ == 2 || *dir_ == 8) role_->set_face(KzPlayer::FACE_RIGHT);
+    if (*dir_ == 4 || *dir_ == 5 || *dir_ == 6) role_->set_face(KzPlayer::FACE_LEFT);
+    if (auto parent = role_->get_parent()) parent->reorder_child(role_, static_cast<int>(h - ny));
+}
+
+void KzGamepad::update_gamepad(int flag) {
+    clear_pad();
+    const double lift = flag % 2 != 0 ? 200 : 120;
+    base_pos_ = {g_pos_leftBottom.x + 150 * g_res, g_pos_leftBottom.y + lift * g_res};
+    for (const auto& sprite : {pad_normal_, padbg_, pad_})
+        if (sprite) sprite->run_action(engine::MoveTo::create(0.1, base_pos_.x, base_pos_.y));
+}
+
+static KzModuleRegistrar registrar("legacy.Player.KzGamepad", [] { return std::any{}; });

@@ -1,0 +1,258 @@
+#include "src/legacy/Scene/KzSceneController.hpp"
+
+#include "platform/engine/base/Log.hpp"
+#include "platform/engine/base/UserDefault.hpp"
+#include "platform/native/ChannelSdk.hpp"
+#include "platform/native/protocol/Protocol.hpp"
+#include "src/korin/sdk/ChannelSdk.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Data/prop_scenes.hpp"
+#include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Model/KzPlayerModel.hpp"
+#include "src/legacy/Network/KzKeepAlive.hpp"
+#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
+#include "src/legacy/Network/Packet.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Scene/KzSceneSeams.hpp"
+
+namespace {
+std::shared_ptr<KzPlayerMng> player_mng() { return KzSession::get<KzPlayerMng>("KzPlayerMng"); }
+
+std::optional<KzLoginRecord> login_record() {
+    auto& slot = KzSceneSeams::instance().login_record;
+    return slot ? slot() : std::nullopt;
+}
+
+std::string server_id_text(const std::optional<KzLoginRecord>& login) {
+    return login && login->server_id_ ? std::to_string(*login->server_id_) : std::string();
+}
+}  // namespace
+
+KzSceneController::KzSceneController() = default;
+KzSceneController::~KzSceneController() = default;
+
+std::shared_ptr<KzPlayerModel> KzSceneController::read_enter_scene(korin::Packet& p) {
+    auto m = std::make_shared<KzPlayerModel>();
+    m->is_role_ = 1;
+    m->objid_ = p.readInt();
+    m->scene_id_ = p.readInt();
+    m->x_ = p.readInt();
+    m->y_ = p.readInt();
+    m->player_id_ = static_cast<int>(p.readUint());
+    m->player_name_ = p.readString();
+    m->player_account_ = p.readString();
+    m->level_ = p.readUbyte();
+    m->reputation_ = p.readInt();
+    m->weapon_ = p.readInt();
+    m->cloth_ = p.readInt();
+    m->horse_ = p.readInt();
+    m->weapon_upgrade_ = p.readUbyte();
+    m->cloth_upgrade_ = p.readUbyte();
+    m->speed_ = p.readUshort();
+    m->sex_ = p.readUbyte();
+    const int job = p.readUbyte();
+    m->job_ = job;
+    m->res_id_ = job;
+    m->exp_ = p.readInt();
+    m->limit_exp_ = p.readInt();
+    m->gold_ = p.readInt();
+    m->bind_gold_ = p.readInt();
+    m->pay_gold_ = p.readInt();
+    m->silver_ = p.readInt();
+    m->bind_silver_ = p.readInt();
+    m->xiuwei_ = p.readInt();
+    m->vip_ = p.readInt();
+    m->gm_level_ = p.readInt();
+    const uint32_t skills = p.readUint();
+    m->skill_num_ = static_cast<int>(skills);
+    // A count larger than the bytes left can hold (8 per skill) is a malformed packet, not a
+    // reason to loop billions of times.
+    if (p.isBad() || skills > p.remaining() / 8) return nullptr;
+    for (uint32_t i = 0; i < skills; ++i) {
+        const auto id = static_cast<int>(p.readUint());
+        m->skill_level_list_[id] = static_cast<int>(p.readUint());
+    }
+    auto u = [&p] { return static_cast<int>(p.readUint()); };
+    m->max_level_ = u();
+    m->operate_open_time_ = u();
+    m->service_timer_ = u();
+    m->guild_id_ = p.readInt();
+    m->guild_name_ = p.readString();
+    m->guild_position_ = p.readInt();
+    m->realm_ = p.readInt();
+    m->currnet_line_ = p.readUbyte();
+    m->magic_count_ = u();
+    m->ref_cd_time_ = u();
+    m->blood_type_id_ = u();
+    m->blood_item_id_ = u();
+    m->blood_item_num_ = u();
+    m->online_time_ = u();
+    m->max_pass_stage_id_ = u();
+    m->deploy_id_ = u();
+    m->athletic_rank_ = u();
+    m->slave_num_ = u();
+    m->max_finish_main_task_id_ = u();
+    m->current_task_id_ = u();
+    m->current_stage_id_ = u();
+    const uint32_t buffs = p.readUint();
+    if (p.isBad() || buffs > p.remaining() / 8) return nullptr;
+    for (uint32_t i = 0; i < buffs; ++i) {
+        const auto id = static_cast<int>(p.readUint());
+        m->buff_array_[id].buff_process_ = static_cast<int>(p.readUint());
+    }
+    const uint8_t created = p.readUbyte();
+    if (p.isBad()) return nullptr;
+    if (created == 1) m->is_new_create_ = true;
+    return m;
+}
+
+void KzSceneController::on_enter_scene(korin::Packet& packet) {
+    auto model = read_enter_scene(packet);
+    if (!model) {
+        engine::log("[ERR] [KzSceneController] short or malformed ST_ENTER_SCENE dropped");
+        return;
+    }
+    auto players = player_mng();
+    if (players) players->set_player_owner_model(model);
+    auto mng = kz_scene_mng();
+    auto& seams = KzSceneSeams::instance();
+    const bool reconnecting = KzSceneSeams::ask(KzNetHooks::instance().get_reconnect_flag);
+    if (reconnecting) {
+        auto shown = mng ? mng->get_current_scene() : nullptr;
+        const int shown_id = shown ? shown->get_scene_id() : 0;
+        if (shown_id != SCENE_ID_CROSS_PVP && shown_id != SCENE_ID_SPARRING && !KzSceneSeams::ask(seams.is_team)) {
+            if (players) players->clear_all_aoi_player();
+            send_join_game();
+            if (mng) {
+                mng->pre_scene_id_ = model->scene_id_;
+                mng->pre_player_model_list_.reset();
+            }
+            KzSceneSeams::call(seams.clear_teamdata);
+            return;
+        }
+        KzSceneSeams::call(seams.clear_teamdata);
+    }
+    const auto login = login_record();
+    if (LegacyCompat::is_loaded())
+        platform().register_notification(model->player_account_.value_or("") + "S" + server_id_text(login));
+
+    if (!ping_timer_)
+        ping_timer_ = std::make_unique<KzKeepAlive>(PT_PING, [this](const korin::Packet&) { send_ping(); });
+    ping_timer_->start(true);
+
+    auto& store = engine::UserDefault::instance();
+    store.setStringForKey("login" + (login ? login->account_ : std::string()) + server_id_text(login),
+                          std::to_string(model->player_id_.value_or(0)));
+    store.flush();
+
+    const int scene_id = model->scene_id_.value_or(0);
+    auto entry = [this, scene_id] {
+        auto m = kz_scene_mng();
+        if (!m) return;
+        m->replay_scene(SCENE_GAME_CITY, [this] { send_join_game(); }, STAGE_TYPE_NORMAL, scene_id);
+        current_scene_ = m->get_current_scene();
+        prop_scene_ = &prop_scenes().get(scene_id);
+    };
+    if (model->is_new_create_) {
+        auto bundle = std::make_shared<KzBattleBundle>();
+        bundle->job = model->job_;
+        seams.set_battle_bundle(bundle);
+        if (mng) mng->replace_by_newbattle(FIRST_RES_ID);
+        first_into_func_ = entry;
+        if (LegacyCompat::is_loaded())
+            platform().create_role_log(model->player_name_.value_or(""), login && login->server_id_ ? *login->server_id_ : 0);
+    } else {
+        entry();
+    }
+}
+
+void KzSceneController::send_ping() {
+    auto& slot = KzSceneSeams::instance().send_ping_packet;
+    if (slot) {
+        slot();
+        return;
+    }
+    if (g_socket()) g_socket()->send_msg(*Packet::create(PT_PING));
+}
+
+void KzSceneController::send_join_game() {
+    KzNetHooks::set_wait();
+    if (g_socket()) g_socket()->send_msg(*Packet::create(PT_JOIN_GAME));
+}
+
+void KzSceneController::on_join_game_end() {
+    KzNetHooks::remove_wait();
+    auto& seams = KzSceneSeams::instance();
+    KzSceneSeams::call(seams.new_create_open_skill);
+    KzSceneSeams::call(seams.set_reconnect_flag, false);
+    if (auto mng = kz_scene_mng(); mng && mng->get_current_scene() &&
+                                   mng->get_current_scene()->get_scene_type() == SCENE_TYPE_STAGE)
+        KzSceneSeams::call(seams.set_onstagereconnect, true);
+    KzSceneSeams::call(seams.recon_dispatcher);
+    auto players = player_mng();
+    const auto& own = players ? players->get_player_owner_model() : nullptr;
+    update_sdk_role_info(own && own->is_new_create_);
+}
+
+void KzSceneController::first_into_main_scene() {
+    auto& seams = KzSceneSeams::instance();
+    if (KzSceneSeams::ask(seams.get_onstagereconnect)) {
+        if (auto mng = kz_scene_mng()) mng->return_game_scene();
+        KzSceneSeams::call(seams.set_onstagereconnect, false);
+        return;
+    }
+    if (first_into_func_) {
+        auto entry = std::move(first_into_func_);
+        first_into_func_ = nullptr;
+        entry();
+    }
+}
+
+void KzSceneController::update_sdk_role_info(bool new_create) {
+    auto players = player_mng();
+    const auto& own = players ? players->get_player_owner_model() : nullptr;
+    if (!own) return;
+    const auto login = login_record();
+    korin::ChannelRoleInfo role;
+    role.serverID = server_id_text(login);
+    role.serverName = login ? login->server_name_ : std::string();
+    role.gameRoleName = own->player_name_.value_or("");
+    role.gameRoleID = std::to_string(own->player_id_.value_or(0));
+    role.gameRoleBalance = "";
+    role.vipLevel = std::to_string(own->vip_.value_or(0));
+    role.gameRoleLevel = std::to_string(own->level_.value_or(0));
+    role.partyName = own->guild_name_.value_or("");
+    korin::sdk::ChannelSdk::instance().updateRoleInfoWith(role, new_create);
+}
+
+void KzSceneController::get_all_npc() {
+    if (g_socket()) g_socket()->send_msg(*Packet::create(PT_GET_ALL_NPC));
+}
+
+void KzSceneController::destroy() {
+    if (ping_timer_) ping_timer_->stop();
+    ping_timer_.reset();
+    release();
+}
+
+void KzSceneController::release() {
+    // The stage lists and chooser views arrive with the stage-list packets; the retained battle
+    // animations are freed by the animation cache's own purge in release_session.
+}
+
+namespace {
+const bool filed = [] {
+    KzSession::file_member<KzSceneController>(
+        KzSceneController::MEMBER, KzPacketMethodTable<KzSceneController>()
+                                       .on("on_enter_scene", &KzSceneController::on_enter_scene)
+                                       .on("on_join_game_end", &KzSceneController::on_join_game_end));
+    return true;
+}();
+const KzModuleRegistrar reg("legacy.Scene.KzSceneController", [] { return std::any{}; });
+const KzModuleRegistrar reg_game("legacy.Scene.KzSceneGame", [] { return std::any{}; });
+}  // namespace

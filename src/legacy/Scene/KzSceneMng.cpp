@@ -1,0 +1,193 @@
+#include "src/legacy/Scene/KzSceneMng.hpp"
+
+#include "platform/engine/base/Assert.hpp"
+#include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/Scene.hpp"
+#include "src/legacy/Controller.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/Log.hpp"
+#include "src/legacy/Data/prop_scenes.hpp"
+#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Main.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Scene/KzSceneBattle.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneController.hpp"
+#include "src/legacy/Scene/KzSceneGame.hpp"
+#include "src/legacy/Scene/KzSceneLogin.hpp"
+#include "src/legacy/Scene/KzSceneRole.hpp"
+#include "src/legacy/Scene/KzSceneSeams.hpp"
+#include "src/legacy/Scene/KzSceneStage.hpp"
+
+namespace {
+
+std::map<int, KzSceneMng::Maker>& makers() {
+    static std::map<int, KzSceneMng::Maker> table = {
+        {SCENE_LOGIN, [](std::optional<int>, int) { return std::make_shared<KzSceneLogin>(); }},
+        {SCENE_CREATE_ROLE, [](std::optional<int> type, int) { return std::make_shared<KzSceneRole>(type); }},
+        {SCENE_GAME_CITY,
+         [](std::optional<int> type, int id) { return std::make_shared<KzSceneGame>(type, id); }},
+        {SCENE_BATTLE, [](std::optional<int> type, int id) { return std::make_shared<KzSceneBattle>(type, id); }},
+    };
+    return table;
+}
+
+bool town_log_opened = false;
+
+}  // namespace
+
+std::shared_ptr<KzSceneMng> kz_scene_mng() { return KzSession::get<KzSceneMng>(KzSceneMng::MEMBER); }
+
+void KzSceneMng::set_maker(int kind, Maker maker) { makers()[kind] = std::move(maker); }
+
+KzSceneMng::KzSceneMng() {
+    // Everything that reaches "the scene on screen" through a seam reaches it through the
+    // manager of the running session.
+    auto& ui = KzUiServices::instance();
+    ui.current_scene = []() -> std::shared_ptr<KzNode> {
+        auto mng = kz_scene_mng();
+        return mng ? mng->get_current_scene() : nullptr;
+    };
+    ui.current_scene_id = [] {
+        auto mng = kz_scene_mng();
+        return mng && mng->get_current_scene() ? mng->get_current_scene()->get_scene_id() : 0;
+    };
+    auto& net = KzNetHooks::instance();
+    net.is_login_or_role_scene = [] {
+        auto mng = kz_scene_mng();
+        auto scene = mng ? mng->get_current_scene() : nullptr;
+        return scene && (scene->scene_index_ == SCENE_LOGIN || scene->scene_index_ == SCENE_CREATE_ROLE);
+    };
+    net.current_scene_type = []() -> std::optional<int> {
+        auto mng = kz_scene_mng();
+        if (!mng || !mng->get_current_scene()) return std::nullopt;
+        return mng->get_current_scene()->get_scene_type();
+    };
+    net.replay_by_login = [](const std::optional<KzChannelAccount>& account) {
+        if (auto mng = kz_scene_mng()) mng->replay_by_login(account);
+    };
+    net.return_game_scene = [] {
+        if (auto mng = kz_scene_mng()) mng->return_game_scene();
+    };
+    KzSessionSeams::instance().destroy_current_scene = [] {
+        auto mng = kz_scene_mng();
+        auto scene = mng ? mng->get_current_scene() : nullptr;
+        if (!scene) return;
+        scene->destroy_scene_data();
+        scene->destroy();
+    };
+    KzMainHooks::instance().run_scene = [] {
+        if (auto mng = kz_scene_mng()) mng->run_scene();
+    };
+    auto& links = KzWorldLinks::session();
+    links.stage = std::make_shared<KzSceneStage>(links.stage);
+}
+
+std::shared_ptr<KzScene> KzSceneMng::create_scene(int kind, std::optional<int> scene_type, int scene_id) {
+    auto it = makers().find(kind);
+    korin::kzAssert(it != makers().end() && it->second, "unknown scene kind " + std::to_string(kind));
+    if (kind == SCENE_GAME_CITY && !town_log_opened) {
+        // The battle log is opened once per run, with the first town.
+        if (auto players = KzSession::get<KzPlayerMng>("KzPlayerMng")) {
+            Log::init(*players);
+            town_log_opened = true;
+        }
+    }
+    auto scene = it->second(scene_type, scene_id);
+    scene->scene_index_ = kind;
+    return scene;
+}
+
+void KzSceneMng::run_scene() {
+    current_sene_ = create_scene(SCENE_LOGIN);
+    current_sene_->config_interface();
+    auto core = std::dynamic_pointer_cast<engine::Scene>(current_sene_->core());
+    if (core) engine::Director::instance().runWithScene(core);
+}
+
+void KzSceneMng::replay_scene(int kind, KzScene::LoadedCallback loaded_callback, std::optional<int> scene_type,
+                              int scene_id, std::any extra) {
+    if (current_sene_ && current_sene_->get_scene_type() == SCENE_TYPE_NORMAL) {
+        pre_scene_id_ = current_sene_->get_scene_id();
+        pre_scene_type_ = current_sene_->get_scene_type();
+        pre_scene_index_ = current_sene_->scene_index_;
+    }
+    release_session();
+    KzSceneSeams::call(KzSceneSeams::instance().collect_garbage);
+    current_sene_ = create_scene(kind, scene_type, scene_id);
+    auto core = std::dynamic_pointer_cast<engine::Scene>(current_sene_->core());
+    if (!core) return;
+    engine::Director::instance().replaceScene(core);
+    current_sene_->begin_load(std::move(loaded_callback), std::move(extra));
+}
+
+void KzSceneMng::replay_by_login(std::optional<KzChannelAccount> token) {
+    if (auto* status = KzSession::STATUS(); status && status->status_) destroy_session();
+    replay_scene(SCENE_LOGIN, {}, std::nullopt, 0, std::any(token));
+}
+
+void KzSceneMng::replace_by_newbattle(int scene_id) {
+    auto& seams = KzSceneSeams::instance();
+    auto bundle = seams.battle_bundle();
+    if (!bundle) {
+        bundle = std::make_shared<KzBattleBundle>();
+        seams.set_battle_bundle(bundle);
+    }
+    if (!bundle->rules) bundle->rules = std::vector<std::string>{KzBattleBundle::RULE_FOR_ASSIST};
+    replay_scene(SCENE_BATTLE, {}, SCENE_TYPE_STAGE, scene_id, std::any(bundle));
+}
+
+void KzSceneMng::return_game_scene(std::function<void()> callback) {
+    // A reconnect inside the opening battle stores only the server's town id.
+    replay_scene(pre_scene_index_.value_or(SCENE_GAME_CITY),
+                 [this, callback = std::move(callback)] { return_step(callback); },
+                 pre_scene_type_.value_or(SCENE_TYPE_NORMAL), pre_scene_id_.value_or(0));
+}
+
+void KzSceneMng::return_step(const std::function<void()>& callback) {
+    if (callback) callback();
+    if (auto controller = KzSession::get<KzSceneController>(KzSceneController::MEMBER)) controller->get_all_npc();
+    if (!pre_player_model_list_) return;
+    auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");
+    auto scene = current_sene_;
+    const bool draw = scene && scene->get_scene_type() == SCENE_TYPE_NORMAL && !scene->aoi_lock_;
+    const double height = scene ? static_cast<double>(prop_scenes().get(scene->get_scene_id()).height) : 0;
+    for (const auto& [objid, model] : *pre_player_model_list_) {
+        if (!players) break;
+        players->add_other_player_model(model);
+        if (!draw) continue;
+        if (auto figure = KzWorldLinks::current_stage().make_player_figure(model)) {
+            players->add_other_player(figure, static_cast<int>(height - model->get_pixel_position().y));
+        }
+    }
+    pre_player_model_list_.reset();
+}
+
+void KzSceneMng::add_aoiplayer_model(const std::shared_ptr<KzPlayerModel>& model) {
+    if (!model || !model->objid_) return;
+    if (!pre_player_model_list_) pre_player_model_list_ = std::make_unique<std::map<int, std::shared_ptr<KzPlayerModel>>>();
+    (*pre_player_model_list_)[*model->objid_] = model;
+}
+
+void KzSceneMng::delete_aoiplayer_model(int objid) {
+    if (pre_player_model_list_) pre_player_model_list_->erase(objid);
+}
+
+void KzSceneMng::release() {
+    if (current_sene_) current_sene_->destroy_scene_data();
+}
+
+void KzSceneMng::destroy() {
+    if (current_sene_) current_sene_->destroy_scene_data();
+}
+
+namespace {
+const bool filed = [] {
+    KzSession::file_member<KzSceneMng>(KzSceneMng::MEMBER);
+    return true;
+}();
+const KzModuleRegistrar reg_mng("legacy.Scene.KzSceneMng", [] { return std::any{}; });
+const KzModuleRegistrar reg_scene("legacy.Scene.KzScene", [] { return std::any{}; });
+}  // namespace

@@ -1,0 +1,6 @@
+#include "src/legacy/Scene/KzSceneSeams.hpp"
+
+KzSceneSeams& KzSceneSeams::instance() {
+    static KzSceneSeams seams;
+    return seams;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// What the scene manager, the town scene and the scene controller ask of session members
+// built elsewhere (battle, login, team, tutorial, quest and patch controllers). Each owner fills
+// its slots when its module is built; an empty slot does nothing and answers false / nothing.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "src/legacy/Scene/KzBattleBundle.hpp"
+
+struct KzLoginRecord {
+    std::string account_;
+    std::optional<long long> server_id_;
+    std::string server_name_;
+};
+
+struct KzSceneSeams {
+    static KzSceneSeams& instance();
+    void reset() { *this = KzSceneSeams{}; }
+
+    // ---- KzBattleController ----
+    // bundle_; while the slots are empty the bundle lives in `bundle` below.
+    std::function<std::shared_ptr<KzBattleBundle>()> get_bundle;
+    std::function<void(std::shared_ptr<KzBattleBundle>)> set_bundle;
+    std::shared_ptr<KzBattleBundle> bundle;
+    std::function<bool()> get_fail_flag;
+    std::function<void()> clear_fail_flag;
+
+    // ---- KzLoginController ----
+    std::function<void(bool)> set_reconnect_flag;
+    std::function<bool()> get_onstagereconnect;
+    std::function<void(bool)> set_onstagereconnect;
+    std::function<void()> recon_dispatcher;
+    // Sends PT_PING; empty: the controller sends it on g_socket itself.
+    std::function<void()> send_ping_packet;
+    std::function<std::optional<KzLoginRecord>()> login_record;
+
+    // ---- other controllers ----
+    std::function<bool()> is_team;
+    std::function<void()> clear_teamdata;
+    std::function<void()> new_create_open_skill;
+    // KzLayerGSTip.
+    std::function<void()> show_gs_tip;
+    // The quest walk resumed when the quest controller has a stage to find and a quest doing.
+    std::function<void()> resume_quest_walk;
+    // checkresource of KzDownResourceController with the new level.
+    std::function<void(int level)> checkresource;
+    // A full garbage collection between scenes.
+    std::function<void()> collect_garbage;
+
+    // Battle bundle through the slots or the local store.
+    std::shared_ptr<KzBattleBundle> battle_bundle() const { return get_bundle ? get_bundle() : bundle; }
+    void set_battle_bundle(std::shared_ptr<KzBattleBundle> b) {
+        if (set_bundle)
+            set_bundle(std::move(b));
+        else
+            bundle = std::move(b);
+    }
+
+    template <class F, class... A>
+    static void call(const F& slot, A&&... args) {
+        if (slot) slot(std::forward<A>(args)...);
+    }
+    static bool ask(const std::function<bool()>& slot) { return slot && slot(); }
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The level-gated resource patches: the web service's patch list, refreshed every
+// DOWN_RES_CHECK_TIME seconds, and the gate that holds the game until every patch needed
+// up to a level is installed. Patches go to the native downloader one at a time, in list
+// order; the downloader checks each against its md5 before it installs it and reports back
+// through down_progress and down_complete.
+//
+// A boot member of the session: alive for the whole run. destroy stops the refresh; the
+// list stays.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+class KzTimer;
+
+class KzDownResourceController : public std::enable_shared_from_this<KzDownResourceController> {
+public:
+    static constexpr const char* MEMBER = "KzDownResourceController";
+    static constexpr double DOWN_RES_CHECK_TIME = 600;  // seconds
+
+    using Action = std::function<void()>;
+    using Progress = std::function<void(const std::string& file, int percent)>;
+
+    // First fetch of the list; a failure is retried at once. Once it succeeds the 600 s
+    // refresh starts.
+    void check_resource_first();
+    // Arms the next refresh.
+    void check_down_resource();
+    bool has_resource_info() const { return has_resuorce_info_; }
+
+    // True when the game may go on now; false when it has to wait for the list or for
+    // the patches the player is asked to download.
+    bool can_continue_game(int level, Action on_download, Action on_cancel, Action on_complete,
+                           Progress on_progress);
+    // The town's gate: a download overlay while the patches come; refusing ends the program.
+    bool checkresource(int level);
+
+    void down_complete();
+    void down_progress(const std::string& file, int percent);
+    void destroy();
+
+    // A patch entry's level: a number or numeric text; nothing otherwise.
+    static std::optional<int> patch_level(const nlohmann::json& entry);
+    // "resource-version-code" as a number; missing, empty or not a number: 0.
+    static int installed_level();
+
+    bool has_resuorce_info_ = false;
+    nlohmann::json respone_json_;
+    nlohmann::json down_resource_list_ = nlohmann::json::array();
+    std::string source_path_;
+    Action check_callback_;
+    std::vector<nlohmann::json> must_down_list_;
+    int current_down_index_ = 0;  // 1-based into must_down_list_; 0 while idle
+    Action complete_callback_;
+    Progress progress_callback_;
+    std::shared_ptr<KzTimer> check_down_timer_;
+
+private:
+    bool fetching_first_ = false;
+    // Sends the list request; `first` retries a failure at once, a refresh re-arms.
+    void request_list(bool first);
+    // Takes a status-200 body; false when it is not a list object with `arr` and `path`.
+    bool take_list(const std::string& body);
+    void start_download(size_t index);
+};

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/engine/base/UserDefault.hpp"
+#include "platform/engine/core/TestDriver.hpp"
+#include "platform/native/Runtime.hpp"
+#include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Controller.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Login/KzLoginController.hpp"
+#include "src/legacy/Login/KzLoginScreens.hpp"
+#include "src/legacy/Main.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/KzCenterNet.hpp"
+#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneSeams.hpp"
+#include "src/legacy/Timer/KzTimerMng.hpp"
+#include "tools/gameserver/GameServer.hpp"
+
+namespace {
+
+using tools::Field;
+
+korin::Packet received(korin::Packet p) {
+    return korin::Packet(p.getType(), p.body());
+}
+
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        filed_ = KzSession::factories();
+        KzSession::clear();
+        // Only the controller: create_session then makes no other member.
+        KzSession::set_factories({{KzLoginController::MEMBER, filed_.at(KzLoginController::MEMBER)}});
+        KzNetHooks::instance().reset();
+        KzSceneSeams::instance().reset();
+        KzLoginScreens::instance().reset();
+        KzTimerMng::clear_all_timer();
+        KzSession::set_clock([this] { return clock; });
+        LegacyCompat::unload();
+        ModuleRegistry::instance().register_module(LegacyCompat::BOOT_MODULE, [] { return std::any{}; });
+        LegacyCompat::load();
+        g_socket() = std::make_shared<KzNetwork>();
+        auto& screens = KzLoginScreens::instance();
+        screens.show_message = [this](const std::string& t) { messages.push_back(t); };
+        screens.wait = [this](bool shown) { waits.push_back(shown); };
+        screens.alert = [this](const std::string& t, int, std::function<void()> ok,
+                               std::function<void()> cancel, const std::string&, const std::string&) {
+            alerts.push_back(t);
+            alert_ok = std::move(ok);
+            alert_cancel = std::move(cancel);
+        };
+        KzNetHooks::instance().replay_by_login = [this](const std::optional<KzChannelAccount>&) {
+            ++to_login;
+        };
+        KzSession::make_members({KzLoginController::MEMBER});
+        login = kz_login_controller();
+        ASSERT_TRUE(login);
+    }
+    void TearDown() override {
+        server.stop();
+        login.reset();
+        KzSession::clear();
+        KzSession::set_factories(filed_);
+        KzTimerMng::clear_all_timer();
+        KzNetHooks::instance().reset();
+        KzSceneSeams::instance().reset();
+        KzLoginScreens::instance().reset();
+        KzSession::set_clock({});
+        g_socket().reset();
+        LegacyCompat::unload();
+    }
+    bool until(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            driver.step(0);
+        }
+        return true;
+    }
+
+    int64_t clock = 50000;
+    std::map<std::string, KzSession::Factory> filed_;
+    engine::TestDriver driver;
+    tools::GameServer server;
+    std::shared_ptr<KzLoginController> login;
+    std::vector<std::string> messages, alerts;
+    std::vector<bool> waits;
+    std::function<void()> alert_ok, alert_cancel;
+    int to_login = 0;
+};
+
+korin::Packet role_list(const std::vector<KzRoleRecord>& roles) {
+    korin::Packet p(ST_LOGIN_QUEST_ROLE);
+    p.writeInt(static_cast<int32_t>(roles.size()));
+    for (const auto& r : roles) {
+        p.writeInt(r.id_);
+        p.writeString(r.account_);
+        p.writeString(r.name_);
+        p.writeInt(r.level_);
+        p.writeInt(r.job_);
+    }
+    return p;
+}
+
+TEST_F(LoginTest, AccountLoginAsksForTheRolesAndLogsTheLastPlayedRoleIn) {
+    auto& model = login->get_login_model();
+    model.set_account("hero");
+    model.set_server_id("3");
+    auto& store = engine::UserDefault::instance();
+    store.setStringForKey("loginhero3", "22");  // last played
+    ASSERT_GT(server.listen(), 0);
+    server.startThread();
+    // Two roles share the best level: the first in packet order is the best role.
+    server.runScript(
+        tools::Script()
+            .expect(PT_GET_PLAYERLIST, {Field::str("hero"), Field::str(""), Field::u8(0)})
+            .send(
+                role_list({{11, "a1", "Wukong", 30, 1}, {22, "a2", "Bajie", 30, 2}, {33, "a3", "Sha", 5, 3}}))
+            .expect(PT_LOGIN_ROLE, {Field::i32(22), Field::str("a2")}));
+    ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
+    ASSERT_TRUE(until([&] { return server.waitScript(std::chrono::milliseconds(0)).finished; }));
+    EXPECT_TRUE(server.waitScript(std::chrono::milliseconds(0)).ok());
+
+    ASSERT_NE(KzSession::STATUS(), nullptr);
+    EXPECT_EQ(KzSession::STATUS()->last_session_time_, clock);
+    EXPECT_EQ(kz_login_controller(), login);  // a boot member survives create_session
+    ASSERT_NE(login->get_role_array(), nullptr);
+    std::vector<int> order;
+    for (const auto& r : *login->get_role_array()) order.push_back(r.id_);
+    EXPECT_EQ(order, (std::vector<int>{22, 11, 33}));
+    EXPECT_EQ(store.getStringForKey("loginhero3level"), "30");
+    EXPECT_EQ(store.getStringForKey("loginhero3name"), "<![CDATA[Wukong]]>");
+    EXPECT_EQ(store.getStringForKey("loginhero3job"), "1");
+    EXPECT_TRUE(login->ping_timer_.is_running());
+}
+
+TEST_F(LoginTest, RoleListEdgeCases) {
+    auto& store = engine::UserDefault::instance();
+    login->get_login_model().set_account("zero");
+    login->get_login_model().set_server_id("9");
+    store.setStringForKey("loginzero9", "404");  // not in the list
+    store.setStringForKey("loginzero9level", "");
+    auto p = received(role_list({{1, "x", "A", 0, 1}, {2, "y", "B", 0, 2}}));
+    login->on_login_quest_role(p);
+    EXPECT_EQ(store.getStringForKey("loginzero9level"), "");  // no best role
+    EXPECT_EQ(login->get_role_array()->front().id_, 1);
+
+    // A short list changes nothing.
+    korin::Packet shortp(ST_LOGIN_QUEST_ROLE);
+    shortp.writeInt(3);
+    shortp.writeInt(7);
+    auto bad = received(shortp);
+    login->on_login_quest_role(bad);
+    EXPECT_EQ(login->get_role_array()->size(), 2u);
+}
+
+TEST_F(LoginTest, RoleScreenTimeOutIsStrictlyAfter1680Seconds) {
+    auto p = received(role_list({}));
+    login->on_login_quest_role(p);
+    clock += 1680;
+    driver.advance(2, 0.5);
+    EXPECT_TRUE(alerts.empty());
+    clock += 1;
+    driver.advance(1, 0.5);
+    EXPECT_EQ(alerts, (std::vector<std::string>{"选择角色超时，请重新登录"}));
+    driver.advance(3, 0.5);
+    EXPECT_EQ(alerts.size(), 1u);  // the test stopped with the alert
+    login->send_create_role({1, 0, "Tang"});
+    EXPECT_EQ(alerts.back(), "创建角色超时，请重新登录");
+}
+
+TEST_F(LoginTest, QueueKeepsOnePingTimerAndAllowStopsIt) {
+    std::vector<int> places;
+    KzLoginScreens::instance().update_login_queue_state = [&](const KzLoginQueueState& q) {
+        places.push_back(q.place);
+    };
+    auto queue = [&](int state, int place) {
+        korin::Packet p(SPT_QUERY_LOGIN_QUEUE);
+        for (int v : {state, place, 10, 99, 0}) p.writeInt(v);
+        auto r = received(p);
+        login->on_query_login_queue(r);
+    };
+    queue(LOGIN_QUEUE_STATE_ONQUEUE, 5);
+    queue(LOGIN_QUEUE_STATE_ONQUEUE, 4);
+    EXPECT_EQ(places, (std::vector<int>{5, 4}));
+    EXPECT_TRUE(login->login_queue_timer_.is_running());
+    EXPECT_EQ(KzTimerMng::live_timer_count(), 1u);
+    queue(LOGIN_QUEUE_STATE_ALLOW, 0);
+    EXPECT_FALSE(login->login_queue_timer_.is_running());
+    queue(LOGIN_QUEUE_STATE_ONQUEUE, 1);
+    queue(LOGIN_QUEUE_STATE_MAXQUEUE, 0);
+    EXPECT_EQ(alerts, (std::vector<std::string>{"服务器火爆，请稍后再尝试登陆！"}));
+    EXPECT_FALSE(login->login_queue_timer_.is_running());
+}
+
+TEST_F(LoginTest, DroppedLinkRetriesSixTimesFiveSecondsApartThenGivesUp) {
+    KzSession::new_status();
+    ASSERT_GT(server.listen(), 0);
+    const int closed = server.port();
+    server.stop();
+    g_socket()->ip_ = "127.0.0.1";
+    g_socket()->port_ = closed;
+    login->auto_reconnect();
+    EXPECT_TRUE(login->get_reconnect_flag());
+    for (int attempt = 1; attempt < 6; ++attempt) {
+        ASSERT_EQ(login->reconnect_times_, attempt);
+        // The failed connect schedules the next attempt 5 s later: not before.
+        ASSERT_TRUE(until([&] { return KzTimerMng::live_timer_count() == 1; }));
+        driver.advance(4.5, 0.5);
+        EXPECT_EQ(login->reconnect_times_, attempt);
+        driver.advance(0.5, 0.5);
+    }
+    ASSERT_EQ(login->reconnect_times_, 6);
+    ASSERT_TRUE(until([&] { return KzTimerMng::live_timer_count() == 1; }));
+    driver.advance(5, 0.5);
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"第1次尝试网络重连", "第2次尝试网络重连", "第3次尝试网络重连",
+                                        "第4次尝试网络重连", "第5次尝试网络重连", "请检查网络重新登录游戏"}));
+    EXPECT_EQ(to_login, 0);
+    driver.advance(3, 0.5);
+    EXPECT_EQ(to_login, 1);
+}
+
+TEST_F(LoginTest, ReconnectStartsOnlyWithAFreshSession) {
+    login->auto_reconnect();  // no STATUS yet
+    EXPECT_FALSE(login->get_reconnect_flag());
+    KzSession::new_status();
+    clock += 7200;
+    login->auto_reconnect();
+    EXPECT_TRUE(login->get_reconnect_flag());
+    korin::Runtime::instance().takeLaunchRequest();
+    KzSession::STATUS()->last_session_time_ = clock - 7201;
+    login->auto_reconnect();
+    EXPECT_EQ(korin::Runtime::instance().takeLaunchRequest(), korin::Runtime::LaunchRequest::Updater);
+    EXPECT_FALSE(KzSession::STATUS()->status_);
+}
+
+TEST_F(LoginTest, ReconnectAnswerEndsTheReconnection) {
+    KzSession::new_status();
+    std::optional<int> scene_type = SCENE_TYPE_STAGE;
+    KzNetHooks::instance().current_scene_type = [&] { return scene_type; };
+    for (int flag : {0, -1}) {
+        login->reconnect_flag_ = true;
+        login->reconnect_times_ = 3;
+        korin::Packet p(SPT_CLIENT_RECONNECT);
+        p.writeInt(flag);
+        auto r = received(p);
+        login->on_reconnect_socket(r);
+        EXPECT_FALSE(login->get_reconnect_flag());
+        EXPECT_EQ(login->reconnect_times_, 0);
+        EXPECT_TRUE(login->onstagereconnect_);
+        driver.advance(1, 0.5);
+        EXPECT_EQ(to_login, flag == -1 ? 1 : 0);
+    }
+    login->onstagereconnect_ = false;
+    scene_type = SCENE_TYPE_NORMAL;
+    login->set_reconnect_flag(false);
+    EXPECT_FALSE(login->onstagereconnect_);
+}
+
+TEST_F(LoginTest, HeldRequestsRunAgainAfterTheNextWorldEntry) {
+    struct Case {
+        bool keep;
+        std::optional<bool> answer;
+        int runs_after_entry;
+    };
+    for (const auto& c :
+         {Case{true, true, 1}, Case{false, true, 0}, Case{false, false, 1}, Case{false, std::nullopt, 1}}) {
+        int runs = 0;
+        login->register_recon_func(
+            [&]() -> std::optional<bool> {
+                ++runs;
+                return c.answer;
+            },
+            c.keep);
+        EXPECT_EQ(runs, 1);
+        KzSceneSeams::instance().recon_dispatcher();
+        EXPECT_EQ(runs, 1 + c.runs_after_entry) << c.keep;
+        KzSceneSeams::instance().recon_dispatcher();  // emptied by the first
+        EXPECT_EQ(runs, 1 + c.runs_after_entry);
+    }
+    login->register_recon_func([] { return std::optional<bool>(true); }, true);
+    login->release();  // a scene change drops them
+    EXPECT_TRUE(login->reconnect_func_.empty());
+}
+
+TEST_F(LoginTest, ServerClockTicksOncePerSecondAndSwitchesNeedExactlyOne) {
+    auto info = [&](uint32_t clock_value, uint8_t err_log) {
+        korin::Packet p(ST_GAMESERVER_INFO);
+        p.writeString("花果山");
+        p.writeString("10.0.0.2");
+        for (uint32_t v : {7001u, clock_value, 1u, 2u, 3u, 4u}) p.writeUint(v);
+        p.writeUbyte(1);
+        p.writeUbyte(err_log);
+        auto r = received(p);
+        login->on_gameserver_info(r);
+    };
+    EXPECT_FALSE(login->get_server_info());
+    info(1000, 2);
+    info(5000, 1);
+    driver.advance(3, 0.5);
+    EXPECT_EQ(login->get_server_time(), 5003u);
+    EXPECT_TRUE(login->check_modules_open(MODULES_CLIENT_ERR_LOG));
+    info(5000, 2);
+    EXPECT_FALSE(login->check_modules_open(MODULES_CLIENT_ERR_LOG));
+    EXPECT_EQ(login->get_server_info(),
+              std::make_tuple(std::string("花果山"), std::string("10.0.0.2"), 7001u));
+    login->destroy();
+    driver.advance(2, 0.5);
+    EXPECT_EQ(login->get_server_time(), 5000u);
+}
+
+TEST_F(LoginTest, ChannelAccountIsServerChannelAndUser) {
+    platform().has_sdk = true;
+    auto& m = login->get_login_model();
+    m.set_server_id("7");
+    m.set_channel_login(3, "abc", "secret");
+    EXPECT_EQ(m.get_account(), "7:3:abc");
+    EXPECT_EQ(m.login_key("level"), "login7:3:abc7level");
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#pragma once
+// A town on screen for the figure, NPC, joystick and map tests: scene 101's record, a registry
+// with the own character, a stage that answers the map layer, and the requests the figures
+// send recorded. Frames are driven by the test driver.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/cache/SpriteFrameCache.hpp"
+#include "platform/engine/core/Node.hpp"
+#include "platform/engine/core/Scene.hpp"
+#include "platform/engine/core/TestDriver.hpp"
+#include "platform/engine/texture/Texture.hpp"
+#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Main.hpp"
+#include "src/legacy/Model/KzPlayerModel.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Player/KzPlayerSeams.hpp"
+#include "src/legacy/Player/KzWorldLinks.hpp"
+
+// Files a blank frame of the given size, so hit boxes built from content sizes are real.
+inline void town_frame(const std::string& name, int w, int h) {
+    auto tex = engine::Texture::createWithPixels(w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), 255),
+                                                 "town_" + name);
+    engine::SpriteFrameCache::instance().addSpriteFrame(engine::SpriteFrame::createWithTexture(tex), name);
+}
+
+class TownStage : public KzWorldStage {
+public:
+    bool is_town_on_screen() const override { return true; }
+    double scene_height() const override { return 640; }
+    std::shared_ptr<KzMapLayerView> map_layer() const override { return map; }
+    std::shared_ptr<KzMapFigure> make_npc_figure(const std::shared_ptr<KzNpcModel>& m) override;
+    std::shared_ptr<KzLayerMap> map;
+};
+
+struct Sent {
+    std::vector<std::pair<int, int>> moves;
+    std::vector<int> teleports, stage_lists, dialogs, menus;
+};
+
+class TownFixture : public ::testing::Test {
+protected:
+    TownFixture() {
+        g_winSize = {960, 640};
+        g_screen_width = 960;
+        g_screen_height = 640;
+        g_pos_leftBottom = {0, 0};
+        g_res = 1;
+        town_frame("act_exit_0000", 200, 200);
+        town_frame("frameui_padbg", 100, 100);
+        auto& ui = KzUiServices::instance();
+        ui.reset();
+        ui.current_scene = [this] { return scene; };
+        ui.current_scene_id = [] { return 101; };
+        auto& links = KzWorldLinks::session();
+        links.player_mng = players;
+        links.stage = stage;
+        auto& seams = KzPlayerSeams::instance();
+        seams.reset();
+        seams.send_player_move = [this](int c, int r) { sent.moves.emplace_back(c, r); };
+        seams.send_req_teleport_by_resid = [this](int id) { sent.teleports.push_back(id); };
+        seams.open_stage_list = [this](int id) { sent.stage_lists.push_back(id); };
+        seams.send_npc_dialog = [this](int objid) { sent.dialogs.push_back(objid); };
+        seams.open_mutual_view = [this](KzPlayer& p) { sent.menus.push_back(p.get_player_id().value_or(0)); };
+    }
+    ~TownFixture() override {
+        KzWorldLinks::session() = {};
+        KzUiServices::instance().reset();
+        KzPlayerSeams::instance().reset();
+    }
+
+    // The own character at the tile, then the map layer on the running scene.
+    void enter_town(int column, int row) {
+        own = std::make_shared<KzPlayerModel>();
+        own->player_id_ = 7;
+        own->objid_ = 70;
+        own->is_role_ = 1;
+        own->player_name_ = "me";
+        own->set_position(column, row);
+        players->set_player_owner_model(own);
+        map = KzLayerMap::create();
+        stage->map = map;
+        driver.scene()->addChild(map->core());
+    }
+
+    KzPlayer& figure() { return *map->player_owner_; }
+
+    engine::TestDriver driver;
+    std::shared_ptr<KzNode> scene = std::make_shared<KzNode>();
+    std::shared_ptr<KzPlayerMng> players = std::make_shared<KzPlayerMng>();
+    std::shared_ptr<TownStage> stage = std::make_shared<TownStage>();
+    std::shared_ptr<KzPlayerModel> own;
+    std::shared_ptr<KzLayerMap> map;
+    Sent sent;
+};
