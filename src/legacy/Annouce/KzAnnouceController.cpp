@@ -96,7 +96,7 @@ void KzAnnouceController::first_open_announce() {
     if (against_stored == 1) {
         store("annouce_version", version);
         store("annouce_open_num", "0");
-        annouce_open_num_ = "0";
+        annouce_open_num_ = std::string(1, '0');
     }
     if (against_stored < 0) return;
     const double count = number_of(nlohmann::json(annouce_open_num_)).value_or(0);
