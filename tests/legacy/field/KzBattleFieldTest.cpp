@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/core/TestDriver.hpp"
+#include "platform/native/Packet.hpp"
+#include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Battle/KzBattleController.hpp"
+#include "src/legacy/Battle/KzBattleDriver.hpp"
+#include "src/legacy/Battle/KzBattleTimeline.hpp"
+#include "src/legacy/BattleField/KzBattleField.hpp"
+#include "src/legacy/BattleField/KzBattleFieldEvent.hpp"
+#include "src/legacy/BattleField/KzBattleFieldMng.hpp"
+#include "src/legacy/BattleField/KzBattleFieldSteps.hpp"
+#include "src/legacy/BattleField/KzBattleFieldType.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
+#include "tools/gameserver/GameServer.hpp"
+
+namespace {
+
+// --- registry ---------------------------------------------------------------------------
+
+class FieldRegistryTest : public ::testing::Test {
+protected:
+    static constexpr const char* kAll[] = {
+        "KzBattleFieldForPass",      "KzBattleFieldForDefend",    "KzBattleFieldForAct",
+        "KzBattleFieldForFirst",     "KzBattleFieldForAthletics", "KzBattleFieldForPVP",
+        "KzBattleFieldForMoneyTree", "KzBattleFieldForDevil",     "KzBattleFieldForQujing",
+        "KzBattleFieldForPK",        "KzBattleFieldForBF"};
+    void TearDown() override {
+        for (const char* name : kAll) KzBattleFieldMng::remove_class(name);
+    }
+};
+
+TEST_F(FieldRegistryTest, EachInstanceTypeGetsTheMakerFiledUnderItsClass) {
+    // Every maker answers a distinct tag so a wrong index or a shared entry shows.
+    std::map<std::string, int> made;
+    for (const char* name : kAll)
+        KzBattleFieldMng::file_class(name, [&made, name](KzBattleScene*, std::shared_ptr<KzBattleBundle>) {
+            ++made[name];
+            return std::shared_ptr<KzBattleField>();
+        });
+
+    namespace T = KzBattleFieldType;
+    const std::pair<int, const char*> table[] = {{T::PASS, "KzBattleFieldForPass"},
+                                                 {T::DEFEND, "KzBattleFieldForDefend"},
+                                                 {T::ACT, "KzBattleFieldForAct"},
+                                                 {T::FIRST, "KzBattleFieldForFirst"},
+                                                 {T::ATHLETIC, "KzBattleFieldForAthletics"},
+                                                 {T::PVP, "KzBattleFieldForPVP"},
+                                                 {T::MONEY_TREE, "KzBattleFieldForMoneyTree"},
+                                                 {T::DEVIL, "KzBattleFieldForDevil"},
+                                                 {T::QUJING, "KzBattleFieldForQujing"},
+                                                 {T::PK, "KzBattleFieldForPK"},
+                                                 {T::BF, "KzBattleFieldForBF"}};
+    for (const auto& [type, name] : table) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(KzBattleFieldMng::class_name(type), std::optional<std::string>(name));
+        made.clear();
+        auto maker = KzBattleFieldMng::get(type);
+        ASSERT_TRUE(maker);
+        maker(nullptr, nullptr);
+        EXPECT_EQ(made, (std::map<std::string, int>{{name, 1}}));
+    }
+    for (int type : {T::SURVIEW, T::WORLD_BOSS, -1, 13, 1000}) {
+        SCOPED_TRACE(type);
+        EXPECT_FALSE(KzBattleFieldMng::class_name(type));
+        EXPECT_FALSE(KzBattleFieldMng::get(type));
+    }
+}
+
+TEST_F(FieldRegistryTest, AClassWithNoMakerFiledAnswersNothing) {
+    EXPECT_FALSE(KzBattleFieldMng::get(KzBattleFieldType::PASS));
+    KzBattleFieldMng::file_class("KzBattleFieldForPass", [](KzBattleScene*, std::shared_ptr<KzBattleBundle>) {
+        return std::shared_ptr<KzBattleField>();
+    });
+    EXPECT_TRUE(KzBattleFieldMng::get(KzBattleFieldType::PASS));
+    KzBattleFieldMng::remove_class("KzBattleFieldForPass");
+    EXPECT_FALSE(KzBattleFieldMng::get(KzBattleFieldType::PASS));
+}
+
+// --- controller ---------------------------------------------------------------------------
+
+TEST(BattleControllerTest, DestroyAndReleaseDropTheBundleAndKeepTheFailFlag) {
+    // The flag outlives scene changes: the town reads it after the change that ends a lost
+    // battle, and only the town clears it.
+    for (auto hook : {&KzBattleController::destroy, &KzBattleController::release}) {
+        KzBattleController c;
+        EXPECT_FALSE(c.bundle_);
+        EXPECT_FALSE(c.get_fail_flag());
+        c.bundle_ = std::make_shared<KzBattleBundle>();
+        c.set_fail_flag(true);
+        (c.*hook)();
+        EXPECT_FALSE(c.bundle_);
+        EXPECT_EQ(c.get_fail_flag(), std::optional<bool>(true));
+        // A second call on an empty controller is harmless.
+        (c.*hook)();
+        EXPECT_FALSE(c.bundle_);
+    }
+}
+
+// --- field kernel -----------------------------------------------------------------------
+
+class FieldTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_socket().reset(); }
+    void TearDown() override {
+        if (field) field->destroy();
+        field.reset();
+        g_socket().reset();
+    }
+    engine::TestDriver driver;
+    std::shared_ptr<KzBattleField> field;
+};
+
+TEST_F(FieldTest, TheBattleSchedulerRunsOnlyWhenTheTimelineIsAdvanced) {
+    field = std::make_shared<KzBattleField>(nullptr, nullptr);
+    // A lockstep driver with no server tick granted holds the timeline still.
+    auto lockstep = std::make_shared<KzBattleDriver>();
+    field->battle_timeline_->set_driver(lockstep);
+
+    int fired = 0;
+    field->schedule([&](double) { ++fired; }, 0.5);
+    driver.advance(2.0, 0.1);
+    EXPECT_EQ(fired, 0) << "director frames alone must not move battle time";
+
+    // 0.4 s of battle time: not due yet.
+    field->battle_timeline_->update(400);
+    EXPECT_EQ(fired, 0);
+    field->battle_timeline_->update(200);
+    EXPECT_EQ(fired, 1);
+    // Held again: frames add nothing.
+    driver.advance(2.0, 0.1);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(FieldTest, TheLocalDriverAdvancesBattleTimeOneTimelineUpdatePerFrame) {
+    field = std::make_shared<KzBattleField>(nullptr, nullptr);
+    int fired = 0;
+    field->schedule([&](double) { ++fired; }, 0.5);
+    driver.steps(4, 0.1);
+    EXPECT_EQ(fired, 0);
+    driver.steps(2, 0.1);
+    EXPECT_EQ(fired, 1);
+    // A destroyed field's scheduler is empty: later frames run nothing of it.
+    field->destroy();
+    driver.steps(10, 0.1);
+    EXPECT_EQ(fired, 1);
+}
+
+// --- battle-data step over the stand-in server -----------------------------------------
+
+class RequestDataTest : public FieldTest {
+protected:
+    void SetUp() override {
+        FieldTest::SetUp();
+        KzNetHooks::instance().reset();
+        ASSERT_GT(server.listen(), 0);
+        server.startThread();
+        g_socket() = std::make_shared<KzNetwork>();
+    }
+    void TearDown() override {
+        server.stop();
+        KzNetHooks::instance().reset();
+        FieldTest::TearDown();
+        KzSession::clear();
+    }
+    // Frames of no battle time until the condition holds; the loopback needs real time.
+    bool until(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            driver.step(0);
+        }
+        return true;
+    }
+    tools::GameServer server;
+};
+
+TEST_F(RequestDataTest, SendsTeleportCompleteAndCompletesOnAnEmptyEnterStage) {
+    using tools::Field;
+    korin::Packet enter(ST_ENTER_STAGE);
+    enter.writeUint(10001);  // scene id
+    enter.writeUint(0);      // players
+    enter.writeUint(0);      // rooms
+    server.runScript(tools::Script()
+                         .expect(PT_NTF_TELEPORT_COMPLETE, {Field::u32(static_cast<uint32_t>(-3))})
+                         .send(enter));
+    bool connected = false;
+    KzNetHooks::instance().send_get_player_list = [&] { connected = true; };
+    KzSession::new_status();
+    ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
+    ASSERT_TRUE(until([&] { return connected; }));
+
+    field = std::make_shared<KzBattleField>(nullptr, nullptr);
+    int parsed = 0;
+    field->add_listener(KzBattleFieldEvent::PARSE_COMPLETE,
+                        KzHandler([&](KzEventDispatcher*, const KzArgs&) { ++parsed; }));
+    auto flow = field->create_task_flow(KzBattleField::descriptors({KzBattleFieldTask::REQUEST_DATA}));
+    bool done = false;
+    flow->add_listener(KzTaskEvent::COMPLETE,
+                       KzHandler([&](KzEventDispatcher*, const KzArgs&) { done = true; }));
+    flow->start();
+
+    ASSERT_TRUE(until([&] { return done; }));
+    EXPECT_TRUE(server.scriptResult().ok());
+    EXPECT_EQ(parsed, 1);
+    auto step = std::dynamic_pointer_cast<KzBFTRequestData>(flow->get_task_at(1));
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->scene_id_, 10001u);
+    EXPECT_TRUE(field->model_->players_.empty());
+    EXPECT_TRUE(field->model_->monsters_.empty());
+
+    // The step stopped listening: a second ST_ENTER_STAGE changes nothing.
+    server.runScriptOnLatest(tools::Script().send(enter));
+    ASSERT_TRUE(until([&] { return server.scriptResult().finished; }));
+    driver.steps(5, 0);
+    EXPECT_EQ(parsed, 1);
+}
+
+}  // namespace
