@@ -19,37 +19,13 @@
 #include "src/legacy/Data/prop_special_ai.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "tests/legacy/ai/AITestSupport.hpp"
+#include "tests/legacy/DataPatchFixture.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Every case starts with nothing loaded; patched copies go to a private content folder,
-// which the search paths read first.
-class AIData : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("kz_ai_data_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        engine::FileUtils::instance().setWritablePath(dir_.string() + "/");
-        ModuleRegistry::instance().forget_results();
-        KzIdConst::clear();
-    }
-    void TearDown() override {
-        ModuleRegistry::instance().forget_results();
-        KzIdConst::clear();
-        fs::remove_all(dir_);
-    }
-    void patch(const std::string& module, const std::function<void(nlohmann::json&)>& edit) {
-        nlohmann::json doc = KzDataModule::load(module);
-        edit(doc);
-        const fs::path path = dir_ / "content" / KzDataModule::file_of(module);
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << doc.dump();
-    }
-    fs::path dir_;
-};
+class AIData : public DataPatchTest {};
 
 }  // namespace
 

@@ -33,37 +33,13 @@
 #include "src/legacy/Data/prop_stove_engrave.hpp"
 #include "src/legacy/Data/prop_strengthen.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "tests/legacy/DataPatchFixture.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Every case starts unloaded with no constants; patched files go to a private writable folder.
-class DataTables : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("kz_data_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        engine::FileUtils::instance().setWritablePath(dir_.string() + "/");
-        ModuleRegistry::instance().forget_results();
-        KzIdConst::clear();
-    }
-    void TearDown() override {
-        ModuleRegistry::instance().forget_results();
-        KzIdConst::clear();
-        fs::remove_all(dir_);
-    }
-    // Writes a patched copy of a module into the content folder, which the search paths read first.
-    void patch(const std::string& module, const std::function<void(nlohmann::json&)>& edit) {
-        nlohmann::json doc = KzDataModule::load(module);
-        edit(doc);
-        const fs::path path = dir_ / "content" / KzDataModule::file_of(module);
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << doc.dump();
-    }
-    fs::path dir_;
-};
+class DataTables : public DataPatchTest {};
 
 struct TableCase {
     const char* module;
