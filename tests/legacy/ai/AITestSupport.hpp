@@ -1,6 +1,7 @@
 #pragma once
 // A scripted role, a sender that records command texts, and a battle-scheduler stand-in for
 // the AI tests. The role's fields are plain members the tests set directly.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "platform/engine/core/Scheduler.hpp"
 #include "src/legacy/AI/KzAI.hpp"
+#include "src/legacy/AI/KzAIBaseNode.hpp"
 #include "src/legacy/AI/KzAIRole.hpp"
 #include "src/legacy/Battle/KzBattleCommandMng.hpp"
 #include "src/legacy/Battle/KzBattleContext.hpp"
@@ -119,5 +121,18 @@ inline std::string decode(const Context& context, const std::string& text) {
     for (size_t i = 2; i < fields.size(); ++i) out += " " + fields[i];
     return out;
 }
+
+// A leaf that answers a scripted list of results (the last one repeats) and counts its runs.
+class Scripted : public KzAIConditionNode {
+public:
+    explicit Scripted(std::vector<int> results) : results_(std::move(results)) {}
+    KzAITask run(KzAI&, KzAIRole&) override {
+        const size_t i = std::min(runs, results_.size() - 1);
+        ++runs;
+        return results_[i];
+    }
+    std::vector<int> results_;
+    size_t runs = 0;
+};
 
 }  // namespace aitest

@@ -15,19 +15,6 @@ using N = KzAIBaseNode;
 
 namespace {
 
-// A leaf that answers a scripted list of results (the last one repeats) and counts its runs.
-class Scripted : public KzAIConditionNode {
-public:
-    explicit Scripted(std::vector<int> results) : results_(std::move(results)) {}
-    KzAITask run(KzAI&, KzAIRole&) override {
-        const size_t i = std::min(runs, results_.size() - 1);
-        ++runs;
-        return results_[i];
-    }
-    std::vector<int> results_;
-    size_t runs = 0;
-};
-
 class AINodes : public ::testing::Test {
 protected:
     void SetUp() override {

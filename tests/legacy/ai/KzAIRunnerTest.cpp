@@ -12,18 +12,6 @@ using N = KzAIBaseNode;
 
 namespace {
 
-class Counting : public KzAIConditionNode {
-public:
-    explicit Counting(std::vector<int> results) : results_(std::move(results)) {}
-    KzAITask run(KzAI&, KzAIRole&) override {
-        const size_t i = std::min(runs, results_.size() - 1);
-        ++runs;
-        return results_[i];
-    }
-    std::vector<int> results_;
-    size_t runs = 0;
-};
-
 // An AI on the fake role, driven on its own battle scheduler; every frame advances the
 // battle clock and the scheduler by the same delta, as the battle field does.
 class AIRunner : public ::testing::Test {
@@ -59,7 +47,7 @@ protected:
 }  // namespace
 
 TEST_F(AIRunner, StartStopAndTheFirstPass) {
-    auto leaf = std::make_shared<Counting>(std::vector<int>{N::SUCCESS});
+    auto leaf = std::make_shared<Scripted>(std::vector<int>{N::SUCCESS});
     ai_->ai_root_ = leaf;
     ai_->start();
     ai_->start();
@@ -102,9 +90,9 @@ TEST_F(AIRunner, SetSchedulerMovesARunningAIAndOnlySwapsAStoppedOne) {
 }
 
 TEST_F(AIRunner, AWaitSpansHeartbeatsAndSurvivesStopAndStart) {
-    auto before = std::make_shared<Counting>(std::vector<int>{N::SUCCESS});
-    auto waited = std::make_shared<Counting>(std::vector<int>{N::FAILURE, N::FAILURE, N::FAILURE, N::STOP});
-    auto after = std::make_shared<Counting>(std::vector<int>{N::SUCCESS});
+    auto before = std::make_shared<Scripted>(std::vector<int>{N::SUCCESS});
+    auto waited = std::make_shared<Scripted>(std::vector<int>{N::FAILURE, N::FAILURE, N::FAILURE, N::STOP});
+    auto after = std::make_shared<Scripted>(std::vector<int>{N::SUCCESS});
     auto root = std::make_shared<KzAISequenceNode>();
     auto until = std::make_shared<KzAIUtilSuccess>();
     until->add_child(waited);
