@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,10 @@ std::string writeSheet() {
         0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x04, 0x00, 0x00, 0x00, 0xb5, 0x1c, 0x0c, 0x02, 0x00,
         0x00, 0x00, 0x0b, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x64, 0x60, 0x00, 0x00, 0x00, 0x06, 0x00,
         0x02, 0x30, 0x81, 0xd0, 0x2f, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
-    const std::filesystem::path dir = std::filesystem::path(KZ_BINARY_DIR) / "korin_sprite_record";
+    // Per process: ctest runs the cases in parallel processes that would rewrite one sheet
+    // while another reads it.
+    const std::filesystem::path dir =
+        std::filesystem::path(KZ_BINARY_DIR) / ("korin_sprite_record_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "one.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), png.size());
