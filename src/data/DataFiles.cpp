@@ -23,8 +23,8 @@ bool isSafeName(const std::string& name) {
 }  // namespace
 
 std::string DataFiles::packagedRoot() {
-    // The data files ship beside the game layer's data modules: src/ of the source tree, or
-    // $KZ_DATA_ROOT. (Not found from __FILE__: a shared compiler cache makes that relative.)
+    // $KZ_DATA_ROOT, else the source tree's src/ (the engine's data root). Not derived from
+    // this file's own path: a compiler cache may build it under a relative one.
     return engine::FileUtils::instance().dataRoot();
 }
 
