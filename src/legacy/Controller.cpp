@@ -431,6 +431,23 @@ void destroy_session() {
     init_notify_layer();
 }
 
+void shutdown_session() {
+    if (auto* status = KzSession::STATUS()) status->status_ = false;
+    if (auto socket = std::move(g_socket())) socket->sys_restart();
+    if (auto center = std::move(g_center_socket())) center->sys_restart();
+    KzTimerMng::clear_all_timer();
+    auto& seams = KzSessionSeams::instance();
+    if (seams.destroy_current_scene) seams.destroy_current_scene();
+    KzSession::destroy_all();
+    auto& links = KzWorldLinks::session();
+    links.dispacher.reset();
+    links.player_mng.reset();
+    KzSession::clear();
+    destroy_notify_layer();
+    if (seams.purge_battle_animations) seams.purge_battle_animations();
+    KzTimerMng::clear_all_timer();
+}
+
 static KzModuleRegistrar registrar(Controller::MODULE, [] {
     Controller::load();
     return std::any{};
