@@ -24,14 +24,9 @@ bool isSafeName(const std::string& name) {
 }  // namespace
 
 std::string DataFiles::packagedRoot() {
-    if (const char* root = std::getenv("KZ_DATA_ROOT"); root && *root) {
-        std::string r = root;
-        if (r.back() != '/') r.push_back('/');
-        return r;
-    }
-    // This file lives in <source>/src/data/; the data files ship beside it, as the
-    // packaged resources ship in <source>/assets/.
-    return fs::path(__FILE__).parent_path().parent_path().string() + "/";
+    // The engine's data root: $KZ_DATA_ROOT, else <source>/src/ as the build names it. (The
+    // source file's own path is no guide: a compiler cache may build it under a relative one.)
+    return engine::FileUtils::instance().dataRoot();
 }
 
 std::string DataFiles::find(const std::string& name) {
