@@ -1,6 +1,5 @@
 #include "src/data/DataFiles.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,8 +23,8 @@ bool isSafeName(const std::string& name) {
 }  // namespace
 
 std::string DataFiles::packagedRoot() {
-    // The engine's data root: $KZ_DATA_ROOT, else <source>/src/ as the build names it. (The
-    // source file's own path is no guide: a compiler cache may build it under a relative one.)
+    // $KZ_DATA_ROOT, else the source tree's src/ (the engine's data root). Not derived from
+    // this file's own path: a compiler cache may build it under a relative one.
     return engine::FileUtils::instance().dataRoot();
 }
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
@@ -92,21 +93,38 @@ struct EnterScene {
     int newCreate = -1;
 };
 
-std::optional<korin::Packet> expectNext(TestClient& c, uint16_t type,
-                                        std::chrono::milliseconds wait = 2000ms) {
+// A received packet with its reader.
+class Answer {
+public:
+    explicit Answer(korin::Packet packet) : packet_(std::move(packet)), in_(packet_) {}
+    uint16_t getType() const { return packet_.getType(); }
+    uint32_t readUint() { return in_.readUint(); }
+    int32_t readInt() { return in_.readInt(); }
+    uint16_t readUshort() { return in_.readUshort(); }
+    uint8_t readUbyte() { return in_.readUbyte(); }
+    std::string readString() { return in_.readString(); }
+    bool isBad() const { return in_.isBad(); }
+    std::size_t remaining() const { return in_.remaining(); }
+
+private:
+    korin::Packet packet_;
+    korin::PacketReader in_;
+};
+
+std::unique_ptr<Answer> expectNext(TestClient& c, uint16_t type, std::chrono::milliseconds wait = 2000ms) {
     auto p = c.receive(wait);
     if (!p) {
         ADD_FAILURE() << protocol::name(type) << " expected, nothing came";
-        return std::nullopt;
+        return nullptr;
     }
     if (p->getType() != type) {
         ADD_FAILURE() << protocol::name(type) << " expected, got " << protocol::name(p->getType());
-        return std::nullopt;
+        return nullptr;
     }
-    return p;
+    return std::make_unique<Answer>(std::move(*p));
 }
 
-std::vector<RoleRow> readRoles(korin::Packet& p) {
+std::vector<RoleRow> readRoles(Answer& p) {
     std::vector<RoleRow> out;
     const int32_t n = p.readInt();
     for (int32_t i = 0; i < n && !p.isBad(); ++i) {
@@ -123,7 +141,7 @@ std::vector<RoleRow> readRoles(korin::Packet& p) {
     return out;
 }
 
-EnterScene readEnterScene(korin::Packet& p) {
+EnterScene readEnterScene(Answer& p) {
     EnterScene e;
     e.objid = p.readInt();
     e.scene = p.readInt();
@@ -717,7 +735,7 @@ TEST_F(WorldServerTest, MalformedAndUnknownRequestsAreRefusedAndTheServerStaysUp
         if (k.refusal == ST_REMOVE_WAIT) {
             EXPECT_TRUE(expectNext(*c, SPT_HINT_TEXT)) << k.what;
         } else if (k.refusal == SPT_CLIENT_RECONNECT) {
-            EXPECT_EQ(p->readInt(), -1) << k.what;
+            EXPECT_EQ(korin::PacketReader(*p).readInt(), -1) << k.what;
         }
         // The link stays usable after a refusal.
         c->send(PT_PING);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "platform/native/PacketReader.hpp"
 #include "tools/gameserver/world/Control.hpp"
 #include "tools/gameserver/world/Store.hpp"
 #include "tools/gameserver/world/World.hpp"
@@ -160,8 +161,9 @@ TEST(ControlDocument, NamesTheKeyItRefuses) {
     const auto& answer = *good.switches->rules[0].answer;
     ASSERT_EQ(answer.size(), 1u);
     auto packet = answer[0];
-    EXPECT_EQ(packet.readString(), "x");
-    EXPECT_EQ(packet.readInt(), -1);
+    korin::PacketReader in(packet);
+    EXPECT_EQ(in.readString(), "x");
+    EXPECT_EQ(in.readInt(), -1);
     EXPECT_EQ(*good.switches->rules[0].timesLeft, 2);
 }
 

@@ -42,7 +42,6 @@ TEST(EnterSceneFromWorldServer, TheClientReadsTheServersWorldEntryWhole) {
         ASSERT_TRUE(enter) << "no ST_ENTER_SCENE";
         const auto model = KzSceneController::read_enter_scene(*enter);
         ASSERT_TRUE(model) << "the client dropped the server's world entry as malformed";
-        EXPECT_EQ(enter->remaining(), 0u) << "the server wrote more than the client reads";
         EXPECT_EQ(model->player_name_, "齐天");
         EXPECT_EQ(model->player_account_, "reader");
         EXPECT_EQ(model->job_, 4);

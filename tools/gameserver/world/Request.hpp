@@ -1,6 +1,6 @@
 #pragma once
 // The one way a world handler reads a request: typed reads in the order of the packet's
-// layout, each bounds-checked. A read past the end, a string longer than what is left, or a
+// layout through the client's own bounds-checked reader (korin::PacketReader). A read past the end, a string longer than what is left, or a
 // record count the bytes left cannot hold marks the request malformed; from then on every
 // read answers 0 or "" and the world refuses the request once its handler returns, undoing
 // whatever the handler did. A handler therefore reads all its fields first and may act on
@@ -10,41 +10,36 @@
 #include <string>
 
 #include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 
 namespace tools::world {
 
 class Request {
 public:
-    explicit Request(korin::Packet& packet) : packet_(packet) {}
+    explicit Request(korin::Packet& packet) : in_(packet) {}
 
-    uint16_t type() const { return packet_.getType(); }
+    uint16_t type() const { return in_.type(); }
 
-    uint32_t u32() { return ok() ? packet_.readUint() : 0; }
-    int32_t i32() { return ok() ? packet_.readInt() : 0; }
-    uint16_t u16() { return ok() ? packet_.readUshort() : 0; }
-    int16_t i16() { return ok() ? packet_.readShort() : 0; }
-    uint8_t u8() { return ok() ? packet_.readUbyte() : 0; }
-    int8_t i8() { return ok() ? packet_.readByte() : 0; }
-    std::string str() { return ok() ? packet_.readString() : std::string(); }
+    uint32_t u32() { return in_.readUint(); }
+    int32_t i32() { return in_.readInt(); }
+    uint16_t u16() { return in_.readUshort(); }
+    int16_t i16() { return in_.readShort(); }
+    uint8_t u8() { return in_.readUbyte(); }
+    int8_t i8() { return in_.readByte(); }
+    std::string str() { return in_.readString(); }
 
-    // A count of records that follow, each at least minRecordBytes long on the wire: a count
-    // the bytes left cannot hold marks the request malformed and answers 0, so a loop over
-    // it never runs on a number the client made up.
-    uint32_t count(uint32_t count, std::size_t minRecordBytes) {
-        if (!ok()) return 0;
-        if (minRecordBytes > 0 && count > packet_.remaining() / minRecordBytes) {
-            malformed_ = true;
-            return 0;
-        }
-        return count;
-    }
+    // A uint count of records that follow, each at least recordBytes long on the wire
+    // (korin::PacketReader's sizes): a count the bytes left cannot hold marks the request
+    // malformed and answers 0, so a loop over it never runs on a number the client made up.
+    uint32_t count(std::size_t recordBytes) { return in_.readCount(recordBytes); }
+    // The same check for a count that came in another field kind.
+    uint32_t checkCount(int64_t count, std::size_t recordBytes) { return in_.checkCount(count, recordBytes); }
 
     // False once a read failed. Trailing bytes the layout does not name are ignored.
-    bool ok() const { return !malformed_ && !packet_.isBad(); }
+    bool ok() const { return !in_.isBad(); }
 
 private:
-    korin::Packet& packet_;
-    bool malformed_ = false;
+    korin::PacketReader in_;
 };
 
 }  // namespace tools::world
