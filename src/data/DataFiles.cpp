@@ -29,9 +29,9 @@ std::string DataFiles::packagedRoot() {
         if (r.back() != '/') r.push_back('/');
         return r;
     }
-    // This file lives in <source>/src/data/; the data files ship beside it, as the
-    // packaged resources ship in <source>/assets/.
-    return fs::path(__FILE__).parent_path().parent_path().string() + "/";
+    // The engine's data root is <source>/src/, which holds data/ beside the game layer's
+    // modules. (Not __FILE__: a compiler cache may make it relative to the build folder.)
+    return engine::FileUtils::instance().dataRoot();
 }
 
 std::string DataFiles::find(const std::string& name) {
