@@ -16,6 +16,7 @@
 #include "src/legacy/Data/prop_partner_data.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 
@@ -398,3 +399,5 @@ void KzAI::use_skill(int64_t skill) {
             target_field = " " + std::to_string(target->get_oid());
     send("launch_skill", {std::to_string(skill), target_field});
 }
+
+static KzModuleRegistrar registrar("legacy.AI.KzAI", [] { return std::any{}; });

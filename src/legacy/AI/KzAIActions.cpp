@@ -10,6 +10,7 @@
 #include "src/legacy/Battle/KzBattleCommandMng.hpp"
 #include "src/legacy/Battle/KzBattleSymbol.hpp"
 #include "src/legacy/Battle/KzBattleUtil.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 
@@ -257,3 +258,5 @@ KzAITask KzSkillChase::run(KzAI& ai, KzAIRole& slave) {
     }
     return SUCCESS;
 }
+
+static KzModuleRegistrar registrar("legacy.AI.KzAIActionNode", [] { return std::any{}; });

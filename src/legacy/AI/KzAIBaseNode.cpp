@@ -3,6 +3,7 @@
 #include "platform/engine/base/Assert.hpp"
 #include "src/legacy/AI/KzAINodeMng.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 KzAITask KzAIBaseNode::run(KzAI&, KzAIRole&) {
     korin::assertFail("KzAIBaseNode run must be overridden: " + name_);
@@ -36,3 +37,5 @@ KzAITask KzAIBaseNode::run_child(KzAIBaseNode& child, KzAI& ai, KzAIRole& slave)
 void KzAIDecoratorNode::require_one_child(const char* text) const {
     korin::kzAssert(child_len_ == 1, text);
 }
+
+static KzModuleRegistrar registrar("legacy.AI.KzAIBaseNode", [] { return std::any{}; });

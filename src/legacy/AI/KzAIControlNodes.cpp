@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/base/Assert.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 KzAITask KzAISelectNode::run(KzAI& ai, KzAIRole& slave) {
     int result = SUCCESS;
@@ -58,3 +59,5 @@ KzAITask KzAIRepeatNode::run(KzAI& ai, KzAIRole& slave) {
     }
     co_return SUCCESS;
 }
+
+static KzModuleRegistrar registrar("legacy.AI.KzAIControlNode", [] { return std::any{}; });

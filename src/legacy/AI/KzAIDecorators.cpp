@@ -2,6 +2,7 @@
 
 #include "platform/engine/base/Assert.hpp"
 #include "src/legacy/AI/KzAI.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 KzAITask KzAINot::run(KzAI& ai, KzAIRole& slave) {
     require_one_child("AINot child_len pass 1");
@@ -32,3 +33,5 @@ KzAITask KzAIUtilSuccess::run(KzAI& ai, KzAIRole& slave) {
         co_await ai.wait_heartbeat();
     }
 }
+
+static KzModuleRegistrar registrar("legacy.AI.KzAIDecoratorNode", [] { return std::any{}; });
