@@ -1,6 +1,5 @@
 #include "src/data/DataFiles.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,13 +23,8 @@ bool isSafeName(const std::string& name) {
 }  // namespace
 
 std::string DataFiles::packagedRoot() {
-    if (const char* root = std::getenv("KZ_DATA_ROOT"); root && *root) {
-        std::string r = root;
-        if (r.back() != '/') r.push_back('/');
-        return r;
-    }
-    // The engine's data root is <source>/src/, which holds data/ beside the game layer's
-    // modules. (Not __FILE__: a compiler cache may make it relative to the build folder.)
+    // $KZ_DATA_ROOT, else the source tree's src/ (the engine's data root). Not derived from
+    // this file's own path: a compiler cache may build it under a relative one.
     return engine::FileUtils::instance().dataRoot();
 }
 
