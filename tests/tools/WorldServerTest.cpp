@@ -621,7 +621,8 @@ TEST_F(WorldServerTest, ControlFileSwitchesAnswerTheRareCases) {
         {"request": "PT_GET_PLAYERLIST", "answer": [{"type": "SPT_SERVER_NOTSTART"}], "times": 1},
         {"request": "PT_LOGIN_ROLE", "answer": [{"type": "SPT_RELOGIN"}], "times": 1},
         {"request": "PT_LOGIN_ROLE", "then": [{"type": "SPT_HINT_TEXT", "fields": [["string", "欢迎回来"]]}], "times": 1},
-        {"request": "PT_JOIN_GAME", "drop": true}
+        {"request": "PT_JOIN_GAME", "drop": true},
+        {"request": "PT_CHAT", "answer": [{"type": "ST_CHAT", "fields": [["string", "echo"]]}]}
     ]})");
     auto d = connect();
     d->send(PT_GET_PLAYERLIST, {Field::str("rare"), Field::str(""), Field::i8(0)});
@@ -629,6 +630,10 @@ TEST_F(WorldServerTest, ControlFileSwitchesAnswerTheRareCases) {
     ASSERT_TRUE(busy);
     EXPECT_EQ(busy->remaining(), 0u);
     EXPECT_EQ(roleList(*d, "rare").size(), 1u) << "the rule served once";
+    d->send(PT_CHAT, {Field::str("hi")});
+    auto echo = expectNext(*d, ST_CHAT);
+    ASSERT_TRUE(echo) << "a rule answers a request whether or not a handler serves it";
+    EXPECT_EQ(echo->readString(), "echo");
 
     d->send(PT_LOGIN_ROLE, {Field::i32(roles[0].id), Field::str("rare")});
     EXPECT_TRUE(expectNext(*d, SPT_RELOGIN)) << "an answer rule replaces the login";

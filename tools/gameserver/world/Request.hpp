@@ -1,8 +1,8 @@
 #pragma once
 // The one way a world handler reads a request: typed reads in the order of the packet's
-// layout through the client's own bounds-checked reader (korin::PacketReader). A read past the end, a string longer than what is left, or a
-// record count the bytes left cannot hold marks the request malformed; from then on every
-// read answers 0 or "" and the world refuses the request once its handler returns, undoing
+// layout through the client's own bounds-checked reader (korin::PacketReader). A read past the end, a string
+// longer than what is left, or a record count the bytes left cannot hold marks the request malformed; from
+// then on every read answers 0 or "" and the world refuses the request once its handler returns, undoing
 // whatever the handler did. A handler therefore reads all its fields first and may act on
 // them without checking each read.
 #include <cstddef>

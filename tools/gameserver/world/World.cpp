@@ -127,19 +127,18 @@ void World::dispatch(Link& link, korin::Packet& packet) {
     const uint16_t type = packet.getType();
     const std::string what = "link " + std::to_string(link.id()) + " " + protocol::name(type);
     Session& session = sessions_.try_emplace(link.id(), Session::of(link.id())).first->second;
-    const HandlerRow* row = rowOf(type);
-    if (!row) {
-        log("[ERR] " + what + ": no handler serves it");
-        refuse(nullptr, session, kNotServed);
-        return;
-    }
-
     takeControl();
     const auto rule = control_.take(type);
     if (rule && rule->answer) {
         log(what + ": answered by the control file");
         for (const auto& p : *rule->answer) link.send(p);
         if (rule->drop) link.drop();
+        return;
+    }
+    const HandlerRow* row = rowOf(type);
+    if (!row) {
+        log("[ERR] " + what + ": no handler serves it");
+        refuse(nullptr, session, kNotServed);
         return;
     }
 
@@ -153,11 +152,16 @@ void World::dispatch(Link& link, korin::Packet& packet) {
         store_->commit();
     } catch (const Refused& r) {
         refusal = r.what();
-        log((rq.ok() ? "" : "[ERR] ") + what + (rq.ok() ? " refused: " : ": short or malformed, refused: ") +
-            refusal);
+        if (rq.ok())
+            log(what + " refused: " + refusal);
+        else
+            log("[ERR] " + what + ": malformed (" + packet.badReason() + "), refused");
     } catch (const std::exception& e) {
         refusal = kServerFault;
         log("[ERR] " + what + " failed: " + e.what());
+    } catch (...) {
+        refusal = kServerFault;
+        log("[ERR] " + what + " failed");
     }
     if (!refusal.empty()) {
         store_->rollback();
@@ -199,8 +203,21 @@ void World::takeControl() {
 void World::idle() {
     if (std::chrono::steady_clock::now() - lastControlLook_ >= kControlLook) takeControl();
     for (auto& set : sets_) {
-        if (set.tick) set.tick(*this);
+        if (set.tick) guarded(std::string(set.name) + " tick", [&] { set.tick(*this); });
     }
+}
+
+void World::guarded(const std::string& what, const std::function<void()>& step) {
+    // Between requests no client waits for an answer: a failure is logged and serving goes on.
+    try {
+        if (store_->inTransaction()) store_->rollback();
+        step();
+    } catch (const std::exception& e) {
+        log("[ERR] " + what + " failed: " + e.what());
+    } catch (...) {
+        log("[ERR] " + what + " failed");
+    }
+    if (store_->inTransaction()) store_->rollback();
 }
 
 void World::linkClosed(int link) {
@@ -209,7 +226,9 @@ void World::linkClosed(int link) {
     const Session gone = it->second;
     sessions_.erase(it);
     for (auto& set : sets_) {
-        if (set.leave) set.leave(*this, gone);
+        if (set.leave)
+            guarded(std::string(set.name) + " leave of link " + std::to_string(link),
+                    [&] { set.leave(*this, gone); });
     }
 }
 

@@ -11,6 +11,7 @@
 // Control.hpp). The world is served on the packet server's own thread, like every handler.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +73,9 @@ private:
     void takeControl();
     void idle();
     void linkClosed(int link);
+    // Runs a tick or leave hook; a failure is logged, never thrown into the serving loop. A
+    // hook that writes to the store opens and commits its own transaction.
+    void guarded(const std::string& what, const std::function<void()>& step);
 
     PacketServer& server_;
     WorldOptions options_;
