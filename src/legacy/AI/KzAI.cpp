@@ -44,7 +44,10 @@ const std::vector<std::pair<int, std::string>>& KzAI::ai_tree() {
     return trees;
 }
 
-KzAI::KzAI(const std::shared_ptr<KzAIRole>& slave) : math_random_(slave ? slave->get_oid() : 0), ai_co_(0) {
+KzAI::KzAI(const std::shared_ptr<KzAIRole>& slave)
+    : math_random_(slave ? slave->get_oid() : 0),
+      path_random_(static_cast<uint64_t>(slave ? slave->get_oid() : 0)),
+      ai_co_(0) {
     korin::kzAssert(slave != nullptr, "KzAI needs a role");
     slave_ = slave;
     sender_ = slave->get_sender();
