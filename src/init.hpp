@@ -17,12 +17,15 @@ inline void init() {
     if (!korin::Korin::exists()) korin::Korin::create();
     static bool loaded = false;
     if (!loaded) {
-        loaded = true;
         korin::display::registerDisplayClasses();
         korin::ShaderPrograms::load();
+    }
+    // The widget classes first: a layout record is checked against them when it loads.
+    korin::UpdateMediator::registerModule();
+    if (!loaded) {
+        loaded = true;
         korin::LayoutRecords::load();
     }
-    korin::UpdateMediator::registerModule();
 }
 
 }  // namespace entry

@@ -19,6 +19,8 @@ namespace entry {
 inline void main() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     engine::log("start!!!");
+    // Without its layout record the launch scene cannot be built; the fault is on screen.
+    if (!korin::LayoutRecords::isReady()) return;
     korin::Korin::instance().startScene(korin::UpdateScene::ID);
 }
 

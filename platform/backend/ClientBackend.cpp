@@ -105,11 +105,12 @@ bool ClientBackend::frame() {
 int ClientBackend::run() {
     while (frame()) {
     }
+    auto& director = engine::Director::instance();
     if (!options_.screenshot.empty()) {
-        if (!screenshot(engine::Director::instance(), options_.screenshot)) return 1;
+        if (!screenshot(director, options_.screenshot)) return 1;
         engine::log("[ClientBackend] screenshot written to " + options_.screenshot);
     }
-    return 0;
+    return director.getExitStatus();
 }
 
 bool ClientBackend::screenshot(engine::Director& director, const std::string& path) {

@@ -35,7 +35,8 @@ public:
     // false with a log line when the window cannot be made.
     bool open();
     // Frames until the director ends, the window closes or the frame count is reached;
-    // then the screenshot. The process exit code: 0, or 1 when the screenshot failed.
+    // then the screenshot. The process exit code: 1 when the screenshot failed, else the
+    // director's exit status (0 unless a start that could not go on set another).
     int run();
     // One frame; false when the loop should stop.
     bool frame();

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/base/FileUtils.hpp"
@@ -39,11 +41,10 @@ std::string lower(std::string text) {
     return text;
 }
 
-// True for a relative path made only of ordinary components.
+// True for a relative path made only of ordinary components. (A NUL byte cannot show here:
+// the archive library ends names at one; rawEntryNames finds those.)
 bool isSafeEntryName(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos ||
-        name.find('\0') != std::string::npos)
-        return false;
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t end = name.find('/', start);
@@ -60,6 +61,52 @@ bool isLink(zip_t* archive, zip_uint64_t index) {
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+uint64_t littleEndian(const std::string& bytes, std::size_t at, std::size_t width) {
+    uint64_t v = 0;
+    for (std::size_t i = 0; i < width; ++i)
+        v |= uint64_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return v;
+}
+
+// The entry names exactly as the archive's central directory holds them, NUL bytes included,
+// in the order of the archive's entries; nothing when the directory cannot be found.
+std::optional<std::vector<std::string>> rawEntryNames(const std::string& zipPath) {
+    std::ifstream in(zipPath, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The end record (22 bytes and a comment of at most 65535) closes the file.
+    constexpr std::size_t kEnd = 22;
+    if (bytes.size() < kEnd) return std::nullopt;
+    std::size_t end = std::string::npos;
+    for (std::size_t at = bytes.size() - kEnd + 1; at-- > 0 && bytes.size() - at <= kEnd + 0xFFFF;) {
+        if (littleEndian(bytes, at, 4) == 0x06054b50) {
+            end = at;
+            break;
+        }
+    }
+    if (end == std::string::npos) return std::nullopt;
+    uint64_t entries = littleEndian(bytes, end + 10, 2);
+    uint64_t offset = littleEndian(bytes, end + 16, 4);
+    if (entries == 0xFFFF || offset == 0xFFFFFFFF) {
+        // Zip64: a locator just before the end record names the zip64 end record.
+        if (end < 20 || littleEndian(bytes, end - 20, 4) != 0x07064b50) return std::nullopt;
+        const uint64_t record = littleEndian(bytes, end - 20 + 8, 8);
+        if (record + 56 > bytes.size() || littleEndian(bytes, record, 4) != 0x06064b50) return std::nullopt;
+        entries = littleEndian(bytes, record + 32, 8);
+        offset = littleEndian(bytes, record + 48, 8);
+    }
+    std::vector<std::string> names;
+    for (uint64_t i = 0; i < entries; ++i) {
+        if (offset + 46 > bytes.size() || littleEndian(bytes, offset, 4) != 0x02014b50) return std::nullopt;
+        const uint64_t nameLength = littleEndian(bytes, offset + 28, 2);
+        const uint64_t extraLength = littleEndian(bytes, offset + 30, 2);
+        const uint64_t commentLength = littleEndian(bytes, offset + 32, 2);
+        if (offset + 46 + nameLength > bytes.size()) return std::nullopt;
+        names.push_back(bytes.substr(offset + 46, nameLength));
+        offset += 46 + nameLength + extraLength + commentLength;
+    }
+    return names;
 }
 
 struct ArchiveCloser {
@@ -124,17 +171,33 @@ std::string PatchInstaller::installArchive(const std::string& zipPath, const std
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     const uint64_t maxUnpacked =
         static_cast<uint64_t>(Settings::instance().getInt("patch_max_unpacked_bytes", 1LL << 30));
+    const auto rawNames = rawEntryNames(zipPath);
+    if (!rawNames || rawNames->size() != static_cast<std::size_t>(count))
+        return "the archive's directory cannot be read";
     uint64_t unpacked = 0;
+    std::vector<uint64_t> declared(static_cast<std::size_t>(count), 0);
     // Check every entry before writing anything.
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
-            !(st.valid & ZIP_STAT_NAME))
+            !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
             return "unreadable entry " + std::to_string(i);
         const std::string name = st.name;
+        if ((*rawNames)[static_cast<std::size_t>(i)] != name)
+            return "entry \"" + name + "\" has a NUL in its name";
         if (!isSafeEntryName(name)) return "entry \"" + name + "\" lies outside the content folder";
         if (isLink(archive.get(), static_cast<zip_uint64_t>(i))) return "entry \"" + name + "\" is a link";
-        if (st.valid & ZIP_STAT_SIZE) unpacked += st.size;
+        // A file must not take the place of a folder of the content, nor lie below a file.
+        const fs::path target = fs::path(contentDir) / name;
+        std::error_code ec;
+        if (name.back() != '/' && fs::is_directory(target, ec))
+            return "entry \"" + name + "\" would replace a folder of the content";
+        for (fs::path up = target.parent_path(); up.string().size() > contentDir.size();
+             up = up.parent_path())
+            if (fs::exists(up, ec) && !fs::is_directory(up, ec))
+                return "entry \"" + name + "\" lies below a file of the content";
+        declared[static_cast<std::size_t>(i)] = st.size;
+        unpacked += st.size;
         if (unpacked > maxUnpacked)
             return "archive unpacks to more than " + std::to_string(maxUnpacked) + " bytes";
     }
@@ -146,6 +209,8 @@ std::string PatchInstaller::installArchive(const std::string& zipPath, const std
     auto cleanup = [&] { fs::remove_all(stage, ec); };
     std::vector<std::string> files;
     std::vector<char> buffer(64 * 1024);
+    // The sizes an archive declares may lie: the limit holds for the bytes really written.
+    uint64_t written = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const std::string name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
         const fs::path target = stage / name;
@@ -162,11 +227,27 @@ std::string PatchInstaller::installArchive(const std::string& zipPath, const std
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
         bool good = static_cast<bool>(out);
         zip_int64_t n = 0;
+        uint64_t entryBytes = 0;
+        std::string lie;
         // zip_fread fails on a CRC mismatch at the end of the entry.
-        while (good && (n = zip_fread(in, buffer.data(), buffer.size())) > 0)
+        while (good && (n = zip_fread(in, buffer.data(), buffer.size())) > 0) {
+            entryBytes += static_cast<uint64_t>(n);
+            written += static_cast<uint64_t>(n);
+            if (entryBytes > declared[static_cast<std::size_t>(i)]) {
+                lie = "entry \"" + name + "\" unpacks to more than the " +
+                      std::to_string(declared[static_cast<std::size_t>(i)]) + " bytes it declares";
+            } else if (written > maxUnpacked) {
+                lie = "archive unpacks to more than " + std::to_string(maxUnpacked) + " bytes";
+            }
+            if (!lie.empty()) break;
             good = static_cast<bool>(out.write(buffer.data(), n));
+        }
         zip_fclose(in);
         out.close();
+        if (!lie.empty()) {
+            cleanup();
+            return lie;
+        }
         if (!good || n < 0 || !out) {
             cleanup();
             return "entry \"" + name + "\" is damaged or cannot be written";
@@ -179,7 +260,6 @@ std::string PatchInstaller::installArchive(const std::string& zipPath, const std
     for (const std::string& name : files) {
         const fs::path target = fs::path(contentDir) / name;
         fs::create_directories(target.parent_path(), ec);
-        if (fs::is_directory(target, ec)) fs::remove_all(target, ec);
         fs::rename(stage / name, target, ec);
         if (ec) {
             // Different file systems: copy, then rename a sibling into place.

@@ -3,8 +3,11 @@
 // nothing: the archive goes to a temporary file, its MD5 is checked when one is
 // expected, every entry is checked and extracted into a staging folder, and only when
 // the whole archive has been extracted are the files moved into the content folder. A
-// failed or interrupted download, a wrong digest, a damaged archive or an entry that
-// would land outside the content folder (absolute path, "..", a link) installs nothing.
+// failed or interrupted download, a wrong digest, a damaged archive, an entry that would
+// land outside the content folder (absolute path, "..", a link), a name with a NUL byte, a
+// file that would take the place of a folder of the content (or lie below a file of it), or
+// an archive that unpacks to more than it declares or than the setting
+// patch_max_unpacked_bytes allows (the bytes really written count) installs nothing.
 #include <cstdint>
 #include <functional>
 #include <memory>

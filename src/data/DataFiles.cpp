@@ -31,7 +31,10 @@ std::string DataFiles::packagedRoot() {
 std::string DataFiles::find(const std::string& name) {
     if (!isSafeName(name)) return "";
     std::error_code ec;
-    for (const std::string& dir : {engine::FileUtils::instance().contentPath(), packagedRoot()}) {
+    auto& files = engine::FileUtils::instance();
+    const std::string content = files.isContentCopyRefused(name) ? std::string() : files.contentPath();
+    for (const std::string& dir : {content, packagedRoot()}) {
+        if (dir.empty()) continue;
         const fs::path candidate = fs::path(dir) / name;
         if (fs::is_regular_file(candidate, ec)) return candidate.string();
     }

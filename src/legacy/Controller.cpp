@@ -2,6 +2,7 @@
 
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Data/KzPatchedCopy.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
@@ -390,7 +391,8 @@ void load() {
     auto& registry = ModuleRegistry::instance();
     for (const auto& path : MODULE_ORDER()) {
         const std::string name = ModuleRegistry::module_name(path);
-        if (registry.has_module(name)) registry.require(name);
+        // A patched data file that fails its checks gives way to its packaged copy.
+        if (registry.has_module(name)) kz_load_refusing_bad_patches([&] { registry.require(name); });
     }
     KzSession::make_members(KzSession::BOOT_MEMBERS());
 }

@@ -19,9 +19,11 @@ inline constexpr const char* MODULE = "legacy.Controller";
 const std::vector<std::string>& MODULE_ORDER();
 
 // Requires every module of the order that is built, in order; the modules of the order that
-// are not built yet are named in one log line and skipped. A module that fails while loading
-// stops the load with its error (the later modules and the session table are not made). Then
-// makes the session table's boot members.
+// are not built yet are named in one log line and skipped. A data module whose patched copy
+// fails its checks is refused with one "[ERR]" line and loads from its packaged copy
+// (KzPatchedCopy.hpp). A module that fails otherwise (a packaged file included) stops the
+// load with its error (the later modules and the session table are not made). Then makes
+// the session table's boot members.
 void load();
 
 // The order's paths whose modules are not filed in the module registry.

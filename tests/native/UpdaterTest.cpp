@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -10,7 +11,9 @@
 #include "platform/native/HostEntries.hpp"
 #include "platform/native/HttpBridge.hpp"
 #include "platform/native/Md5.hpp"
+#include "platform/native/PatchInstaller.hpp"
 #include "platform/native/Runtime.hpp"
+#include "platform/native/Settings.hpp"
 #include "platform/native/Updater.hpp"
 #include "tests/native/Pump.hpp"
 #include "tests/native/TempWritable.hpp"
@@ -112,6 +115,50 @@ TEST_F(UpdaterTest, BadPatchesInstallNothingAndReportError) {
         EXPECT_EQ(temp.leftovers(), 0u);
         EXPECT_TRUE(log.contains("[ERR]"));
     }
+}
+
+TEST_F(UpdaterTest, ArchivesThatLieOrCollideWithTheContentInstallNothing) {
+    // The content holds a file and a folder; the limit is 1 MiB of unpacked bytes.
+    const fs::path content = temp.content();
+    fs::create_directories(content / "res/images");
+    std::ofstream(content / "res/images/a.png") << "A";
+    std::ofstream(content / "res/old.txt") << "old";
+    korin::Settings::instance().set("patch_max_unpacked_bytes", std::to_string(1 << 20));
+    const std::string bomb(4 << 20, 'z');  // deflates to a few kilobytes
+    struct Case {
+        const char* name;
+        std::string zip;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"sizes that claim 1 KiB for 4 MiB",
+         kztest::editEntryHeaders(kztest::buildZip({{"res/big.bin", bomb}}), "res/big.bin", 1024),
+         "more than the 1024 bytes it declares"},
+        {"honest sizes above the limit", kztest::buildZip({{"res/big.bin", std::string(2 << 20, 'z')}}),
+         "more than 1048576 bytes"},
+        {"a file in place of a folder", kztest::buildZip({{"res/new.txt", "n"}, {"res/images", "x"}}),
+         "would replace a folder"},
+        {"a file below a file", kztest::buildZip({{"res/old.txt/x", "x"}}), "lies below a file"},
+        {"a NUL in a name",
+         kztest::editEntryHeaders(kztest::buildZip({{"res/aXb.txt", "x"}}), "res/aXb.txt", std::nullopt, 'X',
+                                  '\0'),
+         "NUL"},
+    };
+    const fs::path zipFile = temp.root() / "lying.zip";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(zipFile, std::ios::binary | std::ios::trunc) << c.zip;
+        const std::string error = korin::PatchInstaller::installArchive(zipFile.string(), content.string());
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        std::vector<std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(content))
+            files.push_back(fs::relative(e.path(), content).string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"res", "res/images", "res/images/a.png", "res/old.txt"}));
+        EXPECT_EQ(readFile(content / "res/old.txt"), "old");
+        EXPECT_EQ(temp.leftovers(), 0u) << "the staging folder is gone";
+    }
+    korin::Settings::instance().resetToDefaults();
 }
 
 TEST_F(UpdaterTest, UpperCaseDigestIsAccepted) {

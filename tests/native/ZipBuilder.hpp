@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +38,43 @@ inline std::string buildZip(const std::vector<ZipEntry>& entries) {
     bytes << in.rdbuf();
     std::remove(path.c_str());
     return bytes.str();
+}
+
+// Archives that lie: the bytes of a built archive with every local and central header of
+// the entry named `name` edited. A claimed size replaces both size fields' uncompressed
+// size; a name byte `from` in that entry's name becomes `to` (a NUL, say).
+inline std::string editEntryHeaders(std::string zip, const std::string& name,
+                                    std::optional<uint32_t> claimedSize, char from = 0, char to = 0) {
+    auto u32 = [&zip](std::size_t at) {
+        return uint32_t(uint8_t(zip[at])) | uint32_t(uint8_t(zip[at + 1])) << 8 |
+               uint32_t(uint8_t(zip[at + 2])) << 16 | uint32_t(uint8_t(zip[at + 3])) << 24;
+    };
+    auto u16 = [&zip](std::size_t at) {
+        return unsigned(uint8_t(zip[at])) | unsigned(uint8_t(zip[at + 1])) << 8;
+    };
+    auto put32 = [&zip](std::size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) zip[at + i] = char(v >> (8 * i));
+    };
+    for (std::size_t at = 0; at + 46 <= zip.size(); ++at) {
+        const uint32_t sig = u32(at);
+        std::size_t nameAt = 0, sizeAt = 0;
+        if (sig == 0x04034b50) {  // local header
+            nameAt = at + 30;
+            sizeAt = at + 22;
+        } else if (sig == 0x02014b50) {  // central header
+            nameAt = at + 46;
+            sizeAt = at + 24;
+        } else {
+            continue;
+        }
+        const std::size_t nameLength = u16(sig == 0x04034b50 ? at + 26 : at + 28);
+        if (zip.compare(nameAt, nameLength, name) != 0 || nameLength != name.size()) continue;
+        if (claimedSize) put32(sizeAt, *claimedSize);
+        if (from != to)
+            for (std::size_t i = nameAt; i < nameAt + nameLength; ++i)
+                if (zip[i] == from) zip[i] = to;
+    }
+    return zip;
 }
 
 }  // namespace kztest

@@ -38,7 +38,8 @@ std::string defaultWritablePath() {
     if (const char* w = std::getenv("KZ_WRITABLE_PATH"); w && *w) {
         // "%p" stands for the process id, so that parallel test processes never share a store.
         std::string path = w;
-        if (auto at = path.find("%p"); at != std::string::npos) path.replace(at, 2, std::to_string(::getpid()));
+        if (auto at = path.find("%p"); at != std::string::npos)
+            path.replace(at, 2, std::to_string(::getpid()));
         return path;
     }
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kzclient";
@@ -62,6 +63,7 @@ FileUtils::FileUtils() {
 void FileUtils::setWritablePath(const std::string& path) {
     writablePath_ = withSlash(path);
     createDirectories(writablePath_);
+    refused_.clear();  // another content folder
     resetSearchPaths();
 }
 
@@ -88,17 +90,30 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         searchPaths_.push_back(p);
 }
 
-void FileUtils::resetSearchPaths() { setSearchPaths({contentPath(), resourceRoot_, dataRoot_}); }
+void FileUtils::resetSearchPaths() {
+    setSearchPaths({contentPath(), resourceRoot_, dataRoot_});
+}
 
 std::string FileUtils::findFile(const std::string& name) const {
     if (name.empty()) return "";
     std::error_code ec;
     if (isAbsolute(name)) return fs::is_regular_file(name, ec) ? name : "";
+    const bool refused = isContentCopyRefused(name);
     for (const auto& dir : searchPaths_) {
+        if (refused && dir == contentPath()) continue;
         std::string full = dir + name;
         if (fs::is_regular_file(full, ec)) return full;
     }
     return "";
+}
+
+void FileUtils::refuseContentCopy(const std::string& name) {
+    refused_.insert(name);
+}
+
+bool FileUtils::isContentCopy(const std::string& name) const {
+    const std::string full = findFile(name);
+    return !full.empty() && full.rfind(contentPath(), 0) == 0;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {

@@ -13,6 +13,7 @@
 //                     layer's data modules live ("legacy/Data/actions/action_1.json")
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,14 @@ public:
     std::string findFile(const std::string& name) const;
     bool isFileExist(const std::string& name) const { return !findFile(name).empty(); }
 
+    // A patched copy that failed its checks is refused for the rest of the run (or until the
+    // writable folder changes): lookups of that name skip the content folder, so the packaged
+    // copy answers.
+    void refuseContentCopy(const std::string& name);
+    bool isContentCopyRefused(const std::string& name) const { return refused_.count(name) != 0; }
+    // True when the name is answered from the content folder.
+    bool isContentCopy(const std::string& name) const;
+
     // Contents of a resource name or path; nothing when missing or unreadable.
     std::optional<std::string> readText(const std::string& name) const;
     std::optional<std::vector<uint8_t>> readBytes(const std::string& name) const;
@@ -63,6 +72,7 @@ private:
     std::string resourceRoot_;
     std::string dataRoot_;
     std::vector<std::string> searchPaths_;
+    std::set<std::string> refused_;
 };
 
 }  // namespace engine

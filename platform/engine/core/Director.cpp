@@ -55,6 +55,7 @@ void Director::reset() {
     displayStats_ = false;
     paused_ = false;
     ended_ = false;
+    exitStatus_ = 0;
     animationInterval_ = 1.0 / 60;
     deltaTime_ = 0;
     totalTime_ = 0;

@@ -62,6 +62,10 @@ public:
     // Ends the program: the running scene exits; the frame loop stops.
     void end();
     bool isEnded() const { return ended_; }
+    // The status the program exits with once its frame loop ends (0 unless something that
+    // could not go on set another).
+    void setExitStatus(int status) { exitStatus_ = status; }
+    int getExitStatus() const { return exitStatus_; }
     int getTargetPlatform() const { return TARGET_PLATFORM_LINUX; }
     void setProjection(Projection p) { projection_ = p; }
     Projection getProjection() const { return projection_; }
@@ -116,6 +120,7 @@ private:
     bool displayStats_ = false;
     bool paused_ = false;
     bool ended_ = false;
+    int exitStatus_ = 0;
     double animationInterval_ = 1.0 / 60;
     double deltaTime_ = 0;
     double totalTime_ = 0;

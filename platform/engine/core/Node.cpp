@@ -94,6 +94,22 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     if (child) removeChild(child.get(), cleanup);
 }
 
+void Node::removeChildrenIf(const std::function<bool(const Node&)>& pick, bool cleanup) {
+    std::vector<std::shared_ptr<Node>> gone;
+    std::vector<std::shared_ptr<Node>> kept;
+    kept.reserve(children_.size());
+    for (auto& child : children_) (pick(*child) ? gone : kept).push_back(child);
+    if (gone.empty()) return;
+    children_.swap(kept);
+    for (auto& child : gone) {
+        if (child->running_) child->onExit();
+        if (cleanup) child->cleanup();
+        child->parent_ = nullptr;
+        if (cascadeOpacity_) child->updateDisplayedOpacity(255);
+        if (cascadeColor_) child->updateDisplayedColor(Color3());
+    }
+}
+
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<std::shared_ptr<Node>> old;
     old.swap(children_);
@@ -214,7 +230,7 @@ void Node::setColor(const Color3& color) {
 void Node::updateDisplayedColor(const Color3& p) {
     displayedColor_ =
         Color3(uint8_t(unsigned(color_.r) * p.r / 255u), uint8_t(unsigned(color_.g) * p.g / 255u),
-                uint8_t(unsigned(color_.b) * p.b / 255u));
+               uint8_t(unsigned(color_.b) * p.b / 255u));
     if (cascadeColor_) {
         for (auto& c : children_) c->updateDisplayedColor(displayedColor_);
     }

@@ -45,6 +45,9 @@ public:
     // Detaches a child; with clean-up its subtree's actions and callbacks end.
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
+    // Removes every child the predicate picks, in one pass over the children (a node with
+    // thousands of children loses them in time proportional to their number).
+    void removeChildrenIf(const std::function<bool(const Node&)>& pick, bool cleanup = true);
     virtual void removeAllChildrenWithCleanup(bool cleanup);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);

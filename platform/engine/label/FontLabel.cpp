@@ -3,6 +3,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include "platform/engine/label/FontCache.hpp"
 
@@ -31,10 +33,49 @@ double textWidth(TTF_Font* font, const std::string& s) {
     return w;
 }
 
+// The code point of one UTF-8 character as splitUtf8 cuts them (a stray byte stands for itself).
+uint32_t codePoint(const std::string& ch) {
+    const auto b = [&ch](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(ch[i])); };
+    switch (ch.size()) {
+        case 2:
+            return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        case 3:
+            return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        case 4:
+            return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+        default:
+            return ch.empty() ? 0 : b(0);
+    }
+}
+
+// Pen advances: each glyph is measured once, with the font's kerning to the glyph before it,
+// so laying out a text costs time in proportion to its length.
+class Pen {
+public:
+    explicit Pen(TTF_Font* font) : font_(font) {}
+    // The advance of ch after the previous character of the line (none at a line's start).
+    double advance(uint32_t previous, uint32_t ch) {
+        if (!font_) return 0;
+        auto it = advances_.find(ch);
+        if (it == advances_.end()) {
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+            if (TTF_GlyphMetrics32(font_, ch, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
+            it = advances_.emplace(ch, adv).first;
+        }
+        const int kern = previous ? TTF_GetFontKerningSizeGlyphs32(font_, previous, ch) : 0;
+        return it->second + kern;
+    }
+
+private:
+    TTF_Font* font_;
+    std::unordered_map<uint32_t, int> advances_;
+};
+
 }  // namespace
 
-std::shared_ptr<FontLabel> FontLabel::create(const std::string& text, const std::string& fontName, double fontSize,
-                                           const Size& dimensions, TextAlignH h, TextAlignV v) {
+std::shared_ptr<FontLabel> FontLabel::create(const std::string& text, const std::string& fontName,
+                                             double fontSize, const Size& dimensions, TextAlignH h,
+                                             TextAlignV v) {
     auto l = std::make_shared<FontLabel>();
     l->text_ = text;
     l->fontName_ = fontName;
@@ -89,7 +130,10 @@ void FontLabel::enableShadow(const Color3& color, const Vec2& offset, double blu
 
 void FontLabel::relayout() {
     // Glyph children are this label's own; other children stay.
-    for (size_t i = 0; i < glyphs_.size(); ++i) removeChildByTag(int(i) + 1, true);
+    if (!glyphNodes_.empty()) {
+        removeChildrenIf([this](const Node& n) { return glyphNodes_.count(&n) != 0; });
+        glyphNodes_.clear();
+    }
     glyphs_.clear();
 
     TTF_Font* font = FontCache::instance().font(fontName_, fontSize_);
@@ -97,26 +141,47 @@ void FontLabel::relayout() {
     double fontHeight = font ? TTF_FontHeight(font) : 0;
     double lineSkip = font ? TTF_FontLineSkip(font) : 0;
 
-    // Lines of characters, wrapped at the dimension width.
+    // Lines of characters, wrapped at the dimension width; each character's pen position in
+    // its line.
+    Pen pen(font);
     std::vector<std::vector<std::string>> lines(1);
+    std::vector<std::vector<double>> pens(1);
     std::vector<std::string> lineText(1);
+    double run = 0;         // pen position after the line's last character
+    uint32_t previous = 0;  // that character, for kerning
     for (const auto& ch : chars) {
         if (ch == "\n") {
             lines.emplace_back();
+            pens.emplace_back();
             lineText.emplace_back();
+            run = 0;
+            previous = 0;
             continue;
         }
+        const uint32_t cp = codePoint(ch);
+        double adv = pen.advance(previous, cp);
         if (dimensions_.width > 0 && !lines.back().empty() &&
-            textWidth(font, lineText.back() + ch) + 2 * outlineWidth_ > dimensions_.width) {
+            run + adv + 2 * outlineWidth_ > dimensions_.width) {
             lines.emplace_back();
+            pens.emplace_back();
             lineText.emplace_back();
+            run = 0;
+            adv = pen.advance(0, cp);
         }
         lines.back().push_back(ch);
+        pens.back().push_back(run);
         lineText.back() += ch;
+        run += adv;
+        previous = cp;
     }
 
+    // Each line's width as the font measures the whole line (its last glyph's ink included).
+    std::vector<double> lineWidth(lines.size());
     double maxW = 0;
-    for (const auto& t : lineText) maxW = std::max(maxW, textWidth(font, t));
+    for (size_t li = 0; li < lines.size(); ++li) {
+        lineWidth[li] = textWidth(font, lineText[li]);
+        maxW = std::max(maxW, lineWidth[li]);
+    }
     if (text_.empty()) {
         textSize_ = Size();
     } else {
@@ -129,28 +194,36 @@ void FontLabel::relayout() {
 
     double blockTop;
     switch (vAlign_) {
-        case TextAlignV::TOP: blockTop = box.height; break;
-        case TextAlignV::CENTER: blockTop = (box.height + textSize_.height) / 2; break;
-        default: blockTop = textSize_.height; break;
+        case TextAlignV::TOP:
+            blockTop = box.height;
+            break;
+        case TextAlignV::CENTER:
+            blockTop = (box.height + textSize_.height) / 2;
+            break;
+        default:
+            blockTop = textSize_.height;
+            break;
     }
     int tag = 1;
     for (size_t li = 0; li < lines.size(); ++li) {
-        double lw = textWidth(font, lineText[li]);
+        const double lw = lineWidth[li];
         double x0 = outlineWidth_;
         if (hAlign_ == TextAlignH::CENTER) x0 = (box.width - lw) / 2;
         if (hAlign_ == TextAlignH::RIGHT) x0 = box.width - lw - outlineWidth_;
         double top = blockTop - outlineWidth_ - lineSkip * double(li);
-        std::string prefix;
-        for (const auto& ch : lines[li]) {
-            double x = x0 + textWidth(font, prefix);
-            prefix += ch;
-            double adv = x0 + textWidth(font, prefix) - x;
-            Glyph g{ch, Rect(x, top - fontHeight, adv, fontHeight), int(li)};
+        const auto& line = lines[li];
+        for (size_t ci = 0; ci < line.size(); ++ci) {
+            const double x = x0 + pens[li][ci];
+            // A cell reaches the next character's pen position; the last one the line's end.
+            const double end = x0 + (ci + 1 < line.size() ? pens[li][ci + 1] : std::max(lw, pens[li][ci]));
+            const double adv = end - x;
+            Glyph g{line[ci], Rect(x, top - fontHeight, adv, fontHeight), int(li)};
             glyphs_.push_back(g);
             auto sprite = Sprite::create();
-            sprite->setName(ch);
+            sprite->setName(line[ci]);
             sprite->setContentSize(g.cell.size);
             sprite->setPosition(x + adv / 2, top - fontHeight / 2);
+            glyphNodes_.insert(sprite.get());
             addChild(sprite, 0, tag++);
         }
     }

@@ -7,7 +7,10 @@
 // Each character is one glyph child (a Sprite without texture, its content size the glyph
 // cell, anchored at its centre) under the numeric tags 1, 2, 3 ... in text order; line
 // breaks make no glyph. A renderer draws the text from glyphs() and the font settings.
+// Layout measures each glyph once (its advance with the kerning to the one before), so its
+// time grows with the length of the text, however long.
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/nodes/Sprite.hpp"
@@ -25,10 +28,9 @@ public:
         int line = 0;
     };
 
-    static std::shared_ptr<FontLabel> create(const std::string& text, const std::string& fontName, double fontSize,
-                                            const Size& dimensions = Size(),
-                                            TextAlignH h = TextAlignH::LEFT,
-                                            TextAlignV v = TextAlignV::TOP);
+    static std::shared_ptr<FontLabel> create(const std::string& text, const std::string& fontName,
+                                             double fontSize, const Size& dimensions = Size(),
+                                             TextAlignH h = TextAlignH::LEFT, TextAlignV v = TextAlignV::TOP);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
@@ -75,6 +77,8 @@ protected:
     Vec2 shadowOffset_;
     double shadowBlur_ = 0;
     std::vector<Glyph> glyphs_;
+    // The glyph children, so that a new text removes them in one pass.
+    std::unordered_set<const Node*> glyphNodes_;
     Size textSize_;
 };
 

@@ -1,7 +1,9 @@
 #include "src/korin/display/ui.hpp"
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/engine/base/FileUtils.hpp"
 #include "src/korin/TouchEvent.hpp"
@@ -112,9 +114,9 @@ void registerBuiltins() {
     if (done) return;
     done = true;
     registerDisplayClasses();
-    for (const char* name :
-         {"UIButton", "UICheckBox", "UIHLayer", "UIImage", "UILayer", "UILazyLayer", "UIPopup", "UIProgress",
-          "UISlider", "UITextBMFont", "UITextField", "UITextInput", "UIVLayer", "UIList", "UIScroller", "UITile"}) {
+    for (const char* name : {"UIButton", "UICheckBox", "UIHLayer", "UIImage", "UILayer", "UILazyLayer",
+                             "UIPopup", "UIProgress", "UISlider", "UITextBMFont", "UITextField",
+                             "UITextInput", "UIVLayer", "UIList", "UIScroller", "UITile"}) {
         std::string classname = name;
         reg().creators[classname] = [classname](const nlohmann::json& record, UILayer*) {
             return makeWidgetByName(classname, record);
@@ -191,6 +193,46 @@ bool addDataFile(const std::string& symbol, const std::string& path) {
     return true;
 }
 
+namespace {
+
+std::string checkNode(const nlohmann::json& record, const std::string& path, const std::string& symbol) {
+    const std::string at = path.empty() ? "" : path + ".";
+    if (!record.is_object()) return (path.empty() ? std::string("root") : path) + ": expected a record";
+    auto cls = record.find("classname");
+    if (cls == record.end() || !cls->is_string()) return at + "classname: expected a text";
+    const std::string classname = cls->get<std::string>();
+    if (!reg().creators.count(classname)) return at + "classname: no widget class '" + classname + "'";
+    if (classname == "UIFile") {
+        const std::string custom = display::record::text(record, "customClass");
+        if (custom.empty() || !ClassRegistry::instance().find(custom))
+            return at + "customClass: no widget class '" + custom + "'";
+        const std::string included = display::record::text(record, "symbol");
+        if (!symbol.empty() && included == symbol) return at + "symbol: the layout includes itself";
+        if (!hasData(included)) return at + "symbol: no layout '" + included + "'";
+    }
+    auto children = record.find("children");
+    if (children == record.end()) return "";
+    if (!children->is_array()) return at + "children: expected a list";
+    for (size_t i = 0; i < children->size(); ++i) {
+        std::string fault = checkNode((*children)[i], at + "children[" + std::to_string(i) + "]", symbol);
+        if (!fault.empty()) return fault;
+    }
+    return "";
+}
+
+// The symbols whose layouts are being built, outermost first.
+std::vector<std::string>& buildChain() {
+    static std::vector<std::string> chain;
+    return chain;
+}
+
+}  // namespace
+
+std::string checkRecord(const nlohmann::json& record, const std::string& symbol) {
+    registerBuiltins();
+    return checkNode(record, "", symbol);
+}
+
 bool hasData(const std::string& symbol) {
     return reg().layouts.count(symbol) != 0;
 }
@@ -230,6 +272,17 @@ std::shared_ptr<UIWidget> new_(const std::string& symbol, const std::shared_ptr<
         tracer()("The layout data is not found(symbol='" + symbol + "').");
         return nullptr;
     }
+    auto& chain = buildChain();
+    if (std::find(chain.begin(), chain.end(), symbol) != chain.end()) {
+        std::string names;
+        for (const auto& s : chain) names += s + " -> ";
+        tracer()("A layout includes itself(" + names + symbol + "), refused.");
+        return nullptr;
+    }
+    chain.push_back(symbol);
+    struct Leave {
+        ~Leave() { buildChain().pop_back(); }
+    } leave;
     const nlohmann::json record = it->second;  // a later addData may replace the entry
     auto assets = assetsOf(record);
     if (!assets.empty()) Korin::instance().loadAssets(assets);

@@ -7,9 +7,8 @@
 // the widget's own keys, and handler names under the texts of the bindable events.
 #include <functional>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "src/korin/ClassBuilder.hpp"
 #include "src/korin/display/DisplayClasses.hpp"
@@ -37,14 +36,23 @@ void addData(const std::string& symbol, nlohmann::json record);
 // The same from a JSON file found through the search paths; false (with a trace) when it
 // is missing or not JSON.
 bool addDataFile(const std::string& symbol, const std::string& path);
+// What the builder would refuse in a record before anything is built: a node that is not an
+// object, a classname with no creator, children that are not a list, a UIFile without a
+// widget class or naming a layout that is not registered (or the record's own symbol).
+// The answer is "" for a good record, else the path of the first fault and what it is
+// ("children[2].classname: no widget class 'UpdateUI2'").
+std::string checkRecord(const nlohmann::json& record, const std::string& symbol = "");
 // "layout not found: '<symbol>'" when absent.
 const nlohmann::json& getData(const std::string& symbol);
 bool hasData(const std::string& symbol);
 
 // The view built from the symbol's layout, or nullptr (with a trace) when the symbol is
-// unknown; with a parent, the layout's children are built into it and it is answered.
+// unknown; with a parent, the layout's children are built into it and it is answered. A
+// layout that includes itself, directly or through others, is refused where the cycle
+// closes (a trace naming the chain; that UIFile stays empty).
 std::shared_ptr<UIWidget> new_(const std::string& symbol, const std::shared_ptr<UILayer>& parent = nullptr);
-std::shared_ptr<UIWidget> instantiate(const nlohmann::json& record, const std::shared_ptr<UILayer>& parent = nullptr);
+std::shared_ptr<UIWidget> instantiate(const nlohmann::json& record,
+                                      const std::shared_ptr<UILayer>& parent = nullptr);
 
 void bindEvent(UIWidget& root, Object& handlers);
 void unbindEvent(UIWidget& root, Object& handlers);

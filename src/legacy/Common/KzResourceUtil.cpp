@@ -53,17 +53,24 @@ std::shared_ptr<engine::Sprite> create_badge(int level, double res, const BadgeL
 
 void config_frame_by_three_part_1(engine::Node& layer, const KzStripPieces& pieces, double width,
                                   double height, const engine::Vec2& centre) {
-    auto left = frame_sprite(pieces.left);
+    const std::string right_name = pieces.right ? *pieces.right : pieces.left;
+    auto left = engine::Sprite::createWithSpriteFrameName(pieces.left);
+    auto right = engine::Sprite::createWithSpriteFrameName(right_name);
+    auto middle = engine::Sprite::createWithSpriteFrameName(pieces.centre);
+    if (!left || !right || !middle) {
+        // Half a strip would be drawn wrong: a strip with a missing piece draws nothing.
+        trace("[ERR][KzResourceUtil] config_frame_by_three_part_1, sprite frame not found among: " +
+              pieces.left + ", " + pieces.centre + ", " + right_name);
+        return;
+    }
     const double w = left->getContentSize().width;
     left->setPosition(centre.x - (width - w) / 2, centre.y);
     left->setScaleY(stretch(*left, height));
 
-    auto right = frame_sprite(pieces.right ? *pieces.right : pieces.left);
     if (!pieces.right) right->setFlippedX(true);
     right->setPosition(centre.x + (width - w) / 2, centre.y);
     right->setScaleY(stretch(*left, height));
 
-    auto middle = frame_sprite(pieces.centre);
     const double c = middle->getContentSize().width;
     const double scale_x = c > 0 ? width / c - 2 : -1;
     korin::kzAssert(scale_x >= 0, "frame's width too small");

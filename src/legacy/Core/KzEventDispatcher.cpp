@@ -93,7 +93,8 @@ void KzEventDispatcher::remove_listener_by_type(const KzKey& event) {
     if (destroyed_) return;
     auto it = listeners_.find(event);
     if (it == listeners_.end()) return;
-    for (auto& r : it->second) r->removed = true;
+    // The registrations are not marked removed: a dispatch under way still calls the
+    // listeners it started with; later dispatches find none.
     listeners_.erase(it);
     type_count_.erase(event);
 }

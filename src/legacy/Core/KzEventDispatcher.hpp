@@ -198,6 +198,8 @@ public:
     // A nil listener is ignored; an owner left without listeners is dropped.
     void remove_listener(const KzKey& event, const KzListener& listener, KzMethodOwner* owner = nullptr);
     std::optional<bool> has_listener(const KzKey& event) const;
+    // Drops every listener of the event. Unlike remove_listener, a dispatch of the event
+    // under way still calls the rest of its listeners.
     void remove_listener_by_type(const KzKey& event);
     // Calls the event's listeners (in order of registration; callers must not rely on
     // it). Answers whether at least one ran; nothing once destroyed.

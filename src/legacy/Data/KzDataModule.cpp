@@ -1,6 +1,7 @@
 #include "src/legacy/Data/KzDataModule.hpp"
 
 #include "platform/engine/base/FileUtils.hpp"
+#include "platform/native/Json.hpp"
 
 std::string KzDataModule::module_name(std::string_view name) {
     std::string n(name);
@@ -22,7 +23,12 @@ nlohmann::json KzDataModule::load(std::string_view name) {
     const std::string file = file_of(name);
     auto text = engine::FileUtils::instance().readText(file);
     if (!text) throw KzDataError(file, "", "data module not found");
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) throw KzDataError(file, "", "not valid JSON");
-    return doc;
+    return parse(file, *text);
+}
+
+nlohmann::json KzDataModule::parse(const std::string& file, const std::string& text) {
+    // The reader's error of a syntax fault names its line and column.
+    korin::JsonResult doc = korin::Json::parse(text);
+    if (!doc) throw KzDataError(file, "", "not valid JSON: " + doc.error);
+    return std::move(*doc.value);
 }

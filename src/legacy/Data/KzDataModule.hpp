@@ -32,6 +32,9 @@ public:
     // Reads and parses the module's file. A missing file or malformed JSON raises KzDataError
     // naming the file. The answer is the document as it stands (no table validation).
     static nlohmann::json load(std::string_view name);
+    // Parses the text of a data file; a syntax fault is a KzDataError naming the file, the
+    // line and the column.
+    static nlohmann::json parse(const std::string& file, const std::string& text);
 
     // Registers a data module whose loader first requires `dependencies` (module names, in
     // order: the define modules whose constants its keys and cells use), then runs `build`

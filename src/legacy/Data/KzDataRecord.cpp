@@ -94,7 +94,11 @@ int64_t KzDataRecord::as_id() const {
     if (whole_value(*value_, v)) return v;
     if (!value_->is_string())
         fail(std::string("expected an id (number or constant name), found ") + kind_of(*value_));
-    return KzIdConst::resolve(value_->get_ref<const std::string&>()).value_or(0);
+    // A misspelt constant would read as no id at all and go unnoticed: it is a data error.
+    const auto& text = value_->get_ref<const std::string&>();
+    auto resolved = KzIdConst::resolve(text);
+    if (!resolved) fail("'" + text + "' is not a defined constant");
+    return *resolved;
 }
 
 int64_t KzDataRecord::as_key() const {

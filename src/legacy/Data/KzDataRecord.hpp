@@ -40,7 +40,7 @@ public:
     bool as_bool() const;
     const std::string& as_string() const;
     // A whole number, or an id constant's name resolved through KzIdConst. A name that no
-    // constant defines is an empty cell and reads 0 (no id of any group is 0).
+    // constant defines fails, naming the cell.
     int64_t as_id() const;
     // A whole number or a defined constant's name; an undefined name fails (row keys).
     int64_t as_key() const;

@@ -38,8 +38,15 @@ KzSceneRecord KzSceneRecord::parse(const KzDataRecord& doc) {
     s.height = doc.require_int("height");
     s.grid_width = doc.optional_int("grid_width").value_or(40);
     s.grid_height = doc.optional_int("grid_height").value_or(40);
-    if (s.grid_width <= 0) doc.field("grid_width").fail("a tile size must be positive");
-    if (s.grid_height <= 0) doc.field("grid_height").fail("a tile size must be positive");
+    // Sizes are bounded before anything multiplies them: a map of 65,536 tiles of 65,536
+    // points a side is far beyond any scene, and their product fits with room to spare.
+    const auto bounded = [&doc](const char* key, int64_t value, int64_t least) {
+        if (value < least || value > KzSceneRecord::MAX_EDGE)
+            doc.field(key).fail("expected " + std::to_string(least) + ".." +
+                                std::to_string(KzSceneRecord::MAX_EDGE));
+    };
+    bounded("grid_width", s.grid_width, 1);
+    bounded("grid_height", s.grid_height, 1);
     s.cell_width = doc.optional_int("cell_width").value_or(0);
     s.cell_height = doc.optional_int("cell_height").value_or(0);
     s.range = doc.optional_int("range");
@@ -71,6 +78,8 @@ KzSceneRecord KzSceneRecord::parse(const KzDataRecord& doc) {
     s.tile_height = doc.optional_int("tile_height").value_or(static_cast<int64_t>(s.tile.size()));
     s.tile_width =
         doc.optional_int("tile_width").value_or(s.tile.empty() ? 0 : static_cast<int64_t>(s.tile[0].size()));
+    bounded("tile_width", s.tile_width, 0);
+    bounded("tile_height", s.tile_height, 0);
     if (static_cast<int64_t>(s.tile.size()) != s.tile_height)
         tile.fail("expected " + std::to_string(s.tile_height) + " rows, found " +
                   std::to_string(s.tile.size()));

@@ -36,6 +36,10 @@ struct KzSceneWave {
 };
 
 struct KzSceneRecord {
+    // The largest tile count and tile size (points) of either edge; checked before the map's
+    // size in points is computed from them.
+    static constexpr int64_t MAX_EDGE = 1 << 16;
+
     int64_t res_id = 0;
     std::string name;
     std::vector<std::string> background;  // sprite-frame names

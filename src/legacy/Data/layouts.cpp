@@ -1,6 +1,10 @@
 #include "src/legacy/Data/layouts.hpp"
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "src/legacy/Data/KzDataModule.hpp"
 
@@ -64,6 +68,46 @@ void check_record(const KzDataRecord& rec) {
         for (const auto& key : req->second) rec.field(key);
 }
 
+// The layouts a record includes (UIFile symbols), in record order.
+void included_symbols(const nlohmann::json& rec, std::vector<std::string>& out) {
+    if (!rec.is_object()) return;
+    auto cls = rec.find("class");
+    auto symbol = rec.find("symbol");
+    if (cls != rec.end() && *cls == "UIFile" && symbol != rec.end() && symbol->is_string())
+        out.push_back(symbol->get<std::string>());
+    auto kids = rec.find("children");
+    if (kids != rec.end() && kids->is_array())
+        for (const auto& k : *kids) included_symbols(k, out);
+}
+
+// No layout may include itself, directly or through others: every include chain is
+// followed, and the record that closes a cycle is refused naming it.
+void refuse_include_cycles(const KzLayoutRecords& records) {
+    std::map<std::string, int> state;  // 1 on the chain being followed, 2 done
+    std::vector<std::string> chain;
+    std::function<void(const std::string&)> follow = [&](const std::string& symbol) {
+        const nlohmann::json* root = records.get(symbol);
+        if (!root || state[symbol] == 2) return;
+        chain.push_back(symbol);
+        state[symbol] = 1;
+        std::vector<std::string> includes;
+        included_symbols(*root, includes);
+        for (const std::string& next : includes) {
+            if (state[next] == 1) {
+                std::string path;
+                for (auto it = std::find(chain.begin(), chain.end(), next); it != chain.end(); ++it)
+                    path += *it + " -> ";
+                throw KzDataError(KzDataModule::file_of("layouts/layout_" + symbol), "root",
+                                  "the layout includes itself: " + path + next);
+            }
+            follow(next);
+        }
+        state[symbol] = 2;
+        chain.pop_back();
+    };
+    for (const std::string& symbol : records.symbols()) follow(symbol);
+}
+
 std::shared_ptr<const KzLayoutRecords> build(const KzDataRecord& doc) {
     auto out = std::make_shared<KzLayoutRecords>();
     for (const std::string& symbol : doc.require_string_list("order")) {
@@ -76,6 +120,7 @@ std::shared_ptr<const KzLayoutRecords> build(const KzDataRecord& doc) {
         check_record(rec.field("root"));
         out->add(symbol, file["root"]);
     }
+    refuse_include_cycles(*out);
     return out;
 }
 

@@ -27,6 +27,16 @@ constexpr uint32_t kMinLoopInterval = 1;
 
 }  // namespace
 
+std::string kz_cap_text(const std::string& text, size_t limit) {
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        // A character starts at every byte that is not a continuation byte.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == limit)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
 KzChatController::~KzChatController() {
     cancel_loop_timers();
 }
@@ -85,8 +95,8 @@ void KzChatController::on_chat(korin::Packet& packet) {
     record->sex_ = in.readUbyte();
     record->vip_ = in.readUbyte();
     record->gm_level_ = in.readUbyte();
-    record->player_name_ = in.readString();
-    record->msg_ = in.readString();
+    record->player_name_ = kz_cap_text(in.readString(), CHAT_MAX_NAME_CHARS);
+    record->msg_ = kz_cap_text(in.readString());
     record->ath_rank_ = static_cast<int>(in.readUint());
     if (in.isBad()) return;  // the connection reports it
     std::optional<int> own;
@@ -100,7 +110,7 @@ void KzChatController::on_chat(korin::Packet& packet) {
 
 void KzChatController::on_message(korin::Packet& packet) {
     korin::PacketReader in(packet);
-    const std::string text = in.readString();
+    const std::string text = kz_cap_text(in.readString());
     if (in.isBad()) return;  // the connection reports it
     add_system_record(system_record(text), true);
     add_gundong_announce({"[系统]:", text});
@@ -108,7 +118,7 @@ void KzChatController::on_message(korin::Packet& packet) {
 
 void KzChatController::on_text(korin::Packet& packet) {
     korin::PacketReader in(packet);
-    const std::string text = in.readString();
+    const std::string text = kz_cap_text(in.readString());
     in.readString();         // carried by the server, not used
     if (in.isBad()) return;  // the connection reports it
     add_system_record(system_record(text), false);
@@ -121,14 +131,14 @@ void KzChatController::on_text(korin::Packet& packet) {
 
 void KzChatController::on_chat_announce(korin::Packet& packet) {
     korin::PacketReader in(packet);
-    const std::string text = in.readString();
+    const std::string text = kz_cap_text(in.readString());
     if (in.isBad()) return;  // the connection reports it
     add_announce_msg(text);
 }
 
 void KzChatController::on_chat_notice(korin::Packet& packet) {
     korin::PacketReader in(packet);
-    const std::string text = in.readString();
+    const std::string text = kz_cap_text(in.readString());
     in.readUbyte();          // duration, not used
     if (in.isBad()) return;  // the connection reports it
     add_announce_msg(text);
@@ -147,8 +157,8 @@ void KzChatController::on_loop_announce_list(korin::Packet& packet) {
         a.start_tick_ = in.readUint();
         a.end_tick_ = in.readUint();
         a.interval_ = in.readUint();
-        a.content_ = in.readString();
-        a.link_ = in.readString();
+        a.content_ = kz_cap_text(in.readString());
+        a.link_ = kz_cap_text(in.readString());
         list[static_cast<int>(i)] = std::move(a);
     }
     if (in.isBad()) return;  // the connection reports it

@@ -31,6 +31,14 @@ class KzNode;
 inline constexpr int CHAt_CHANNEL_WORLD = 1;
 inline constexpr int CHAt_CHANNEL_SYSTEM = 2;
 
+// Texts of other players and of the server, as the chat and the notices show them: a packet
+// string may hold 65,535 bytes, far beyond a line of the banner or a bubble. Longer texts are
+// cut at these lengths, in characters.
+inline constexpr size_t CHAT_MAX_TEXT_CHARS = 200;
+inline constexpr size_t CHAT_MAX_NAME_CHARS = 24;
+// The text cut to at most `limit` UTF-8 characters, never inside a character.
+std::string kz_cap_text(const std::string& text, size_t limit = CHAT_MAX_TEXT_CHARS);
+
 // One entry of the banner: the header (drawn first, in the header colour) and the text.
 struct KzAnnounceEntry {
     std::optional<std::string> header_;

@@ -3,6 +3,7 @@
 #include "platform/native/PacketReader.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
@@ -52,7 +53,7 @@ void KzDelayMsgController::show_notices() {
 void KzDelayMsgController::on_delay_message(korin::Packet& packet) {
     korin::PacketReader in(packet);
     const int type = in.readInt();
-    const std::string text = in.readString();
+    const std::string text = kz_cap_text(in.readString());
     if (in.isBad()) return;  // the connection reports it
     auto show = [text] { KzAlert::create(text); };
     push_msg(type == DELAY_MESSAGE_TYPE_MAIL ? "mail" : "general", std::move(show));

@@ -28,8 +28,10 @@ UICreated create_file(const UIRecord& record, const std::shared_ptr<UILayer>& co
                                          UIRecordRead::describe(*record).c_str());
         return {made.control, false};
     }
-    UILayoutMng::create(*symbol, layer);
-    return {made.control, true};
+    // A missing layout was the data check's to refuse; here the control stays empty.
+    if (!UILayoutMng::get_layout(*symbol)) return {made.control, false};
+    const bool filled = UILayoutMng::create(*symbol, layer).has_value();
+    return {made.control, filled};
 }
 
 void register_builtin() {

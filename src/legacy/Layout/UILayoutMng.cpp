@@ -1,5 +1,6 @@
 #include "src/legacy/Layout/UILayoutMng.hpp"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/engine/base/Assert.hpp"
@@ -89,7 +90,28 @@ std::vector<std::string> layout_symbols() {
     return out;
 }
 
+namespace {
+
+// The symbols whose layouts are being built, outermost first.
+std::vector<std::string>& build_chain() {
+    static std::vector<std::string> chain;
+    return chain;
+}
+
+}  // namespace
+
 std::optional<UICreated> create(const std::string& symbol, const std::shared_ptr<UILayer>& container) {
+    auto& chain = build_chain();
+    if (std::find(chain.begin(), chain.end(), symbol) != chain.end()) {
+        std::string names;
+        for (const auto& s : chain) names += s + " -> ";
+        tracef_mng("A layout includes itself(%s%s), refused.", names.c_str(), symbol.c_str());
+        return std::nullopt;
+    }
+    chain.push_back(symbol);
+    struct Leave {
+        ~Leave() { build_chain().pop_back(); }
+    } leave;
     return instantiate(get_layout(symbol), container);
 }
 

@@ -39,7 +39,8 @@ void add_layout(const std::string& symbol, UIRecord root);
 UIRecord get_layout(const std::string& symbol);
 
 // instantiate(get_layout(symbol), container): an unknown symbol ends in the assertion
-// "Layout data is nil!!!".
+// "Layout data is nil!!!". A layout that includes itself, directly or through others (a
+// UIFile naming a symbol already being built), is refused there with a trace: nothing.
 std::optional<UICreated> create(const std::string& symbol,
                                 const std::shared_ptr<UILayer>& container = nullptr);
 // Without a container the root is built by its class's creator (nothing when it has

@@ -1,6 +1,9 @@
 #include "src/system/login/GameLayerStart.hpp"
 
+#include <exception>
+
 #include "platform/engine/base/Log.hpp"
+#include "src/system/login/BootFailure.hpp"
 
 namespace korin {
 
@@ -21,7 +24,14 @@ bool GameLayerStart::run() {
         return false;
     }
     state().running = true;
-    start();
+    try {
+        start();
+    } catch (const std::exception& e) {
+        // A data module with no good copy (its patched copy refused, the packaged one faulty):
+        // the game layer cannot run. The error names the file and the field.
+        BootFailure::report(e.what());
+        return false;
+    }
     return true;
 }
 

@@ -14,7 +14,9 @@ class GameLayerStart {
 public:
     static void set(std::function<void()> start, std::function<void()> stop = {});
     static bool isSet() { return static_cast<bool>(state().start); }
-    // Runs the registered start; false (and a log line) when none is registered.
+    // Runs the registered start; false (and a log line) when none is registered. A start that
+    // throws (the game's data has no good copy) is reported as a BootFailure and answers false;
+    // stop() still takes down what it started.
     static bool run();
     // True between a run() and the next stop().
     static bool isRunning() { return state().running; }

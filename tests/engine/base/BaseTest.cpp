@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/FramePollers.hpp"
@@ -17,9 +18,8 @@ namespace {
 class TempFolders : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("kz_base_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() / ("kz_base_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "res");
         FileUtils::instance().setWritablePath((root_ / "writable").string());
@@ -83,19 +83,71 @@ TEST_F(UserDefaultTest, ValuesSurviveFlushAndReload) {
     EXPECT_EQ(ud.getStringForKey("serverName"), "花果山");
 }
 
-TEST_F(UserDefaultTest, CorruptStoreIsSetAsideNotOverwritten) {
+TEST_F(UserDefaultTest, ADamagedStoreKeepsWhatIsValidAndACopyOfTheFile) {
     auto& ud = UserDefault::instance();
-    std::string path = FileUtils::instance().writablePath() + "UserDefault.json";
-    for (const std::string& bad : std::vector<std::string>{"{\"a\": \"1\"", "[1,2]", "{\"a\": 5}", std::string("\x00\xff", 2)}) {
-        write(path, bad);
+    const std::string path = FileUtils::instance().writablePath() + "UserDefault.json";
+    const auto copies = [&] {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+            if (e.path().filename().string().rfind("UserDefault.json.corrupt-", 0) == 0)
+                out.push_back(e.path());
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::map<std::string, std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"cut short", "{\"a\": \"1\"", {}},
+        {"a list", "[1,2]", {}},
+        {"not text", std::string("\x00\xff", 2), {}},
+        {"one number among texts",
+         R"({"korin-content-version": 3, "account": "wukong", "serverId": "7"})",
+         {{"account", "wukong"}, {"serverId", "7"}}},
+        {"a record and a null", R"({"a": {"b": "c"}, "d": null, "e": "f"})", {{"e", "f"}}},
+    };
+    size_t expected_copies = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(path, c.text);
         engine::LogCapture logs;
-        EXPECT_FALSE(ud.load()) << bad;
-        EXPECT_TRUE(logs.contains("[ERR]"));
-        EXPECT_EQ(ud.getStringForKey("a"), "");
-        EXPECT_TRUE(fs::exists(path + ".corrupt"));
+        EXPECT_FALSE(ud.load());
+        EXPECT_TRUE(logs.contains("[ERR] [UserDefault]"));
+        for (const char* key : {"a", "korin-content-version", "account", "serverId", "e"}) {
+            auto it = c.kept.find(key);
+            EXPECT_EQ(ud.getStringForKey(key), it == c.kept.end() ? "" : it->second) << key;
+        }
         EXPECT_FALSE(fs::exists(path));
-        fs::remove(path + ".corrupt");
+        // Every damaged file keeps a copy of its own, however fast they come.
+        EXPECT_EQ(copies().size(), ++expected_copies);
     }
+    // The next flush writes what was kept.
+    ASSERT_TRUE(ud.flush());
+    ud.clear();
+    EXPECT_TRUE(ud.load());
+    EXPECT_EQ(ud.getStringForKey("e"), "f");
+    for (const auto& copy : copies()) fs::remove(copy);
+}
+
+TEST_F(UserDefaultTest, LoadRemovesWhatInterruptedFlushesLeftAndReadsWithADefault) {
+    auto& ud = UserDefault::instance();
+    const std::string path = FileUtils::instance().writablePath() + "UserDefault.json";
+    write(path, R"({"annouce_open_num": "1"})");
+    write(path + ".tmp-4242", "{half");
+    write(path + ".tmp-77", "");
+    write(path + ".other", "kept");
+    EXPECT_TRUE(ud.load());
+    EXPECT_FALSE(fs::exists(path + ".tmp-4242"));
+    EXPECT_FALSE(fs::exists(path + ".tmp-77"));
+    EXPECT_TRUE(fs::exists(path + ".other"));
+    EXPECT_EQ(ud.getStringForKey("annouce_open_num", "0"), "1");
+    EXPECT_EQ(ud.getStringForKey("annouce_version", "0.0.0"), "0.0.0");
+    ud.setStringForKey("level", 42);
+    ud.setStringForKey("volume", 0.5);
+    EXPECT_EQ(ud.getStringForKey("level"), "42");
+    EXPECT_EQ(ud.getStringForKey("volume"), "0.5");
+    fs::remove(path + ".other");
 }
 
 TEST(FramePollersTest, PollerMayRemoveItselfAndOthersDuringRun) {

@@ -1,6 +1,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "platform/engine/audio/AudioEngine.hpp"
@@ -59,6 +60,24 @@ TEST(FontLabel, ContentSizeMatchesFreeTypeMetrics) {
     EXPECT_EQ(label->getContentSize(), Size(30, 200));
     EXPECT_GT(label->glyphs().back().line, 0);
     TTF_CloseFont(font);
+}
+
+TEST(FontLabel, TheLongestPacketTextLaysOutInBoundedTime) {
+    // 65,535 bytes of text (the longest string a packet carries): 21,845 CJK characters on
+    // one line, then wrapped at 600 points, then replaced by a short text.
+    std::string text;
+    for (int i = 0; i < 21845; ++i) text += (i % 2) ? "龙" : "西";
+    ASSERT_EQ(text.size(), 65535u);
+    const auto start = std::chrono::steady_clock::now();
+    auto label = FontLabel::create(text, "res/font/default.ttf", 20);
+    EXPECT_EQ(label->glyphs().size(), 21845u);
+    label->setDimensions(Size(600, 0));
+    EXPECT_GT(label->glyphs().back().line, 100);
+    label->setString("短");
+    EXPECT_EQ(label->getChildrenCount(), 1u) << "the old glyphs are gone";
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Measuring every prefix again took close to a minute for this text.
+    EXPECT_LT(seconds, 5.0);
 }
 
 TEST(FontLabel, StrokeLabelHoldsFillAndOutline) {

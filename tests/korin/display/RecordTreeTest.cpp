@@ -66,6 +66,60 @@ TEST_F(DisplayTest, IncludedFilesAndStandaloneChildrenAreTheirOwnNamingRoots) {
     EXPECT_EQ(app().topCount("t5.bmp"), 0);
 }
 
+TEST_F(DisplayTest, RecordsTheBuilderWouldRefuseAreFoundBeforeBuilding) {
+    ui::addData("known", {{"classname", "UILayer"}});
+    const auto file = [](const std::string& symbol) {
+        return nlohmann::json{{"classname", "UIFile"}, {"customClass", "UILayer"}, {"symbol", symbol}};
+    };
+    struct Case {
+        const char* what;
+        nlohmann::json record;
+        std::string fault;  // "" : good
+    };
+    const std::vector<Case> cases = {
+        {"good",
+         {{"classname", "UILayer"}, {"children", {{{"classname", "UITextField"}}, file("known")}}},
+         ""},
+        {"a list", nlohmann::json::array(), "root: expected a record"},
+        {"no class", {{"name", "x"}}, "classname: expected a text"},
+        {"unknown class",
+         {{"classname", "UILayer"}, {"children", {{{"classname", "UpdateUI2"}}}}},
+         "children[0].classname: no widget class 'UpdateUI2'"},
+        {"children not a list",
+         {{"classname", "UILayer"}, {"children", {{"a", 1}}}},
+         "children: expected a list"},
+        {"missing include",
+         {{"classname", "UILayer"}, {"children", {file("nope")}}},
+         "children[0].symbol: no layout 'nope'"},
+        {"itself",
+         {{"classname", "UILayer"}, {"children", {file("me")}}},
+         "children[0].symbol: the layout includes itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ui::checkRecord(c.record, "me"), c.fault);
+    }
+}
+
+TEST_F(DisplayTest, ALayoutIncludingItselfIsRefusedWhereTheCycleCloses) {
+    const auto file = [](const std::string& symbol) {
+        return nlohmann::json{
+            {"classname", "UIFile"}, {"customClass", "UILayer"}, {"symbol", symbol}, {"name", symbol}};
+    };
+    ui::addData("ping", {{"classname", "UILayer"}, {"children", {file("pong")}}});
+    ui::addData("pong", {{"classname", "UILayer"},
+                         {"children",
+                          {file("ping"), {{"classname", "UITextField"}, {"name", "kept"}, {"text", "k"}}}}});
+    pushScene();
+    engine::LogCapture log;
+    auto view = ui::new_("ping");
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(log.contains("A layout includes itself(ping -> pong -> ping), refused."));
+    auto pong = ui::field(*view, "pong");
+    ASSERT_TRUE(pong);
+    EXPECT_EQ(textOf(*pong, "kept"), "k") << "the rest of the layout is built";
+}
+
 TEST_F(DisplayTest, LazyLayerBuildsItsChildrenOnceWhenFirstShown) {
     ui::addData("lazy",
                 {{"classname", "UILayer"},

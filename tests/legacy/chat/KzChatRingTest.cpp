@@ -151,6 +151,37 @@ TEST_F(KzChatRingTest, SystemAndAnnouncementLinesGoToWindowRingAndBannerWithThei
     EXPECT_EQ(sys.player_name_, "GM");
 }
 
+TEST_F(KzChatRingTest, TextsOfTheLongestPacketAreCutBeforeTheyAreShown) {
+    // 65,535 bytes in the sender's name and in the text: what reaches the window, the rings
+    // and the banner is cut at whole characters.
+    std::string longest;
+    for (int i = 0; i < 21845; ++i) longest += "龙";
+    chat()->open_chat_view();
+    driver.step();
+    auto talk = chat_packet(longest, longest);
+    chat()->on_chat(talk);
+    for (uint16_t type : {ST_MESSAGE, ST_CHAT_ANNOUNCE, ST_CHAT_NOTICE, ST_TEXT}) {
+        auto p = text_packet(type, longest);
+        if (type == ST_MESSAGE) chat()->on_message(p);
+        if (type == ST_CHAT_ANNOUNCE) chat()->on_chat_announce(p);
+        if (type == ST_CHAT_NOTICE) chat()->on_chat_notice(p);
+        if (type == ST_TEXT) chat()->on_text(p);
+    }
+    std::string text_cap, name_cap;
+    for (size_t i = 0; i < CHAT_MAX_TEXT_CHARS; ++i) text_cap += "龙";
+    for (size_t i = 0; i < CHAT_MAX_NAME_CHARS; ++i) name_cap += "龙";
+    ASSERT_EQ(window->world.size(), 1u);
+    EXPECT_EQ(window->world[0], text_cap);
+    for (const auto& t : system_texts()) EXPECT_EQ(t, text_cap);
+    ASSERT_EQ(chat()->announce_msg_.size(), 4u);
+    EXPECT_EQ(chat()->announce_msg_[0].header_, "[" + name_cap + "]:");
+    for (const auto& e : chat()->announce_msg_) EXPECT_EQ(e.msg_, text_cap);
+    // Short texts and mixed widths pass whole; a cut never splits a character.
+    EXPECT_EQ(kz_cap_text("abc", 3), "abc");
+    EXPECT_EQ(kz_cap_text("a龙b", 2), "a龙");
+    EXPECT_EQ(kz_cap_text("", 0), "");
+}
+
 TEST_F(KzChatRingTest, ReleaseForgetsTheWindowAndKeepsTheRecords) {
     world(2);
     chat()->open_chat_view();

@@ -93,7 +93,7 @@ TEST_F(DataTables, EveryTableLoadsAndABrokenCopyIsRefusedNamingFileAndField) {
     }
 }
 
-TEST_F(DataTables, RowKeysMustResolveButUndefinedCellConstantsAreEmpty) {
+TEST_F(DataTables, KeysAndCellsMustNameDefinedConstantsAndSyntaxFaultsGiveTheirPlace) {
     // A key naming no constant refuses the table.
     patch("prop_monster", [](nlohmann::json& doc) { doc["MI_NOT_DEFINED"] = doc["MI_10000_1_1"]; });
     try {
@@ -102,11 +102,31 @@ TEST_F(DataTables, RowKeysMustResolveButUndefinedCellConstantsAreEmpty) {
     } catch (const KzDataError& e) {
         EXPECT_NE(std::string(e.what()).find("MI_NOT_DEFINED"), std::string::npos);
     }
-    // A cell naming no constant reads as empty.
+    // So does a cell naming no constant: a misspelt id must not read as 0 unnoticed.
     fs::remove_all(dir_ / "content");
     ModuleRegistry::instance().forget_results();
     patch("prop_monster", [](nlohmann::json& doc) { doc["MI_10000_1_1"]["MainMonID"] = "PI_NOT_DEFINED"; });
-    EXPECT_EQ(propMonster().get(*KzIdConst::resolve("MI_10000_1_1"))->MainMonID, 0);
+    try {
+        propMonster();
+        ADD_FAILURE() << "undefined cell constant accepted";
+    } catch (const KzDataError& e) {
+        EXPECT_EQ(e.field(), "MI_10000_1_1.MainMonID");
+        EXPECT_NE(std::string(e.what()).find("'PI_NOT_DEFINED' is not a defined constant"),
+                  std::string::npos);
+    }
+    // A syntax fault names its line and column.
+    fs::remove_all(dir_ / "content");
+    ModuleRegistry::instance().forget_results();
+    const fs::path file = dir_ / "content" / KzDataModule::file_of("prop_test");
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "{\n  \"1\": {\n    \"Enable\": 1,,\n  }\n}\n";
+    try {
+        KzDataModule::load("prop_test");
+        ADD_FAILURE() << "malformed JSON accepted";
+    } catch (const KzDataError& e) {
+        EXPECT_EQ(e.file(), "legacy/Data/prop_test.json");
+        EXPECT_NE(std::string(e.what()).find("line 3, column 17"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(DataTables, TableParsedWithoutItsDefineModuleFails) {
@@ -348,6 +368,41 @@ TEST_F(DataTables, LayoutRecordsBySymbol) {
     } catch (const KzDataError& e) {
         EXPECT_EQ(e.file(), "legacy/Data/layouts/layout_gamepad.json");
         EXPECT_EQ(e.field(), "root.children[1].symbol");
+    }
+}
+
+TEST_F(DataTables, LayoutIncludesNeverLeadBackToThemselves) {
+    // The gamepad includes the skill button through children[1].
+    struct Case {
+        const char* what;
+        const char* module;
+        std::function<void(nlohmann::json&)> edit;
+        const char* file;
+        const char* fragment;
+    };
+    const auto include = [](const char* symbol) {
+        return nlohmann::json{{"class", "UIFile"}, {"customClass", "UILayer"}, {"symbol", symbol}};
+    };
+    const std::vector<Case> cases = {
+        {"itself", "layouts/layout_gamepad",
+         [](nlohmann::json& d) { d["root"]["children"][1]["symbol"] = "gamepad"; }, "layout_gamepad.json",
+         "includes itself: gamepad -> gamepad"},
+        {"back through another", "layouts/layout_gamepad_skill_button",
+         [&](nlohmann::json& d) { d["root"]["children"].push_back(include("gamepad")); },
+         "layout_gamepad_skill_button.json", "includes itself: gamepad -> gamepad_skill_button -> gamepad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModuleRegistry::instance().forget_results();
+        std::filesystem::remove_all(dir_ / "content");
+        patch(c.module, c.edit);
+        try {
+            layouts();
+            ADD_FAILURE() << "accepted";
+        } catch (const KzDataError& e) {
+            EXPECT_NE(e.file().find(c.file), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -158,6 +158,30 @@ TEST_F(UILayoutMngTest, RegistriesKeepTheFirstAndUnknownSymbolsAssert) {
     EXPECT_TRUE(log.contains("[UILayoutMng] The layout data is not found(symbol='no_such_layout')."));
 }
 
+TEST_F(UILayoutMngTest, ALayoutThatIncludesItselfIsRefusedWhereTheCycleCloses) {
+    // Records registered by code skip the data check: the builder refuses the cycle itself.
+    UILayoutMng::add_layout("self_loop", rec(R"({"class":"UILayer","children":[
+        {"class":"UIImage","name":"kept"},
+        {"class":"UIFile","name":"again","customClass":"TestRecorder","symbol":"self_loop"}]})"));
+    UILayoutMng::add_layout("loop_a", rec(R"({"class":"UILayer","children":[
+        {"class":"UIFile","name":"b","customClass":"TestRecorder","symbol":"loop_b"}]})"));
+    UILayoutMng::add_layout("loop_b", rec(R"({"class":"UILayer","children":[
+        {"class":"UIFile","name":"a","customClass":"TestRecorder","symbol":"loop_a"},
+        {"class":"UIFile","name":"gone","customClass":"TestRecorder","symbol":"no_such_layout"}]})"));
+    engine::LogCapture log;
+    auto self = UILayoutMng::create("self_loop");
+    ASSERT_TRUE(self);
+    EXPECT_TRUE(self->control->field("kept")) << "the rest of the layout is built";
+    EXPECT_TRUE(self->control->field("again"));
+    EXPECT_TRUE(log.contains("[UILayoutMng] A layout includes itself(self_loop -> self_loop), refused."));
+    auto a = UILayoutMng::create("loop_a");
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(log.contains("[UILayoutMng] A layout includes itself(loop_a -> loop_b -> loop_a), refused."));
+    // A missing included layout leaves that control empty instead of ending the build.
+    EXPECT_TRUE(a->control->field("b")->field("gone"));
+    EXPECT_TRUE(log.contains("[UILayoutMng] The layout data is not found(symbol='no_such_layout')."));
+}
+
 // The game's own layout records: a "UIFile" skill button filled from "gamepad_skill_button".
 TEST_F(UILayoutMngTest, FileRecordBuildsItsCustomClassFromTheRecordAndFillsIt) {
     frame("icon_skill_1_1", 66, 66);

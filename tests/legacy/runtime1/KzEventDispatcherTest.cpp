@@ -119,6 +119,23 @@ TEST_F(KzEventDispatcherTest, RemovalDuringDispatchStopsLaterListenersButDestroy
     EXPECT_EQ(d->dispatch_event("e"), true);
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "third"}));
 
+    // Removing every listener of the type is different: the listeners of the dispatch under
+    // way still run; the next dispatch finds none.
+    ran.clear();
+    KzHandler clearer = [&](KzEventDispatcher*, const KzArgs&) {
+        ran.push_back("clearer");
+        d->remove_listener_by_type("e");
+    };
+    d->remove_listener("e", first);
+    d->remove_listener("e", third);
+    d->add_listener("e", clearer);
+    d->add_listener("e", second);
+    d->add_listener("e", third);
+    EXPECT_EQ(d->dispatch_event("e"), true);
+    EXPECT_EQ(ran, (std::vector<std::string>{"clearer", "second", "third"}));
+    EXPECT_EQ(d->dispatch_event("e"), false);
+    EXPECT_EQ(d->has_listener("e"), false);
+
     // A listener that destroys the dispatcher lets the rest of this dispatch run, and a
     // listener added during the dispatch waits for the next one.
     ran.clear();

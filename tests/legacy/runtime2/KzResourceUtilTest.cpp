@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/base/Assert.hpp"
+#include "platform/engine/base/Log.hpp"
 #include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
@@ -118,6 +119,17 @@ TEST_F(ResourceFixture, StripWithRightCapAndTooNarrowStrip) {
         EXPECT_STREQ(e.what(), "frame's width too small");
     }
     EXPECT_EQ(narrow->getChildrenCount(), 0u);
+
+    // A piece whose frame is missing: one line, and nothing of the strip is drawn.
+    for (const KzStripPieces& pieces : {KzStripPieces{"no_centre", "strip_ll", std::nullopt},
+                                        KzStripPieces{"strip_ct", "no_cap", std::nullopt},
+                                        KzStripPieces{"strip_ct", "strip_ll", "no_right"}}) {
+        auto holder = engine::Node::create();
+        engine::LogCapture log;
+        KzResourceUtil::config_frame_by_three_part_1(*holder, pieces, 50, 20, engine::Vec2(0, 0));
+        EXPECT_EQ(holder->getChildrenCount(), 0u);
+        EXPECT_TRUE(log.contains("[ERR][KzResourceUtil] config_frame_by_three_part_1"));
+    }
 }
 
 TEST(KzResourceName, SequencesAndPaths) {

@@ -1,20 +1,26 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/engine/audio/AudioEngine.hpp"
 #include "platform/engine/base/Assert.hpp"
+#include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/base/UserDefault.hpp"
 #include "platform/engine/core/TestDriver.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/Log.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
@@ -86,12 +92,12 @@ TEST_F(SceneTest, RemembersTheLastTownLeftOnlyWhenLeavingATown) {
         std::optional<int> remembered;
     };
     const Step steps[] = {
-        {SCENE_CREATE_ROLE, std::nullopt, 0, std::nullopt},         // login -> role
+        {SCENE_CREATE_ROLE, std::nullopt, 0, std::nullopt},            // login -> role
         {SCENE_BATTLE, SCENE_TYPE_STAGE, FIRST_RES_ID, std::nullopt},  // role -> battle
-        {SCENE_GAME_CITY, STAGE_TYPE_NORMAL, TOWN_A, std::nullopt},  // battle -> town
-        {SCENE_GAME_CITY, STAGE_TYPE_NORMAL, TOWN_B, TOWN_A},        // teleport town -> town
-        {SCENE_BATTLE, SCENE_TYPE_STAGE, FIRST_RES_ID, TOWN_B},      // town -> battle
-        {SCENE_LOGIN, std::nullopt, 0, TOWN_B},                      // battle -> login keeps it
+        {SCENE_GAME_CITY, STAGE_TYPE_NORMAL, TOWN_A, std::nullopt},    // battle -> town
+        {SCENE_GAME_CITY, STAGE_TYPE_NORMAL, TOWN_B, TOWN_A},          // teleport town -> town
+        {SCENE_BATTLE, SCENE_TYPE_STAGE, FIRST_RES_ID, TOWN_B},        // town -> battle
+        {SCENE_LOGIN, std::nullopt, 0, TOWN_B},                        // battle -> login keeps it
     };
     mng->run_scene();
     for (const auto& s : steps) {
@@ -119,6 +125,33 @@ TEST_F(SceneTest, EachSwitchReleasesTheSessionAndTheOldSceneDataTwice) {
     KzSceneLogin::on_destroy_data() = nullptr;
 }
 
+TEST_F(SceneTest, TheBattleLogOpensWithTheFirstTownWhoseFolderTakesIt) {
+    namespace fs = std::filesystem;
+    Log::close();
+    auto owner = std::make_shared<KzPlayerModel>();
+    owner->player_account_ = "hero";
+    KzSession::get<KzPlayerMng>("KzPlayerMng")->set_player_owner_model(owner);
+    const fs::path root = fs::temp_directory_path() / ("kz_scene_log_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "store");
+    std::ofstream(root / "blocked") << "a file, not a folder";
+    const std::string previous = engine::FileUtils::instance().writablePath();
+    // The first town's storage folder cannot take the file.
+    engine::FileUtils::instance().setWritablePath((root / "blocked").string() + "/");
+    mng->replay_scene(SCENE_GAME_CITY, {}, STAGE_TYPE_NORMAL, TOWN_A);
+    load();
+    EXPECT_FALSE(Log::is_open());
+    // The next town tries again.
+    engine::FileUtils::instance().setWritablePath((root / "store").string() + "/");
+    mng->replay_scene(SCENE_GAME_CITY, {}, STAGE_TYPE_NORMAL, TOWN_B);
+    load();
+    EXPECT_TRUE(Log::is_open());
+    EXPECT_EQ(fs::path(Log::path()), root / "store" / "kz_hero.log");
+    Log::close();
+    engine::FileUtils::instance().setWritablePath(previous);
+    fs::remove_all(root);
+}
+
 TEST_F(SceneTest, LayersPerSceneKind) {
     mng->run_scene();
     EXPECT_EQ(layer_ids(), (std::vector<int>{SHOW_LAYER_TOP}));
@@ -128,8 +161,8 @@ TEST_F(SceneTest, LayersPerSceneKind) {
     ASSERT_TRUE(town);
     EXPECT_TRUE(town->aoi_lock_);
     load();
-    EXPECT_EQ(layer_ids(), (std::vector<int>{SHOW_LAYER_MAP, SHOW_LAYER_GAMEPAD, SHOW_LAYER_UI, SHOW_LAYER_TIPS,
-                                             SHOW_LAYER_TOP}));
+    EXPECT_EQ(layer_ids(), (std::vector<int>{SHOW_LAYER_MAP, SHOW_LAYER_GAMEPAD, SHOW_LAYER_UI,
+                                             SHOW_LAYER_TIPS, SHOW_LAYER_TOP}));
     EXPECT_FALSE(town->aoi_lock_);
     EXPECT_FALSE(town->progress_);
 
@@ -140,11 +173,14 @@ TEST_F(SceneTest, LayersPerSceneKind) {
 TEST_F(SceneTest, TheTownCallsItsLoadedCallbackAfterItsLayers) {
     bool had_map = false, unlocked = false;
     int calls = 0;
-    mng->replay_scene(SCENE_GAME_CITY, [&] {
-        ++calls;
-        had_map = kz_layer_mng()->get_layer(SHOW_LAYER_MAP) != nullptr;
-        unlocked = !mng->get_current_scene()->aoi_lock_;
-    }, STAGE_TYPE_NORMAL, TOWN_A);
+    mng->replay_scene(
+        SCENE_GAME_CITY,
+        [&] {
+            ++calls;
+            had_map = kz_layer_mng()->get_layer(SHOW_LAYER_MAP) != nullptr;
+            unlocked = !mng->get_current_scene()->aoi_lock_;
+        },
+        STAGE_TYPE_NORMAL, TOWN_A);
     EXPECT_EQ(calls, 0);
     load();
     EXPECT_EQ(calls, 1);
@@ -211,15 +247,15 @@ std::shared_ptr<korin::Packet> enter_scene(int scene_id, uint8_t new_create, int
     p.writeUint(player_id);
     p.writeString("悟空");
     p.writeString(account);
-    p.writeUbyte(12);  // level
+    p.writeUbyte(12);                           // level
     for (int i = 0; i < 4; ++i) p.writeInt(i);  // reputation .. horse
     p.writeUbyte(1);
     p.writeUbyte(2);
     p.writeUshort(400);
-    p.writeUbyte(1);  // sex
-    p.writeUbyte(2);  // job
+    p.writeUbyte(1);                                   // sex
+    p.writeUbyte(2);                                   // job
     for (int i = 0; i < 10; ++i) p.writeInt(100 + i);  // exp .. gm level
-    p.writeUint(2);  // skills
+    p.writeUint(2);                                    // skills
     p.writeUint(501);
     p.writeUint(3);
     p.writeUint(502);
@@ -319,7 +355,8 @@ TEST_F(EnterWorldLoopback, AReconnectInATownRejoinsInPlaceWithOneJoin) {
     KzNetHooks::instance().get_reconnect_flag = [] { return true; };
     bool ended = false;
     KzSceneSeams::instance().set_reconnect_flag = [&](bool f) { ended = !f; };
-    server.runScript(tools::Script().send(*enter_scene(TOWN_B, 0)).expect(PT_JOIN_GAME).send(ST_JOIN_GAME_END));
+    server.runScript(
+        tools::Script().send(*enter_scene(TOWN_B, 0)).expect(PT_JOIN_GAME).send(ST_JOIN_GAME_END));
     ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
     ASSERT_TRUE(until([&] { return ended; }));
     EXPECT_EQ(mng->get_current_scene(), town);

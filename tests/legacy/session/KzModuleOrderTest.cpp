@@ -11,10 +11,12 @@
 
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/Log.hpp"
+#include "src/korin/sdk/ChannelSdk.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/KzCache.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Main.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "tests/legacy/session/SessionFixture.hpp"
 
@@ -141,9 +143,11 @@ const std::vector<std::string>& expected_loaded() {
         "Model/KzPlayerModel",
         "Model/KzAttackerModel",
         "Shader/KzShaderMng",
+        "Network/KzNetMsg",
         "Network/KzNetHandler",
         "Network/KzCenterNetHandler",
         "Network/KzNetwork",
+        "rpc/loader/clt_load_proto",
         "DayReward/KzDayRewardController",
         "Count/KzCountMng",
         "AI/KzAI",
@@ -317,6 +321,213 @@ TEST_F(ModuleOrderTest, LoadingRunsTheModulesOwnInitialisation) {
     auto& registry = ModuleRegistry::instance();
     EXPECT_TRUE(registry.is_loaded("legacy.Data.prop_buy_gold"));
     EXPECT_TRUE(registry.is_loaded("legacy.Data.prop_report"));
+}
+
+// The order as the game's module list gives it: the positions of each group, then its modules
+// in order, separated by blanks.
+struct OrderGroup {
+    int first, last;
+    const char* modules;
+};
+const std::vector<OrderGroup>& listed_order() {
+    static const std::vector<OrderGroup> groups{
+        {1, 3, "Misc/KzBit32 KzResmng GlobalDefine"},
+        {4, 13,
+         "Core/KzEvent Core/Log Core/KzSynthesizer Core/KzEventDispatcher Core/ListenerDelegate "
+         "Core/KzArrayList Core/KzTask Core/KzTaskFlow Core/KzAssetMng Core/KzAssetLoader"},
+        {14, 14, "Locale/zh_CN/KzStr"},
+        {15, 28,
+         "Data/define_ai Data/define_athletic Data/define_banquet Data/define_ik "
+         "Data/define_monster Data/define_mon_partner Data/define_item Data/define_quest "
+         "Data/define_skill Data/define_battle Data/define_special_ai Data/define_stove "
+         "Data/define_store Data/define_open"},
+        {29, 77,
+         "Data/prop_open Data/prop_athletic Data/prop_resource Data/prop_ai "
+         "Data/prop_normal_ai_tree Data/prop_boss_ai_tree2 Data/prop_world_boss_ai_tree1 "
+         "Data/prop_world_boss_ai_tree2 Data/prop_ai_attack_rate Data/prop_dramas Data/prop_npc "
+         "Data/prop_monster Data/prop_mon_partner Data/prop_partner_data Data/prop_item "
+         "Data/prop_store Data/prop_store_rre Data/prop_protect Data/prop_quest "
+         "Data/prop_daily_task Data/prop_strengthen Data/prop_part_rate Data/prop_stage "
+         "Data/prop_scenes Data/prop_special_ai Data/prop_skill Data/prop_stage_close "
+         "Data/prop_destiny Data/prop_destiny_prac Data/prop_world_map Data/prop_vip "
+         "Data/prop_practice Data/prop_stove_engrave Data/prop_stone_cost Data/prop_banquet "
+         "Data/prop_gold_peach Data/prop_pk_level Data/prop_activity_level Data/prop_activity_pay "
+         "Data/prop_scene_overview Data/scene_assets Data/ui/prop_ui_map Data/prop_shader "
+         "Data/prop_action_overview Data/prop_first_battle Data/prop_money_tree Data/prop_xinmo "
+         "Data/prop_test Data/prop_brother"},
+        {78, 81, "Common/KzResourceName Common/KzResourcePath Common/KzResourceUtil Common/KzColor"},
+        {82, 88,
+         "Misc/KzUtil Misc/KzTileUtil Findway/KzFindPath KzCache Misc/KzLoadDelay Audio/KzAudioMng "
+         "Timer/KzTimerMng"},
+        {89, 106,
+         "Layout/UIControlEvent Layout/UILayoutMng Layout/UIControlAlign Layout/UIControlStyle "
+         "Layout/UIControl Layout/UIButton Layout/UICheckBox Layout/UIImage Layout/UILayer "
+         "Layout/UILayerColor Layout/UIStage Layout/UIBatch Layout/UIProgressTimer Layout/UILabel "
+         "Layout/UILabelBMFont Layout/UILabelTTF Layout/UIScale9 Layout/UICreator"},
+        {107, 120,
+         "Misc/KzNode Layer/KzLayer Misc/KzSprite Misc/KzSpriteBatchNode Misc/KzLabelTTF "
+         "Misc/KzButton Misc/KzTextFieldTTF Misc/KzAlert Misc/KzProcessTimer Misc/KzClippingNode "
+         "Misc/KzTagBar Misc/KzBitmapFont Misc/KzCursorTextField Misc/KzScale9Sprite"},
+        {121, 132,
+         "Layer/KzLayerColor Layer/KzLayerView Layer/KzLayerMap Layer/KzLayerUI Layer/KzUIConfig "
+         "Layer/KzLayerTips Layer/KzLayerTop Layer/KzLayerMng Layer/KzFigureHeadInfo "
+         "Layer/KzLayerStart Layer/KzLayerBegin Layer/KzLayerNotify"},
+        {133, 137,
+         "Editor/KzUIEditor Editor/KzUIEditorView Misc/KzTipsView Misc/KzChatText Misc/KzLoadImage"},
+        {138, 144,
+         "GameChat/KzUIChatView GameChat/KzChatView GameChat/KzChatController "
+         "GameChat/KzRollAnnountView Annouce/KzAnnouceController Annouce/KzAnnouceView "
+         "GameChat/KzDelayMsgController"},
+        {145, 153,
+         "Scene/KzScene Scene/KzSceneGame Scene/KzSceneMng Scene/KzSceneController Scene/KzExiter "
+         "Login/KzSceneLogin Login/KzSceneRole Login/KzSelectRoleLayer Login/KzCreateRoleLayer"},
+        {154, 157, "Model/KzPlayerModel Model/KzSkillModel Model/KzAttackerModel Login/KzLoginController"},
+        {158, 246,
+         "SysSetting/KzSettingView Figure/KzFigureView Figure/KzBagView Figure/KzPartnerView "
+         "Figure/KzAtrrView Figure/KzGSView Figure/KzInviteView Figure/KzFigureController "
+         "Dress/KzDressModel Dress/KzDressController Dress/KzDressView Mail/KzMailModel "
+         "Mail/KzMailList Mail/KzMailSystemView Mail/KzMailView Mail/KzMailController "
+         "Friend/KzAddDialog Friend/KzFriend Friend/KzFriendModel Friend/KzFriendList "
+         "Friend/KzFriendView Friend/KzFriendController Friend/KzNearbyFriendView "
+         "Friend/KzNearbyFriendController WorldMap/KzWorldMapView WorldMap/KzWorldMapController "
+         "Practice/KzPracticeView Practice/KzPracticeController Shop/KzShopView Shop/KzShopMng "
+         "Shop/KzShopController Gm/KzGmView Gm/KzGmController Quest/KzQuestController "
+         "Quest/KzQuestView Quest/KzNpcView Quest/KzDailyQuestView Quest/KzDailyQuestController "
+         "Shader/KzShaderMng Destiny/KzDestiny Destiny/KzDestinyVo Destiny/KzDestinyMng "
+         "Destiny/KzDestinyController Destiny/KzDestinyShopView Destiny/KzDestinyView "
+         "Qujing/KzQujingMng Qujing/KzHusongView Qujing/KzQujingView Qujing/KzQujingController "
+         "Athletic/KzAthleticModel Athletic/KzAthleticController Athletic/KzAthleticView "
+         "Athletic/KzAthleticDefine AI/KzAI AI/KzAIBaseNode AI/KzAIControlNode AI/KzAIActionNode "
+         "AI/KzAIConditionNode AI/KzAIDecoratorNode AI/KzAINodeMng AI/KzAIConfig Stove/KzStoveMng "
+         "Stove/KzStoveController Stove/KzStoveView Stove/KzStoveStrengthenView Stove/KzInlayView "
+         "Stove/KzEngraveView Rank/KzRankModel Rank/KzRankView Rank/KzRankController "
+         "Skill/KzSkillInfo Skill/KzSkillInfoModel Skill/KzSkillView Skill/KzSkillController "
+         "VipTreasure/KzVipTreasureModel VipTreasure/KzVipTreasureView "
+         "VipTreasure/KzVipTreasureController Hook/KzHookModel Hook/KzHookView "
+         "Hook/KzHookController Copy/KzBattleCopyView Copy/KzCopyViewTips Copy/KzBattlePassView "
+         "Copy/KzBattleFailView Copy/KzEliteCopyView BattleAssist/KzBattleAssistView "
+         "BattleAssist/KzBattleAssistController Brother/KzBrotherController Brother/KzBrotherView"},
+        {247, 251,
+         "Network/KzNetMsg Network/KzNetHandler Network/KzCenterNetHandler Network/KzNetwork "
+         "rpc/loader/clt_load_proto"},
+        {252, 253, "DayReward/KzDayRewardController Count/KzCountMng"},
+        {254, 279,
+         "Battle/KzBattleUtil Battle/KzBattleLayout Battle/KzBattleLoadDelay "
+         "Battle/KzBattleResponseTracker Battle/KzBattleSkillType Battle/KzBattleRoleState "
+         "Battle/KzBattleRoleType Battle/KzBattleSymbol Battle/KzBattleEvent Battle/KzBattleDriver "
+         "Battle/KzBattleTimeline Battle/KzBattleAnimationMng Battle/KzBattleGamepad "
+         "Battle/KzBattleScene Battle/KzBattleMap Battle/KzBattleCollisionMng "
+         "Battle/KzBattleCommandMng Battle/KzBattleSkillMng Battle/KzBattleSender "
+         "Battle/KzBattleElement Battle/KzBattleRole Battle/KzBattleSkill "
+         "Battle/KzBattleRepeatSkill Battle/KzBattleController Battle/KzBattleTimer "
+         "Battle/KzCountDownLayer"},
+        {280, 302,
+         "BattleField/KzBattleFieldType BattleField/KzBattleFieldState "
+         "BattleField/KzBattleFieldEvent BattleField/KzBattleFieldModel "
+         "BattleField/KzBattleFieldTask BattleField/KzBattleFieldDrama BattleField/KzBattleField "
+         "BattleField/KzBattleFieldLogic BattleField/KzBattleFieldForPass "
+         "BattleField/KzBattleFieldForAthletics BattleField/KzBattleFieldForAct "
+         "BattleField/KzBattleFieldForDefend BattleField/KzBattleFieldForDevil "
+         "BattleField/KzBattleFieldForFirst BattleField/KzBattleFieldForMoneyTree "
+         "BattleField/KzBattleFieldForPVP BattleField/KzBattleFieldForPK "
+         "BattleField/KzBattleFieldForQujing BattleField/KzBattleFieldForWorldBoss "
+         "BattleField/KzBattleFieldMng BattleField/KzBattleRule BattleField/KzBattleRuleForTeam "
+         "BattleField/KzBattleRuleForAssist"},
+        {303, 306, "Data/action_skill_class Data/action_assets Data/layouts Data/layout_custom_classes"},
+        {307, 313,
+         "Player/KzPlayer Player/KzActions Player/KzPlayerMng Player/KzNpc Player/KzNpcPosVo "
+         "Player/KzDispacher Player/KzGamepad"},
+        {314, 342,
+         "Pvp/KzPvpRewardView Pvp/KzPvpController Assist/KzAssistView Assist/KzAssistConfig "
+         "Vip/KzBuyPowerView Vip/KzBuyCopyView Activity/KzActivityController "
+         "Activity/KzNorMalActivityView Update/KzUpdateController Update/KzDownResourceController "
+         "Update/KzUpdateHandler NewGuide/prop_system_open NewGuide/KzNewGuideController "
+         "NewGuide/KzOpenController SysSetting/KzVolumeSetting Mutual/KzMutualController "
+         "Mutual/KzMutualView Figure/KzOtherFigureView Interaction/KzInteractionView "
+         "Interaction/KzInteractionController Layer/KzLayerUpgradeTips "
+         "Push/KzPushSettingController Guild/KzGuildController Guild/KzGuildListView "
+         "Team/KzTeamController Team/KzTeamListView Vip/KzVipController Vip/KzVipPageConfig "
+         "Vip/KzVipView"},
+    };
+    return groups;
+}
+
+TEST_F(ModuleOrderTest, TheOrderIsTheListedOneModuleForModule) {
+    std::vector<std::string> listed;
+    for (const OrderGroup& g : listed_order()) {
+        SCOPED_TRACE(g.first);
+        EXPECT_EQ(static_cast<int>(listed.size()) + 1, g.first) << "groups follow each other";
+        std::istringstream words(g.modules);
+        for (std::string w; words >> w;) listed.push_back(w);
+        EXPECT_EQ(static_cast<int>(listed.size()), g.last);
+    }
+    ASSERT_EQ(listed.size(), 342u);
+    const auto& order = Controller::MODULE_ORDER();
+    ASSERT_EQ(order.size(), listed.size());
+    for (size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(order[i], listed[i]) << "position " << i + 1;
+}
+
+TEST_F(ModuleOrderTest, AfterTheBootTheSevenBootMembersAreThereAndModulesAnswerFromTheCache) {
+    LegacyCompat::load();
+    EXPECT_EQ(KzSession::names(), KzSession::BOOT_MEMBERS());
+    // Asking again answers the kept result: the module does not run a second time.
+    const std::any* first = &require_ex("Core/KzTask");
+    auto& registry = ModuleRegistry::instance();
+    const auto kept = registry.is_loaded("legacy.Core.KzTask");
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(&require_ex("Core/KzTask"), first);
+}
+
+TEST_F(ModuleOrderTest, OnTheWindowsTargetTheChannelBridgeIsOffAndDebugOn) {
+    LegacyCompat::load();
+    auto& host = platform();
+    host.platform_code = PLATFORM_WIN32;
+    host.has_sdk = false;
+    engine::LogCapture log;
+    legacy_main();
+    EXPECT_TRUE(g_debug);
+    EXPECT_TRUE(korin::sdk::ChannelSdk::instance().isDisabled());
+    EXPECT_TRUE(log.contains("[ChannelSdk] disabling the sdk bridge"));
+    EXPECT_FALSE(korin::sdk::ChannelSdk::instance().hasEventListener(korin::sdk::ChannelSdk::SWITCH_ACCOUNT));
+    EXPECT_FALSE(korin::sdk::ChannelSdk::instance().hasEventListener(korin::sdk::ChannelSdk::LOGOUT_SUCCESS));
+    EXPECT_TRUE(log.contains("platform code:3"));
+    shutdown_session();
+}
+
+TEST_F(ModuleOrderTest, OnAndroidAnAccountSwitchEndsTheSessionAndLogsInAgainWithTheNewAccount) {
+    LegacyCompat::load();
+    auto& host = platform();
+    host.platform_code = PLATFORM_ANDROID;
+    host.has_sdk = true;
+    legacy_main();
+    EXPECT_FALSE(g_debug);
+    create_session();
+    std::vector<std::string> heard;
+    KzNetHooks::instance().replay_by_login = [&](const std::optional<KzChannelAccount>& account) {
+        heard.push_back(account ? account->uid + "/" + account->username + "/" + account->token : "none");
+        heard.push_back(KzSession::STATUS() && !KzSession::STATUS()->status_ ? "session over" : "session on");
+    };
+    auto& sdk = korin::sdk::ChannelSdk::instance();
+    sdk.dispatchEvent(korin::sdk::ChannelSdk::SWITCH_ACCOUNT, "u1", "n1", "t1");
+    sdk.dispatchEvent(korin::sdk::ChannelSdk::LOGOUT_SUCCESS);
+    EXPECT_EQ(heard, (std::vector<std::string>{"u1/n1/t1", "session over", "none", "session over"}));
+    shutdown_session();
+}
+
+TEST_F(ModuleOrderTest, HostEntriesTraceAndReachTheirMembersOnlyWhenThere) {
+    LegacyCompat::load();
+    engine::LogCapture log;
+    resouces_down_progress("res/big.zip", 50);
+    EXPECT_TRUE(log.contains("[Main] resouces_down_progress!!! res/big.zip50"));
+    // The activity update reaches the update controller only while both members exist.
+    int checks = 0;
+    KzMainHooks::instance().check_activity_update = [&] { ++checks; };
+    update_activity_version();
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(log.contains("[Main] update_activity_version!!!"));
+    KzSession::clear();
+    update_activity_version();
+    EXPECT_EQ(checks, 1);
 }
 
 }  // namespace

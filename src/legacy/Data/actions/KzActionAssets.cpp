@@ -5,6 +5,7 @@
 
 #include "platform/engine/base/FileUtils.hpp"
 #include "src/legacy/Data/KzDataError.hpp"
+#include "src/legacy/Data/KzDataModule.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 
@@ -28,7 +29,7 @@ namespace KzActionAssets {
 Index read() {
     auto text = engine::FileUtils::instance().readText(kFile);
     if (!text) fail("", "the file is missing");
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json doc = KzDataModule::parse(kFile, *text);
     if (!doc.is_object()) fail("", "is not a record");
     Index index;
     if (!doc.contains("lists")) fail("lists", "is missing");

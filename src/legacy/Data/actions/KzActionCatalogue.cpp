@@ -7,6 +7,7 @@
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "src/legacy/Data/KzDataError.hpp"
+#include "src/legacy/Data/KzDataModule.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
@@ -44,7 +45,7 @@ bool has_model(int kind) {
 std::vector<int> eager_list() {
     auto text = engine::FileUtils::instance().readText(kEagerFile);
     if (!text) throw KzDataError(kEagerFile, "", "the file is missing");
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json doc = KzDataModule::parse(kEagerFile, *text);
     if (!doc.is_object()) throw KzDataError(kEagerFile, "", "is not a record");
     auto it = doc.find("models");
     if (it == doc.end()) throw KzDataError(kEagerFile, "models", "is missing");

@@ -3,6 +3,7 @@
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "src/legacy/Data/KzDataError.hpp"
+#include "src/legacy/Data/KzDataModule.hpp"
 #include "src/legacy/Data/actions/KzActionCatalogue.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 
@@ -43,8 +44,7 @@ KzActionModelPtr read(int kind) {
     const std::string path = files.findFile(file);
     auto text = path.empty() ? std::nullopt : files.readText(path);
     if (!text) throw KzDataError(file, "", "the file is missing");
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) throw KzDataError(file, "", "is not valid JSON");
+    nlohmann::json doc = KzDataModule::parse(file, *text);
     return std::make_shared<const KzActionModel>(KzActionModel::parse(file, doc, kind));
 }
 

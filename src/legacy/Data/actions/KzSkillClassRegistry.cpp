@@ -7,6 +7,7 @@
 
 #include "platform/engine/base/FileUtils.hpp"
 #include "src/legacy/Data/KzDataError.hpp"
+#include "src/legacy/Data/KzDataModule.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
@@ -58,7 +59,7 @@ int load() {
     };
     auto text = engine::FileUtils::instance().readText(kFile);
     if (!text) fail("", "the file is missing");
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json doc = KzDataModule::parse(kFile, *text);
     if (!doc.is_object() || !doc.contains("registrations")) fail("registrations", "is missing");
     const auto& list = doc["registrations"];
     if (!list.is_array()) fail("registrations", "is not a list");
