@@ -185,6 +185,7 @@ const std::vector<std::string>& expected_loaded() {
         "Player/KzNpcPosVo",
         "Player/KzPlayer",
         "Push/KzPushSettingController",
+        "Scene/KzExiter",
         "Scene/KzScene",
         "Scene/KzSceneController",
         "Scene/KzSceneGame",
@@ -192,6 +193,8 @@ const std::vector<std::string>& expected_loaded() {
         "Update/KzDownResourceController",
         "Update/KzUpdateController",
         "Update/KzUpdateHandler",
+        "WorldMap/KzWorldMapController",
+        "WorldMap/KzWorldMapView",
     };
     return list;
 }
