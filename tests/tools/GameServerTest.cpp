@@ -11,6 +11,7 @@
 
 #include "platform/native/FrameReader.hpp"
 #include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "tools/gameserver/CenterServer.hpp"
 #include "tools/gameserver/GameServer.hpp"
@@ -107,7 +108,7 @@ TEST_F(GameServerTest, AnswersPingWithAnEmptyServerPing) {
         auto answer = client.receive();
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->getType(), SPT_PING);
-        EXPECT_EQ(answer->remaining(), 0u);
+        EXPECT_TRUE(answer->body().empty());
     }
 }
 
@@ -137,10 +138,11 @@ TEST_F(GameServerTest, FollowsAScriptOfExpectSendDrop) {
     auto roles = client.receive();
     ASSERT_TRUE(roles);
     EXPECT_EQ(roles->getType(), ST_LOGIN_QUEST_ROLE);
-    EXPECT_EQ(roles->readInt(), 1);
-    EXPECT_EQ(roles->readInt(), 42);
-    EXPECT_EQ(roles->readString(), "acc");
-    EXPECT_EQ(roles->readString(), "悟空");
+    korin::PacketReader fields(*roles);
+    EXPECT_EQ(fields.readInt(), 1);
+    EXPECT_EQ(fields.readInt(), 42);
+    EXPECT_EQ(fields.readString(), "acc");
+    EXPECT_EQ(fields.readString(), "悟空");
     // A keep-alive between two steps is answered by the table and leaves the script in place.
     client.send(PT_PING);
     auto ping = client.receive();
@@ -163,7 +165,7 @@ TEST_F(GameServerTest, ScriptSetAfterTheConnectSpeaksFirst) {
     auto hint = client.receive();
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint->getType(), SPT_HINT_TEXT);
-    EXPECT_EQ(hint->readString(), "维护");
+    EXPECT_EQ(korin::PacketReader(*hint).readString(), "维护");
     auto start = client.receive();
     ASSERT_TRUE(start);
     EXPECT_EQ(start->getType(), ST_GAMESTART);
@@ -235,9 +237,9 @@ TEST_F(GameServerTest, UnframeableInputDropsOnlyThatLink) {
 }
 
 TEST_F(GameServerTest, HandlerTableTakesNewFamilies) {
-    server.on(PT_CHAT, [](tools::Link& link, korin::Packet& in) {
+    server.on(PT_CHAT, [](tools::Link& link, korin::Packet& packet) {
         korin::Packet out(ST_CHAT);
-        out.writeString("echo " + in.readString());
+        out.writeString("echo " + korin::PacketReader(packet).readString());
         link.send(out);
     });
     TestClient client(port);
@@ -245,7 +247,7 @@ TEST_F(GameServerTest, HandlerTableTakesNewFamilies) {
     auto answer = client.receive();
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->getType(), ST_CHAT);
-    EXPECT_EQ(answer->readString(), "echo 你好");
+    EXPECT_EQ(korin::PacketReader(*answer).readString(), "echo 你好");
 }
 
 TEST(CenterServer, AnswersTheCentrePing) {

@@ -149,15 +149,16 @@ void PacketServer::dispatch(Link& link, korin::Packet& packet) {
         const Script::Step& step = running_->script.steps()[index];
         const std::string where = "step " + std::to_string(index + 1) + ": ";
         if (type == step.type) {
+            korin::PacketReader in(packet);
             for (size_t f = 0; f < step.fields.size(); ++f) {
-                const std::string error = step.fields[f].check(packet);
+                const std::string error = step.fields[f].check(in);
                 if (!error.empty()) {
                     return failScript(where + protocol::name(type) + " field " + std::to_string(f + 1) +
                                       ": " + error);
                 }
             }
-            if (packet.remaining() > 0) {
-                return failScript(where + protocol::name(type) + ": " + std::to_string(packet.remaining()) +
+            if (in.remaining() > 0) {
+                return failScript(where + protocol::name(type) + ": " + std::to_string(in.remaining()) +
                                   " bytes after the expected fields");
             }
             ++running_->next;

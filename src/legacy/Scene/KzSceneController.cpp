@@ -3,6 +3,7 @@
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/base/UserDefault.hpp"
 #include "platform/native/ChannelSdk.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/korin/sdk/ChannelSdk.hpp"
 #include "src/legacy/Battle/KzBattleAnimationMng.hpp"
@@ -74,56 +75,55 @@ KzSceneController::KzSceneController() {
 
 KzSceneController::~KzSceneController() = default;
 
-std::shared_ptr<KzPlayerModel> KzSceneController::read_enter_scene(korin::Packet& p) {
+std::shared_ptr<KzPlayerModel> KzSceneController::read_enter_scene(korin::Packet& packet) {
+    using R = korin::PacketReader;
+    korin::PacketReader in(packet);
     auto m = std::make_shared<KzPlayerModel>();
     m->is_role_ = 1;
-    m->objid_ = p.readInt();
-    m->scene_id_ = p.readInt();
-    m->x_ = p.readInt();
-    m->y_ = p.readInt();
-    m->player_id_ = static_cast<int>(p.readUint());
-    m->player_name_ = p.readString();
-    m->player_account_ = p.readString();
-    m->level_ = p.readUbyte();
-    m->reputation_ = p.readInt();
-    m->weapon_ = p.readInt();
-    m->cloth_ = p.readInt();
-    m->horse_ = p.readInt();
-    m->weapon_upgrade_ = p.readUbyte();
-    m->cloth_upgrade_ = p.readUbyte();
-    m->speed_ = p.readUshort();
-    m->sex_ = p.readUbyte();
-    const int job = p.readUbyte();
+    m->objid_ = in.readInt();
+    m->scene_id_ = in.readInt();
+    m->x_ = in.readInt();
+    m->y_ = in.readInt();
+    m->player_id_ = static_cast<int>(in.readUint());
+    m->player_name_ = in.readString();
+    m->player_account_ = in.readString();
+    m->level_ = in.readUbyte();
+    m->reputation_ = in.readInt();
+    m->weapon_ = in.readInt();
+    m->cloth_ = in.readInt();
+    m->horse_ = in.readInt();
+    m->weapon_upgrade_ = in.readUbyte();
+    m->cloth_upgrade_ = in.readUbyte();
+    m->speed_ = in.readUshort();
+    m->sex_ = in.readUbyte();
+    const int job = in.readUbyte();
     m->job_ = job;
     m->res_id_ = job;
-    m->exp_ = p.readInt();
-    m->limit_exp_ = p.readInt();
-    m->gold_ = p.readInt();
-    m->bind_gold_ = p.readInt();
-    m->pay_gold_ = p.readInt();
-    m->silver_ = p.readInt();
-    m->bind_silver_ = p.readInt();
-    m->xiuwei_ = p.readInt();
-    m->vip_ = p.readInt();
-    m->gm_level_ = p.readInt();
-    const uint32_t skills = p.readUint();
+    m->exp_ = in.readInt();
+    m->limit_exp_ = in.readInt();
+    m->gold_ = in.readInt();
+    m->bind_gold_ = in.readInt();
+    m->pay_gold_ = in.readInt();
+    m->silver_ = in.readInt();
+    m->bind_silver_ = in.readInt();
+    m->xiuwei_ = in.readInt();
+    m->vip_ = in.readInt();
+    m->gm_level_ = in.readInt();
+    const uint32_t skills = in.readCount(2 * R::kUint);
     m->skill_num_ = static_cast<int>(skills);
-    // A count larger than the bytes left can hold (8 per skill) is a malformed packet, not a
-    // reason to loop billions of times.
-    if (p.isBad() || skills > p.remaining() / 8) return nullptr;
     for (uint32_t i = 0; i < skills; ++i) {
-        const auto id = static_cast<int>(p.readUint());
-        m->skill_level_list_[id] = static_cast<int>(p.readUint());
+        const auto id = static_cast<int>(in.readUint());
+        m->skill_level_list_[id] = static_cast<int>(in.readUint());
     }
-    auto u = [&p] { return static_cast<int>(p.readUint()); };
+    auto u = [&in] { return static_cast<int>(in.readUint()); };
     m->max_level_ = u();
     m->operate_open_time_ = u();
     m->service_timer_ = u();
-    m->guild_id_ = p.readInt();
-    m->guild_name_ = p.readString();
-    m->guild_position_ = p.readInt();
-    m->realm_ = p.readInt();
-    m->currnet_line_ = p.readUbyte();
+    m->guild_id_ = in.readInt();
+    m->guild_name_ = in.readString();
+    m->guild_position_ = in.readInt();
+    m->realm_ = in.readInt();
+    m->currnet_line_ = in.readUbyte();
     m->magic_count_ = u();
     m->ref_cd_time_ = u();
     m->blood_type_id_ = u();
@@ -137,24 +137,20 @@ std::shared_ptr<KzPlayerModel> KzSceneController::read_enter_scene(korin::Packet
     m->max_finish_main_task_id_ = u();
     m->current_task_id_ = u();
     m->current_stage_id_ = u();
-    const uint32_t buffs = p.readUint();
-    if (p.isBad() || buffs > p.remaining() / 8) return nullptr;
+    const uint32_t buffs = in.readCount(2 * R::kUint);
     for (uint32_t i = 0; i < buffs; ++i) {
-        const auto id = static_cast<int>(p.readUint());
-        m->buff_array_[id].buff_process_ = static_cast<int>(p.readUint());
+        const auto id = static_cast<int>(in.readUint());
+        m->buff_array_[id].buff_process_ = static_cast<int>(in.readUint());
     }
-    const uint8_t created = p.readUbyte();
-    if (p.isBad()) return nullptr;
+    const uint8_t created = in.readUbyte();
+    if (in.isBad()) return nullptr;  // the connection reports it
     if (created == 1) m->is_new_create_ = true;
     return m;
 }
 
 void KzSceneController::on_enter_scene(korin::Packet& packet) {
     auto model = read_enter_scene(packet);
-    if (!model) {
-        engine::log("[ERR] [KzSceneController] short or malformed ST_ENTER_SCENE dropped");
-        return;
-    }
+    if (!model) return;
     auto players = player_mng();
     if (players) players->set_player_owner_model(model);
     auto mng = kz_scene_mng();
@@ -273,6 +269,7 @@ void KzSceneController::update_sdk_role_info(bool new_create) {
 namespace {
 
 const utility::Trace log_scene("[KzSceneController]");
+using R = korin::PacketReader;
 
 void send(const korin::Packet& packet) {
     if (auto& socket = g_socket()) socket->send_msg(packet);
@@ -280,13 +277,6 @@ void send(const korin::Packet& packet) {
 
 void send_type(uint16_t type) {
     send(*Packet::create(type));
-}
-
-// A short or malformed packet: nothing of it is applied.
-bool dropped(const korin::Packet& packet, const char* what) {
-    if (!packet.isBad()) return false;
-    engine::log(std::string("[ERR] [KzSceneController] short or malformed ") + what + " dropped");
-    return true;
 }
 
 std::shared_ptr<KzScene> shown_scene() {
@@ -316,16 +306,15 @@ struct AttrPair {
     uint16_t code = 0;
     int value = 0;
 };
+constexpr size_t kPairBytes = R::kUshort + R::kInt;
 
-// count pairs of (ushort code, int value); nothing when the packet cannot hold them.
-std::optional<std::vector<AttrPair>> read_pairs(korin::Packet& p, size_t count) {
-    if (count > p.remaining() / 6) return std::nullopt;
-    std::vector<AttrPair> pairs(count);
+// A counted list of (ushort code, int value) pairs whose count came as a ubyte.
+std::vector<AttrPair> read_pairs(korin::PacketReader& in) {
+    std::vector<AttrPair> pairs(in.checkCount(in.readUbyte(), kPairBytes));
     for (auto& pair : pairs) {
-        pair.code = p.readUshort();
-        pair.value = p.readInt();
+        pair.code = in.readUshort();
+        pair.value = in.readInt();
     }
-    if (p.isBad()) return std::nullopt;
     return pairs;
 }
 
@@ -356,11 +345,12 @@ void KzSceneController::send_req_teleport_by_resid(int scene_id) {
 }
 
 void KzSceneController::on_ntf_teleport(korin::Packet& packet) {
-    const auto scene_id = static_cast<int>(packet.readUint());
-    const auto column = static_cast<int>(packet.readUint());
-    const auto row = static_cast<int>(packet.readUint());
-    packet.readUbyte();  // teleport mode, not used
-    if (dropped(packet, "ST_NTF_TELEPORT")) return;
+    korin::PacketReader in(packet);
+    const auto scene_id = static_cast<int>(in.readUint());
+    const auto column = static_cast<int>(in.readUint());
+    const auto row = static_cast<int>(in.readUint());
+    in.readUbyte();  // teleport mode, not used
+    if (in.isBad()) return;
     const KzSceneRecord* record = record_of(scene_id);
     if (!record) {
         // Nowhere to go: the scene shown stays, and the wait overlay ends on its own.
@@ -406,47 +396,44 @@ void KzSceneController::send_player_move(int column, int row, uint32_t move_type
     send(*packet);
 }
 
-std::shared_ptr<KzPlayerModel> KzSceneController::read_enter_aoi(korin::Packet& p) {
+std::shared_ptr<KzPlayerModel> KzSceneController::read_enter_aoi(korin::Packet& packet) {
+    korin::PacketReader in(packet);
     auto m = std::make_shared<KzPlayerModel>();
-    auto u = [&p] { return static_cast<int>(p.readUint()); };
+    auto u = [&in] { return static_cast<int>(in.readUint()); };
     m->objid_ = u();
     m->x_ = u();
     m->y_ = u();
     m->player_id_ = u();
-    m->level_ = p.readUbyte();
-    m->speed_ = p.readUbyte();
+    m->level_ = in.readUbyte();
+    m->speed_ = in.readUbyte();
     // Every other player is shown at full health, whatever the server reports.
-    p.readInt();
-    p.readInt();
+    in.readInt();
+    in.readInt();
     m->hp_ = AOI_PLAYER_HP;
     m->max_hp_ = AOI_PLAYER_HP;
-    m->achieve_title_ = p.readInt();
-    m->cloth_ = p.readInt();
-    m->horse_ = p.readInt();
-    m->weapon_upgrade_ = p.readUbyte();
-    m->cloth_upgrade_ = p.readUbyte();
+    m->achieve_title_ = in.readInt();
+    m->cloth_ = in.readInt();
+    m->horse_ = in.readInt();
+    m->weapon_upgrade_ = in.readUbyte();
+    m->cloth_upgrade_ = in.readUbyte();
     m->athletic_rank_ = u();
     m->team_id_ = u();
-    m->sex_ = p.readUbyte();
+    m->sex_ = in.readUbyte();
     const int model = u();
     m->sn_ = model;
     m->res_id_ = model;
     m->job_ = model;
-    m->player_name_ = p.readString();
-    m->guild_name_ = p.readString();
-    if (p.isBad()) return nullptr;
+    m->player_name_ = in.readString();
+    m->guild_name_ = in.readString();
     // Older servers end the message before the combat power.
-    m->gs_ = p.remaining() == 0 ? 0 : u();
-    if (p.isBad()) return nullptr;
+    m->gs_ = in.remaining() == 0 ? 0 : u();
+    if (in.isBad()) return nullptr;
     return m;
 }
 
 void KzSceneController::on_player_enter_aoi(korin::Packet& packet) {
     auto model = read_enter_aoi(packet);
-    if (!model) {
-        engine::log("[ERR] [KzSceneController] short or malformed ST_PLAYER_ENTER_AOI dropped");
-        return;
-    }
+    if (!model) return;
     auto mng = kz_scene_mng();
     auto scene = shown_scene();
     if (on_stage_reconnect() || (scene && scene->get_scene_id() == SCENE_ID_CROSS_PVP)) {
@@ -465,11 +452,12 @@ void KzSceneController::on_player_enter_aoi(korin::Packet& packet) {
 }
 
 void KzSceneController::on_player_move(korin::Packet& packet) {
-    const auto objid = static_cast<int>(packet.readUint());
-    packet.readUint();  // object type, not used
-    const auto column = static_cast<double>(packet.readUint());
-    const auto row = static_cast<double>(packet.readUint());
-    if (dropped(packet, "ST_OBJ_MOVE")) return;
+    korin::PacketReader in(packet);
+    const auto objid = static_cast<int>(in.readUint());
+    in.readUint();  // object type, not used
+    const auto column = static_cast<double>(in.readUint());
+    const auto row = static_cast<double>(in.readUint());
+    if (in.isBad()) return;
     auto players = player_mng();
     if (!players) return;
     const auto& own = players->get_player_owner_model();
@@ -486,8 +474,9 @@ void KzSceneController::on_player_move(korin::Packet& packet) {
 }
 
 void KzSceneController::on_player_leave(korin::Packet& packet) {
-    const auto objid = static_cast<int>(packet.readUint());
-    if (dropped(packet, "ST_OBJ_LEAVE")) return;
+    korin::PacketReader in(packet);
+    const auto objid = static_cast<int>(in.readUint());
+    if (in.isBad()) return;
     auto players = player_mng();
     if (!players) return;
     const auto& own = players->get_player_owner_model();
@@ -507,24 +496,22 @@ void KzSceneController::on_player_leave(korin::Packet& packet) {
 // ---- values, partners, NPCs, level-up ----
 
 void KzSceneController::on_set_nval(korin::Packet& packet) {
-    packet.readUint();  // object id, not used
-    const uint8_t count = packet.readUbyte();
-    auto pairs = packet.isBad() ? std::nullopt : read_pairs(packet, count);
-    if (!pairs) {
-        engine::log("[ERR] [KzSceneController] short or malformed ST_SET_NVAL dropped");
-        return;
-    }
+    korin::PacketReader in(packet);
+    in.readUint();  // object id, not used
+    const auto pairs = read_pairs(in);
+    if (in.isBad()) return;
     auto players = player_mng();
     auto own = players ? players->get_player_owner_model() : nullptr;
     if (!own) return;
-    for (const auto& [code, value] : *pairs) own->set_val(code, value);
+    for (const auto& [code, value] : pairs) own->set_val(code, value);
 }
 
 void KzSceneController::on_set_val(korin::Packet& packet) {
-    const auto objid = static_cast<int>(packet.readUint());
-    const uint16_t code = packet.readUshort();
-    const int value = packet.readInt();
-    if (dropped(packet, "ST_SET_VAL")) return;
+    korin::PacketReader in(packet);
+    const auto objid = static_cast<int>(in.readUint());
+    const uint16_t code = in.readUshort();
+    const int value = in.readInt();
+    if (in.isBad()) return;
     auto players = player_mng();
     if (!players) return;
     auto model = players->get_player_model_by_objid(objid);
@@ -541,46 +528,36 @@ void KzSceneController::on_all_partner_nval(korin::Packet& packet) {
         std::vector<AttrPair> pairs;
         std::vector<KzPlayerModel::Soul> souls;
     };
+    // The fixed part of an entry: six uints, three ubytes, a string and two counts.
+    constexpr size_t kEntryBytes = 6 * R::kUint + 3 * R::kUbyte + R::kString + 2 * R::kUbyte;
+    constexpr size_t kSoulBytes = 4 * R::kUint;
     // The whole list is read before anything is applied: a malformed packet changes nothing.
-    std::vector<Entry> entries;
-    const uint8_t count = packet.readUbyte();
-    for (int i = 0; i < count && !packet.isBad(); ++i) {
-        Entry e;
+    korin::PacketReader in(packet);
+    std::vector<Entry> entries(in.checkCount(in.readUbyte(), kEntryBytes));
+    for (auto& e : entries) {
         e.model = std::make_shared<KzPlayerModel>();
         auto& m = *e.model;
-        m.partner_id_ = static_cast<int>(packet.readUint());
-        m.player_id_ = static_cast<int>(packet.readUint());
-        m.player_name_ = packet.readString();
-        m.res_id_ = static_cast<int>(packet.readUint());
-        m.sn_ = static_cast<int>(packet.readUint());
-        m.job_ = packet.readUbyte();
-        m.momentum_ = packet.readUbyte();
-        packet.readUint();  // skill, not used
-        m.is_role_ = packet.readUbyte() == 1 ? 1 : 0;
+        m.partner_id_ = static_cast<int>(in.readUint());
+        m.player_id_ = static_cast<int>(in.readUint());
+        m.player_name_ = in.readString();
+        m.res_id_ = static_cast<int>(in.readUint());
+        m.sn_ = static_cast<int>(in.readUint());
+        m.job_ = in.readUbyte();
+        m.momentum_ = in.readUbyte();
+        in.readUint();  // skill, not used
+        m.is_role_ = in.readUbyte() == 1 ? 1 : 0;
         // A partner's values must never reach the own character's callbacks.
         m.is_partner_ = true;
-        auto pairs = packet.isBad() ? std::nullopt : read_pairs(packet, packet.readUbyte());
-        if (!pairs) break;
-        e.pairs = std::move(*pairs);
-        const uint8_t souls = packet.readUbyte();
-        if (packet.isBad() || souls > packet.remaining() / 16) {
-            engine::log("[ERR] [KzSceneController] short or malformed ST_ALL_PARTNER_NVAL dropped");
-            return;
+        e.pairs = read_pairs(in);
+        e.souls.resize(in.checkCount(in.readUbyte(), kSoulBytes));
+        for (auto& soul : e.souls) {
+            soul.soul_index_ = static_cast<int>(in.readUint());
+            soul.soul_id_ = static_cast<int>(in.readUint());
+            soul.soul_level_ = static_cast<int>(in.readUint());
+            soul.soul_exp_ = static_cast<int>(in.readUint());
         }
-        for (int k = 0; k < souls; ++k) {
-            KzPlayerModel::Soul s;
-            s.soul_index_ = static_cast<int>(packet.readUint());
-            s.soul_id_ = static_cast<int>(packet.readUint());
-            s.soul_level_ = static_cast<int>(packet.readUint());
-            s.soul_exp_ = static_cast<int>(packet.readUint());
-            e.souls.push_back(s);
-        }
-        entries.push_back(std::move(e));
     }
-    if (packet.isBad() || entries.size() != count) {
-        engine::log("[ERR] [KzSceneController] short or malformed ST_ALL_PARTNER_NVAL dropped");
-        return;
-    }
+    if (in.isBad()) return;
     auto players = player_mng();
     if (!players) return;
     for (auto& e : entries) {
@@ -613,10 +590,11 @@ void KzSceneController::on_all_partner_nval(korin::Packet& packet) {
 }
 
 void KzSceneController::on_partner_val(korin::Packet& packet) {
-    const auto partner_id = static_cast<int>(packet.readUint());
-    const uint16_t code = packet.readUshort();
-    const int value = packet.readInt();
-    if (dropped(packet, "ST_PARTNER_VAL")) return;
+    korin::PacketReader in(packet);
+    const auto partner_id = static_cast<int>(in.readUint());
+    const uint16_t code = in.readUshort();
+    const int value = in.readInt();
+    if (in.isBad()) return;
     auto players = player_mng();
     auto model = players ? players->get_partner_model(partner_id) : nullptr;
     if (!model) {
@@ -631,24 +609,23 @@ void KzSceneController::on_all_npc(korin::Packet& packet) {
         int objid = 0, id = 0, type = 0, level = 0, realm = 0, x = 0, y = 0;
         std::string head, res, name, title;
     };
-    std::vector<Entry> entries;
-    const uint8_t count = packet.readUbyte();
-    for (int i = 0; i < count && !packet.isBad(); ++i) {
-        Entry e;
-        e.objid = static_cast<int>(packet.readUint());
-        e.id = static_cast<int>(packet.readUint());
-        e.head = packet.readString();
-        e.res = packet.readString();
-        e.type = packet.readUbyte();
-        e.name = packet.readString();
-        e.title = packet.readString();
-        e.level = packet.readUbyte();
-        e.realm = packet.readUbyte();
-        e.x = static_cast<int>(packet.readUint());
-        e.y = static_cast<int>(packet.readUint());
-        entries.push_back(std::move(e));
+    constexpr size_t kEntryBytes = 4 * R::kUint + 4 * R::kString + 3 * R::kUbyte;
+    korin::PacketReader in(packet);
+    std::vector<Entry> entries(in.checkCount(in.readUbyte(), kEntryBytes));
+    for (auto& e : entries) {
+        e.objid = static_cast<int>(in.readUint());
+        e.id = static_cast<int>(in.readUint());
+        e.head = in.readString();
+        e.res = in.readString();
+        e.type = in.readUbyte();
+        e.name = in.readString();
+        e.title = in.readString();
+        e.level = in.readUbyte();
+        e.realm = in.readUbyte();
+        e.x = static_cast<int>(in.readUint());
+        e.y = static_cast<int>(in.readUint());
     }
-    if (dropped(packet, "ST_ALL_NPC")) return;
+    if (in.isBad()) return;
     auto players = player_mng();
     if (!players) return;
     if (KzSceneSeams::ask(KzNetHooks::instance().get_reconnect_flag)) players->clear_all_npc();
@@ -691,8 +668,9 @@ void KzSceneController::on_all_npc(korin::Packet& packet) {
 }
 
 void KzSceneController::on_level_up(korin::Packet& packet) {
-    packet.readUint();  // the level; it arrives as an attribute value
-    if (dropped(packet, "ST_LEVEL_UP")) return;
+    korin::PacketReader in(packet);
+    in.readUint();  // the level; it arrives as an attribute value
+    if (in.isBad()) return;
     KzSceneSeams::call(KzSceneSeams::instance().levelup_and_opensys);
     auto players = player_mng();
     if (auto figure = player_figure(players ? players->get_player_owner() : nullptr))

@@ -3,33 +3,29 @@
 #include <algorithm>
 
 #include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 
-namespace {
-constexpr size_t kRecordBytes = 5 * 4;
-}
-
 std::optional<KzStageList> read_stage_list(korin::Packet& packet) {
-    const uint32_t count = packet.readUint();
-    // A count the bytes left cannot hold is a malformed reply, not a reason to loop.
-    if (packet.isBad() || count > packet.remaining() / kRecordBytes) return std::nullopt;
+    korin::PacketReader in(packet);
+    const uint32_t count = in.readCount(5 * korin::PacketReader::kUint);
     KzStageList list;
     list.reserve(count + 1);
     for (uint32_t i = 0; i < count; ++i) {
         KzStageRecord r;
-        r.stage_id_ = packet.readUint();
-        r.rank_ = packet.readUint();
-        r.last_enter_time_ = packet.readUint();
-        r.times_ = packet.readUint();
-        r.incr_times_ = packet.readUint();
+        r.stage_id_ = in.readUint();
+        r.rank_ = in.readUint();
+        r.last_enter_time_ = in.readUint();
+        r.times_ = in.readUint();
+        r.incr_times_ = in.readUint();
         r.open_flag_ = true;
         // Before the first record whose id is strictly greater: equal ids keep packet order.
         auto at = std::upper_bound(list.begin(), list.end(), r.stage_id_,
                                    [](uint32_t id, const KzStageRecord& e) { return id < e.stage_id_; });
         list.insert(at, r);
     }
-    if (packet.isBad()) return std::nullopt;
+    if (in.isBad()) return std::nullopt;
     // The next stage is found by id arithmetic, not by any column of the stage table.
     if (!list.empty() && propStage().has(static_cast<int64_t>(list.back().stage_id_) + 1)) {
         KzStageRecord locked;

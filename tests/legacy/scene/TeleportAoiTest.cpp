@@ -97,9 +97,9 @@ TEST_F(TeleportAoiTest, TheNoticeDecidesByTheTargetRecordAlone) {
 TEST_F(TeleportAoiTest, ATownReachedByTeleportConfirmsWithMinusThreeOnceBuilt) {
     teleport_to(TOWN_B);
     ASSERT_TRUE(until([&] { return capture.count(PT_NTF_TELEPORT_COMPLETE) == 1; }));
-    auto confirm = capture.of(PT_NTF_TELEPORT_COMPLETE).front();
-    EXPECT_EQ(confirm.readUint(), 4294967293u);
-    EXPECT_EQ(confirm.remaining(), 0u);
+    auto confirm = capture.first(PT_NTF_TELEPORT_COMPLETE);
+    EXPECT_EQ(confirm->readUint(), 4294967293u);
+    EXPECT_EQ(confirm->remaining(), 0u);
     EXPECT_TRUE(kz_layer_mng()->get_layer(SHOW_LAYER_MAP)) << "the confirmation waits for the layers";
     // A stage battle confirms by itself: the controller sends nothing for it.
     teleport_to(STAGE);
@@ -142,7 +142,7 @@ TEST_F(TeleportAoiTest, ARefusedTeleportNamesTheSceneAndSendsNothing) {
     quests({1, 24});
     controller->send_req_teleport_by_resid(TOWN_B);
     ASSERT_TRUE(until([&] { return capture.count(PT_REQ_TELEPORT_BY_RESID) == before + 1; }));
-    EXPECT_EQ(capture.of(PT_REQ_TELEPORT_BY_RESID).back().readUint(), static_cast<uint32_t>(TOWN_B));
+    EXPECT_EQ(capture.last(PT_REQ_TELEPORT_BY_RESID)->readUint(), static_cast<uint32_t>(TOWN_B));
 }
 
 TEST_F(TeleportAoiTest, AnEnteringPlayerIsShownAtFullHealthWithOrWithoutCombatPower) {
@@ -288,10 +288,10 @@ TEST_F(TeleportAoiTest, TheOwnFigureReportsItsTileWhenItStops) {
     ASSERT_TRUE(m->on_touch_begin(m->get_point_positionX() + 14 * 40 - 20, 640 - 12 * 40 + 20));
     driver.advance(1.5, 0.05);
     ASSERT_TRUE(until([&] { return capture.count(PT_PLAYER_MOVE) == 1; }));
-    auto sent = capture.of(PT_PLAYER_MOVE).front();
-    EXPECT_EQ(sent.readUint(), 14u);
-    EXPECT_EQ(sent.readUint(), 12u);
-    EXPECT_EQ(sent.readUint(), PLAYER_NORMAL_WALK_NUM);
+    auto sent = capture.first(PT_PLAYER_MOVE);
+    EXPECT_EQ(sent->readUint(), 14u);
+    EXPECT_EQ(sent->readUint(), 12u);
+    EXPECT_EQ(sent->readUint(), PLAYER_NORMAL_WALK_NUM);
 }
 
 }  // namespace

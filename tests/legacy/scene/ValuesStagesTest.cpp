@@ -338,9 +338,9 @@ TEST_F(ValuesStagesTest, TheTeamGate) {
             EXPECT_EQ(capture.count(PT_ENTER_STAGE), before);
         } else {
             ASSERT_TRUE(until([&] { return capture.count(PT_ENTER_STAGE) == before + 1; }));
-            auto sent = capture.of(PT_ENTER_STAGE).back();
-            EXPECT_EQ(sent.readUint(), static_cast<uint32_t>(c.stage));
-            EXPECT_EQ(sent.readUint(), c.leader ? 42u : 0u);
+            auto sent = capture.last(PT_ENTER_STAGE);
+            EXPECT_EQ(sent->readUint(), static_cast<uint32_t>(c.stage));
+            EXPECT_EQ(sent->readUint(), c.leader ? 42u : 0u);
         }
     }
 }
@@ -445,7 +445,7 @@ TEST_F(ValuesStagesTest, EachChooserGetsItsKindsListUntilTheSceneChanges) {
     ASSERT_TRUE(until([&] {
         return capture.count(PT_STAGE_LIST_BY_RESID) == 1 && capture.count(PT_QISHIER_STAGE_LIST) == 1;
     }));
-    EXPECT_EQ(capture.of(PT_STAGE_LIST_BY_RESID).front().readUint(), static_cast<uint32_t>(TOWN));
+    EXPECT_EQ(capture.first(PT_STAGE_LIST_BY_RESID)->readUint(), static_cast<uint32_t>(TOWN));
     for (uint16_t t :
          {PT_ELITE_STAGE_LIST, PT_MW_STAGE_LIST, PT_BATTLEFIELD_STAGE_LIST, PT_TANGSHENG_STAGE_LIST})
         EXPECT_EQ(capture.count(t), 1u) << t;

@@ -17,6 +17,7 @@
 #include "platform/engine/core/TestDriver.hpp"
 #include "platform/engine/texture/Texture.hpp"
 #include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Battle/KzBattleController.hpp"
 #include "src/legacy/Controller.hpp"
@@ -53,6 +54,21 @@ inline korin::Packet incoming(uint16_t type, const std::function<void(korin::Pac
     return korin::Packet(type, p.body());
 }
 
+// The fields of one packet the client sent, read in order.
+class Sent {
+public:
+    explicit Sent(korin::Packet packet) : packet_(std::move(packet)), in_(packet_) {}
+    Sent(const Sent&) = delete;
+    Sent& operator=(const Sent&) = delete;
+    uint32_t readUint() { return in_.readUint(); }
+    std::string readString() { return in_.readString(); }
+    size_t remaining() const { return in_.remaining(); }
+
+private:
+    korin::Packet packet_;
+    korin::PacketReader in_;
+};
+
 // A loopback server that keeps every packet of the listed types the client sends.
 class Capture {
 public:
@@ -78,6 +94,9 @@ public:
         return out;
     }
     size_t count(uint16_t type) const { return of(type).size(); }
+    // The first and the last packet of the type; the test has checked there is one.
+    std::unique_ptr<Sent> first(uint16_t type) const { return std::make_unique<Sent>(of(type).front()); }
+    std::unique_ptr<Sent> last(uint16_t type) const { return std::make_unique<Sent>(of(type).back()); }
     size_t links() const { return server_.linkCount(); }
 
 private:

@@ -92,7 +92,7 @@ TEST_F(WorldMapTest, TheMapShowsTheReachedCitiesAndATapOpensTheirChooser) {
     driver.tap(left + 870 * scale, bottom + 210 * scale);
     EXPECT_EQ(chooser_scenes, std::vector<int>{102});
     ASSERT_TRUE(until([&] { return capture.count(PT_STAGE_LIST_BY_RESID) == 1; }));
-    EXPECT_EQ(capture.of(PT_STAGE_LIST_BY_RESID).front().readUint(), 102u);
+    EXPECT_EQ(capture.first(PT_STAGE_LIST_BY_RESID)->readUint(), 102u);
     // A tap beside every city is still taken by the window and opens nothing.
     driver.tap(left + 10 * scale, bottom + 10 * scale);
     EXPECT_EQ(chooser_scenes.size(), 1u);
