@@ -9,6 +9,8 @@
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
+#include "src/legacy/Player/KzNpc.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 #include "src/legacy/WorldMap/KzWorldMapView.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
@@ -116,6 +118,79 @@ TEST_F(WorldMapTest, OpenedForASceneTheChooserComesOnTopAndEndsTheWait) {
     // A scene change forgets the window.
     teleport_to(TOWN);
     EXPECT_FALSE(world()->worldmap_view_);
+}
+
+class QuestListTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        KzSession::make_members({KzQuestController::MEMBER});
+        quests = kz_quest_controller();
+        ASSERT_TRUE(quests);
+    }
+    std::shared_ptr<KzQuestController> quests;
+};
+
+korin::Packet quest_list(std::vector<std::pair<int, int>> current, std::vector<int> valid,
+                         std::vector<int> done, uint32_t next) {
+    return world_test::incoming(ST_QUEST_LIST, [&](korin::Packet& p) {
+        p.writeUbyte(static_cast<uint8_t>(current.size()));
+        for (const auto& [id, state] : current) {
+            p.writeUint(id);
+            p.writeUbyte(state);
+            p.writeUbyte(1);
+            p.writeUint(7);
+        }
+        p.writeUbyte(static_cast<uint8_t>(valid.size()));
+        for (int id : valid) p.writeUint(id);
+        p.writeUbyte(static_cast<uint8_t>(done.size()));
+        for (int id : done) p.writeUint(id);
+        p.writeUint(next);
+    });
+}
+
+TEST_F(QuestListTest, TheServersListsOpenTheCitiesAndMarkTheNpcs) {
+    teleport_to(TOWN);
+    // NPC 101 gives quests 1 to 4; NPC 102 is on screen too.
+    auto list = world_test::incoming(ST_ALL_NPC, [](korin::Packet& p) {
+        p.writeUbyte(1);
+        for (uint32_t v : {500u, 102u}) p.writeUint(v);
+        p.writeString("");
+        p.writeString("");
+        p.writeUbyte(1);
+        p.writeString("贪狼");
+        p.writeString("");
+        p.writeUbyte(1);
+        p.writeUbyte(0);
+        p.writeUint(20);
+        p.writeUint(12);
+    });
+    controller->on_all_npc(list);
+    auto p = quest_list({{5, QUEST_STATE_ROLL}}, {24}, {1, 2, 3}, 25);
+    g_func_map().at(ST_QUEST_LIST)(std::make_shared<korin::Packet>(p));
+    EXPECT_TRUE(quests->knows(5));
+    EXPECT_EQ(quests->cur_quest_list_.at(5)->data_, std::vector<uint32_t>{7});
+    EXPECT_EQ(quests->valid_quest_list_.at(24)->state_, QUEST_STATE_ACCEPT);
+    EXPECT_TRUE(quests->knows(1));
+    EXPECT_FALSE(quests->knows(51));
+    EXPECT_EQ(quests->next_main_quest_id_, 25u);
+    // The world map follows: 102 opens with 24, 103 (quest 51) stays shut.
+    EXPECT_TRUE(kz_worldmap_controller()->is_scene_access(102));
+    EXPECT_FALSE(kz_worldmap_controller()->is_scene_access(103));
+    // Quest 5 is under way at NPC 102, which is shown: its figure holds the record.
+    auto npc = std::dynamic_pointer_cast<KzNpc>(players->get_npc_by_id(102)->get_figure_node());
+    ASSERT_TRUE(npc);
+    EXPECT_TRUE(npc->quests_->count(5));
+    // Quest 24 belongs to NPC 201 of another town: a record waits for that town's NPC list.
+    auto waiting = players->get_npc_model_by_id(201);
+    ASSERT_TRUE(waiting);
+    EXPECT_TRUE(waiting->quests_->count(24));
+
+    // A malformed list changes nothing.
+    auto cut = quest_list({}, {51}, {}, 52);
+    korin::Packet short_list(ST_QUEST_LIST, std::vector<uint8_t>(cut.body().begin(), cut.body().end() - 2));
+    quests->on_quest_list(short_list);
+    EXPECT_FALSE(quests->knows(51));
 }
 
 class ExiterTest : public WorldTest {};

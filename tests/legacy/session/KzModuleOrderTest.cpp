@@ -185,6 +185,7 @@ const std::vector<std::string>& expected_loaded() {
         "Player/KzNpcPosVo",
         "Player/KzPlayer",
         "Push/KzPushSettingController",
+        "Quest/KzQuestController",
         "Scene/KzExiter",
         "Scene/KzScene",
         "Scene/KzSceneController",
