@@ -22,6 +22,9 @@ std::vector<korin::Packet> levelUpPackets(const Role& role);
 // stage data); the world hands the confirmation over when the session is in a stage.
 void stageTeleportComplete(Context& cx, const Role& role);
 
+// SPT_CLIENT_RECONNECT: 0 the session is resumed, -1 the player is offline.
+korin::Packet reconnectAnswer(int32_t flag);
+
 // The world object id of a role (its player id) and of an NPC of the town.
 int32_t objectIdOfRole(int64_t roleId);
 uint32_t objectIdOfNpc(int64_t npcId);
