@@ -16,6 +16,7 @@
 #include "src/legacy/Data/prop_partner_data.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 
@@ -43,7 +44,10 @@ const std::vector<std::pair<int, std::string>>& KzAI::ai_tree() {
     return trees;
 }
 
-KzAI::KzAI(const std::shared_ptr<KzAIRole>& slave) : math_random_(slave ? slave->get_oid() : 0), ai_co_(0) {
+KzAI::KzAI(const std::shared_ptr<KzAIRole>& slave)
+    : math_random_(slave ? slave->get_oid() : 0),
+      path_random_(static_cast<uint64_t>(slave ? slave->get_oid() : 0)),
+      ai_co_(0) {
     korin::kzAssert(slave != nullptr, "KzAI needs a role");
     slave_ = slave;
     sender_ = slave->get_sender();
@@ -129,12 +133,18 @@ void KzAI::heart_beat() {
 }
 
 KzAITask KzAI::do_ai() {
+    co_await std::suspend_always();  // the first heartbeat begins the first pass
     for (;;) {
-        if (std::shared_ptr<KzAIRole> slave = slave_.lock()) {
-            pass_slave_ = slave;
-            KzAIRole& role = *slave;
-            slave.reset();  // the AI must not keep its own role alive while it waits
-            co_await KzAINodeMng::run(*ai_root_, *this, role);
+        // The AI must not keep its own role alive, so it holds the role only weakly. While the
+        // role stays the same (same owner), expired() and owner_before() read the owner without
+        // changing its counts: a pass then costs no atomic operation.
+        if (!slave_.expired()) {
+            if (!pass_role_ || pass_slave_.owner_before(slave_) || slave_.owner_before(pass_slave_)) {
+                const std::shared_ptr<KzAIRole> slave = slave_.lock();
+                pass_slave_ = slave;
+                pass_role_ = slave.get();
+            }
+            if (pass_role_) co_await KzAINodeMng::run(*ai_root_, *this, *pass_role_);
         }
         co_await wait_heartbeat();
     }
@@ -142,13 +152,13 @@ KzAITask KzAI::do_ai() {
 
 // ---- blackboard and tags ----
 
-std::optional<KzAIValue> KzAI::get_blackboard(const std::string& name) const {
+std::optional<KzAIValue> KzAI::get_blackboard(std::string_view name) const {
     for (const auto& [key, value] : blackboard_)
         if (key == name) return value;
     return std::nullopt;
 }
 
-void KzAI::set_blackboard(const std::string& name, KzAIValue value) {
+void KzAI::set_blackboard(std::string_view name, KzAIValue value) {
     for (auto& [key, held] : blackboard_)
         if (key == name) {
             held = value;
@@ -157,14 +167,14 @@ void KzAI::set_blackboard(const std::string& name, KzAIValue value) {
     korin::assertFail("blackboard info not init!");
 }
 
-int64_t KzAI::blackboard_int(const std::string& name) const {
+int64_t KzAI::blackboard_int(std::string_view name) const {
     const std::optional<KzAIValue> v = get_blackboard(name);
     if (!v) return 0;
     if (const int64_t* n = std::get_if<int64_t>(&*v)) return *n;
     return std::get<bool>(*v) ? 1 : 0;
 }
 
-bool KzAI::blackboard_flag(const std::string& name) const {
+bool KzAI::blackboard_flag(std::string_view name) const {
     const std::optional<KzAIValue> v = get_blackboard(name);
     if (!v) return false;
     if (const bool* b = std::get_if<bool>(&*v)) return *b;
@@ -260,6 +270,7 @@ KzAI::Filtered KzAI::filter_skill(const std::vector<KzWeightedChoice>& pairs) co
     Filtered out;
     std::shared_ptr<KzAIRole> self = slave_.lock();
     if (!self) return out;
+    out.entries.reserve(pairs.size());
     const KzAttackerModel& model = self->get_model();
     const double now = KzBattleUtil::second();
     int64_t previous = 0;
@@ -398,3 +409,5 @@ void KzAI::use_skill(int64_t skill) {
             target_field = " " + std::to_string(target->get_oid());
     send("launch_skill", {std::to_string(skill), target_field});
 }
+
+static KzModuleRegistrar registrar("legacy.AI.KzAI", [] { return std::any{}; });

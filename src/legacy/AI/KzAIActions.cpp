@@ -10,6 +10,7 @@
 #include "src/legacy/Battle/KzBattleCommandMng.hpp"
 #include "src/legacy/Battle/KzBattleSymbol.hpp"
 #include "src/legacy/Battle/KzBattleUtil.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 
@@ -24,8 +25,8 @@ void maybe_switch_prior(KzAI& ai, const KzAIChangeRate& pair) {
     auto* root = dynamic_cast<KzAIPriorSelectNode*>(ai.get_tag(KzAI::TAG_ATK_RM));
     korin::kzAssert(root != nullptr, "ai tree node not exist");
     const auto& lists = ai.get_ai_config().get_prior_state_list();
-    korin::kzAssert(pair.index >= 1 && pair.index <= static_cast<int64_t>(lists.size()),
-                    "prior state list " + std::to_string(pair.index) + " not exist");
+    if (pair.index < 1 || pair.index > static_cast<int64_t>(lists.size()))
+        korin::assertFail("prior state list " + std::to_string(pair.index) + " not exist");
     root->set_child_prior(lists[static_cast<size_t>(pair.index - 1)]);
 }
 
@@ -216,8 +217,8 @@ KzAITask KzMoveByPath::run(KzAI& ai, KzAIRole& slave) {
         ai_move_to(ai, slave, e.x1, e.z1);
         return SUCCESS;
     }
-    // The final area: a fresh point each time, from the program's general generator.
-    korin::Random& general = korin::Random::shared();
+    // The final area: a fresh point each time, from the battle's own path generator.
+    korin::Random& general = ai.path_random_;
     const auto whole = [](double v) { return static_cast<int64_t>(std::llround(v)); };
     const int64_t x = general.uniform(whole(std::min(e.x1, e.x2)), whole(std::max(e.x1, e.x2)));
     const int64_t z = general.uniform(whole(std::min(e.z1, e.z2)), whole(std::max(e.z1, e.z2)));
@@ -257,3 +258,5 @@ KzAITask KzSkillChase::run(KzAI& ai, KzAIRole& slave) {
     }
     return SUCCESS;
 }
+
+static KzModuleRegistrar registrar("legacy.AI.KzAIActionNode", [] { return std::any{}; });

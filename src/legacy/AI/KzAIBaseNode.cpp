@@ -1,8 +1,8 @@
 #include "src/legacy/AI/KzAIBaseNode.hpp"
 
 #include "platform/engine/base/Assert.hpp"
-#include "src/legacy/AI/KzAINodeMng.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 KzAITask KzAIBaseNode::run(KzAI&, KzAIRole&) {
     korin::assertFail("KzAIBaseNode run must be overridden: " + name_);
@@ -29,10 +29,4 @@ void KzAIBaseNode::p_tree(int depth) const {
     }
 }
 
-KzAITask KzAIBaseNode::run_child(KzAIBaseNode& child, KzAI& ai, KzAIRole& slave) {
-    return KzAINodeMng::DEBUG ? KzAINodeMng::run(child, ai, slave) : child.run(ai, slave);
-}
-
-void KzAIDecoratorNode::require_one_child(const char* text) const {
-    korin::kzAssert(child_len_ == 1, text);
-}
+static KzModuleRegistrar registrar("legacy.AI.KzAIBaseNode", [] { return std::any{}; });
