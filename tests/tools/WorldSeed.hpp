@@ -5,6 +5,7 @@
 // schema's migrations are applied here first).
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/Store.hpp"
@@ -37,6 +38,12 @@ public:
     // The highest main quest the role has finished.
     void finished(int64_t role, int64_t quest) {
         write([&] { store_.exec("UPDATE role SET max_finish_main_task_id = ? WHERE id = ?", quest, role); });
+    }
+    // Where the role stands as the server keeps it: (column, row), (0, 0) for no such role.
+    std::pair<int, int> position(int64_t role) {
+        const auto x = store_.number("SELECT x FROM role WHERE id = ?", role);
+        const auto y = store_.number("SELECT y FROM role WHERE id = ?", role);
+        return {static_cast<int>(x.value_or(0)), static_cast<int>(y.value_or(0))};
     }
     void stage(int64_t role, int64_t stage, int64_t rank) {
         write([&] {

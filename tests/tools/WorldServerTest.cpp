@@ -541,7 +541,7 @@ TEST_F(WorldServerTest, AReconnectingClientResumesItsRoleOnTheNewLink) {
     // The rejoin: the town's state while the client still reconnects (so it clears the NPCs
     // it shows first), then the end of the join and the reconnection's answer.
     d->send(PT_JOIN_GAME);
-    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_SET_NVAL, ST_ALL_NPC, ST_JOIN_GAME_END})
+    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_SET_NVAL, ST_QUEST_LIST, ST_ALL_NPC, ST_JOIN_GAME_END})
         ASSERT_TRUE(expectNext(*d, t));
     auto answer = expectNext(*d, SPT_CLIENT_RECONNECT);
     ASSERT_TRUE(answer);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/core/InputListener.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
 #include "src/legacy/Player/KzGamepad.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
@@ -246,4 +247,33 @@ TEST_F(TownPadMapTest, TheNearestNpcIsTalkedToWhenCloseAndWalkedToOtherwise) {
             EXPECT_EQ(figure().get_status(), PLAYER_STATUS_MOVE) << "a forced walk to the NPC";
         }
     }
+}
+
+TEST_F(TownPadMapTest, TheKeysHoldThePadInTheDirectionTheyGiveTogether) {
+    enter_town(10, 12);  // (400, 160) on the open street
+    auto pad = KzGamepad::create();
+    driver.scene()->addChild(pad->core());
+    using K = engine::KeyCode;
+    driver.keyPressed(K::ArrowRight);
+    EXPECT_EQ(pad->dir_, 1);
+    EXPECT_EQ(figure().get_status(), PLAYER_STATUS_MOVE);
+    driver.advance(0.1, 0.05);
+    EXPECT_NEAR(figure().get_foot_position().x, 440, 1e-6);
+    driver.keyPressed(K::W);  // right and up together: up-right
+    EXPECT_EQ(pad->dir_, 2);
+    driver.keyReleased(K::ArrowRight);
+    EXPECT_EQ(pad->dir_, 3);
+    driver.keyPressed(K::S);  // up and down cancel: the pad is let go
+    EXPECT_FALSE(pad->dir_);
+    ASSERT_EQ(sent.moves.size(), 1u) << "the release reports the tile once";
+    driver.keyReleased(K::W);  // down alone is left
+    EXPECT_EQ(pad->dir_, 7);
+    driver.keyReleased(K::S);
+    EXPECT_EQ(sent.moves.size(), 2u);
+    driver.keyPressed(K::A);
+    EXPECT_EQ(pad->dir_, 5);
+    driver.keyReleased(K::A);
+    EXPECT_EQ(sent.moves.size(), 3u);
+    driver.keyPressed(K::Enter);  // not a direction key
+    EXPECT_FALSE(pad->dir_);
 }
