@@ -121,7 +121,7 @@ KzLoginController::KzLoginController()
         auto self = kz_login_controller();
         if (!self) return std::nullopt;
         const auto& m = *self->login_model_;
-        return KzLoginRecord{m.account_, number_of(m.server_id_), m.server_name_};
+        return KzLoginRecord{m.account_, m.server_id_, m.server_name_};
     };
 }
 
@@ -259,7 +259,7 @@ void KzLoginController::on_login_quest_role(korin::Packet& packet) {
     }
     ping_timer_.start();
     auto& host = platform();
-    host.login_server_log(number_of(login_model_->server_id_).value_or(0));
+    host.login_server_log(login_model_->server_id_);
     host.open_plugin();
     start_checktimeout();
 }

@@ -159,6 +159,23 @@ TEST_F(LoginTest, RoleListEdgeCases) {
     EXPECT_EQ(login->get_role_array()->size(), 2u);
 }
 
+TEST_F(LoginTest, ServerIdsKeepTheirTextInTheRoleListKeysAndTheHostHook) {
+    auto& store = engine::UserDefault::instance();
+    std::string logged;
+    platform().login_server_log = [&](const std::string& id) { logged = id; };
+    for (const std::string id : {"03", "s1"}) {
+        SCOPED_TRACE(id);
+        login->get_login_model().set_account("hero");
+        login->get_login_model().set_server_id(id);
+        store.setStringForKey("loginhero" + id, "22");  // what the world entry wrote
+        auto p = received(role_list({{11, "a1", "Wukong", 30, 1}, {22, "a2", "Bajie", 5, 2}}));
+        login->on_login_quest_role(p);
+        EXPECT_EQ(login->get_role_array()->front().id_, 22);
+        EXPECT_EQ(store.getStringForKey("loginhero" + id + "level"), "30");
+        EXPECT_EQ(logged, id);
+    }
+}
+
 TEST_F(LoginTest, RoleScreenTimeOutIsStrictlyAfter1680Seconds) {
     auto p = received(role_list({}));
     login->on_login_quest_role(p);

@@ -273,9 +273,27 @@ TEST_F(SceneTest, ANewCharacterPlaysTheOpeningBattleWithItsJobFirst) {
 }
 
 TEST_F(SceneTest, StoresTheRolePlayedLastUnderAccountAndServer) {
-    KzSceneSeams::instance().login_record = [] { return KzLoginRecord{"abc", 3, "s3"}; };
+    KzSceneSeams::instance().login_record = [] { return KzLoginRecord{"abc", "3", "s3"}; };
     KzSession::get<KzSceneController>(KzSceneController::MEMBER)->on_enter_scene(*enter_scene(TOWN_A, 0, 77));
     EXPECT_EQ(engine::UserDefault::instance().getStringForKey("loginabc3"), "77");
+}
+
+TEST_F(SceneTest, ServerIdsStayTheirTextInTheStoredKeyTheHooksAndTheRoleReport) {
+    // A server id is the server list's text: a leading zero or letters must survive.
+    auto& host = platform();
+    std::string notified, created_on;
+    host.register_notification = [&](const std::string& account) { notified = account; };
+    host.create_role_log = [&](const std::string&, const std::string& server_id) { created_on = server_id; };
+    for (const std::string id : {"3", "03", "s1", ""}) {
+        SCOPED_TRACE("server id '" + id + "'");
+        KzSceneSeams::instance().login_record = [id] { return KzLoginRecord{"abc", id, "name"}; };
+        auto controller = KzSession::get<KzSceneController>(KzSceneController::MEMBER);
+        controller->on_enter_scene(*enter_scene(TOWN_A, 1, 77));  // newly created: the creation hook runs
+        EXPECT_EQ(engine::UserDefault::instance().getStringForKey("loginabc" + id), "77");
+        EXPECT_EQ(notified, "abcS" + id);
+        EXPECT_EQ(created_on, id);
+        engine::UserDefault::instance().setStringForKey("loginabc" + id, "");
+    }
 }
 
 class EnterWorldLoopback : public SceneTest {
