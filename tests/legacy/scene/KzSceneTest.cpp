@@ -7,6 +7,8 @@
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/base/UserDefault.hpp"
 #include "platform/engine/core/TestDriver.hpp"
+#include "platform/engine/shader/ShaderCache.hpp"
+#include "platform/engine/shader/ShaderProgram.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzSession.hpp"
@@ -15,6 +17,7 @@
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Login/KzSceneLogin.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
@@ -22,7 +25,6 @@
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneGame.hpp"
-#include "src/legacy/Scene/KzSceneLogin.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
@@ -37,6 +39,10 @@ class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::AudioEngine::instance().setForceSilent(true);
+        // The role scene's buttons start disabled, drawn grey.
+        for (const char* name : {"gray", "default"})
+            engine::ShaderCache::instance().addGLProgram(
+                engine::ShaderProgram::createWithByteArrays("void main(){}", "void main(){}"), name);
         KzSession::clear();
         KzNetHooks::instance().reset();
         KzSessionSeams::instance().reset();
@@ -104,9 +110,19 @@ TEST_F(SceneTest, RemembersTheLastTownLeftOnlyWhenLeavingATown) {
     EXPECT_EQ(mng->pre_scene_type_, SCENE_TYPE_NORMAL);
 }
 
+// A login scene that counts the calls of its scene-data teardown.
+struct CountingLogin : KzSceneLogin {
+    explicit CountingLogin(int& count) : count_(count) {}
+    void destroy_scene_data() override {
+        ++count_;
+        KzSceneLogin::destroy_scene_data();
+    }
+    int& count_;
+};
+
 TEST_F(SceneTest, EachSwitchReleasesTheSessionAndTheOldSceneDataTwice) {
     int destroyed = 0;
-    KzSceneLogin::on_destroy_data() = [&](KzSceneLogin&) { ++destroyed; };
+    KzSceneMng::set_maker(SCENE_LOGIN, [&](std::optional<int>, int) { return std::make_shared<CountingLogin>(destroyed); });
     int purged = 0;
     KzSessionSeams::instance().purge_battle_animations = [&] { ++purged; };
     mng->run_scene();
@@ -116,7 +132,7 @@ TEST_F(SceneTest, EachSwitchReleasesTheSessionAndTheOldSceneDataTwice) {
     EXPECT_EQ(purged, 1);
     EXPECT_TRUE(login->is_destroyed());
     EXPECT_NE(mng->get_current_scene(), login);
-    KzSceneLogin::on_destroy_data() = nullptr;
+    KzSceneMng::set_maker(SCENE_LOGIN, [](std::optional<int>, int) { return std::make_shared<KzSceneLogin>(); });
 }
 
 TEST_F(SceneTest, LayersPerSceneKind) {
