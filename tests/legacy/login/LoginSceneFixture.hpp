@@ -97,12 +97,13 @@ protected:
         g_socket() = std::make_shared<KzNetwork>();
         auto& screens = KzLoginScreens::instance();
         screens.show_message = [this](const std::string& t) { messages.push_back(t); };
-        screens.alert = [this](const std::string& t, int, std::function<void()> ok, std::function<void()> cancel,
-                               const std::string&, const std::string&) {
+        screens.alert = [this](const std::string& t, int, std::function<void()> ok,
+                               std::function<void()> cancel, const std::string&, const std::string&) {
             alerts.push_back({t, std::move(ok), std::move(cancel)});
         };
         KzNetHooks::instance().alert_ok_cancel = [this](const std::string& t, const std::string&,
-                                                        std::function<void()> ok, std::function<void()> cancel) {
+                                                        std::function<void()> ok,
+                                                        std::function<void()> cancel) {
             alerts.push_back({t, std::move(ok), std::move(cancel)});
         };
         KzSession::make_members({KzLoginController::MEMBER, KzSceneMng::MEMBER, KzLayerMng::MEMBER,
@@ -114,9 +115,11 @@ protected:
 
     void TearDown() override {
         server.stop();
+        // No member or timer may start another request while the last ones finish.
+        KzSession::clear();
+        KzTimerMng::clear_all_timer();
         kztest::pumpUntil([] { return !korin::HttpBridge::instance().isBusy(); });
         if (web_) web_->stop();
-        KzSession::clear();
         KzSession::set_factories(filed_);
         KzTimerMng::clear_all_timer();
         KzNetHooks::instance().reset();
@@ -133,26 +136,42 @@ protected:
     // The pictures the screens tap, with plausible sizes.
     static const std::map<std::string, std::pair<int, int>>& frames() {
         static const std::map<std::string, std::pair<int, int>> list = {
-            {"login_zhankaibtn", {40, 40}},     {"frameui_teshuredbtn", {160, 60}},
-            {"frameui_redbutton", {140, 56}},   {"frameui_server_bg", {260, 56}},
-            {"frameui_comeback", {60, 60}},     {"frameui_normalbutton", {140, 56}},
-            {"frameui_nextpage", {50, 80}},     {"frameui_close", {50, 50}},
-            {"login_input_center", {40, 60}},   {"login_input_right", {20, 60}},
-            {"frameui_server_new", {30, 30}},   {"frameui_server_hot", {30, 30}},
-            {"frameui_server_smooth", {30, 30}}, {"frameui_server_weihu", {30, 30}},
-            {"frameui_server_role1", {40, 40}}, {"frameui_server_role2", {40, 40}},
-            {"frameui_server_role3", {40, 40}}, {"frameui_server_role4", {40, 40}},
-            {"frameui_severselect_center", {20, 56}}, {"frameui_severselect_rl", {10, 56}},
-            {"createrole_zwei", {90, 90}},      {"createrole_pojun", {90, 90}},
-            {"createrole_tanlang", {90, 90}},   {"createrole_qisha", {90, 90}},
-            {"login_createrol_saizi", {50, 50}}, {"login_createrol_nameinput_center", {100, 50}},
+            {"login_zhankaibtn", {40, 40}},
+            {"frameui_teshuredbtn", {160, 60}},
+            {"frameui_redbutton", {140, 56}},
+            {"frameui_server_bg", {260, 56}},
+            {"frameui_comeback", {60, 60}},
+            {"frameui_normalbutton", {140, 56}},
+            {"frameui_nextpage", {50, 80}},
+            {"frameui_close", {50, 50}},
+            {"login_input_center", {40, 60}},
+            {"login_input_right", {20, 60}},
+            {"frameui_server_new", {30, 30}},
+            {"frameui_server_hot", {30, 30}},
+            {"frameui_server_smooth", {30, 30}},
+            {"frameui_server_weihu", {30, 30}},
+            {"frameui_server_role1", {40, 40}},
+            {"frameui_server_role2", {40, 40}},
+            {"frameui_server_role3", {40, 40}},
+            {"frameui_server_role4", {40, 40}},
+            {"frameui_severselect_center", {20, 56}},
+            {"frameui_severselect_rl", {10, 56}},
+            {"createrole_zwei", {90, 90}},
+            {"createrole_pojun", {90, 90}},
+            {"createrole_tanlang", {90, 90}},
+            {"createrole_qisha", {90, 90}},
+            {"login_createrol_saizi", {50, 50}},
+            {"login_createrol_nameinput_center", {100, 50}},
+            {"select_role_effec_tips_0", {80, 30}},
+            {"select_role_effec_tips_1", {80, 30}},
         };
         return list;
     }
     static void frame(const std::string& name, int w, int h) {
         auto texture = engine::Texture::createWithPixels(w, h, std::vector<uint8_t>(size_t(w) * h * 4, 255),
                                                          "mem:" + name);
-        engine::SpriteFrameCache::instance().addSpriteFrame(engine::SpriteFrame::createWithTexture(texture), name);
+        engine::SpriteFrameCache::instance().addSpriteFrame(engine::SpriteFrame::createWithTexture(texture),
+                                                            name);
     }
 
     // Frames until the condition holds (network answers come in between), at most 5 s.
@@ -201,17 +220,17 @@ protected:
     static engine::UserDefault& store() { return engine::UserDefault::instance(); }
 
     // Writes the web service's server list.
-    void set_server_list(const std::string& json) {
-        std::ofstream(data_ / "server_list.json") << json;
-    }
+    void set_server_list(const std::string& json) { std::ofstream(data_ / "server_list.json") << json; }
     // A server list naming the scripted game server.
-    std::string list_of(const std::vector<std::tuple<std::string, std::string, std::string, std::string>>& rows) const {
+    std::string list_of(
+        const std::vector<std::tuple<std::string, std::string, std::string, std::string>>& rows) const {
         std::string out = "[";
         for (size_t i = 0; i < rows.size(); ++i) {
             const auto& [id, name, type, open] = rows[i];
             if (i) out += ",";
-            out += "{\"serverId\":\"" + id + "\",\"serverName\":\"" + name + "\",\"host\":\"127.0.0.1\",\"port\":\"" +
-                   std::to_string(server.port()) + "\",\"serverType\":\"" + type + "\",\"open_date\":" + open + "}";
+            out += "{\"serverId\":\"" + id + "\",\"serverName\":\"" + name +
+                   "\",\"host\":\"127.0.0.1\",\"port\":\"" + std::to_string(server.port()) +
+                   "\",\"serverType\":\"" + type + "\",\"open_date\":" + open + "}";
         }
         return out + "]";
     }
