@@ -41,14 +41,14 @@ double frame_height(const KzNode& node) {
 
 const std::array<KzRoleConfig, 4>& role_config() {
     static const std::array<KzRoleConfig, 4> rows = {{
-        {2, 0, "createrole_big_ziwei", "createrole_zwei", "createrole_name_ziwei", "冷月寒光剑", "身法飘逸，擅长控制",
-         "紫微仙子，剑随身走，以巧破力。"},
-        {1, 1, "createrole_big_pojun", "createrole_pojun", "createrole_name_pojun", "傲雪龙吟枪", "能力平衡，操作简单",
-         "破军将军，一杆长枪守四方。"},
+        {2, 0, "createrole_big_ziwei", "createrole_zwei", "createrole_name_ziwei", "冷月寒光剑",
+         "身法飘逸，擅长控制", "紫微仙子，剑随身走，以巧破力。"},
+        {1, 1, "createrole_big_pojun", "createrole_pojun", "createrole_name_pojun", "傲雪龙吟枪",
+         "能力平衡，操作简单", "破军将军，一杆长枪守四方。"},
         {3, 0, "createrole_big_tanlang", "createrole_tanlang", "createrole_name_langren", "轩辕落日弓",
          "远程攻击，技能伤害高", "贪狼射手，百步之外取敌首级。"},
-        {4, 1, "createrole_big_qisha", "createrole_qisha", "createrole_name_qisha", "如意金箍棒", "近身格斗，爆发力强",
-         "七杀战猿，一棒可开山裂石。"},
+        {4, 1, "createrole_big_qisha", "createrole_qisha", "createrole_name_qisha", "如意金箍棒",
+         "近身格斗，爆发力强", "七杀战猿，一棒可开山裂石。"},
     }};
     return rows;
 }
@@ -137,7 +137,8 @@ KzCreateRoleLayer::KzCreateRoleLayer() {
     constexpr double INPUT_W = 130, INPUT_H = 100;
     name_input_ = std::make_shared<KzCursorTextField>(" ", INPUT_W, INPUT_H, 0, "Arial", 30);
     // The text sits on the frame's middle line.
-    name_input_->set_position(field.x - INPUT_W / 2, field.y - INPUT_H / 2 + frame_height(*centre) * 0.6 - 20);
+    name_input_->set_position(field.x - INPUT_W / 2,
+                              field.y - INPUT_H / 2 + frame_height(*centre) * 0.6 - 20);
     if (name_input_->core_) name_input_->core_->setName("create_name_input_");
     add_child(name_input_, 5);
 

@@ -29,8 +29,8 @@ KzDeleteDialog::KzDeleteDialog(KzRoleRecord model, std::function<void()> cancel_
     bg->set_position(0, 0);
     body_->add_child(bg);
 
-    auto text = std::make_shared<KzLabelTTF>("一旦删除，将不可恢复！请慎用！如确定删除，请输入delete!", "Arial", 25,
-                                             LegacySize{430, 0}, 0, 0);
+    auto text = std::make_shared<KzLabelTTF>("一旦删除，将不可恢复！请慎用！如确定删除，请输入delete!",
+                                             "Arial", 25, LegacySize{430, 0}, 0, 0);
     text->set_color(COLOR_PLAYER_NAME);
     text->set_anchor_point(0, 1);
     text->set_position(-WIDTH / 2 + 50, HEIGHT / 2 - 35);
@@ -67,7 +67,8 @@ KzDeleteDialog::KzDeleteDialog(KzRoleRecord model, std::function<void()> cancel_
     register_touch_handler(
         [this, alive](const std::string& phase, double x, double y, int) {
             if (alive.expired()) return false;
-            if (phase == PHASE_BEGAN && name_input) name_input->is_in_pos(x, y);  // opens or closes the keyboard
+            if (phase == PHASE_BEGAN && name_input)
+                name_input->is_in_pos(x, y);  // opens or closes the keyboard
             return true;
         },
         TOUCH_LAYER_VIEW);
@@ -80,7 +81,8 @@ void KzDeleteDialog::show() {
     if (!scene) return;
     scene->add_child(shared_from_this(), SHOW_LAYER_VIEW);
     body_->set_scale(0.9);
-    body_->run_action(engine::Sequence::create({engine::ScaleTo::create(0.15, 1.1), engine::ScaleTo::create(0.1, 1.0)}));
+    body_->run_action(
+        engine::Sequence::create({engine::ScaleTo::create(0.15, 1.1), engine::ScaleTo::create(0.1, 1.0)}));
 }
 
 void KzDeleteDialog::close() {

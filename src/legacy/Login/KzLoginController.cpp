@@ -346,9 +346,8 @@ void KzLoginController::on_reload() {
 
 void KzLoginController::on_create_player_err() {
     KzLoginScreens::remove_wait();
-    KzLoginScreens::open_alert("名字可能重名了！请重新输入其他名字！", ALERT_OK, [] {
-        KzLoginScreens::enable_create_button(true);
-    });
+    KzLoginScreens::open_alert("名字可能重名了！请重新输入其他名字！", ALERT_OK,
+                               [] { KzLoginScreens::enable_create_button(true); });
 }
 
 void KzLoginController::on_delete_player(korin::Packet& packet) {

@@ -1,11 +1,11 @@
 #include "src/legacy/Login/KzLoginScreens.hpp"
 
 #include "platform/engine/core/Director.hpp"
-#include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Login/KzCreateRoleLayer.hpp"
 #include "src/legacy/Login/KzSceneLogin.hpp"
 #include "src/legacy/Login/KzSceneRole.hpp"
 #include "src/legacy/Login/KzSelectRoleLayer.hpp"
+#include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 
@@ -43,12 +43,14 @@ void KzLoginScreens::show_queue_state(const KzLoginQueueState& state) {
 void KzLoginScreens::new_random_name() {
     if (auto& slot = instance().gen_random_name) return slot();
     // The role scene answers it with a fresh name on its creation screen.
-    if (auto role = scene_shown<KzSceneRole>(); role && role->create_layer_) role->create_layer_->gen_random_name();
+    if (auto role = scene_shown<KzSceneRole>(); role && role->create_layer_)
+        role->create_layer_->gen_random_name();
 }
 
 void KzLoginScreens::enable_create_button(bool enable) {
     if (auto& slot = instance().create_layer_set_btn_enable) return slot(enable);
-    if (auto role = scene_shown<KzSceneRole>(); role && role->create_layer_) role->create_layer_->set_btn_enable(enable);
+    if (auto role = scene_shown<KzSceneRole>(); role && role->create_layer_)
+        role->create_layer_->set_btn_enable(enable);
 }
 
 void KzLoginScreens::tell_role_deleted(int id, const std::string& account) {

@@ -67,7 +67,9 @@ constexpr double ROW_MIN_HEIGHT = 60;
 // Where the highlight bar waits until a row is tapped: below every row.
 constexpr double HIGHLIGHT_PARKED_Y = -1000;
 
-engine::UserDefault& store() { return KzUserDefault ? *KzUserDefault : engine::UserDefault::instance(); }
+engine::UserDefault& store() {
+    return KzUserDefault ? *KzUserDefault : engine::UserDefault::instance();
+}
 
 // A record's field as text: texts as they stand, numbers as their decimal text.
 std::string field_text(const nlohmann::json& record, const char* key) {
@@ -201,12 +203,14 @@ void KzSceneLogin::begin_load(LoadedCallback, std::any extra) {
     loader_->add_path(std::string(RESOURCE_PATH) + LOGIN_SHEET);
     loader_->add_path(std::string(RESOURCE_PATH) + LOGIN_SHEET2);
     std::weak_ptr<KzNode> weak = weak_from_this();
-    loader_->add_listener(KzAssetLoaderEvent::PROGRESS, KzHandler([weak, this](KzEventDispatcher*, const KzArgs&) {
-                              if (weak.expired() || !loading_ || !loader_) return;
-                              const int total = loader_->get_total();
-                              loading_->update_press(total > 0 ? 100.0 * loader_->get_count() / total : 100.0);
-                          }));
-    loader_->add_listener(KzAssetLoaderEvent::COMPLETE, KzHandler([weak, this](KzEventDispatcher*, const KzArgs&) {
+    loader_->add_listener(
+        KzAssetLoaderEvent::PROGRESS, KzHandler([weak, this](KzEventDispatcher*, const KzArgs&) {
+            if (weak.expired() || !loading_ || !loader_) return;
+            const int total = loader_->get_total();
+            loading_->update_press(total > 0 ? 100.0 * loader_->get_count() / total : 100.0);
+        }));
+    loader_->add_listener(KzAssetLoaderEvent::COMPLETE,
+                          KzHandler([weak, this](KzEventDispatcher*, const KzArgs&) {
                               auto self = weak.lock();
                               if (!self || is_removed() || is_destroyed()) return;
                               config_interface();
@@ -250,8 +254,8 @@ void KzSceneLogin::config_interface() {
         start_channel_login();
     }
 
-    version_label_ = std::make_shared<KzLabelTTF>("版本号:" + std::to_string(korin::Runtime::instance().getVersion()),
-                                                  "Arial", 20);
+    version_label_ = std::make_shared<KzLabelTTF>(
+        "版本号:" + std::to_string(korin::Runtime::instance().getVersion()), "Arial", 20);
     version_label_->set_anchor_point(1, 0);
     version_label_->set_position(g_pos_rightBottom.x - 10, g_pos_rightBottom.y + 10);
     add_child(version_label_, SHOW_LAYER_TOP + 1);
@@ -335,12 +339,14 @@ void KzSceneLogin::create_login_view() {
     server_name_label_->set_anchor_point(0, 0.5);
     server_name_label_->set_position(frame_left + 15, server_y);
     login_layer->add_child(server_name_label_, 2);
-    select_server_btn_ = std::make_shared<KzRowButton>("plist", "login_zhankaibtn", with_self(&KzSceneLogin::show_select_view));
+    select_server_btn_ = std::make_shared<KzRowButton>("plist", "login_zhankaibtn",
+                                                       with_self(&KzSceneLogin::show_select_view));
     select_server_btn_->set_position(frame_left - 25, server_y);
     name_node(*select_server_btn_, "select_server_btn_");
     login_layer->add_child(select_server_btn_, 3);
 
-    login_btn_ = std::make_shared<KzButton>("plist", "frameui_teshuredbtn", with_self(&KzSceneLogin::login_game));
+    login_btn_ =
+        std::make_shared<KzButton>("plist", "frameui_teshuredbtn", with_self(&KzSceneLogin::login_game));
     login_btn_->set_scale(1.2);
     put_word(*login_btn_, "frameui_entergame_word");
     login_btn_->set_position(C.x, C.y + ENTER_BUTTON_Y);
@@ -436,32 +442,32 @@ void KzSceneLogin::show_login_view() {
 void KzSceneLogin::get_all_servers() {
     const int serial = ++list_request_;
     std::weak_ptr<KzNode> weak = weak_from_this();
-    korin::HttpBridge::instance().request(Configure::get("URL_GET_SERVERS"), [weak, serial](int status,
-                                                                                          const std::string& body) {
-        auto self = std::static_pointer_cast<KzSceneLogin>(weak.lock());
-        if (!self || self->is_destroyed() || self->list_request_ != serial) return;
-        std::optional<nlohmann::json> list;
-        if (status == 200) {
-            auto parsed = korin::Json::parse(body);
-            if (parsed.ok() && parsed.value->is_array())
-                list = *parsed.value;
-            else
-                log_login_scene("[ERR] the server list is not a JSON array");
-        } else {
-            log_login_scene("get_all_servers failed, status " + std::to_string(status));
-        }
-        if (!list) {
-            // The refresh stops; a login without a chosen record still goes to the stored address.
-            KzLoginScreens::open_alert(LIST_FAILED, ALERT_OK);
-            return;
-        }
-        if (auto login = kz_login_controller()) {
-            login->update_server_list(*list);
-        } else {
-            self->all_server_list_ = std::move(*list);
-            self->show_select_server_view();
-        }
-    });
+    korin::HttpBridge::instance().request(
+        Configure::get("URL_GET_SERVERS"), [weak, serial](int status, const std::string& body) {
+            auto self = std::static_pointer_cast<KzSceneLogin>(weak.lock());
+            if (!self || self->is_destroyed() || self->list_request_ != serial) return;
+            std::optional<nlohmann::json> list;
+            if (status == 200) {
+                auto parsed = korin::Json::parse(body);
+                if (parsed.ok() && parsed.value->is_array())
+                    list = *parsed.value;
+                else
+                    log_login_scene("[ERR] the server list is not a JSON array");
+            } else {
+                log_login_scene("get_all_servers failed, status " + std::to_string(status));
+            }
+            if (!list) {
+                // The refresh stops; a login without a chosen record still goes to the stored address.
+                KzLoginScreens::open_alert(LIST_FAILED, ALERT_OK);
+                return;
+            }
+            if (auto login = kz_login_controller()) {
+                login->update_server_list(*list);
+            } else {
+                self->all_server_list_ = std::move(*list);
+                self->show_select_server_view();
+            }
+        });
 }
 
 void KzSceneLogin::show_server_name(const std::string& name) {
@@ -522,8 +528,8 @@ void KzSceneLogin::show_select_server_view() {
 
     const LegacyPoint C = g_pos_center;
     const double box_top = C.y + SELECT_BOX_Y + SELECT_BOX_HEIGHT / 2;
-    layer_mask_server_ = std::make_shared<KzLayerMask>(LIST_WIDTH, LIST_HEIGHT, makeColor4(0, 0, 0, 0),
-                                                       TOUCH_LAYER_VIEW - 1);
+    layer_mask_server_ =
+        std::make_shared<KzLayerMask>(LIST_WIDTH, LIST_HEIGHT, makeColor4(0, 0, 0, 0), TOUCH_LAYER_VIEW - 1);
     layer_mask_server_->set_position(C.x - LIST_WIDTH / 2, box_top - 140 - LIST_HEIGHT);
     name_node(*layer_mask_server_, "layer_mask_server_");
     select_server_layer_->add_child(layer_mask_server_, 2);
@@ -601,7 +607,8 @@ void KzSceneLogin::show_select_server_view() {
     selectedbg_->set_position(row_x, HIGHLIGHT_PARKED_Y);
     layer_mask_server_->add_layer_object(selectedbg_, -1);
 
-    if (login_layer && login_layer->get_is_visible().value_or(false)) layer_mask_server_->set_enable_touch(false);
+    if (login_layer && login_layer->get_is_visible().value_or(false))
+        layer_mask_server_->set_enable_touch(false);
     if (wait_layer_) {
         wait_layer_->remove_from_parent();
         wait_layer_.reset();
@@ -631,8 +638,9 @@ std::string KzSceneLogin::opening_text(const std::string& server_name, int64_t o
     const std::time_t t = static_cast<std::time_t>(open_seconds);
     std::tm local{};
     localtime_r(&t, &local);
-    return "\"" + server_name + "\"将于" + std::to_string(local.tm_mon + 1) + "月" + std::to_string(local.tm_mday) +
-           "日" + std::to_string(local.tm_hour) + "时" + std::to_string(local.tm_min) + "分火爆开启";
+    return "\"" + server_name + "\"将于" + std::to_string(local.tm_mon + 1) + "月" +
+           std::to_string(local.tm_mday) + "日" + std::to_string(local.tm_hour) + "时" +
+           std::to_string(local.tm_min) + "分火爆开启";
 }
 
 bool KzSceneLogin::check_open_date(const nlohmann::json& record) {
@@ -679,7 +687,8 @@ void KzSceneLogin::login_game() {
     if (socket) socket->reset();
     set_login_enable(false);
     std::weak_ptr<KzNode> weak = weak_from_this();
-    if (auto layers = kz_layer_mng()) layers->set_wait([weak] {
+    if (auto layers = kz_layer_mng())
+        layers->set_wait([weak] {
             if (auto self = std::static_pointer_cast<KzSceneLogin>(weak.lock())) self->set_login_enable(true);
         });
     // A port that is not a number connects nowhere: the failed connect's alert follows.
@@ -769,11 +778,12 @@ void KzSceneLogin::start_channel_login() {
 void KzSceneLogin::stop_channel_listening() {
     if (!channel_listening_) return;
     channel_listening_ = false;
-    korin::sdk::ChannelSdk::instance().removeEventListener(korin::sdk::ChannelSdk::LOGIN_SUCCESS, channel_listener_,
-                                                           this);
+    korin::sdk::ChannelSdk::instance().removeEventListener(korin::sdk::ChannelSdk::LOGIN_SUCCESS,
+                                                           channel_listener_, this);
 }
 
-void KzSceneLogin::channel_login_handler(const std::string& uid, const std::string&, const std::string& token) {
+void KzSceneLogin::channel_login_handler(const std::string& uid, const std::string&,
+                                         const std::string& token) {
     auto& sdk = korin::sdk::ChannelSdk::instance();
     if (uid == "0") {
         // The channel answered without a user: ask again and keep listening.

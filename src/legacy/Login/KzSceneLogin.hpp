@@ -101,7 +101,8 @@ public:
     std::string badge_account(const std::string& server_id) const;
 
     // ---- the channel login ----
-    void channel_login_handler(const std::string& uid, const std::string& user_name, const std::string& token);
+    void channel_login_handler(const std::string& uid, const std::string& user_name,
+                               const std::string& token);
 
     // ---- fields ----
     bool is_login_scene_ = true;

@@ -42,11 +42,12 @@ void KzSceneRole::begin_load(LoadedCallback loaded_callback, std::any) {
     loader_ = std::make_shared<KzAssetLoader>();
     loader_->add_all_path(load_list());
     std::weak_ptr<KzNode> weak = weak_from_this();
-    loader_->add_listener(KzAssetLoaderEvent::PROGRESS, KzHandler([weak, this](KzEventDispatcher*, const KzArgs&) {
-                              if (weak.expired() || !progress_ || !loader_) return;
-                              const int total = loader_->get_total();
-                              progress_->update_press(total > 0 ? 100.0 * loader_->get_count() / total : 100.0);
-                          }));
+    loader_->add_listener(
+        KzAssetLoaderEvent::PROGRESS, KzHandler([weak, this](KzEventDispatcher*, const KzArgs&) {
+            if (weak.expired() || !progress_ || !loader_) return;
+            const int total = loader_->get_total();
+            progress_->update_press(total > 0 ? 100.0 * loader_->get_count() / total : 100.0);
+        }));
     loader_->add_listener(KzAssetLoaderEvent::COMPLETE,
                           KzHandler([weak, this, loaded_callback](KzEventDispatcher*, const KzArgs&) {
                               auto self = weak.lock();

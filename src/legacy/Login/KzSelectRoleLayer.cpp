@@ -37,7 +37,8 @@ std::shared_ptr<KzDownResourceController> patches() {
 
 }  // namespace
 
-KzSelectRoleLayer::KzSelectRoleLayer(std::vector<KzRoleRecord> role_array) : role_array_(std::move(role_array)) {
+KzSelectRoleLayer::KzSelectRoleLayer(std::vector<KzRoleRecord> role_array)
+    : role_array_(std::move(role_array)) {
     // Tapping a figure selects nothing: the layer claims no touch.
     register_touch_handler([](const std::string&, double, double, int) { return false; });
     set_enable_touch(true);
@@ -57,11 +58,13 @@ KzSelectRoleLayer::KzSelectRoleLayer(std::vector<KzRoleRecord> role_array) : rol
     b[BACK] = std::make_shared<KzButton>("plist", "frameui_comeback", act(&KzSelectRoleLayer::on_back));
     b[BACK]->set_anchor_point(1, 1);
     b[BACK]->set_position(g_pos_rightTop.x - 10, g_pos_rightTop.y - 10);
-    b[CREATE] = std::make_shared<KzButton>("plist", "frameui_normalbutton", act(&KzSelectRoleLayer::on_create),
-                                           std::nullopt, std::string("创建角色"), 24, KzColor::TITLE);
+    b[CREATE] =
+        std::make_shared<KzButton>("plist", "frameui_normalbutton", act(&KzSelectRoleLayer::on_create),
+                                   std::nullopt, std::string("创建角色"), 24, KzColor::TITLE);
     b[CREATE]->set_position(g_pos_bottom.x + 260, bottom_y);
-    b[DELETE] = std::make_shared<KzButton>("plist", "frameui_normalbutton", act(&KzSelectRoleLayer::on_delete),
-                                           std::nullopt, std::string("删除角色"), 24, KzColor::TITLE);
+    b[DELETE] =
+        std::make_shared<KzButton>("plist", "frameui_normalbutton", act(&KzSelectRoleLayer::on_delete),
+                                   std::nullopt, std::string("删除角色"), 24, KzColor::TITLE);
     b[DELETE]->set_position(g_pos_bottom.x - 260, bottom_y);
     b[ENTER] = std::make_shared<KzButton>("plist", "frameui_teshuredbtn", act(&KzSelectRoleLayer::on_enter));
     b[ENTER]->set_scale(1.2);
@@ -81,8 +84,8 @@ KzSelectRoleLayer::KzSelectRoleLayer(std::vector<KzRoleRecord> role_array) : rol
     });
     b[PREVIOUS_PAGE]->set_anchor_point(0, 0.5);
     b[PREVIOUS_PAGE]->set_position(g_pos_left.x + 20, C.y);
-    const char* names[] = {"select_back_btn_", "select_create_btn_", "select_delete_btn_",
-                           "select_enter_btn_", "select_next_btn_", "select_previous_btn_"};
+    const char* names[] = {"select_back_btn_",  "select_create_btn_", "select_delete_btn_",
+                           "select_enter_btn_", "select_next_btn_",   "select_previous_btn_"};
     for (size_t i = 0; i < b.size(); ++i) {
         if (b[i]->core_) b[i]->core_->setName(names[i]);
         add_child(b[i], 5);
@@ -135,7 +138,8 @@ void KzSelectRoleLayer::check_sourceinfo() {
 
 void KzSelectRoleLayer::create_down_process() {
     set_button_array_enable(false);
-    downprogress_ = std::make_shared<KzProcessTimer>(KzProgressType::BAR, 100, LegacyPoint{0, 0}, LegacyPoint{1, 0});
+    downprogress_ =
+        std::make_shared<KzProcessTimer>(KzProgressType::BAR, 100, LegacyPoint{0, 0}, LegacyPoint{1, 0});
     downprogress_->set_position(g_pos_bottom.x, g_pos_bottom.y + 50);
     add_child(downprogress_, 6);
     downprottf_ = std::make_shared<KzLabelTTF>("", "Arial", 20, std::nullopt, std::nullopt, std::nullopt, 2);
@@ -234,7 +238,8 @@ void KzSelectRoleLayer::set_select_role(bool forward) {
     set_select_bg(1);
     if (!select_model_) return;
     KzLoginScreens::set_wait();
-    if (auto login = kz_login_controller()) login->send_role_login(select_model_->id_, select_model_->account_);
+    if (auto login = kz_login_controller())
+        login->send_role_login(select_model_->id_, select_model_->account_);
 }
 
 void KzSelectRoleLayer::set_select_bg(int slot) {
@@ -264,7 +269,8 @@ void KzSelectRoleLayer::on_create() {
         if (auto scene = std::dynamic_pointer_cast<KzSceneRole>(get_parent())) scene->set_createrole_view();
         return;
     }
-    KzLoginScreens::open_alert("亲，每个账号只能创建" + std::to_string(MAX_CREATE_ROLE_NUM) + "个角色哦！", ALERT_OK);
+    KzLoginScreens::open_alert("亲，每个账号只能创建" + std::to_string(MAX_CREATE_ROLE_NUM) + "个角色哦！",
+                               ALERT_OK);
 }
 
 void KzSelectRoleLayer::on_delete() {
@@ -287,7 +293,8 @@ void KzSelectRoleLayer::on_enter() {
         return;
     }
     KzLoginScreens::set_wait();
-    if (auto login = kz_login_controller()) login->send_role_login(select_model_->id_, select_model_->account_);
+    if (auto login = kz_login_controller())
+        login->send_role_login(select_model_->id_, select_model_->account_);
     set_button_array_enable(false);
 }
 

@@ -6,15 +6,17 @@
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 
-std::shared_ptr<KzSprite> kz_looping_frames(const std::string& prefix, int first, int last, double per_frame) {
+std::shared_ptr<KzSprite> kz_looping_frames(const std::string& prefix, int first, int last,
+                                            double per_frame) {
     std::vector<std::shared_ptr<engine::SpriteFrame>> frames;
     for (int i = first; i <= last; ++i)
-        if (auto f = KzUtil::get_sprite_frame_by_name(prefix + std::to_string(i))) frames.push_back(std::move(f));
+        if (auto f = KzUtil::get_sprite_frame_by_name(prefix + std::to_string(i)))
+            frames.push_back(std::move(f));
     auto sprite = std::make_shared<KzSprite>();
     if (frames.empty()) return sprite;
     sprite->set_frame(frames.front());
-    sprite->run_action(
-        engine::RepeatForever::create(engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, per_frame))));
+    sprite->run_action(engine::RepeatForever::create(
+        engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, per_frame))));
     return sprite;
 }
 

@@ -42,7 +42,8 @@ protected:
         return label ? label->get_string().value_or("") : "";
     }
     // The frame a sprite child of the node shows, by name among the candidates.
-    static std::vector<std::string> frames_under(const KzNode& node, const std::vector<std::string>& candidates) {
+    static std::vector<std::string> frames_under(const KzNode& node,
+                                                 const std::vector<std::string>& candidates) {
         std::vector<std::string> found;
         for (const auto& [raw, child] : node.children()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child->core_.get());
@@ -66,19 +67,22 @@ TEST_F(SceneLoginTest, StateIconsFollowTheServerTypeAndEveryStateCanBeChosen) {
         const char* type;
         const char* icon;
     };
-    const Case cases[] = {{"新服", "frameui_server_new"},   {"火爆", "frameui_server_hot"},
+    const Case cases[] = {{"新服", "frameui_server_new"},    {"火爆", "frameui_server_hot"},
                           {"顺畅", "frameui_server_smooth"}, {"维护中", "frameui_server_weihu"},
                           {"关闭", "frameui_server_weihu"},  {"", "frameui_server_weihu"}};
     for (const auto& c : cases) EXPECT_EQ(get_server_status_resource(c.type), c.icon) << c.type;
 
-    set_server_list(list_of({{"1", "花果山", "新服", "\"\""}, {"2", "水帘洞", "维护中", "\"\""},
+    set_server_list(list_of({{"1", "花果山", "新服", "\"\""},
+                             {"2", "水帘洞", "维护中", "\"\""},
                              {"3", "流沙河", "别的", "\"\""}}));
     auto login = start();
     ASSERT_TRUE(login);
     ASSERT_EQ(login->server_buttons_.size(), 3u);
     const std::vector<std::string> icons = {"frameui_server_new", "frameui_server_weihu"};
-    EXPECT_EQ(frames_under(*login->server_buttons_[0], icons), std::vector<std::string>{"frameui_server_new"});
-    EXPECT_EQ(frames_under(*login->server_buttons_[2], icons), std::vector<std::string>{"frameui_server_weihu"});
+    EXPECT_EQ(frames_under(*login->server_buttons_[0], icons),
+              std::vector<std::string>{"frameui_server_new"});
+    EXPECT_EQ(frames_under(*login->server_buttons_[2], icons),
+              std::vector<std::string>{"frameui_server_weihu"});
 
     // A server in maintenance is chosen and logged in to like any other.
     tap(*login->select_server_btn_);
@@ -87,7 +91,8 @@ TEST_F(SceneLoginTest, StateIconsFollowTheServerTypeAndEveryStateCanBeChosen) {
     EXPECT_EQ(text_of(login->select_serverttf_), "水帘洞");
     EXPECT_EQ(text_of(login->server_name_label_), "水帘洞");
     login->name_input->set_string("hero");
-    server.runScript(tools::Script().expect(PT_GET_PLAYERLIST, {Field::str("hero"), Field::str(""), Field::u8(0)}));
+    server.runScript(
+        tools::Script().expect(PT_GET_PLAYERLIST, {Field::str("hero"), Field::str(""), Field::u8(0)}));
     tap(*login->select_login_btn_);
     ASSERT_TRUE(until([&] { return server.scriptResult().finished; }));
     EXPECT_TRUE(server.scriptResult().ok());
@@ -107,7 +112,8 @@ TEST_F(SceneLoginTest, TypedAccountAndTappedServerGoToTheGameServer) {
     driver.typeText("x");
     EXPECT_EQ(login->name_input->get_string(), "wukong");
     tap(*login->server_buttons_[1]);
-    server.runScript(tools::Script().expect(PT_GET_PLAYERLIST, {Field::str("wukong"), Field::str(""), Field::u8(0)}));
+    server.runScript(
+        tools::Script().expect(PT_GET_PLAYERLIST, {Field::str("wukong"), Field::str(""), Field::u8(0)}));
     tap(*login->select_login_btn_);
     ASSERT_TRUE(until([&] { return server.scriptResult().finished; }));
     EXPECT_TRUE(server.scriptResult().ok());
@@ -211,13 +217,15 @@ TEST_F(SceneLoginTest, BadgesShowTheStoredLevelAndAClampedClassPortrait) {
         EXPECT_TRUE(level_shown) << c.id;
     }
     // The stored server's badge also stands on the last-login row.
-    EXPECT_EQ(frames_under(*login->lastselect_button_, portraits), std::vector<std::string>{"frameui_server_role4"});
+    EXPECT_EQ(frames_under(*login->lastselect_button_, portraits),
+              std::vector<std::string>{"frameui_server_role4"});
 }
 
 TEST_F(SceneLoginTest, TheStoredServerIsChosenAgainByEveryRefresh) {
     store().setStringForKey("serverId", "2");
     store().setStringForKey("serverName", "水帘洞");
-    set_server_list(list_of({{"1", "花果山", "顺畅", "\"\""}, {"2", "水帘洞", "新服", "\"\""}, {"3", "流沙河", "火爆", "\"\""}}));
+    set_server_list(list_of(
+        {{"1", "花果山", "顺畅", "\"\""}, {"2", "水帘洞", "新服", "\"\""}, {"3", "流沙河", "火爆", "\"\""}}));
     auto login = start();
     ASSERT_TRUE(login);
     ASSERT_TRUE(login->select_server_);
@@ -240,7 +248,8 @@ TEST_F(SceneLoginTest, TheStoredServerIsChosenAgainByEveryRefresh) {
 TEST_F(SceneLoginTest, ServerIdsAreComparedAndStoredAsText) {
     // "03" is not "3": the stored id chooses its own row, and the login keeps the text.
     store().setStringForKey("serverId", "03");
-    set_server_list(list_of({{"3", "三区", "顺畅", "\"\""}, {"03", "零三区", "顺畅", "\"\""}, {"s1", "一区", "新服", "\"\""}}));
+    set_server_list(list_of(
+        {{"3", "三区", "顺畅", "\"\""}, {"03", "零三区", "顺畅", "\"\""}, {"s1", "一区", "新服", "\"\""}}));
     auto login = start();
     ASSERT_TRUE(login);
     ASSERT_TRUE(login->select_server_);
@@ -271,7 +280,8 @@ TEST_F(SceneLoginTest, AStoredIdThatNoRowHasChoosesNothingAndTheLoginUsesTheStor
     EXPECT_FALSE(login->select_server_);
     EXPECT_EQ(text_of(login->server_name_label_), "旧服");
     login->name_input->set_string("hero");
-    server.runScript(tools::Script().expect(PT_GET_PLAYERLIST, {Field::str("hero"), Field::str(""), Field::u8(0)}));
+    server.runScript(
+        tools::Script().expect(PT_GET_PLAYERLIST, {Field::str("hero"), Field::str(""), Field::u8(0)}));
     login->login_game();
     ASSERT_TRUE(until([&] { return server.scriptResult().finished; }));
     EXPECT_TRUE(server.scriptResult().ok());
@@ -398,7 +408,8 @@ TEST_F(SceneLoginTest, ChannelLoginAsksAgainForUserZeroAndThenShowsTheServers) {
     EXPECT_FALSE(login->select_server_layer_->get_is_visible().value_or(true));
     const auto logins = [&] {
         size_t n = 0;
-        for (const auto& line : log.lines()) n += line.find("[ChannelSdk] no channel on this platform: login") != std::string::npos;
+        for (const auto& line : log.lines())
+            n += line.find("[ChannelSdk] no channel on this platform: login") != std::string::npos;
         return n;
     };
     const size_t before = logins();

@@ -92,12 +92,12 @@ TEST_F(SceneTest, RemembersTheLastTownLeftOnlyWhenLeavingATown) {
         std::optional<int> remembered;
     };
     const Step steps[] = {
-        {SCENE_CREATE_ROLE, std::nullopt, 0, std::nullopt},         // login -> role
+        {SCENE_CREATE_ROLE, std::nullopt, 0, std::nullopt},            // login -> role
         {SCENE_BATTLE, SCENE_TYPE_STAGE, FIRST_RES_ID, std::nullopt},  // role -> battle
-        {SCENE_GAME_CITY, STAGE_TYPE_NORMAL, TOWN_A, std::nullopt},  // battle -> town
-        {SCENE_GAME_CITY, STAGE_TYPE_NORMAL, TOWN_B, TOWN_A},        // teleport town -> town
-        {SCENE_BATTLE, SCENE_TYPE_STAGE, FIRST_RES_ID, TOWN_B},      // town -> battle
-        {SCENE_LOGIN, std::nullopt, 0, TOWN_B},                      // battle -> login keeps it
+        {SCENE_GAME_CITY, STAGE_TYPE_NORMAL, TOWN_A, std::nullopt},    // battle -> town
+        {SCENE_GAME_CITY, STAGE_TYPE_NORMAL, TOWN_B, TOWN_A},          // teleport town -> town
+        {SCENE_BATTLE, SCENE_TYPE_STAGE, FIRST_RES_ID, TOWN_B},        // town -> battle
+        {SCENE_LOGIN, std::nullopt, 0, TOWN_B},                        // battle -> login keeps it
     };
     mng->run_scene();
     for (const auto& s : steps) {
@@ -122,7 +122,8 @@ struct CountingLogin : KzSceneLogin {
 
 TEST_F(SceneTest, EachSwitchReleasesTheSessionAndTheOldSceneDataTwice) {
     int destroyed = 0;
-    KzSceneMng::set_maker(SCENE_LOGIN, [&](std::optional<int>, int) { return std::make_shared<CountingLogin>(destroyed); });
+    KzSceneMng::set_maker(
+        SCENE_LOGIN, [&](std::optional<int>, int) { return std::make_shared<CountingLogin>(destroyed); });
     int purged = 0;
     KzSessionSeams::instance().purge_battle_animations = [&] { ++purged; };
     mng->run_scene();
@@ -132,7 +133,8 @@ TEST_F(SceneTest, EachSwitchReleasesTheSessionAndTheOldSceneDataTwice) {
     EXPECT_EQ(purged, 1);
     EXPECT_TRUE(login->is_destroyed());
     EXPECT_NE(mng->get_current_scene(), login);
-    KzSceneMng::set_maker(SCENE_LOGIN, [](std::optional<int>, int) { return std::make_shared<KzSceneLogin>(); });
+    KzSceneMng::set_maker(SCENE_LOGIN,
+                          [](std::optional<int>, int) { return std::make_shared<KzSceneLogin>(); });
 }
 
 TEST_F(SceneTest, LayersPerSceneKind) {
@@ -144,8 +146,8 @@ TEST_F(SceneTest, LayersPerSceneKind) {
     ASSERT_TRUE(town);
     EXPECT_TRUE(town->aoi_lock_);
     load();
-    EXPECT_EQ(layer_ids(), (std::vector<int>{SHOW_LAYER_MAP, SHOW_LAYER_GAMEPAD, SHOW_LAYER_UI, SHOW_LAYER_TIPS,
-                                             SHOW_LAYER_TOP}));
+    EXPECT_EQ(layer_ids(), (std::vector<int>{SHOW_LAYER_MAP, SHOW_LAYER_GAMEPAD, SHOW_LAYER_UI,
+                                             SHOW_LAYER_TIPS, SHOW_LAYER_TOP}));
     EXPECT_FALSE(town->aoi_lock_);
     EXPECT_FALSE(town->progress_);
 
@@ -156,11 +158,14 @@ TEST_F(SceneTest, LayersPerSceneKind) {
 TEST_F(SceneTest, TheTownCallsItsLoadedCallbackAfterItsLayers) {
     bool had_map = false, unlocked = false;
     int calls = 0;
-    mng->replay_scene(SCENE_GAME_CITY, [&] {
-        ++calls;
-        had_map = kz_layer_mng()->get_layer(SHOW_LAYER_MAP) != nullptr;
-        unlocked = !mng->get_current_scene()->aoi_lock_;
-    }, STAGE_TYPE_NORMAL, TOWN_A);
+    mng->replay_scene(
+        SCENE_GAME_CITY,
+        [&] {
+            ++calls;
+            had_map = kz_layer_mng()->get_layer(SHOW_LAYER_MAP) != nullptr;
+            unlocked = !mng->get_current_scene()->aoi_lock_;
+        },
+        STAGE_TYPE_NORMAL, TOWN_A);
     EXPECT_EQ(calls, 0);
     load();
     EXPECT_EQ(calls, 1);
@@ -227,15 +232,15 @@ std::shared_ptr<korin::Packet> enter_scene(int scene_id, uint8_t new_create, int
     p.writeUint(player_id);
     p.writeString("悟空");
     p.writeString(account);
-    p.writeUbyte(12);  // level
+    p.writeUbyte(12);                           // level
     for (int i = 0; i < 4; ++i) p.writeInt(i);  // reputation .. horse
     p.writeUbyte(1);
     p.writeUbyte(2);
     p.writeUshort(400);
-    p.writeUbyte(1);  // sex
-    p.writeUbyte(2);  // job
+    p.writeUbyte(1);                                   // sex
+    p.writeUbyte(2);                                   // job
     for (int i = 0; i < 10; ++i) p.writeInt(100 + i);  // exp .. gm level
-    p.writeUint(2);  // skills
+    p.writeUint(2);                                    // skills
     p.writeUint(501);
     p.writeUint(3);
     p.writeUint(502);
@@ -353,7 +358,8 @@ TEST_F(EnterWorldLoopback, AReconnectInATownRejoinsInPlaceWithOneJoin) {
     KzNetHooks::instance().get_reconnect_flag = [] { return true; };
     bool ended = false;
     KzSceneSeams::instance().set_reconnect_flag = [&](bool f) { ended = !f; };
-    server.runScript(tools::Script().send(*enter_scene(TOWN_B, 0)).expect(PT_JOIN_GAME).send(ST_JOIN_GAME_END));
+    server.runScript(
+        tools::Script().send(*enter_scene(TOWN_B, 0)).expect(PT_JOIN_GAME).send(ST_JOIN_GAME_END));
     ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
     ASSERT_TRUE(until([&] { return ended; }));
     EXPECT_EQ(mng->get_current_scene(), town);
