@@ -7,10 +7,10 @@
 #include "src/korin/sdk/ChannelSdk.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
-#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Model/KzPlayerModel.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Network/KzKeepAlive.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
@@ -21,9 +21,7 @@
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 
 namespace {
-std::shared_ptr<KzPlayerMng> player_mng() {
-    return KzSession::get<KzPlayerMng>("KzPlayerMng");
-}
+std::shared_ptr<KzPlayerMng> player_mng() { return KzSession::get<KzPlayerMng>("KzPlayerMng"); }
 
 std::optional<KzLoginRecord> login_record() {
     auto& slot = KzSceneSeams::instance().login_record;
@@ -127,8 +125,7 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
     if (reconnecting) {
         auto shown = mng ? mng->get_current_scene() : nullptr;
         const int shown_id = shown ? shown->get_scene_id() : 0;
-        if (shown_id != SCENE_ID_CROSS_PVP && shown_id != SCENE_ID_SPARRING &&
-            !KzSceneSeams::ask(seams.is_team)) {
+        if (shown_id != SCENE_ID_CROSS_PVP && shown_id != SCENE_ID_SPARRING && !KzSceneSeams::ask(seams.is_team)) {
             if (players) players->clear_all_aoi_player();
             send_join_game();
             if (mng) {
@@ -157,8 +154,7 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
     auto entry = [this, scene_id] {
         auto m = kz_scene_mng();
         if (!m) return;
-        m->replay_scene(
-            SCENE_GAME_CITY, [this] { send_join_game(); }, STAGE_TYPE_NORMAL, scene_id);
+        m->replay_scene(SCENE_GAME_CITY, [this] { send_join_game(); }, STAGE_TYPE_NORMAL, scene_id);
         current_scene_ = m->get_current_scene();
         prop_scene_ = &prop_scenes().get(scene_id);
     };
@@ -194,8 +190,8 @@ void KzSceneController::on_join_game_end() {
     auto& seams = KzSceneSeams::instance();
     KzSceneSeams::call(seams.new_create_open_skill);
     KzSceneSeams::call(seams.set_reconnect_flag, false);
-    if (auto mng = kz_scene_mng();
-        mng && mng->get_current_scene() && mng->get_current_scene()->get_scene_type() == SCENE_TYPE_STAGE)
+    if (auto mng = kz_scene_mng(); mng && mng->get_current_scene() &&
+                                   mng->get_current_scene()->get_scene_type() == SCENE_TYPE_STAGE)
         KzSceneSeams::call(seams.set_onstagereconnect, true);
     KzSceneSeams::call(seams.recon_dispatcher);
     auto players = player_mng();

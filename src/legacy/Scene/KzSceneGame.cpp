@@ -38,11 +38,10 @@ std::vector<std::string> KzSceneGame::load_list() const {
     };
     if (const auto* own = KzAssetMng::get_scene_asset(scene_id_))
         for (const auto& path : *own) push(path);
-    for (const char* sheet :
-         {"exit/act_exit.plist", "font/jishi_number.plist", "font/normal_atk_number.plist",
-          "exit/click.plist", "topeffect/level_up.plist", "topeffect/accept_quest.plist",
-          "topeffect/complete_quest.plist", "topeffect/stren_upgrade.plist",
-          "battle/battle_skill_icons.plist", "battle/battle_resource.plist"})
+    for (const char* sheet : {"exit/act_exit.plist", "font/jishi_number.plist", "font/normal_atk_number.plist",
+                              "exit/click.plist", "topeffect/level_up.plist", "topeffect/accept_quest.plist",
+                              "topeffect/complete_quest.plist", "topeffect/stren_upgrade.plist",
+                              "battle/battle_skill_icons.plist", "battle/battle_resource.plist"})
         push(std::string(RESOURCE_PATH) + sheet);
     KzAssetMng::AssetSet figures;
     for (int model : TOWN_FIGURE_MODELS) {
@@ -59,12 +58,11 @@ void KzSceneGame::begin_load(LoadedCallback loaded_callback, std::any) {
     loader_ = std::make_shared<KzAssetLoader>();
     loader_->add_all_path(load_list());
     std::weak_ptr<KzNode> weak = weak_from_this();
-    loader_->add_listener(
-        KzAssetLoaderEvent::PROGRESS, KzHandler([weak, this](KzEventDispatcher*, const KzArgs&) {
-            if (weak.expired() || !progress_ || !loader_) return;
-            const int total = loader_->get_total();
-            progress_->update_press(total > 0 ? 100.0 * loader_->get_count() / total : 100.0);
-        }));
+    loader_->add_listener(KzAssetLoaderEvent::PROGRESS, KzHandler([weak, this](KzEventDispatcher*, const KzArgs&) {
+                              if (weak.expired() || !progress_ || !loader_) return;
+                              const int total = loader_->get_total();
+                              progress_->update_press(total > 0 ? 100.0 * loader_->get_count() / total : 100.0);
+                          }));
     loader_->add_listener(KzAssetLoaderEvent::COMPLETE,
                           KzHandler([weak, this, loaded_callback](KzEventDispatcher*, const KzArgs&) {
                               auto self = weak.lock();
@@ -85,8 +83,7 @@ void KzSceneGame::close_progress() {
 void KzSceneGame::config_interface() {
     init_global_visibel_rect();
     if (auto editor = KzSession::get<KzUIEditor>("KzUIEditor"))
-        editor->update_view_offset(static_cast<double>(prop_scene_->width),
-                                   static_cast<double>(prop_scene_->height));
+        editor->update_view_offset(static_cast<double>(prop_scene_->width), static_cast<double>(prop_scene_->height));
     if (prop_scene_->music) KzAudioMng::play_background_music(*prop_scene_->music);
     close_progress();
     if (auto layers = kz_layer_mng()) layers->add_layers_to_scene();

@@ -29,8 +29,7 @@ std::map<int, KzSceneMng::Maker>& makers() {
         {SCENE_CREATE_ROLE, [](std::optional<int> type, int) { return std::make_shared<KzSceneRole>(type); }},
         {SCENE_GAME_CITY,
          [](std::optional<int> type, int id) { return std::make_shared<KzSceneGame>(type, id); }},
-        {SCENE_BATTLE,
-         [](std::optional<int> type, int id) { return std::make_shared<KzSceneBattle>(type, id); }},
+        {SCENE_BATTLE, [](std::optional<int> type, int id) { return std::make_shared<KzSceneBattle>(type, id); }},
     };
     return table;
 }
@@ -39,13 +38,9 @@ bool town_log_opened = false;
 
 }  // namespace
 
-std::shared_ptr<KzSceneMng> kz_scene_mng() {
-    return KzSession::get<KzSceneMng>(KzSceneMng::MEMBER);
-}
+std::shared_ptr<KzSceneMng> kz_scene_mng() { return KzSession::get<KzSceneMng>(KzSceneMng::MEMBER); }
 
-void KzSceneMng::set_maker(int kind, Maker maker) {
-    makers()[kind] = std::move(maker);
-}
+void KzSceneMng::set_maker(int kind, Maker maker) { makers()[kind] = std::move(maker); }
 
 KzSceneMng::KzSceneMng() {
     // Everything that reaches "the scene on screen" through a seam reaches it through the
@@ -112,8 +107,8 @@ void KzSceneMng::run_scene() {
     if (core) engine::Director::instance().runWithScene(core);
 }
 
-void KzSceneMng::replay_scene(int kind, KzScene::LoadedCallback loaded_callback,
-                              std::optional<int> scene_type, int scene_id, std::any extra) {
+void KzSceneMng::replay_scene(int kind, KzScene::LoadedCallback loaded_callback, std::optional<int> scene_type,
+                              int scene_id, std::any extra) {
     if (current_sene_ && current_sene_->get_scene_type() == SCENE_TYPE_NORMAL) {
         pre_scene_id_ = current_sene_->get_scene_id();
         pre_scene_type_ = current_sene_->get_scene_type();
@@ -146,16 +141,14 @@ void KzSceneMng::replace_by_newbattle(int scene_id) {
 
 void KzSceneMng::return_game_scene(std::function<void()> callback) {
     // A reconnect inside the opening battle stores only the server's town id.
-    replay_scene(
-        pre_scene_index_.value_or(SCENE_GAME_CITY),
-        [this, callback = std::move(callback)] { return_step(callback); },
-        pre_scene_type_.value_or(SCENE_TYPE_NORMAL), pre_scene_id_.value_or(0));
+    replay_scene(pre_scene_index_.value_or(SCENE_GAME_CITY),
+                 [this, callback = std::move(callback)] { return_step(callback); },
+                 pre_scene_type_.value_or(SCENE_TYPE_NORMAL), pre_scene_id_.value_or(0));
 }
 
 void KzSceneMng::return_step(const std::function<void()>& callback) {
     if (callback) callback();
-    if (auto controller = KzSession::get<KzSceneController>(KzSceneController::MEMBER))
-        controller->get_all_npc();
+    if (auto controller = KzSession::get<KzSceneController>(KzSceneController::MEMBER)) controller->get_all_npc();
     if (!pre_player_model_list_) return;
     auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");
     auto scene = current_sene_;
@@ -174,8 +167,7 @@ void KzSceneMng::return_step(const std::function<void()>& callback) {
 
 void KzSceneMng::add_aoiplayer_model(const std::shared_ptr<KzPlayerModel>& model) {
     if (!model || !model->objid_) return;
-    if (!pre_player_model_list_)
-        pre_player_model_list_ = std::make_unique<std::map<int, std::shared_ptr<KzPlayerModel>>>();
+    if (!pre_player_model_list_) pre_player_model_list_ = std::make_unique<std::map<int, std::shared_ptr<KzPlayerModel>>>();
     (*pre_player_model_list_)[*model->objid_] = model;
 }
 
