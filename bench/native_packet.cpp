@@ -7,6 +7,7 @@
 
 #include "platform/native/FrameReader.hpp"
 #include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 
 namespace {
 
@@ -51,16 +52,17 @@ void BM_Decode(benchmark::State& state) {
         reader.feed(stream);
         uint64_t sum = 0;
         while (auto p = reader.take()) {
-            sum += p->readUint();
-            sum += static_cast<uint32_t>(p->readInt());
-            sum += p->readUshort();
-            sum += p->readUbyte();
-            sum += static_cast<uint8_t>(p->readByte());
-            sum += p->readString().size();
-            sum += p->readUint();
-            sum += p->readString().size();
-            sum += static_cast<uint32_t>(p->readInt());
-            sum += p->readUbyte();
+            korin::PacketReader in(*p);
+            sum += in.readUint();
+            sum += static_cast<uint32_t>(in.readInt());
+            sum += in.readUshort();
+            sum += in.readUbyte();
+            sum += static_cast<uint8_t>(in.readByte());
+            sum += in.readString().size();
+            sum += in.readUint();
+            sum += in.readString().size();
+            sum += static_cast<uint32_t>(in.readInt());
+            sum += in.readUbyte();
         }
         benchmark::DoNotOptimize(sum);
     }

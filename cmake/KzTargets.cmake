@@ -63,13 +63,28 @@ function(kz_add_test_tree name dir)
   endforeach()
 endfunction()
 
+# kz_add_test_files(NAME "SRCS" LIBS...): one GoogleTest program; its tests are found at
+# build time and each runs in a process of its own. KZ_TEST_LABELS, when set in the caller's
+# scope, gives the tests ctest labels.
 function(kz_add_test_files name srcs)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     KZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KZ_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(labels)
+  if(KZ_TEST_LABELS)
+    set(labels LABELS "${KZ_TEST_LABELS}")
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;KZ_SOURCE_DIR=${CMAKE_SOURCE_DIR};KZ_WRITABLE_PATH=${CMAKE_BINARY_DIR}/test-writable/%p")
+    PROPERTIES ${labels} ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;KZ_SOURCE_DIR=${CMAKE_SOURCE_DIR};KZ_WRITABLE_PATH=${CMAKE_BINARY_DIR}/test-writable/%p")
+endfunction()
+
+# kz_add_e2e_test(NAME DIR LIBS...): an end-to-end test program from every .cpp in DIR, on
+# the harness of tests/e2e/harness (the whole client in-process, the stand-in servers as
+# child processes); its tests get the ctest label e2e (ctest -L e2e runs them alone).
+function(kz_add_e2e_test name dir)
+  set(KZ_TEST_LABELS e2e)
+  kz_add_test_dir(${name} ${dir} kz_e2e_harness ${ARGN})
 endfunction()

@@ -389,6 +389,7 @@ void SceneRenderer::drawSprite(engine::Sprite& sprite, const AffineTransform& m,
         std::string name = frame->getName();
         if (name.empty() && frame->getTexture()) name = frame->getTexture()->getPath();
         if (name.empty()) name = sprite.getName();
+        logOnce("[ERR] [Renderer] picture \"" + name + "\" cannot be drawn: drawn as a placeholder");
         drawPlaceholder(sprite, name, m);
         return;
     }
@@ -452,8 +453,8 @@ void SceneRenderer::drawSprite(engine::Sprite& sprite, const AffineTransform& m,
     fan(tex, rectPoints(geo.quad), texelsOf(rectPoints(geo.quad)), tw, th, {color}, m);
 }
 
+// Whoever made the placeholder reported the missing picture; drawing it adds no line.
 void SceneRenderer::drawPlaceholder(engine::Node& node, const std::string& name, const AffineTransform& m) {
-    logOnce("[ERR] [Renderer] missing picture \"" + name + "\": drawn as a placeholder");
     Size s = node.getContentSize();
     Vec2 o;
     if (s.width <= 0 || s.height <= 0) {

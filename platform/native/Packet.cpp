@@ -55,50 +55,9 @@ void Packet::writeString(std::string_view value) {
     if (!value.empty()) std::memcpy(p + 2, value.data(), value.size());
 }
 
-const uint8_t* Packet::take(std::size_t n) {
-    if (bad_ || remaining() < n) {
-        bad_ = true;
-        return nullptr;
-    }
-    const uint8_t* p = body_.data() + readPos_;
-    readPos_ += n;
-    return p;
-}
-
-uint64_t Packet::readBE(std::size_t bytes) {
-    const uint8_t* p = take(bytes);
-    if (p == nullptr) return 0;
-    uint64_t value = 0;
-    for (std::size_t i = 0; i < bytes; ++i) value = (value << 8) | p[i];
-    return value;
-}
-
-uint32_t Packet::readUint() {
-    return static_cast<uint32_t>(readBE(4));
-}
-int32_t Packet::readInt() {
-    return static_cast<int32_t>(static_cast<uint32_t>(readBE(4)));
-}
-uint16_t Packet::readUshort() {
-    return static_cast<uint16_t>(readBE(2));
-}
-int16_t Packet::readShort() {
-    return static_cast<int16_t>(static_cast<uint16_t>(readBE(2)));
-}
-uint8_t Packet::readUbyte() {
-    return static_cast<uint8_t>(readBE(1));
-}
-int8_t Packet::readByte() {
-    return static_cast<int8_t>(static_cast<uint8_t>(readBE(1)));
-}
-
-std::string Packet::readString() {
-    // A length prefix larger than what is left marks the packet bad (in take()).
-    const std::size_t length = static_cast<std::size_t>(readBE(2));
-    if (bad_) return {};
-    const uint8_t* p = take(length);
-    if (p == nullptr) return {};
-    return std::string(reinterpret_cast<const char*>(p), length);
+void Packet::markBad(std::string reason) {
+    if (badReason_.empty()) badReason_ = std::move(reason);
+    bad_ = true;
 }
 
 bool Packet::encodeTo(std::vector<uint8_t>& out) const {

@@ -8,12 +8,10 @@
 //   ubyte / byte    1 byte
 //   string          2-byte byte length, then that many UTF-8 bytes (at most 65535)
 //
-// Reads take the next field from a cursor and are bounds-checked: a read past the end,
-// or a string whose length prefix exceeds what is left, marks the packet bad and answers
-// 0 or "". Once bad, every later read answers 0 or "" too, so a handler that reads a
-// short packet never sees a mix of real and garbage values. A write that cannot be
-// encoded (a string over 65535 bytes, a body over the frame limit) marks it bad as well;
-// a bad packet is never put on the wire.
+// A received packet is read through korin::PacketReader (PacketReader.hpp), which marks the
+// packet bad when its fields turn out malformed. A write that cannot be encoded (a string
+// over 65535 bytes, a body over the frame limit) marks it bad as well; a bad packet is never
+// put on the wire.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,18 +49,12 @@ public:
     void writeByte(int8_t value);
     void writeString(std::string_view value);
 
-    uint32_t readUint();
-    int32_t readInt();
-    uint16_t readUshort();
-    int16_t readShort();
-    uint8_t readUbyte();
-    int8_t readByte();
-    std::string readString();
-
-    // True once a read ran past the end or a write could not be encoded.
+    // True once a reader found the fields malformed or a write could not be encoded.
     bool isBad() const { return bad_; }
-    // Field bytes not yet read.
-    std::size_t remaining() const { return body_.size() - readPos_; }
+    // Why a reader found it malformed (the first reason); "" otherwise.
+    const std::string& badReason() const { return badReason_; }
+    // Marks a received packet malformed; the first reason is kept.
+    void markBad(std::string reason);
     // The field bytes (everything after the type).
     const std::vector<uint8_t>& body() const { return body_; }
 
@@ -75,19 +67,16 @@ private:
     // Capacity given to the fields on the first write, in bytes.
     static constexpr std::size_t kInitialBodyBytes = 64;
 
-    // Answers a pointer to n readable bytes and advances, or nullptr (and marks bad).
-    const uint8_t* take(std::size_t n);
     // Extends the fields by n bytes and answers where they start, or nullptr (and marks
     // bad) when the frame would exceed its limit.
     uint8_t* grow(std::size_t n);
     void append(uint64_t value, std::size_t bytes);
-    uint64_t readBE(std::size_t bytes);
 
     uint16_t type_ = 0;
     bool hasType_ = false;
     bool bad_ = false;
+    std::string badReason_;
     std::vector<uint8_t> body_;
-    std::size_t readPos_ = 0;
 };
 
 }  // namespace korin

@@ -1,6 +1,5 @@
 #include "src/data/DataFiles.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,14 +23,9 @@ bool isSafeName(const std::string& name) {
 }  // namespace
 
 std::string DataFiles::packagedRoot() {
-    if (const char* root = std::getenv("KZ_DATA_ROOT"); root && *root) {
-        std::string r = root;
-        if (r.back() != '/') r.push_back('/');
-        return r;
-    }
-    // This file lives in <source>/src/data/; the data files ship beside it, as the
-    // packaged resources ship in <source>/assets/.
-    return fs::path(__FILE__).parent_path().parent_path().string() + "/";
+    // $KZ_DATA_ROOT, else the source tree's src/ (the engine's data root). Not derived from
+    // this file's own path: a compiler cache may build it under a relative one.
+    return engine::FileUtils::instance().dataRoot();
 }
 
 std::string DataFiles::find(const std::string& name) {

@@ -400,7 +400,7 @@ TEST_F(SceneRendererTest, ProgressBarsNineSliceGradientAndShapes) {
     for (const auto& c : cases) expectAt(c.x, c.y, c.want, c.what, c.tol);
 }
 
-TEST_F(SceneRendererTest, MissingPictureDrawsOutlinedPlaceholderAndLogsOnce) {
+TEST_F(SceneRendererTest, MissingPictureDrawsOutlinedPlaceholderAndIsReportedOnce) {
     auto frame = SpriteFrame::create(nullptr, Rect(0, 0, 40, 30));
     frame->setName("hero_missing.png");
     auto sprite = Sprite::createWithSpriteFrame(frame);
@@ -419,10 +419,12 @@ TEST_F(SceneRendererTest, MissingPictureDrawsOutlinedPlaceholderAndLogsOnce) {
     expectAt(8, 40, {255, 0, 255}, "file placeholder, left edge");
     expectAt(71, 71, {255, 0, 255}, "file placeholder, top right");
     expectAt(40, 30, {0, 0, 255}, "file placeholder is hollow");
+    // One error line for each missing picture, whoever reports it: the renderer for the frame
+    // whose texture is gone, the sprite's maker for the file, never both.
     for (const char* name : {"hero_missing.png", "no_such_picture.png"}) {
         int named = 0;
         for (const auto& line : log.lines())
-            named += line.find("[Renderer]") != std::string::npos && line.find(name) != std::string::npos;
+            named += line.find("[ERR]") != std::string::npos && line.find(name) != std::string::npos;
         EXPECT_EQ(named, 1) << name;
     }
 }

@@ -5,9 +5,11 @@
 
 #include "platform/native/FrameReader.hpp"
 #include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 
 using korin::FrameReader;
 using korin::Packet;
+using korin::PacketReader;
 
 namespace {
 
@@ -61,23 +63,25 @@ TEST(Packet, EveryKindRoundTripsAtItsExtremes) {
 
     Packet q = decodeOne(p.encode());
     EXPECT_EQ(q.getType(), 77);
-    EXPECT_EQ(q.readUint(), 0u);
-    EXPECT_EQ(q.readUint(), 0xFFFFFFFFu);
-    EXPECT_EQ(q.readInt(), -1);
-    EXPECT_EQ(q.readInt(), INT32_MIN);
-    EXPECT_EQ(q.readInt(), INT32_MAX);
-    EXPECT_EQ(q.readUshort(), 0xFFFF);
-    EXPECT_EQ(q.readShort(), -32768);
-    EXPECT_EQ(q.readUbyte(), 255);
-    EXPECT_EQ(q.readByte(), -128);
-    EXPECT_EQ(q.readString(), "");
-    EXPECT_EQ(q.readString(), "白龙 ok");
-    EXPECT_EQ(q.readString(), std::string(65535, 'x'));
+    PacketReader in(q);
+    EXPECT_EQ(in.readUint(), 0u);
+    EXPECT_EQ(in.readUint(), 0xFFFFFFFFu);
+    EXPECT_EQ(in.readInt(), -1);
+    EXPECT_EQ(in.readInt(), INT32_MIN);
+    EXPECT_EQ(in.readInt(), INT32_MAX);
+    EXPECT_EQ(in.readUshort(), 0xFFFF);
+    EXPECT_EQ(in.readShort(), -32768);
+    EXPECT_EQ(in.readUbyte(), 255);
+    EXPECT_EQ(in.readByte(), -128);
+    EXPECT_EQ(in.readString(), "");
+    EXPECT_EQ(in.readString(), "白龙 ok");
+    EXPECT_EQ(in.readString(), std::string(65535, 'x'));
+    EXPECT_FALSE(in.isBad());
     EXPECT_FALSE(q.isBad());
-    EXPECT_EQ(q.remaining(), 0u);
+    EXPECT_EQ(in.remaining(), 0u);
 }
 
-TEST(Packet, ShortPacketsReadAsBadWithZeroAnswers) {
+TEST(PacketReader, ShortPacketsReadAsBadWithZeroAnswers) {
     struct Case {
         const char* name;
         std::vector<uint8_t> body;
@@ -91,25 +95,101 @@ TEST(Packet, ShortPacketsReadAsBadWithZeroAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Packet p(5, c.body);
+        PacketReader in(p);
         // A handler reading uint, string, ubyte: whatever is missing answers 0 or "".
-        const uint32_t first = p.readUint();
-        const std::string text = p.readString();
-        const uint8_t flag = p.readUbyte();
-        EXPECT_TRUE(p.isBad());
+        const uint32_t first = in.readUint();
+        const std::string text = in.readString();
+        const uint8_t flag = in.readUbyte();
+        EXPECT_TRUE(in.isBad());
+        EXPECT_TRUE(p.isBad()) << "the packet is marked for the connection's report";
+        EXPECT_FALSE(p.badReason().empty());
         EXPECT_EQ(text, "");
-        EXPECT_EQ(flag, 0) << "a read after the packet went bad must not pick up stray bytes";
+        EXPECT_EQ(flag, 0) << "a read after the reader went bad must not pick up stray bytes";
+        EXPECT_EQ(in.remaining(), 0u);
         if (c.body.size() < 4) {
             EXPECT_EQ(first, 0u);
         }
     }
 }
 
-TEST(Packet, TrailingFieldsAreIgnored) {
+TEST(PacketReader, CountsMustFitTheBytesLeft) {
+    // A count followed by `left` bytes, read as records of `each` bytes.
+    struct Case {
+        const char* name;
+        uint32_t count;
+        std::size_t left;
+        std::size_t each;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {"none", 0, 0, 8, true},
+        {"exactly enough", 3, 24, 8, true},
+        {"one record short", 3, 23, 8, false},
+        {"more bytes than needed", 2, 100, 8, true},
+        {"all ones, short body", 0xFFFFFFFFu, 8, 24, false},
+        {"all ones, one-byte records", 0xFFFFFFFFu, 16, 1, false},
+        {"records of zero bytes count as one", 5, 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Packet w(9);
+        w.writeUint(c.count);
+        for (std::size_t i = 0; i < c.left; ++i) w.writeUbyte(7);
+        Packet p(9, w.body());
+        PacketReader in(p);
+        const uint32_t n = in.readCount(c.each);
+        EXPECT_EQ(in.isBad(), !c.fits);
+        EXPECT_EQ(n, c.fits ? c.count : 0u) << "a count that cannot fit loops nothing";
+        if (!c.fits) {
+            EXPECT_NE(p.badReason().find("count " + std::to_string(c.count)), std::string::npos)
+                << p.badReason();
+        }
+    }
+}
+
+TEST(PacketReader, CountsOfOtherKindsAndNegativeCounts) {
+    Packet w(9);
+    w.writeInt(-1);
+    w.writeUbyte(2);
+    Packet p(9, w.body());
+    {
+        PacketReader in(p);
+        EXPECT_EQ(in.checkCount(in.readInt(), 4), 0u);
+        EXPECT_TRUE(in.isBad()) << "a negative count is malformed";
+        EXPECT_EQ(in.readUbyte(), 0);
+    }
+    Packet q(9, std::vector<uint8_t>{2, 0, 1, 0, 2});
+    PacketReader in(q);
+    EXPECT_EQ(in.checkCount(in.readUbyte(), PacketReader::kUshort), 2u);
+    EXPECT_EQ(in.readUshort(), 1);
+    EXPECT_EQ(in.readUshort(), 2);
+    EXPECT_FALSE(in.isBad());
+}
+
+TEST(PacketReader, EveryReaderStartsAtTheFirstField) {
+    // Two listeners of one packet each read it whole; one running short does not spoil the
+    // next one's reads, but the packet stays marked for the report.
+    Packet w(3);
+    w.writeUint(77);
+    Packet p(3, w.body());
+    PacketReader first(p);
+    EXPECT_EQ(first.readUint(), 77u);
+    first.readString();
+    EXPECT_TRUE(first.isBad());
+    PacketReader second(p);
+    EXPECT_EQ(second.readUint(), 77u);
+    EXPECT_FALSE(second.isBad());
+    EXPECT_TRUE(p.isBad());
+}
+
+TEST(PacketReader, TrailingFieldsAreIgnored) {
     Packet p(1);
     p.writeUint(3);
     p.writeString("unused");
     Packet q = decodeOne(p.encode());
-    EXPECT_EQ(q.readUint(), 3u);
+    PacketReader in(q);
+    EXPECT_EQ(in.readUint(), 3u);
+    EXPECT_FALSE(in.isBad());
     EXPECT_FALSE(q.isBad());
 }
 
@@ -148,10 +228,11 @@ TEST(FrameReader, SplitAtEveryByteGivesTheSamePackets) {
         while (auto p = reader.take()) got.push_back(*p);
         ASSERT_EQ(got.size(), 2u);
         EXPECT_EQ(got[0].getType(), 10);
-        EXPECT_EQ(got[0].readUint(), 123456u);
-        EXPECT_EQ(got[0].readString(), "第一");
+        PacketReader a0(got[0]);
+        EXPECT_EQ(a0.readUint(), 123456u);
+        EXPECT_EQ(a0.readString(), "第一");
         EXPECT_EQ(got[1].getType(), 11);
-        EXPECT_EQ(got[1].readInt(), -5);
+        EXPECT_EQ(PacketReader(got[1]).readInt(), -5);
         EXPECT_EQ(reader.buffered(), 0u);
     }
 }
@@ -169,7 +250,7 @@ TEST(FrameReader, ManyFramesInOneFeedComeOutInOrder) {
         auto p = reader.take();
         ASSERT_TRUE(p.has_value());
         EXPECT_EQ(p->getType(), i);
-        EXPECT_EQ(p->readUshort(), i * 3);
+        EXPECT_EQ(PacketReader(*p).readUshort(), i * 3);
     }
     EXPECT_FALSE(reader.take().has_value());
 }

@@ -5,6 +5,7 @@
 
 #include "platform/engine/base/Log.hpp"
 #include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/Socket.hpp"
 #include "platform/native/SocketEvents.hpp"
 #include "tests/native/LoopbackServer.hpp"
@@ -158,9 +159,10 @@ TEST_F(SocketTest, PacketsSplitAcrossReadsAndCoalescedArriveWhole) {
     const auto got = packets();
     for (uint32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(got[i].type, static_cast<int>(100 + i));
-        EXPECT_EQ(got[i].packet->readUint(), i);
-        EXPECT_EQ(got[i].packet->readString(), "名字");
-        EXPECT_FALSE(got[i].packet->isBad());
+        korin::PacketReader in(*got[i].packet);
+        EXPECT_EQ(in.readUint(), i);
+        EXPECT_EQ(in.readString(), "名字");
+        EXPECT_FALSE(in.isBad());
     }
 }
 
@@ -171,9 +173,10 @@ TEST_F(SocketTest, TruncatedPacketReadsAsBadWithoutHarm) {
     server.sendBytes(shortOne.encode());
     ASSERT_TRUE(pump([&] { return packets().size() == 1; }));
     auto p = packets()[0].packet;
-    EXPECT_EQ(p->readUint(), 0u);
-    EXPECT_EQ(p->readString(), "");
-    EXPECT_TRUE(p->isBad());
+    korin::PacketReader in(*p);
+    EXPECT_EQ(in.readUint(), 0u);
+    EXPECT_EQ(in.readString(), "");
+    EXPECT_TRUE(in.isBad());
     EXPECT_TRUE(socket->isConnected()) << "a short packet does not cost the link";
 }
 

@@ -1,90 +1,21 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <optional>
 
-#include "platform/native/FrameReader.hpp"
 #include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "tests/tools/TestClient.hpp"
 #include "tools/gameserver/CenterServer.hpp"
 #include "tools/gameserver/GameServer.hpp"
 
 namespace {
 
+using kztest::TestClient;
 using tools::Field;
 using tools::Script;
 using namespace std::chrono_literals;
-
-// A plain blocking TCP client on the shared codec. Reads wait at most the given time on the
-// socket (an I/O wait, never a sleep), so a missing answer fails the test instead of hanging it.
-class TestClient {
-public:
-    explicit TestClient(int port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    }
-    ~TestClient() { ::close(fd_); }
-
-    bool connected() const { return connected_; }
-
-    void sendBytes(const std::vector<uint8_t>& bytes) {
-        ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
-    }
-    void send(uint16_t type, const std::vector<Field>& fields = {}) {
-        korin::Packet p(type);
-        for (const auto& f : fields) f.writeTo(p);
-        sendBytes(p.encode());
-    }
-
-    // The next packet, or nothing when none came in time or the link closed.
-    std::optional<korin::Packet> receive(std::chrono::milliseconds timeout = 2000ms) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            if (auto p = reader_.take()) return p;
-            if (closed_ || !waitReadable(deadline)) return std::nullopt;
-            readSome();
-        }
-    }
-
-    // True when the server closed the link within the time; packets before the close are kept.
-    bool closedByServer(std::chrono::milliseconds timeout = 2000ms) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!closed_ && waitReadable(deadline)) readSome();
-        return closed_;
-    }
-
-private:
-    bool waitReadable(std::chrono::steady_clock::time_point deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd pfd{fd_, POLLIN, 0};
-        return ::poll(&pfd, 1, static_cast<int>(std::max<long>(0, left.count()))) > 0;
-    }
-    void readSome() {
-        uint8_t buffer[4096];
-        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-        if (n <= 0) {
-            closed_ = true;
-            return;
-        }
-        reader_.feed(buffer, static_cast<size_t>(n));
-    }
-
-    int fd_ = -1;
-    bool connected_ = false;
-    bool closed_ = false;
-    korin::FrameReader reader_;
-};
 
 class GameServerTest : public ::testing::Test {
 protected:
@@ -107,7 +38,7 @@ TEST_F(GameServerTest, AnswersPingWithAnEmptyServerPing) {
         auto answer = client.receive();
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->getType(), SPT_PING);
-        EXPECT_EQ(answer->remaining(), 0u);
+        EXPECT_TRUE(answer->body().empty());
     }
 }
 
@@ -137,10 +68,11 @@ TEST_F(GameServerTest, FollowsAScriptOfExpectSendDrop) {
     auto roles = client.receive();
     ASSERT_TRUE(roles);
     EXPECT_EQ(roles->getType(), ST_LOGIN_QUEST_ROLE);
-    EXPECT_EQ(roles->readInt(), 1);
-    EXPECT_EQ(roles->readInt(), 42);
-    EXPECT_EQ(roles->readString(), "acc");
-    EXPECT_EQ(roles->readString(), "悟空");
+    korin::PacketReader fields(*roles);
+    EXPECT_EQ(fields.readInt(), 1);
+    EXPECT_EQ(fields.readInt(), 42);
+    EXPECT_EQ(fields.readString(), "acc");
+    EXPECT_EQ(fields.readString(), "悟空");
     // A keep-alive between two steps is answered by the table and leaves the script in place.
     client.send(PT_PING);
     auto ping = client.receive();
@@ -163,7 +95,7 @@ TEST_F(GameServerTest, ScriptSetAfterTheConnectSpeaksFirst) {
     auto hint = client.receive();
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint->getType(), SPT_HINT_TEXT);
-    EXPECT_EQ(hint->readString(), "维护");
+    EXPECT_EQ(korin::PacketReader(*hint).readString(), "维护");
     auto start = client.receive();
     ASSERT_TRUE(start);
     EXPECT_EQ(start->getType(), ST_GAMESTART);
@@ -235,9 +167,9 @@ TEST_F(GameServerTest, UnframeableInputDropsOnlyThatLink) {
 }
 
 TEST_F(GameServerTest, HandlerTableTakesNewFamilies) {
-    server.on(PT_CHAT, [](tools::Link& link, korin::Packet& in) {
+    server.on(PT_CHAT, [](tools::Link& link, korin::Packet& packet) {
         korin::Packet out(ST_CHAT);
-        out.writeString("echo " + in.readString());
+        out.writeString("echo " + korin::PacketReader(packet).readString());
         link.send(out);
     });
     TestClient client(port);
@@ -245,7 +177,7 @@ TEST_F(GameServerTest, HandlerTableTakesNewFamilies) {
     auto answer = client.receive();
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->getType(), ST_CHAT);
-    EXPECT_EQ(answer->readString(), "echo 你好");
+    EXPECT_EQ(korin::PacketReader(*answer).readString(), "echo 你好");
 }
 
 TEST(CenterServer, AnswersTheCentrePing) {

@@ -51,34 +51,34 @@ void Field::writeTo(korin::Packet& packet) const {
     }
 }
 
-std::string Field::check(korin::Packet& packet) const {
-    if (packet.isBad()) return describe() + " expected, packet already unreadable";
+std::string Field::check(korin::PacketReader& in) const {
+    if (in.isBad()) return describe() + " expected, packet already unreadable";
     int64_t gotNumber = 0;
     std::string gotText;
     switch (kind) {
         case Kind::Uint:
-            gotNumber = packet.readUint();
+            gotNumber = in.readUint();
             break;
         case Kind::Int:
-            gotNumber = packet.readInt();
+            gotNumber = in.readInt();
             break;
         case Kind::Ushort:
-            gotNumber = packet.readUshort();
+            gotNumber = in.readUshort();
             break;
         case Kind::Short:
-            gotNumber = packet.readShort();
+            gotNumber = in.readShort();
             break;
         case Kind::Ubyte:
-            gotNumber = packet.readUbyte();
+            gotNumber = in.readUbyte();
             break;
         case Kind::Byte:
-            gotNumber = packet.readByte();
+            gotNumber = in.readByte();
             break;
         case Kind::String:
-            gotText = packet.readString();
+            gotText = in.readString();
             break;
     }
-    if (packet.isBad()) return describe() + " expected, packet ended";
+    if (in.isBad()) return describe() + " expected, packet ended";
     if (anyValue) return "";
     if (kind == Kind::String) {
         return gotText == text ? "" : describe() + " expected, got \"" + gotText + "\"";

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 
 namespace tools {
 
@@ -29,7 +29,7 @@ struct Field {
     void writeTo(korin::Packet& packet) const;
     // Reads the next field of this kind from the packet: "" when it is there and matches, else
     // what was wrong ("uint 7 expected, got 8", "string expected, packet ended").
-    std::string check(korin::Packet& packet) const;
+    std::string check(korin::PacketReader& in) const;
     // "uint 7", "string \"abc\"", "any byte".
     std::string describe() const;
 };

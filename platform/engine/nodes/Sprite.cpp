@@ -19,7 +19,7 @@ std::shared_ptr<Sprite> Sprite::create() {
 std::shared_ptr<Sprite> Sprite::create(const std::string& file) {
     auto tex = TextureCache::instance().addImage(file);
     if (!tex) {
-        log("[ERR] [Sprite] cannot make a sprite of \"" + file + "\": placeholder");
+        // The texture cache has reported the missing picture: one line for it.
         auto s = create();
         s->setMissingPicture(file);
         return s;
@@ -59,6 +59,7 @@ void Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
 bool Sprite::setSpriteFrame(const std::string& name) {
     auto frame = SpriteFrameCache::instance().getSpriteFrameByName(name);
     if (!frame) {
+        if (!frame_) log("[ERR] [Sprite] no sprite frame \"" + name + "\": placeholder");
         setMissingPicture(name);
         return false;
     }

@@ -71,6 +71,8 @@ void UIWidget::construct(const nlohmann::json& rec) {
     touchEnabled = boolean(rec, "touchEnabled", false);
     setColor(static_cast<uint32_t>(number(rec, "color", 0xFFFFFF)));
     cobj()->setIgnoreAnchorPointForPosition(true);
+    // The engine node carries the record's name, so a widget can be found in the node tree.
+    if (!name.empty()) cobj()->setName(name);
 }
 
 std::string UIWidget::classname() const {

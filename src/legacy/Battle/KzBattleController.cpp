@@ -1,6 +1,6 @@
 #include "src/legacy/Battle/KzBattleController.hpp"
 
-#include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -8,15 +8,16 @@
 
 const std::map<uint32_t, std::string>& ENTER_STAGE_ERR() {
     static const std::map<uint32_t, std::string> texts{
-        {1, "关卡不存在"}, {2, "等级不足"}, {3, "体力不足"}, {4, "今日次数已用完"}, {5, "请先通关前置关卡"},
-        {6, "背包已满"},   {7, "队伍人数不符"}};
+        {1, "关卡不存在"},       {2, "等级不足"}, {3, "体力不足"},    {4, "今日次数已用完"},
+        {5, "请先通关前置关卡"}, {6, "背包已满"}, {7, "队伍人数不符"}};
     return texts;
 }
 
 void KzBattleController::on_enter_stage_error(korin::Packet& packet) {
-    packet.readUint();  // stage id
-    const uint32_t code = packet.readUint();
-    if (packet.isBad()) return;
+    korin::PacketReader in(packet);
+    in.readUint();  // stage id
+    const uint32_t code = in.readUint();
+    if (in.isBad()) return;
     auto it = ENTER_STAGE_ERR().find(code);
     if (auto layers = kz_layer_mng()) layers->show_message(it == ENTER_STAGE_ERR().end() ? "" : it->second);
 }
@@ -31,7 +32,7 @@ struct FileMember {
         KzSession::file_member<KzBattleController>(
             KzBattleController::MEMBER,
             KzPacketMethodTable<KzBattleController>().on("on_enter_stage_error",
-                                                          &KzBattleController::on_enter_stage_error));
+                                                         &KzBattleController::on_enter_stage_error));
     }
 } file_member;
 }  // namespace

@@ -1,24 +1,24 @@
 #include "src/legacy/BattleField/KzBattleField.hpp"
 
+#include "platform/engine/base/Assert.hpp"
 #include "platform/engine/core/ActionManager.hpp"
-#include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Battle/KzBattleCollisionMng.hpp"
 #include "src/legacy/Battle/KzBattleCommandMng.hpp"
 #include "src/legacy/Battle/KzBattleLocalDriver.hpp"
 #include "src/legacy/Battle/KzBattleLocalSender.hpp"
 #include "src/legacy/Battle/KzBattleRoleRef.hpp"
-#include "src/legacy/Battle/KzPartnerType.hpp"
 #include "src/legacy/Battle/KzBattleScene.hpp"
 #include "src/legacy/Battle/KzBattleTimeline.hpp"
 #include "src/legacy/Battle/KzBattleUtil.hpp"
+#include "src/legacy/Battle/KzPartnerType.hpp"
 #include "src/legacy/BattleField/KzBattleFieldEvent.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/BattleField/KzBattleFieldSteps.hpp"
 #include "src/legacy/Core/Log.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
-#include "platform/engine/base/Assert.hpp"
 
 KzBattleField::KzBattleField(KzBattleScene* scene, std::shared_ptr<KzBattleBundle> bundle)
     : scene_(scene), bundle_(bundle ? std::move(bundle) : std::make_shared<KzBattleBundle>()) {
@@ -38,8 +38,10 @@ KzBattleField::KzBattleField(KzBattleScene* scene, std::shared_ptr<KzBattleBundl
     battle_timeline_ = std::make_unique<KzBattleTimeline>(this);
     battle_timeline_->set_driver(std::make_shared<KzBattleLocalDriver>());
     kz_fill_base_task_classes(*this);
-    add_listener(KzBattleFieldEvent::PAUSE_AI, KzHandler([this](KzEventDispatcher*, const KzArgs&) { pause_ai(); }));
-    add_listener(KzBattleFieldEvent::RESUME_AI, KzHandler([this](KzEventDispatcher*, const KzArgs&) { resume_ai(); }));
+    add_listener(KzBattleFieldEvent::PAUSE_AI,
+                 KzHandler([this](KzEventDispatcher*, const KzArgs&) { pause_ai(); }));
+    add_listener(KzBattleFieldEvent::RESUME_AI,
+                 KzHandler([this](KzEventDispatcher*, const KzArgs&) { resume_ai(); }));
     const std::string rule(80, '#');
     Log::writeline(rule);
     Log::writeline(rule);
@@ -66,18 +68,19 @@ void KzBattleField::init() {
 
 std::shared_ptr<KzBattleFieldTaskFlow> KzBattleField::create_stardard_task_flow() {
     using T = KzBattleFieldTask;
-    return create_task_flow(descriptors({T::REQUEST_DATA, T::LOAD_ASSET, T::LOAD_ROLE_ASSET, T::CREATE_LAYOUT,
-                                         T::SHIELD_CONTROL, T::OPNEING_ANIMATION, T::CREATE_PLAYER, T::BATTLE_TASK}));
+    return create_task_flow(
+        descriptors({T::REQUEST_DATA, T::LOAD_ASSET, T::LOAD_ROLE_ASSET, T::CREATE_LAYOUT, T::SHIELD_CONTROL,
+                     T::OPNEING_ANIMATION, T::CREATE_PLAYER, T::BATTLE_TASK}));
 }
 
 std::shared_ptr<KzBattleFieldTaskFlow> KzBattleField::create_stardard_end_task_flow() {
     using T = KzBattleFieldTask;
-    return create_task_flow(
-        descriptors({T::BATTLE_END, T::PLAY_END_EFFECT, T::SHIELD_CONTROL, T::DRAMA_AT_END, T::UNSHIELD_CONTROL}));
+    return create_task_flow(descriptors(
+        {T::BATTLE_END, T::PLAY_END_EFFECT, T::SHIELD_CONTROL, T::DRAMA_AT_END, T::UNSHIELD_CONTROL}));
 }
 
-std::shared_ptr<KzBattleFieldTaskFlow> KzBattleField::create_task_flow(const std::vector<nlohmann::json>& list,
-                                                                       std::shared_ptr<KzBattleFieldTaskFlow> flow) {
+std::shared_ptr<KzBattleFieldTaskFlow> KzBattleField::create_task_flow(
+    const std::vector<nlohmann::json>& list, std::shared_ptr<KzBattleFieldTaskFlow> flow) {
     if (!flow) flow = std::make_shared<KzBattleFieldTaskFlow>();
     flow->set_context(this);
     for (const auto& d : list)
@@ -86,7 +89,8 @@ std::shared_ptr<KzBattleFieldTaskFlow> KzBattleField::create_task_flow(const std
 }
 
 std::shared_ptr<KzBattleFieldTask> KzBattleField::instantiate_task(const nlohmann::json& descriptor) {
-    if (!descriptor.contains("name") || !descriptor["name"].is_string()) korin::assertFail("task descriptor has no name");
+    if (!descriptor.contains("name") || !descriptor["name"].is_string())
+        korin::assertFail("task descriptor has no name");
     const std::string name = descriptor["name"];
     auto it = task_classes_.find(name);
     if (it == task_classes_.end() || !it->second) return nullptr;
@@ -151,8 +155,12 @@ void KzBattleField::enter_settlement() {
     if (game_state_ == KzBattleFieldState::WIN || game_state_ == KzBattleFieldState::OVER_TIME) send_result();
 }
 
-void KzBattleField::on_task_flow_complete() { win_game(); }
-void KzBattleField::on_end_task_flow_complete() { enter_settlement(); }
+void KzBattleField::on_task_flow_complete() {
+    win_game();
+}
+void KzBattleField::on_end_task_flow_complete() {
+    enter_settlement();
+}
 
 void KzBattleField::check_end(const std::shared_ptr<KzBattleRoleRef>& role) {
     if (!role) return;
@@ -175,7 +183,8 @@ void KzBattleField::check_end(const std::shared_ptr<KzBattleRoleRef>& role) {
     }
 }
 
-KzBattleField::Entry KzBattleField::schedule(std::function<void(double)> callback, double interval, bool paused) {
+KzBattleField::Entry KzBattleField::schedule(std::function<void(double)> callback, double interval,
+                                             bool paused) {
     return battle_scheduler_->schedule(std::move(callback), interval, paused);
 }
 
@@ -206,19 +215,25 @@ void KzBattleField::add_next_room() {
     add_next_wave();
 }
 
-void KzBattleField::add_next_wave() { model_->current_wave_ += 1; }
+void KzBattleField::add_next_wave() {
+    model_->current_wave_ += 1;
+}
 
 void KzBattleField::on_receive_driver(KzNetwork*, korin::Packet& packet) {
-    const uint32_t timestamp = packet.readUint();
-    if (packet.isBad()) return;
+    korin::PacketReader in(packet);
+    const uint32_t timestamp = in.readUint();
+    if (in.isBad()) return;
     if (game_state_ == KzBattleFieldState::RUNNING) {
-        const uint32_t n = packet.readUint();
-        for (uint32_t i = 0; i < n && !packet.isBad(); ++i) {
-            const uint32_t local = packet.readUint();
-            const std::string command = packet.readString();
-            if (packet.isBad()) break;
-            command_manager_->push(timestamp, local, command);
+        // Read the whole drive first: a malformed one is dropped, not applied in part.
+        std::vector<std::pair<uint32_t, std::string>> commands;
+        const uint32_t n = in.readCount(korin::PacketReader::kUint + korin::PacketReader::kString);
+        commands.reserve(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t local = in.readUint();
+            commands.emplace_back(local, in.readString());
         }
+        if (in.isBad()) return;
+        for (auto& [local, command] : commands) command_manager_->push(timestamp, local, command);
     }
     if (auto& driver = battle_timeline_->get_driver()) driver->tick(timestamp);
 }

@@ -1,13 +1,13 @@
 #include "src/legacy/BattleField/KzBattleFieldSteps.hpp"
 
-#include "platform/native/Packet.hpp"
+#include "platform/engine/base/Log.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Battle/KzBattleUtil.hpp"
 #include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/BattleField/KzBattleFieldEvent.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
-#include "platform/engine/base/Log.hpp"
 
 void KzBFTRequestData::start() {
     listener_ = KzHandler([this](KzEventDispatcher*, const KzArgs& values) {
@@ -26,47 +26,65 @@ void KzBFTRequestData::stop() {
     if (context_->socket_ && listener_) context_->socket_->remove_listener(ST_ENTER_STAGE, listener_);
 }
 
+namespace {
+
+// Least wire sizes of the records of ST_ENTER_STAGE, against which their counts are checked.
+using R = korin::PacketReader;
+constexpr std::size_t kPlayerBytes = R::kUint + R::kInt;  // player id, fighter count
+// player id, name, partner id and type, oid, update index, team, sn, value pairs, skills
+constexpr std::size_t kFighterBytes = R::kUint + R::kString + 6 * R::kUint + R::kUbyte + R::kUint;
+constexpr std::size_t kRoomBytes = R::kUint;      // wave count
+constexpr std::size_t kWaveBytes = 3 * R::kUint;  // group, level interval, monster count
+
+}  // namespace
+
 void KzBFTRequestData::on_enter_stage(korin::Packet& packet) {
-    stop();
     auto& field = *context_;
     auto& model = *field.model_;
-    scene_id_ = packet.readUint();
-    const uint32_t players = packet.readUint();
-    for (uint32_t i = 0; i < players && !packet.isBad(); ++i) {
-        KzBattlePlayerEntry entry;
-        entry.player_id_ = packet.readUint();
-        entry.partner_count_ = packet.readInt();
-        for (int32_t f = 0; f < entry.partner_count_ && !packet.isBad(); ++f) {
+    // The whole battle data is read before any of it reaches the model: a malformed packet is
+    // dropped as if it had not come, and the step keeps waiting.
+    korin::PacketReader in(packet);
+    const uint32_t scene_id = in.readUint();
+    std::vector<KzBattlePlayerEntry> players(in.readCount(kPlayerBytes));
+    for (auto& entry : players) {
+        entry.player_id_ = in.readUint();
+        entry.partner_count_ = in.readInt();
+        const uint32_t fighters = in.checkCount(entry.partner_count_, kFighterBytes);
+        for (uint32_t f = 0; f < fighters && !in.isBad(); ++f) {
             auto m = std::make_shared<KzAttackerModel>(&field, field.tables_);
-            if (!m->init_player_by_packet(packet)) break;
+            // A fighter without its table row is left out; its record has been read whole.
+            if (m->init_player_by_packet(in)) entry.models_.push_back(m);
+        }
+    }
+    std::vector<std::vector<KzBattleWaveRecord>> rooms(in.readCount(kRoomBytes));
+    for (auto& room : rooms) {
+        room.resize(in.readCount(kWaveBytes));
+        for (auto& wave : room) {
+            wave.max_wave_ = static_cast<int64_t>(room.size());
+            wave.mi_ = in.readUint();
+            wave.level_interval_ = in.readUint();
+            if (in.readUint() > 0 && !in.isBad()) {
+                // Monster records need the group's wave entries, not read by this build.
+                engine::log("[ERR] ST_ENTER_STAGE: monster records not read");
+                return;
+            }
+        }
+    }
+    if (in.isBad()) return;  // the connection reports it
+
+    stop();
+    scene_id_ = scene_id;
+    for (auto& entry : players) {
+        for (auto& m : entry.models_) {
             model.new_assets_.push_back(m);
-            entry.models_.push_back(m);
             field.dispatch_event(KzBattleFieldEvent::ON_PARSE, {m});
         }
         model.players_.push_back(std::move(entry));
     }
-    const uint32_t rooms = packet.readUint();
-    if (!packet.isBad() && rooms > 0) {
-        model.max_room_ = rooms;
-        model.monsters_.assign(rooms, {});
-        for (uint32_t r = 0; r < rooms && !packet.isBad(); ++r) {
-            const uint32_t waves = packet.readUint();
-            for (uint32_t w = 0; w < waves && !packet.isBad(); ++w) {
-                KzBattleWaveRecord wave;
-                wave.max_wave_ = waves;
-                wave.mi_ = packet.readUint();
-                wave.level_interval_ = packet.readUint();
-                const uint32_t count = packet.readUint();
-                if (count > 0) {
-                    // Monster records need the group's wave entries, not read by this build.
-                    engine::log("[ERR] ST_ENTER_STAGE: monster records not read");
-                    return;
-                }
-                model.monsters_[r].push_back(std::move(wave));
-            }
-        }
+    if (!rooms.empty()) {
+        model.max_room_ = static_cast<int64_t>(rooms.size());
+        model.monsters_ = std::move(rooms);
     }
-    if (packet.isBad()) engine::log("[ERR] ST_ENTER_STAGE: short battle data");
     field.add_next_room();
     field.dispatch_event(KzBattleFieldEvent::PARSE_COMPLETE);
     complete();

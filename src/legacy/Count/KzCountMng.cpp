@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/DayReward/KzDayRewardController.hpp"
@@ -50,33 +50,24 @@ void KzCountMng::release() {
 }
 
 void KzCountMng::on_all_cnt_ctrl(korin::Packet& packet) {
-    const uint32_t count = packet.readUint();
-    if (packet.isBad() || count > packet.remaining() / kRecordBytes) {
-        trace("[ERR][KzCountMng] on_all_cnt_ctrl, bad packet: count " + std::to_string(count) + " with " +
-              std::to_string(packet.remaining()) + " bytes left");
-        return;
-    }
+    korin::PacketReader in(packet);
+    const uint32_t count = in.readCount(kRecordBytes);
     std::vector<std::pair<uint32_t, uint32_t>> records;
     records.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t id = packet.readUint();
-        const uint32_t value = packet.readUint();
+        const uint32_t id = in.readUint();
+        const uint32_t value = in.readUint();
         records.emplace_back(id, value);
     }
-    if (packet.isBad()) {
-        trace("[ERR][KzCountMng] on_all_cnt_ctrl, bad packet");
-        return;
-    }
+    if (in.isBad()) return;  // the connection reports it
     for (const auto& [id, value] : records) set_count(id, value);
 }
 
 void KzCountMng::on_one_cnt_ctrl(korin::Packet& packet) {
-    const uint32_t id = packet.readUint();
-    const uint32_t value = packet.readUint();
-    if (packet.isBad()) {
-        trace("[ERR][KzCountMng] on_one_cnt_ctrl, bad packet");
-        return;
-    }
+    korin::PacketReader in(packet);
+    const uint32_t id = in.readUint();
+    const uint32_t value = in.readUint();
+    if (in.isBad()) return;  // the connection reports it
     set_count(id, value);
 }
 

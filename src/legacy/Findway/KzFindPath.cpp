@@ -1,7 +1,9 @@
 #include "src/legacy/Findway/KzFindPath.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -20,23 +22,46 @@ int to_int(double v) {
     return static_cast<int>(std::lround(v));
 }
 
+// Heap keys order by f, then by the order of first opening; f is never negative.
+uint64_t heap_key(int f, uint32_t order) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(f)) << 32) | order;
+}
+
 }  // namespace
 
 KzFindPath::KzFindPath(const std::vector<std::vector<int>>& matrix) {
     height_ = static_cast<int>(matrix.size());
     width_ = height_ > 0 ? static_cast<int>(matrix.front().size()) : 0;
-    map_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    const size_t cells = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    walkable_.assign(cells, 0);
+    search_.resize(cells);
     for (int r = 1; r <= height_; ++r) {
         const auto& row = matrix[r - 1];
-        for (int c = 1; c <= width_; ++c) {
-            Cell& cell = map_[index(c, r)];
-            cell.x = c;
-            cell.y = r;
-            const bool has = c <= static_cast<int>(row.size());
-            const int v = has ? row[c - 1] : 1;
-            cell.value = (v == 0 || v == 2) ? 0 : 1;
+        for (int c = 1; c <= width_ && c <= static_cast<int>(row.size()); ++c) {
+            const int v = row[c - 1];
+            walkable_[static_cast<size_t>(index(c, r))] = (v == 0 || v == 2) ? 1 : 0;
         }
     }
+}
+
+KzFindPath::Cell KzFindPath::cell(int column, int row) const {
+    const size_t i = static_cast<size_t>(index(column, row));
+    Cell c;
+    c.x = column;
+    c.y = row;
+    c.value = walkable_[i] ? 0 : 1;
+    const Search& s = search_[i];
+    if (s.stamp == stamp_ && stamp_ != 0) {
+        c.block = s.closed;
+        c.open = s.opened;
+        if (s.opened) {
+            c.value_g = s.g;
+            c.value_f = s.f;
+            c.value_h = s.f - s.g;
+        }
+        c.nodeparent = s.parent;
+    }
+    return c;
 }
 
 bool KzFindPath::canMove(const std::optional<LegacyPoint>& point) const {
@@ -52,81 +77,95 @@ bool KzFindPath::canMove(const std::optional<LegacyPoint>& point) const {
 }
 
 void KzFindPath::initBlock() {
-    for (Cell& c : map_) {
-        c.block = false;
-        c.open = false;
-        c.value_g = c.value_h = c.value_f = 0;
-        c.nodeparent = -1;
+    if (++stamp_ == 0) {
+        // Wrapped after 2^32 searches: clear the stamps once so no old one matches.
+        for (Search& s : search_) s.stamp = 0;
+        stamp_ = 1;
     }
-    open_.clear();
+    heap_.clear();
+    opened_.clear();
+}
+
+KzFindPath::Search& KzFindPath::touch(int cell) {
+    Search& s = search_[static_cast<size_t>(cell)];
+    if (s.stamp != stamp_) s = Search{stamp_};
+    return s;
+}
+
+int KzFindPath::estimate(int column, int row) const {
+    return kStraight * (std::abs(column - goal_x_) + std::abs(row - goal_y_));
 }
 
 int KzFindPath::getMin() {
-    int best = -1;
-    for (size_t i = 0; i < open_.size(); ++i) {
-        const int f = map_[open_[i]].value_f;
-        if (f < kMaxF && (best < 0 || f < map_[open_[best]].value_f)) best = static_cast<int>(i);
+    while (!heap_.empty()) {
+        const uint64_t top = heap_.front();
+        const int f = static_cast<int>(top >> 32);
+        // Every other entry is at least as dear.
+        if (f >= kMaxF) return -1;
+        std::pop_heap(heap_.begin(), heap_.end(), std::greater<uint64_t>());
+        heap_.pop_back();
+        const int cell = opened_[static_cast<uint32_t>(top)];
+        const Search& s = search_[static_cast<size_t>(cell)];
+        // Closed since, or pushed again when found cheaper: this entry is stale.
+        if (s.closed || s.f != f) continue;
+        return cell;
     }
-    if (best < 0) return -1;
-    const int cell = open_[best];
-    open_.erase(open_.begin() + best);
-    return cell;
+    return -1;
 }
 
-void KzFindPath::ghf(Cell& n) const {
-    const Cell& goal = map_[end_point_];
-    n.value_h = kStraight * (std::abs(n.x - goal.x) + std::abs(n.y - goal.y));
-    n.value_f = n.value_g + n.value_h;
-}
-
-void KzFindPath::count(int current, int neighbour) {
-    Cell& n = map_[neighbour];
-    if (n.block) return;
-    const Cell& c = map_[current];
-    const bool diagonal = n.x != c.x && n.y != c.y;
-    int g = c.value_g + (diagonal ? kDiagonal : kStraight);
-    if (diagonal && blocked(n.x, c.y) && blocked(c.x, n.y)) g += kSqueezed;
-    if (n.open) {
+void KzFindPath::count(int current, int cx, int cy, int neighbour, int nx, int ny) {
+    Search& n = touch(neighbour);
+    if (n.closed) return;
+    const bool diagonal = nx != cx && ny != cy;
+    int g = search_[static_cast<size_t>(current)].g + (diagonal ? kDiagonal : kStraight);
+    if (diagonal && blocked(nx, cy) && blocked(cx, ny)) g += kSqueezed;
+    if (n.opened) {
         // An equal cost moves the cell to the later predecessor.
-        if (g <= n.value_g) {
-            n.value_g = g;
-            ghf(n);
-            n.nodeparent = current;
+        if (g <= n.g) {
+            const int f = g + estimate(nx, ny);
+            n.parent = current;
+            if (g < n.g) {
+                n.g = g;
+                n.f = f;
+                heap_.push_back(heap_key(f, n.order));
+                std::push_heap(heap_.begin(), heap_.end(), std::greater<uint64_t>());
+            }
         }
         return;
     }
-    open_.push_back(neighbour);
-    n.open = true;
-    n.value_g = g;
-    ghf(n);
-    n.nodeparent = current;
+    n.opened = true;
+    n.order = static_cast<uint32_t>(opened_.size());
+    opened_.push_back(neighbour);
+    n.g = g;
+    n.f = g + estimate(nx, ny);
+    n.parent = current;
+    heap_.push_back(heap_key(n.f, n.order));
+    std::push_heap(heap_.begin(), heap_.end(), std::greater<uint64_t>());
 }
 
 // Predecessor chains run from later-closed cells to earlier-closed ones and end at the start;
 // only the goal's predecessor is ever changed after it was closed, so a walk that meets the
 // goal or the start stops.
 bool KzFindPath::descends_from(int cell, int ancestor) const {
-    for (int at = cell, steps = 0; at >= 0 && steps <= static_cast<int>(map_.size());
-         at = map_[at].nodeparent, ++steps) {
+    for (int at = cell, steps = 0; at >= 0 && steps <= static_cast<int>(search_.size());
+         at = search_[static_cast<size_t>(at)].parent, ++steps) {
         if (at == ancestor) return true;
         if (at == start_point_) return false;
     }
     return false;
 }
 
-std::vector<LegacyPoint> KzFindPath::drawPath() const {
-    std::vector<LegacyPoint> reversed;
-    const Cell& start = map_[start_point_];
+void KzFindPath::drawPath() {
+    path_.clear();
     int at = end_point_;
     // Bounded by the cell count: a chain never revisits a cell (see descends_from).
-    for (size_t steps = 0; at >= 0 && steps <= map_.size(); ++steps) {
-        const Cell& c = map_[at];
-        if (c.x == start.x && c.y == start.y) break;
-        reversed.push_back({double(c.x), double(c.y)});
-        at = c.nodeparent;
+    for (size_t steps = 0; at >= 0 && steps <= search_.size(); ++steps) {
+        if (at == start_point_) break;
+        path_.push_back({double(at % width_ + 1), double(at / width_ + 1)});
+        at = search_[static_cast<size_t>(at)].parent;
     }
-    reversed.push_back({double(start.x), double(start.y)});
-    return {reversed.rbegin(), reversed.rend()};
+    path_.push_back({double(start_point_ % width_ + 1), double(start_point_ / width_ + 1)});
+    std::reverse(path_.begin(), path_.end());
 }
 
 std::optional<std::vector<LegacyPoint>> KzFindPath::find(LegacyPoint start, LegacyPoint goal) {
@@ -135,7 +174,7 @@ std::optional<std::vector<LegacyPoint>> KzFindPath::find(LegacyPoint start, Lega
     if (sx == 0) sx = 1;
     if (sy == 0) sy = 1;
     const int gx = to_int(goal.x), gy = to_int(goal.y);
-    if (!inside(gx, gy) || map_[index(gx, gy)].value != 0) return std::nullopt;
+    if (!inside(gx, gy) || !walkable_[static_cast<size_t>(index(gx, gy))]) return std::nullopt;
     if (!inside(sx, sy)) {
         // The map layer never asks from outside its grid; there is no way from there.
         tracef("[KzFindPath] KzFindPath:find(), start (%d, %d) outside the map", sx, sy);
@@ -147,25 +186,28 @@ std::optional<std::vector<LegacyPoint>> KzFindPath::find(LegacyPoint start, Lega
         trace("[KzFindPath] KzFindPath:find(), 起始点等于结束点，无需寻路");
         return std::nullopt;
     }
+    goal_x_ = gx;
+    goal_y_ = gy;
     initBlock();
+    touch(start_point_);
 
     int current = start_point_;
     for (;;) {
-        Cell& c = map_[current];
-        c.block = true;
+        search_[static_cast<size_t>(current)].closed = true;
+        const int cx = current % width_ + 1, cy = current / width_ + 1;
         bool arrived = false;
         for (const auto& step : kSteps) {
-            const int nx = c.x + step[0], ny = c.y + step[1];
+            const int nx = cx + step[0], ny = cy + step[1];
             if (!inside(nx, ny)) continue;
             const int n = index(nx, ny);
-            if (n == end_point_ && (nx == c.x || ny == c.y)) {
+            if (n == end_point_ && (nx == cx || ny == cy)) {
                 // A cell opened by an expanded goal would make the chain run in a circle; the
                 // goal then keeps its earlier, diagonal arrival.
-                if (!descends_from(current, end_point_)) map_[end_point_].nodeparent = current;
+                if (!descends_from(current, end_point_)) touch(end_point_).parent = current;
                 arrived = true;
                 break;
             }
-            if (map_[n].value == 0) count(current, n);
+            if (walkable_[static_cast<size_t>(n)]) count(current, cx, cy, n, nx, ny);
         }
         if (arrived) break;
         current = getMin();
@@ -174,7 +216,7 @@ std::optional<std::vector<LegacyPoint>> KzFindPath::find(LegacyPoint start, Lega
             return std::vector<LegacyPoint>{};
         }
     }
-    path_ = drawPath();
+    drawPath();
     return path_;
 }
 

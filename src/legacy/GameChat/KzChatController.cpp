@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/korin/warn/Warn.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
@@ -74,22 +75,20 @@ void KzChatController::add_system_record(const std::shared_ptr<KzChatMsgModel>& 
 // ---- server messages ----
 
 void KzChatController::on_chat(korin::Packet& packet) {
+    korin::PacketReader in(packet);
     auto record = std::make_shared<KzChatMsgModel>();
-    record->channel_ = packet.readUbyte();
-    record->color_ = packet.readUbyte();
-    record->player_id_ = packet.readUint();
-    record->job_ = packet.readUbyte();
-    record->level_ = static_cast<int>(packet.readUint());
-    record->sex_ = packet.readUbyte();
-    record->vip_ = packet.readUbyte();
-    record->gm_level_ = packet.readUbyte();
-    record->player_name_ = packet.readString();
-    record->msg_ = packet.readString();
-    record->ath_rank_ = static_cast<int>(packet.readUint());
-    if (packet.isBad()) {
-        log_chat("[ERR] on_chat, short packet dropped");
-        return;
-    }
+    record->channel_ = in.readUbyte();
+    record->color_ = in.readUbyte();
+    record->player_id_ = in.readUint();
+    record->job_ = in.readUbyte();
+    record->level_ = static_cast<int>(in.readUint());
+    record->sex_ = in.readUbyte();
+    record->vip_ = in.readUbyte();
+    record->gm_level_ = in.readUbyte();
+    record->player_name_ = in.readString();
+    record->msg_ = in.readString();
+    record->ath_rank_ = static_cast<int>(in.readUint());
+    if (in.isBad()) return;  // the connection reports it
     std::optional<int> own;
     if (auto players = KzSession::get<KzPlayerMng>("KzPlayerMng")) own = players->get_player_owner_id();
     record->is_owner_ = own && static_cast<int64_t>(*own) == record->player_id_;
@@ -100,22 +99,18 @@ void KzChatController::on_chat(korin::Packet& packet) {
 }
 
 void KzChatController::on_message(korin::Packet& packet) {
-    const std::string text = packet.readString();
-    if (packet.isBad()) {
-        log_chat("[ERR] on_message, short packet dropped");
-        return;
-    }
+    korin::PacketReader in(packet);
+    const std::string text = in.readString();
+    if (in.isBad()) return;  // the connection reports it
     add_system_record(system_record(text), true);
     add_gundong_announce({"[系统]:", text});
 }
 
 void KzChatController::on_text(korin::Packet& packet) {
-    const std::string text = packet.readString();
-    packet.readString();  // carried by the server, not used
-    if (packet.isBad()) {
-        log_chat("[ERR] on_text, short packet dropped");
-        return;
-    }
+    korin::PacketReader in(packet);
+    const std::string text = in.readString();
+    in.readString();         // carried by the server, not used
+    if (in.isBad()) return;  // the connection reports it
     add_system_record(system_record(text), false);
     if (auto layers = kz_layer_mng()) {
         layers->show_message(text);
@@ -125,43 +120,38 @@ void KzChatController::on_text(korin::Packet& packet) {
 }
 
 void KzChatController::on_chat_announce(korin::Packet& packet) {
-    const std::string text = packet.readString();
-    if (packet.isBad()) {
-        log_chat("[ERR] on_chat_announce, short packet dropped");
-        return;
-    }
+    korin::PacketReader in(packet);
+    const std::string text = in.readString();
+    if (in.isBad()) return;  // the connection reports it
     add_announce_msg(text);
 }
 
 void KzChatController::on_chat_notice(korin::Packet& packet) {
-    const std::string text = packet.readString();
-    packet.readUbyte();  // duration, not used
-    if (packet.isBad()) {
-        log_chat("[ERR] on_chat_notice, short packet dropped");
-        return;
-    }
+    korin::PacketReader in(packet);
+    const std::string text = in.readString();
+    in.readUbyte();          // duration, not used
+    if (in.isBad()) return;  // the connection reports it
     add_announce_msg(text);
 }
 
 void KzChatController::on_loop_announce_list(korin::Packet& packet) {
+    korin::PacketReader in(packet);
     // The whole list is read before anything changes: a short list leaves the running
     // announcements as they were.
-    const uint32_t n = packet.readUint();
+    using R = korin::PacketReader;
+    const uint32_t n = in.readCount(4 * R::kUint + 2 * R::kString);
     std::map<int, KzLoopAnnounce> list;
-    for (uint32_t i = 1; i <= n && !packet.isBad(); ++i) {
+    for (uint32_t i = 1; i <= n; ++i) {
         KzLoopAnnounce a;
-        a.annouce_id_ = packet.readUint();
-        a.start_tick_ = packet.readUint();
-        a.end_tick_ = packet.readUint();
-        a.interval_ = packet.readUint();
-        a.content_ = packet.readString();
-        a.link_ = packet.readString();
+        a.annouce_id_ = in.readUint();
+        a.start_tick_ = in.readUint();
+        a.end_tick_ = in.readUint();
+        a.interval_ = in.readUint();
+        a.content_ = in.readString();
+        a.link_ = in.readString();
         list[static_cast<int>(i)] = std::move(a);
     }
-    if (packet.isBad()) {
-        log_chat("[ERR] on_loop_announce_list, short packet dropped");
-        return;
-    }
+    if (in.isBad()) return;  // the connection reports it
     cancel_loop_timers();
     loop_announce_list_ = std::move(list);
     for (const auto& [position, entry] : loop_announce_list_) start_loop_announce(position);

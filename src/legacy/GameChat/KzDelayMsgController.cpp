@@ -1,6 +1,6 @@
 #include "src/legacy/GameChat/KzDelayMsgController.hpp"
 
-#include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
@@ -50,12 +50,10 @@ void KzDelayMsgController::show_notices() {
 }
 
 void KzDelayMsgController::on_delay_message(korin::Packet& packet) {
-    const int type = packet.readInt();
-    const std::string text = packet.readString();
-    if (packet.isBad()) {
-        log_delay("[ERR] on_delay_message, short packet dropped");
-        return;
-    }
+    korin::PacketReader in(packet);
+    const int type = in.readInt();
+    const std::string text = in.readString();
+    if (in.isBad()) return;  // the connection reports it
     auto show = [text] { KzAlert::create(text); };
     push_msg(type == DELAY_MESSAGE_TYPE_MAIL ? "mail" : "general", std::move(show));
 }

@@ -51,6 +51,9 @@ void UILayer::add_child(const std::shared_ptr<KzNode>& child, std::optional<int>
 
 void UILayer::adopt(engine::Node* core, Child child, std::optional<int> z_order, std::optional<int> tag) {
     std::shared_ptr<engine::Node> node = child.control ? child.control->core_ : child.node->core_;
+    // The engine node carries the record's name, so a control can be found in the node tree.
+    if (child.control && child.control->name_ && node->getName().empty())
+        node->setName(*child.control->name_);
     children_[core] = std::move(child);
     ++order_;
     if (core_) core_->addChild(node, z_order.value_or(order_), tag.value_or(-1));

@@ -6,6 +6,7 @@
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/base/UserDefault.hpp"
 #include "platform/native/HttpBridge.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
@@ -45,13 +46,6 @@ std::optional<long long> number_of(const std::string& text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
     return value;
-}
-
-// A packet found short: nothing of it is applied.
-bool dropped(const korin::Packet& packet, const char* what) {
-    if (!packet.isBad()) return false;
-    engine::log(std::string("[ERR][KzLoginController] short or malformed ") + what + " dropped");
-    return true;
 }
 
 void enable_login_controls() {
@@ -220,19 +214,22 @@ void KzLoginController::set_last_login_player() {
 }
 
 void KzLoginController::on_login_quest_role(korin::Packet& packet) {
+    korin::PacketReader in(packet);
     // Read the whole list first: a short packet must not end the current session.
     std::vector<KzRoleRecord> roles;
-    const int32_t n = packet.readInt();
-    for (int32_t i = 0; i < n && !packet.isBad(); ++i) {
+    using R = korin::PacketReader;
+    const uint32_t n = in.checkCount(in.readInt(), R::kInt + 2 * R::kString + 2 * R::kInt);
+    roles.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
         KzRoleRecord r;
-        r.id_ = packet.readInt();
-        r.account_ = packet.readString();
-        r.name_ = packet.readString();
-        r.level_ = packet.readInt();
-        r.job_ = packet.readInt();
+        r.id_ = in.readInt();
+        r.account_ = in.readString();
+        r.name_ = in.readString();
+        r.level_ = in.readInt();
+        r.job_ = in.readInt();
         roles.push_back(std::move(r));
     }
-    if (dropped(packet, "ST_LOGIN_QUEST_ROLE")) return;
+    if (in.isBad()) return;  // the connection reports it
 
     create_session();
     role_array_ = std::move(roles);
@@ -292,13 +289,14 @@ void KzLoginController::show_timeout_alert(const std::string& text) {
 }
 
 void KzLoginController::on_query_login_queue(korin::Packet& packet) {
+    korin::PacketReader in(packet);
     KzLoginQueueState q;
-    q.state = packet.readInt();
-    q.place = packet.readInt();
-    q.length = packet.readInt();
-    q.online = packet.readInt();
-    packet.readInt();  // flag: no effect
-    if (dropped(packet, "SPT_QUERY_LOGIN_QUEUE")) return;
+    q.state = in.readInt();
+    q.place = in.readInt();
+    q.length = in.readInt();
+    q.online = in.readInt();
+    in.readInt();            // flag: no effect
+    if (in.isBad()) return;  // the connection reports it
     switch (q.state) {
         case LOGIN_QUEUE_STATE_ONQUEUE:
             KzLoginScreens::show_queue_state(q);
@@ -334,8 +332,9 @@ void KzLoginController::on_allow_create() {
 }
 
 void KzLoginController::on_hint_text(korin::Packet& packet) {
-    const std::string text = packet.readString();
-    if (dropped(packet, "SPT_HINT_TEXT")) return;
+    korin::PacketReader in(packet);
+    const std::string text = in.readString();
+    if (in.isBad()) return;  // the connection reports it
     KzLoginScreens::open_alert(text, ALERT_OK);
 }
 
@@ -351,9 +350,10 @@ void KzLoginController::on_create_player_err() {
 }
 
 void KzLoginController::on_delete_player(korin::Packet& packet) {
-    const int32_t id = packet.readInt();
-    const std::string account = packet.readString();
-    if (dropped(packet, "SPT_DELETE_PLAYER")) return;
+    korin::PacketReader in(packet);
+    const int32_t id = in.readInt();
+    const std::string account = in.readString();
+    if (in.isBad()) return;  // the connection reports it
     if (role_array_) {
         auto& roles = *role_array_;
         auto it =
@@ -364,17 +364,18 @@ void KzLoginController::on_delete_player(korin::Packet& packet) {
 }
 
 void KzLoginController::on_gameserver_info(korin::Packet& packet) {
-    std::string name = packet.readString();
-    std::string center_ip = packet.readString();
-    const uint32_t center_port = packet.readUint();
-    const uint32_t clock = packet.readUint();
-    const uint32_t wins = packet.readUint();
-    const uint32_t fails = packet.readUint();
-    const uint32_t con_wins = packet.readUint();
-    const uint32_t con_fails = packet.readUint();
-    const uint8_t first_switch = packet.readUbyte();
-    const uint8_t err_log_switch = packet.readUbyte();
-    if (dropped(packet, "ST_GAMESERVER_INFO")) return;
+    korin::PacketReader in(packet);
+    std::string name = in.readString();
+    std::string center_ip = in.readString();
+    const uint32_t center_port = in.readUint();
+    const uint32_t clock = in.readUint();
+    const uint32_t wins = in.readUint();
+    const uint32_t fails = in.readUint();
+    const uint32_t con_wins = in.readUint();
+    const uint32_t con_fails = in.readUint();
+    const uint8_t first_switch = in.readUbyte();
+    const uint8_t err_log_switch = in.readUbyte();
+    if (in.isBad()) return;  // the connection reports it
 
     server_name_ = std::move(name);
     world_ip_ = std::move(center_ip);
@@ -447,8 +448,9 @@ void KzLoginController::set_reconnect_flag(bool flag) {
 }
 
 void KzLoginController::on_reconnect_socket(korin::Packet& packet) {
-    const int32_t flag = packet.readInt();
-    if (dropped(packet, "SPT_CLIENT_RECONNECT")) return;
+    korin::PacketReader in(packet);
+    const int32_t flag = in.readInt();
+    if (in.isBad()) return;  // the connection reports it
     reconnect_times_ = 0;
     set_reconnect_flag(false);
     KzLoginScreens::remove_wait();

@@ -19,14 +19,26 @@ constexpr const char* kPressSound = "audios/button_press.mp3";
 constexpr double kPressTime = 0.05;
 constexpr double kPressScale = 1.25;
 
+// A button's stand-in picture: wide enough for a caption, so a button whose picture is
+// missing still shows, takes touches and carries its text.
+constexpr double kPlaceholderWidth = 120;
+constexpr double kPlaceholderHeight = 48;
+
 std::shared_ptr<engine::Node> picture(const std::string& frame_type, const std::string& pic) {
     if (frame_type == "png") {
         auto sprite = engine::Sprite::create(pic);
-        if (sprite) KzCache::add_cache(pic);
+        if (!sprite->isPlaceholder()) {
+            KzCache::add_cache(pic);
+            return sprite;
+        }
+        // Already reported by the engine: only sized and named here.
+        sprite->setContentSize(engine::Size(kPlaceholderWidth, kPlaceholderHeight));
+        sprite->setName(pic);
         return sprite;
     }
     auto frame = kz_sprite_frame(pic);
-    return frame ? engine::Sprite::createWithSpriteFrame(frame) : nullptr;
+    if (!frame) return kz_placeholder_sprite(pic, kPlaceholderWidth, kPlaceholderHeight);
+    return engine::Sprite::createWithSpriteFrame(frame);
 }
 
 // Runs a per-instance override of the method when the owner stored one.

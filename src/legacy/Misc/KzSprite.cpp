@@ -1,7 +1,9 @@
 #include "src/legacy/Misc/KzSprite.hpp"
 
 #include <algorithm>
+#include <set>
 
+#include "platform/engine/base/Log.hpp"
 #include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
 #include "src/legacy/KzCache.hpp"
@@ -9,6 +11,17 @@
 
 std::shared_ptr<engine::SpriteFrame> kz_sprite_frame(const std::string& frame_name) {
     return engine::SpriteFrameCache::instance().getSpriteFrameByName(frame_name);
+}
+
+std::shared_ptr<engine::Sprite> kz_placeholder_sprite(const std::string& name, double width, double height) {
+    static std::set<std::string> reported;
+    if (reported.insert(name).second)
+        engine::log("[ERR] [KzSprite] no picture \"" + name + "\": a placeholder stands in");
+    auto sprite = engine::Sprite::create();
+    sprite->setMissingPicture(name);
+    sprite->setContentSize(engine::Size(width, height));
+    sprite->setName(name);
+    return sprite;
 }
 
 uint8_t kz_opacity_byte(double value) {
@@ -25,7 +38,13 @@ void KzSprite::set_sprite_from_file(const std::optional<std::string>& path) {
 }
 
 void KzSprite::set_sprite_from_frame_name(const std::string& frame_name) {
-    set_frame(kz_sprite_frame(frame_name));
+    auto frame = kz_sprite_frame(frame_name);
+    // A missing frame keeps the picture shown; a sprite that has none yet shows a stand-in.
+    if (!frame && !core_) {
+        core_ = kz_placeholder_sprite(frame_name);
+        return;
+    }
+    set_frame(frame);
 }
 
 void KzSprite::set_frame(const std::shared_ptr<engine::SpriteFrame>& frame) {

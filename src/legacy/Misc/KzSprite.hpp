@@ -45,5 +45,14 @@ public:
 // The frame of a loaded sheet; nullptr when no loaded sheet has it.
 std::shared_ptr<engine::SpriteFrame> kz_sprite_frame(const std::string& frame_name);
 
+// Default size of a stand-in picture, in points.
+inline constexpr double KZ_PLACEHOLDER_SIZE = 64;
+// A stand-in for a picture that no loaded sheet or file has: a frameless sprite of that size,
+// named after the picture and drawn as a box with the name, so the node stays visible and
+// can be touched. One "[ERR]" line per picture name and process.
+std::shared_ptr<engine::Sprite> kz_placeholder_sprite(const std::string& name,
+                                                      double width = KZ_PLACEHOLDER_SIZE,
+                                                      double height = KZ_PLACEHOLDER_SIZE);
+
 // 0..255 from a number (clamped, fraction dropped).
 uint8_t kz_opacity_byte(double value);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "src/legacy/Battle/KzBattleContext.hpp"
 #include "src/legacy/Battle/KzBattleSymbol.hpp"
 #include "src/legacy/Battle/KzBattleUtil.hpp"
@@ -17,12 +17,6 @@ namespace {
 // A number as the battle log writes a plain value: integers without a fraction.
 std::string number_text(double v) {
     return kz_format("%.14g", v);
-}
-
-bool packet_ok(const korin::Packet& packet, const char* reader) {
-    if (!packet.isBad()) return true;
-    tracef("[ERR][KzAttackerModel] %s, bad packet", reader);
-    return false;
 }
 
 }  // namespace
@@ -144,31 +138,30 @@ std::pair<double, double> KzAttackerModel::get_born_pos() const {
 
 // ---- readers ----
 
-bool KzAttackerModel::init_player_by_packet(korin::Packet& packet) {
-    player_id_ = packet.readUint();
-    set_name(packet.readString());
-    partner_id_ = packet.readUint();
-    partner_type_ = static_cast<int>(packet.readUint());
-    set_oid(packet.readUint());
-    update_idx_ = static_cast<int>(packet.readUint());
-    team_id_ = packet.readInt();
-    sn_ = packet.readUint();
-    const int pairs = packet.readUbyte();
-    for (int i = 0; i < pairs && !packet.isBad(); ++i) {
-        const uint16_t code = packet.readUshort();
-        const int32_t value = packet.readInt();
-        if (!packet.isBad()) set_val(code, value);
+bool KzAttackerModel::init_player_by_packet(korin::PacketReader& in) {
+    player_id_ = in.readUint();
+    set_name(in.readString());
+    partner_id_ = in.readUint();
+    partner_type_ = static_cast<int>(in.readUint());
+    set_oid(in.readUint());
+    update_idx_ = static_cast<int>(in.readUint());
+    team_id_ = in.readInt();
+    sn_ = in.readUint();
+    using R = korin::PacketReader;
+    const uint32_t pairs = in.checkCount(in.readUbyte(), R::kUshort + R::kInt);
+    for (uint32_t i = 0; i < pairs; ++i) {
+        const uint16_t code = in.readUshort();
+        const int32_t value = in.readInt();
+        if (!in.isBad()) set_val(code, value);
     }
     std::vector<std::pair<int64_t, int64_t>> skills;
-    const uint32_t k = packet.readUint();
-    // Each skill takes 8 bytes: a count beyond the packet is a broken record, not a loop.
-    for (uint32_t i = 0; i < k && !packet.isBad() && packet.remaining() >= 8; ++i) {
-        const int64_t id = packet.readUint();
-        const int64_t level = packet.readUint();
+    const uint32_t k = in.readCount(2 * R::kUint);
+    for (uint32_t i = 0; i < k; ++i) {
+        const int64_t id = in.readUint();
+        const int64_t level = in.readUint();
         skills.emplace_back(id, level);
     }
-    if (skills.size() != k) (void)packet.readUint();  // marks the packet bad
-    if (!packet_ok(packet, "init_player_by_packet")) return false;
+    if (in.isBad()) return false;  // the connection reports it
 
     hp_ = max_hp_;
     const KzAttackerUnitRow* unit = tables_ ? tables_->unit(sn_) : nullptr;
@@ -210,24 +203,28 @@ bool KzAttackerModel::place_from_wave(const KzWaveEntry& entry) {
     return true;
 }
 
-bool KzAttackerModel::init_monster_by_packet(korin::Packet& packet, const std::vector<KzWaveEntry>& prop,
+void KzAttackerModel::read_battle_values(korin::PacketReader& in) {
+    hp_ = in.readUint();
+    max_hp_ = in.readUint();
+    melee_atk_ = in.readUint();
+    melee_def_ = in.readUint();
+    magic_atk_ = in.readUint();
+    magic_def_ = in.readUint();
+    sunder_armor_ = in.readUint();
+    avoid_injury_ = in.readUint();
+    critical_atk_ = in.readUint();
+    critical_def_ = in.readUint();
+    critical_ = in.readUint();
+}
+
+bool KzAttackerModel::init_monster_by_packet(korin::PacketReader& in, const std::vector<KzWaveEntry>& prop,
                                              int64_t) {
-    set_oid(packet.readUint());
-    update_idx_ = static_cast<int>(packet.readUint());
-    sn_ = packet.readUint();
-    hp_ = packet.readUint();
-    max_hp_ = packet.readUint();
-    melee_atk_ = packet.readUint();
-    melee_def_ = packet.readUint();
-    magic_atk_ = packet.readUint();
-    magic_def_ = packet.readUint();
-    sunder_armor_ = packet.readUint();
-    avoid_injury_ = packet.readUint();
-    critical_atk_ = packet.readUint();
-    critical_def_ = packet.readUint();
-    critical_ = packet.readUint();
-    const uint32_t wave_index = packet.readUint();
-    if (!packet_ok(packet, "init_monster_by_packet")) return false;
+    set_oid(in.readUint());
+    update_idx_ = static_cast<int>(in.readUint());
+    sn_ = in.readUint();
+    read_battle_values(in);
+    const uint32_t wave_index = in.readUint();
+    if (in.isBad()) return false;  // the connection reports it
 
     partner_type_ = PARTNER_TYPE_MONSTER;
     hp_ = max_hp_;
@@ -268,44 +265,33 @@ bool KzAttackerModel::init_monster_by_packet(korin::Packet& packet, const std::v
     return true;
 }
 
-bool KzAttackerModel::init_pvp_player_by_packet(korin::Packet& packet) {
-    dpid_ = packet.readUint();
-    player_id_ = packet.readUint();
-    partner_id_ = packet.readUint();
-    set_name(packet.readString());
-    set_oid(packet.readUint());
-    update_idx_ = static_cast<int>(packet.readUint());
-    const int64_t skill_model = packet.readUint();
-    hp_ = packet.readUint();
-    max_hp_ = packet.readUint();
-    melee_atk_ = packet.readUint();
-    melee_def_ = packet.readUint();
-    magic_atk_ = packet.readUint();
-    magic_def_ = packet.readUint();
-    sunder_armor_ = packet.readUint();
-    avoid_injury_ = packet.readUint();
-    critical_atk_ = packet.readUint();
-    critical_def_ = packet.readUint();
-    critical_ = packet.readUint();
-    level_ = packet.readUint();
-    gs_ = packet.readUint();
-    job_ = packet.readUint();
-    team_id_ = packet.readInt();
-    jingjie_ = packet.readUint();
-    server_name_ = packet.readString();
+bool KzAttackerModel::init_pvp_player_by_packet(korin::PacketReader& in) {
+    dpid_ = in.readUint();
+    player_id_ = in.readUint();
+    partner_id_ = in.readUint();
+    set_name(in.readString());
+    set_oid(in.readUint());
+    update_idx_ = static_cast<int>(in.readUint());
+    const int64_t skill_model = in.readUint();
+    read_battle_values(in);
+    level_ = in.readUint();
+    gs_ = in.readUint();
+    job_ = in.readUint();
+    team_id_ = in.readInt();
+    jingjie_ = in.readUint();
+    server_name_ = in.readString();
     std::vector<std::pair<int64_t, int64_t>> skills;
-    const uint32_t k = packet.readUint();
-    for (uint32_t i = 0; i < k && !packet.isBad() && packet.remaining() >= 8; ++i) {
-        const int64_t id = packet.readUint();
-        const int64_t level = packet.readUint();
+    const uint32_t k = in.readCount(2 * korin::PacketReader::kUint);
+    for (uint32_t i = 0; i < k; ++i) {
+        const int64_t id = in.readUint();
+        const int64_t level = in.readUint();
         skills.emplace_back(id, level);
     }
-    if (skills.size() != k) (void)packet.readUint();
-    pvp_win_num_ = packet.readUint();
-    pvp_fail_num_ = packet.readUint();
-    pvp_con_win_ = packet.readUint();
-    pvp_con_fail_ = packet.readUint();
-    if (!packet_ok(packet, "init_pvp_player_by_packet")) return false;
+    pvp_win_num_ = in.readUint();
+    pvp_fail_num_ = in.readUint();
+    pvp_con_win_ = in.readUint();
+    pvp_con_fail_ = in.readUint();
+    if (in.isBad()) return false;  // the connection reports it
 
     partner_type_ = PARTNER_TYPE_PLAYER;
     max_hp_ *= 3;

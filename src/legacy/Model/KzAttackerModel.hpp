@@ -17,7 +17,7 @@
 #include "src/legacy/Model/KzAttackerTables.hpp"
 
 namespace korin {
-class Packet;
+class PacketReader;
 }
 class KzBattleContext;
 
@@ -42,11 +42,12 @@ public:
     // Restarts the generator at the start position of oid_.
     void create_random();
 
-    // Readers; each answers false (with an "[ERR]" line) for a short packet or a missing row.
-    bool init_player_by_packet(korin::Packet& packet);
-    bool init_monster_by_packet(korin::Packet& packet, const std::vector<KzWaveEntry>& prop,
+    // Readers of one record at the reader's position; each answers false for a malformed record
+    // (the reader is then bad) or, with an "[ERR]" line, a missing row.
+    bool init_player_by_packet(korin::PacketReader& in);
+    bool init_monster_by_packet(korin::PacketReader& in, const std::vector<KzWaveEntry>& prop,
                                 int64_t scene_id);
-    bool init_pvp_player_by_packet(korin::Packet& packet);
+    bool init_pvp_player_by_packet(korin::PacketReader& in);
     bool init_first_model_player(int64_t job);
     bool init_first_model_monster(int64_t oid, const std::vector<KzWaveEntry>& monster_config, size_t index,
                                   int64_t scene_id);
@@ -184,6 +185,9 @@ public:
     int64_t pvp_win_num_ = 0, pvp_fail_num_ = 0, pvp_con_win_ = 0, pvp_con_fail_ = 0;
 
 private:
+    // hp, max hp and the nine attack and defence values, in the order both server records carry
+    // them.
+    void read_battle_values(korin::PacketReader& in);
     void add_skills(int64_t resid, const std::vector<std::pair<int64_t, int64_t>>& id_levels);
     bool place_from_wave(const KzWaveEntry& entry);
     MathRandom& generator();

@@ -44,7 +44,8 @@ void KzNetwork::route(const std::shared_ptr<korin::Packet>& packet, int type) {
         dispatch_event(KzKey(type), {packet});
     }
     if (packet && packet->isBad())
-        trace(std::string("[ERR]") + tag() + " bad packet " + protocol::name(type) + ", dropped");
+        trace(std::string("[ERR]") + tag() + " bad packet " + protocol::name(type) + " (" +
+              packet->badReason() + "), dropped");
 }
 
 bool KzNetwork::connect(std::optional<std::string> ip, std::optional<int> port) {

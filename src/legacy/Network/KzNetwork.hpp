@@ -5,9 +5,9 @@
 // Every packet and connection event the native socket delivers reaches message_handler, which
 // looks the type up in the connection's handler table: a handler takes the packet and nothing
 // else happens; a type without a handler is raised as an event named by the type on this
-// object, its listeners called with (this connection, {packet}). A packet a handler or
-// listener found short (reads ran past its end) is reported with an "[ERR]" line naming its
-// type; the readers answer 0 / "" past the end and must not apply what they read then.
+// object, its listeners called with (this connection, {packet}). Handlers and listeners read
+// through korin::PacketReader, each from the first field; a packet one of them found
+// malformed is reported afterwards with one "[ERR]" line naming its type and the reason.
 //
 // The object keeps no link state: the link is known only from the connection events.
 #include <memory>

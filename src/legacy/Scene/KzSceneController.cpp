@@ -3,14 +3,15 @@
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/base/UserDefault.hpp"
 #include "platform/native/ChannelSdk.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/korin/sdk/ChannelSdk.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
-#include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzKeepAlive.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
@@ -21,7 +22,9 @@
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 
 namespace {
-std::shared_ptr<KzPlayerMng> player_mng() { return KzSession::get<KzPlayerMng>("KzPlayerMng"); }
+std::shared_ptr<KzPlayerMng> player_mng() {
+    return KzSession::get<KzPlayerMng>("KzPlayerMng");
+}
 
 std::optional<KzLoginRecord> login_record() {
     auto& slot = KzSceneSeams::instance().login_record;
@@ -36,56 +39,55 @@ std::string server_id_text(const std::optional<KzLoginRecord>& login) {
 KzSceneController::KzSceneController() = default;
 KzSceneController::~KzSceneController() = default;
 
-std::shared_ptr<KzPlayerModel> KzSceneController::read_enter_scene(korin::Packet& p) {
+std::shared_ptr<KzPlayerModel> KzSceneController::read_enter_scene(korin::Packet& packet) {
+    using R = korin::PacketReader;
+    korin::PacketReader in(packet);
     auto m = std::make_shared<KzPlayerModel>();
     m->is_role_ = 1;
-    m->objid_ = p.readInt();
-    m->scene_id_ = p.readInt();
-    m->x_ = p.readInt();
-    m->y_ = p.readInt();
-    m->player_id_ = static_cast<int>(p.readUint());
-    m->player_name_ = p.readString();
-    m->player_account_ = p.readString();
-    m->level_ = p.readUbyte();
-    m->reputation_ = p.readInt();
-    m->weapon_ = p.readInt();
-    m->cloth_ = p.readInt();
-    m->horse_ = p.readInt();
-    m->weapon_upgrade_ = p.readUbyte();
-    m->cloth_upgrade_ = p.readUbyte();
-    m->speed_ = p.readUshort();
-    m->sex_ = p.readUbyte();
-    const int job = p.readUbyte();
+    m->objid_ = in.readInt();
+    m->scene_id_ = in.readInt();
+    m->x_ = in.readInt();
+    m->y_ = in.readInt();
+    m->player_id_ = static_cast<int>(in.readUint());
+    m->player_name_ = in.readString();
+    m->player_account_ = in.readString();
+    m->level_ = in.readUbyte();
+    m->reputation_ = in.readInt();
+    m->weapon_ = in.readInt();
+    m->cloth_ = in.readInt();
+    m->horse_ = in.readInt();
+    m->weapon_upgrade_ = in.readUbyte();
+    m->cloth_upgrade_ = in.readUbyte();
+    m->speed_ = in.readUshort();
+    m->sex_ = in.readUbyte();
+    const int job = in.readUbyte();
     m->job_ = job;
     m->res_id_ = job;
-    m->exp_ = p.readInt();
-    m->limit_exp_ = p.readInt();
-    m->gold_ = p.readInt();
-    m->bind_gold_ = p.readInt();
-    m->pay_gold_ = p.readInt();
-    m->silver_ = p.readInt();
-    m->bind_silver_ = p.readInt();
-    m->xiuwei_ = p.readInt();
-    m->vip_ = p.readInt();
-    m->gm_level_ = p.readInt();
-    const uint32_t skills = p.readUint();
+    m->exp_ = in.readInt();
+    m->limit_exp_ = in.readInt();
+    m->gold_ = in.readInt();
+    m->bind_gold_ = in.readInt();
+    m->pay_gold_ = in.readInt();
+    m->silver_ = in.readInt();
+    m->bind_silver_ = in.readInt();
+    m->xiuwei_ = in.readInt();
+    m->vip_ = in.readInt();
+    m->gm_level_ = in.readInt();
+    const uint32_t skills = in.readCount(2 * R::kUint);
     m->skill_num_ = static_cast<int>(skills);
-    // A count larger than the bytes left can hold (8 per skill) is a malformed packet, not a
-    // reason to loop billions of times.
-    if (p.isBad() || skills > p.remaining() / 8) return nullptr;
     for (uint32_t i = 0; i < skills; ++i) {
-        const auto id = static_cast<int>(p.readUint());
-        m->skill_level_list_[id] = static_cast<int>(p.readUint());
+        const auto id = static_cast<int>(in.readUint());
+        m->skill_level_list_[id] = static_cast<int>(in.readUint());
     }
-    auto u = [&p] { return static_cast<int>(p.readUint()); };
+    auto u = [&in] { return static_cast<int>(in.readUint()); };
     m->max_level_ = u();
     m->operate_open_time_ = u();
     m->service_timer_ = u();
-    m->guild_id_ = p.readInt();
-    m->guild_name_ = p.readString();
-    m->guild_position_ = p.readInt();
-    m->realm_ = p.readInt();
-    m->currnet_line_ = p.readUbyte();
+    m->guild_id_ = in.readInt();
+    m->guild_name_ = in.readString();
+    m->guild_position_ = in.readInt();
+    m->realm_ = in.readInt();
+    m->currnet_line_ = in.readUbyte();
     m->magic_count_ = u();
     m->ref_cd_time_ = u();
     m->blood_type_id_ = u();
@@ -99,24 +101,20 @@ std::shared_ptr<KzPlayerModel> KzSceneController::read_enter_scene(korin::Packet
     m->max_finish_main_task_id_ = u();
     m->current_task_id_ = u();
     m->current_stage_id_ = u();
-    const uint32_t buffs = p.readUint();
-    if (p.isBad() || buffs > p.remaining() / 8) return nullptr;
+    const uint32_t buffs = in.readCount(2 * R::kUint);
     for (uint32_t i = 0; i < buffs; ++i) {
-        const auto id = static_cast<int>(p.readUint());
-        m->buff_array_[id].buff_process_ = static_cast<int>(p.readUint());
+        const auto id = static_cast<int>(in.readUint());
+        m->buff_array_[id].buff_process_ = static_cast<int>(in.readUint());
     }
-    const uint8_t created = p.readUbyte();
-    if (p.isBad()) return nullptr;
+    const uint8_t created = in.readUbyte();
+    if (in.isBad()) return nullptr;  // the connection reports it
     if (created == 1) m->is_new_create_ = true;
     return m;
 }
 
 void KzSceneController::on_enter_scene(korin::Packet& packet) {
     auto model = read_enter_scene(packet);
-    if (!model) {
-        engine::log("[ERR] [KzSceneController] short or malformed ST_ENTER_SCENE dropped");
-        return;
-    }
+    if (!model) return;
     auto players = player_mng();
     if (players) players->set_player_owner_model(model);
     auto mng = kz_scene_mng();
@@ -125,7 +123,8 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
     if (reconnecting) {
         auto shown = mng ? mng->get_current_scene() : nullptr;
         const int shown_id = shown ? shown->get_scene_id() : 0;
-        if (shown_id != SCENE_ID_CROSS_PVP && shown_id != SCENE_ID_SPARRING && !KzSceneSeams::ask(seams.is_team)) {
+        if (shown_id != SCENE_ID_CROSS_PVP && shown_id != SCENE_ID_SPARRING &&
+            !KzSceneSeams::ask(seams.is_team)) {
             if (players) players->clear_all_aoi_player();
             send_join_game();
             if (mng) {
@@ -154,7 +153,8 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
     auto entry = [this, scene_id] {
         auto m = kz_scene_mng();
         if (!m) return;
-        m->replay_scene(SCENE_GAME_CITY, [this] { send_join_game(); }, STAGE_TYPE_NORMAL, scene_id);
+        m->replay_scene(
+            SCENE_GAME_CITY, [this] { send_join_game(); }, STAGE_TYPE_NORMAL, scene_id);
         current_scene_ = m->get_current_scene();
         prop_scene_ = &prop_scenes().get(scene_id);
     };
@@ -190,8 +190,8 @@ void KzSceneController::on_join_game_end() {
     auto& seams = KzSceneSeams::instance();
     KzSceneSeams::call(seams.new_create_open_skill);
     KzSceneSeams::call(seams.set_reconnect_flag, false);
-    if (auto mng = kz_scene_mng(); mng && mng->get_current_scene() &&
-                                   mng->get_current_scene()->get_scene_type() == SCENE_TYPE_STAGE)
+    if (auto mng = kz_scene_mng();
+        mng && mng->get_current_scene() && mng->get_current_scene()->get_scene_type() == SCENE_TYPE_STAGE)
         KzSceneSeams::call(seams.set_onstagereconnect, true);
     KzSceneSeams::call(seams.recon_dispatcher);
     auto players = player_mng();

@@ -6,6 +6,7 @@
 #include "BattleFixture.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "src/legacy/Battle/KzBattleServerDriver.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
@@ -181,7 +182,8 @@ TEST_F(AttackerModelTest, PlayerRecordsByPartnerType) {
     for (int type : {PARTNER_TYPE_PLAYER, PARTNER_TYPE_BROTHER}) {
         KzAttackerModel m(nullptr, &tables);
         korin::Packet packet(1, player_record(type, false));
-        ASSERT_TRUE(m.init_player_by_packet(packet));
+        korin::PacketReader in(packet);
+        ASSERT_TRUE(m.init_player_by_packet(in));
         EXPECT_EQ(m.get_oid(), 12);
         EXPECT_EQ(m.hp_, 5000);
         EXPECT_EQ(m.melee_atk_, 250);
@@ -197,9 +199,9 @@ TEST_F(AttackerModelTest, PlayerRecordsByPartnerType) {
     }
     KzAttackerModel broken(nullptr, &tables);
     korin::Packet packet(1, player_record(PARTNER_TYPE_PLAYER, true));
-    engine::LogCapture log;
-    EXPECT_FALSE(broken.init_player_by_packet(packet));
-    EXPECT_TRUE(log.contains("[ERR][KzAttackerModel] init_player_by_packet, bad packet"));
+    korin::PacketReader in(packet);
+    EXPECT_FALSE(broken.init_player_by_packet(in));
+    EXPECT_TRUE(packet.isBad()) << "the skill count claims more than the record holds";
 }
 
 TEST_F(AttackerModelTest, MonsterTeamsFromTheWaveEntry) {
@@ -212,7 +214,8 @@ TEST_F(AttackerModelTest, MonsterTeamsFromTheWaveEntry) {
         korin::Packet p(1);
         for (int i = 0; i < 14; ++i) p.writeUint(i == 0 ? 30 : (i == 2 ? 200 : 100));
         p.writeUint(index);
-        korin::Packet in(1, p.body());
+        korin::Packet received(1, p.body());
+        korin::PacketReader in(received);
         KzAttackerModel m(nullptr, &tables);
         ASSERT_TRUE(m.init_monster_by_packet(in, wave, 1));
         EXPECT_EQ(m.get_team_id(), index == 1 ? 1 : -1);

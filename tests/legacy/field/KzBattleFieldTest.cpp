@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/TestDriver.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/protocol/Protocol.hpp"
@@ -221,6 +223,74 @@ TEST_F(RequestDataTest, SendsTeleportCompleteAndCompletesOnAnEmptyEnterStage) {
     ASSERT_TRUE(until([&] { return server.scriptResult().finished; }));
     driver.steps(5, 0);
     EXPECT_EQ(parsed, 1);
+}
+
+// --- battle data from a hostile server ---------------------------------------------------
+
+class EnterStageTest : public FieldTest {
+protected:
+    void SetUp() override {
+        FieldTest::SetUp();
+        KzNetHooks::instance().reset();
+        g_socket() = std::make_shared<KzNetwork>();  // not connected: the teleport send fails quietly
+        field = std::make_shared<KzBattleField>(nullptr, nullptr);
+        field->add_listener(KzBattleFieldEvent::PARSE_COMPLETE,
+                            KzHandler([this](KzEventDispatcher*, const KzArgs&) { ++parsed; }));
+        flow = field->create_task_flow(KzBattleField::descriptors({KzBattleFieldTask::REQUEST_DATA}));
+        flow->start();
+    }
+    void TearDown() override {
+        flow->stop();
+        KzNetHooks::instance().reset();
+        FieldTest::TearDown();
+    }
+    void deliver(const std::vector<uint32_t>& uints) {
+        korin::Packet w(ST_ENTER_STAGE);
+        for (uint32_t v : uints) w.writeUint(v);
+        g_socket()->message_handler(std::make_shared<korin::Packet>(ST_ENTER_STAGE, w.body()),
+                                    ST_ENTER_STAGE);
+    }
+    std::shared_ptr<KzBattleFieldTaskFlow> flow;
+    int parsed = 0;
+};
+
+TEST_F(EnterStageTest, CountsBeyondTheBodyDropThePacketWithoutAllocating) {
+    constexpr uint32_t kAll = 0xFFFFFFFFu;
+    struct Case {
+        const char* field;
+        std::vector<uint32_t> uints;
+    };
+    const std::vector<Case> cases = {
+        {"players", {10001, kAll, 0}},
+        {"fighters of a player", {10001, 1, 9, 0x7FFFFFFF, 0}},
+        {"negative fighter count", {10001, 1, 9, kAll, 0}},
+        {"rooms", {10001, 0, kAll, 0}},
+        {"waves of a room", {10001, 0, 1, kAll, 0, 0}},
+        {"rooms cut short", {10001, 0, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        engine::LogCapture log;
+        deliver(c.uints);
+        const auto errors = std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& l) {
+            return l.find("[ERR]") != std::string::npos;
+        });
+        EXPECT_EQ(errors, 1) << "one line for the dropped packet";
+        EXPECT_TRUE(log.contains("[ERR][KzNetwork] bad packet ST_ENTER_STAGE"));
+        EXPECT_EQ(parsed, 0);
+        EXPECT_TRUE(field->model_->players_.empty());
+        EXPECT_TRUE(field->model_->monsters_.empty());
+        EXPECT_EQ(field->model_->max_room_, 1);
+    }
+    // The step is still waiting: whole battle data ends it.
+    deliver({10001, 0, 2, 1, 5, 30, 0, 0});
+    EXPECT_EQ(parsed, 1);
+    ASSERT_EQ(field->model_->monsters_.size(), 2u);
+    ASSERT_EQ(field->model_->monsters_[0].size(), 1u);
+    EXPECT_EQ(field->model_->monsters_[0][0].mi_, 5u);
+    EXPECT_EQ(field->model_->monsters_[0][0].level_interval_, 30u);
+    EXPECT_TRUE(field->model_->monsters_[1].empty());
+    EXPECT_EQ(field->model_->max_room_, 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/engine/core/TestDriver.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/SocketEvents.hpp"
 #include "src/legacy/Network/CNetWork.hpp"
 #include "src/legacy/Network/Packet.hpp"
@@ -61,8 +62,9 @@ TEST_F(CNetWorkTest, FieldsReachTheServerInOrderAndShortPacketsReadAsBad) {
     net->registerScriptHandler([&](std::shared_ptr<korin::Packet> packet, int type) {
         events.push_back(type);
         if (!packet) return;
-        Read r{type, packet->readUint(), packet->readString(), false};
-        r.bad = packet->isBad();
+        korin::PacketReader in(*packet);
+        Read r{type, in.readUint(), in.readString(), false};
+        r.bad = in.isBad();
         reads.push_back(r);
     });
     net->hvconnect("127.0.0.1", server.port());

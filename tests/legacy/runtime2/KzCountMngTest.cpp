@@ -56,15 +56,13 @@ TEST_F(CountFixture, BadPacketsAreDroppedWhole) {
         {"no count at all", korin::Packet(ST_SEND_ALL_CNT_CTRL, {})},
     };
     for (auto [what, packet] : cases) {
-        engine::LogCapture log;
         counts.on_all_cnt_ctrl(packet);
-        EXPECT_TRUE(log.contains("[ERR][KzCountMng]")) << what;
+        EXPECT_TRUE(packet.isBad()) << what << ": marked for the connection's report";
         EXPECT_EQ(counts.get_count(COUNT_CTRL_BANQUET), 1) << what;
     }
     auto short_one = received(ST_SEND_ONE_CNT_CTRL, {COUNT_CTRL_BANQUET});
-    engine::LogCapture log;
     counts.on_one_cnt_ctrl(short_one);
-    EXPECT_TRUE(log.contains("[ERR][KzCountMng]"));
+    EXPECT_TRUE(short_one.isBad());
     EXPECT_EQ(counts.get_count(COUNT_CTRL_BANQUET), 1);
     EXPECT_TRUE(calls.empty());
 }

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
 #include "src/legacy/Network/KzCenterNetHandler.hpp"
@@ -85,9 +86,10 @@ TEST_F(NetHandlerTest, TruncatedPacketIsReportedAndChangesNothing) {
 
     // The same for a packet raised as an event: its listener read past the end.
     log.clear();
-    g_socket()->add_listener(ST_ENTER_STAGE, KzHandler([](KzEventDispatcher*, const KzArgs& values) {
-                                 (*kz_arg<std::shared_ptr<korin::Packet>>(values, 0))->readString();
-                             }));
+    g_socket()->add_listener(
+        ST_ENTER_STAGE, KzHandler([](KzEventDispatcher*, const KzArgs& values) {
+            korin::PacketReader(**kz_arg<std::shared_ptr<korin::Packet>>(values, 0)).readString();
+        }));
     deliver(std::make_shared<korin::Packet>(ST_ENTER_STAGE, std::vector<uint8_t>{0, 9}));
     EXPECT_TRUE(log.contains("[ERR][KzNetwork] bad packet ST_ENTER_STAGE"));
 
@@ -104,8 +106,9 @@ TEST_F(NetHandlerTest, TypesWithoutAnEntryBecomeEventsOnTheConnection) {
     auto listen = [&](const std::string& who) {
         return KzHandler([&heard, who](KzEventDispatcher* target, const KzArgs& values) {
             auto* packet = kz_arg<std::shared_ptr<korin::Packet>>(values, 0);
-            heard.push_back(who + (target == g_socket().get() ? " on socket" : " elsewhere") +
-                            ((packet && *packet) ? " " + std::to_string((*packet)->readUint()) : ""));
+            heard.push_back(
+                who + (target == g_socket().get() ? " on socket" : " elsewhere") +
+                ((packet && *packet) ? " " + std::to_string(korin::PacketReader(**packet).readUint()) : ""));
         });
     };
     g_socket()->add_listener(ST_ENTER_STAGE, listen("a"));
@@ -117,7 +120,8 @@ TEST_F(NetHandlerTest, TypesWithoutAnEntryBecomeEventsOnTheConnection) {
     deliver(packet_of(ST_ENTER_STAGE, 5, ""));
     deliver(packet_of(ST_QUEST_LIST, 6, ""));
     deliver(packet_of(ST_BATTLE_DEL_ROLE, 7, ""));  // nobody listens: dropped quietly
-    EXPECT_EQ(heard, (std::vector<std::string>{"a on socket 5", "b on socket 0"}));
+    // Each listener reads the packet from its first field.
+    EXPECT_EQ(heard, (std::vector<std::string>{"a on socket 5", "b on socket 5"}));
 }
 
 TEST_F(NetHandlerTest, MarkedRoutesCallWithoutThePacketOrTraceFirst) {

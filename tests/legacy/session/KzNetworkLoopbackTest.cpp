@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Network/KzKeepAlive.hpp"
@@ -71,9 +72,10 @@ TEST_F(LoopbackTest, PingEveryThirtySecondsIsAnsweredAndStampsTheSession) {
 TEST_F(LoopbackTest, AnUnlistedTypeFromTheServerReachesTheSocketsListener) {
     server.runScript(tools::Script().send(ST_ENTER_STAGE, {tools::Field::u32(77)}));
     uint32_t stage = 0;
-    g_socket()->add_listener(ST_ENTER_STAGE, KzHandler([&](KzEventDispatcher*, const KzArgs& values) {
-                                 stage = (*kz_arg<std::shared_ptr<korin::Packet>>(values, 0))->readUint();
-                             }));
+    g_socket()->add_listener(
+        ST_ENTER_STAGE, KzHandler([&](KzEventDispatcher*, const KzArgs& values) {
+            stage = korin::PacketReader(**kz_arg<std::shared_ptr<korin::Packet>>(values, 0)).readUint();
+        }));
     g_socket()->connect("127.0.0.1", server.port());
     ASSERT_TRUE(until([&] { return stage == 77; }));
 }

@@ -10,6 +10,7 @@
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/TestDriver.hpp"
 #include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Main.hpp"
@@ -41,9 +42,10 @@ struct Recorder {
     void destroy() { note("destroy"); }
     void release() { note("release"); }
     void on_packet(korin::Packet& packet) {
-        const uint32_t number = packet.readUint();
-        const std::string text = packet.readString();
-        if (packet.isBad()) return;  // a short packet changes nothing
+        korin::PacketReader in(packet);
+        const uint32_t number = in.readUint();
+        const std::string text = in.readString();
+        if (in.isBad()) return;  // a short packet changes nothing
         note("packet " + std::to_string(number) + " " + text);
     }
     void on_nothing() { note("nothing"); }

@@ -1,0 +1,54 @@
+#pragma once
+// The local stand-in servers as real child processes on free loopback ports: the game
+// server with its PvP centre (kzgameserver) and the web service (kzwebservice), each with a
+// temporary data folder of its own. The web service's data folder starts as a copy of the
+// shipped tools/webservice/data, so a test may change it (remove an archive, edit a list)
+// without touching the source tree; its server list names the game server's port.
+//
+// The web service can be stopped and started again on the same port (the client's web root
+// stays valid): while it is stopped, the client's requests are refused.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace kztest {
+class ChildProcess;
+}
+
+namespace e2e {
+
+class LocalServers {
+public:
+    LocalServers();
+    ~LocalServers();
+    LocalServers(const LocalServers&) = delete;
+    LocalServers& operator=(const LocalServers&) = delete;
+
+    // Starts both (the game server first: the web service's server list names it). false,
+    // with the reason in error(), when a program does not start or report its ports.
+    bool start();
+
+    bool startGameServer();
+    bool startWebService();
+    // Ends the web service's process (SIGTERM) and waits for it; its port then refuses.
+    void stopWebService();
+    bool webServiceRunning() const { return web_ != nullptr; }
+
+    int gamePort() const { return gamePort_; }
+    int centerPort() const { return centerPort_; }
+    int webPort() const { return webPort_; }
+    // "http://127.0.0.1:PORT/": the client's web_root setting.
+    std::string webRoot() const;
+
+    const std::filesystem::path& webData() const { return webData_; }
+    const std::filesystem::path& gameData() const { return gameData_; }
+    const std::string& error() const { return error_; }
+
+private:
+    std::filesystem::path root_, webData_, gameData_;
+    std::unique_ptr<kztest::ChildProcess> game_, web_;
+    int gamePort_ = -1, centerPort_ = -1, webPort_ = 0;
+    std::string error_;
+};
+
+}  // namespace e2e
