@@ -1,11 +1,13 @@
 #include "src/legacy/Login/KzCreateRoleLayer.hpp"
 
 #include "platform/engine/core/Node.hpp"
+#include "platform/engine/label/TextField.hpp"
 #include "src/korin/warn/Warn.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/LegacyInputField.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Login/KzLoginScreens.hpp"
@@ -30,11 +32,6 @@ std::shared_ptr<KzSprite> frame_sprite(const std::string& name) {
 double frame_width(const KzNode& node) {
     auto size = node.get_content_size();
     return size ? size->width : 0;
-}
-
-double frame_height(const KzNode& node) {
-    auto size = node.get_content_size();
-    return size ? size->height : 0;
 }
 
 }  // namespace
@@ -137,8 +134,8 @@ KzCreateRoleLayer::KzCreateRoleLayer() {
     constexpr double INPUT_W = 130, INPUT_H = 100;
     name_input_ = std::make_shared<KzCursorTextField>(" ", INPUT_W, INPUT_H, 0, "Arial", 30);
     // The text sits on the frame's middle line.
-    name_input_->set_position(field.x - INPUT_W / 2,
-                              field.y - INPUT_H / 2 + frame_height(*centre) * 0.6 - 20);
+    name_input_->set_position(field.x - INPUT_W / 2, field.y - INPUT_H / 2);
+    name_input_->text_->field().getLabel()->setVerticalAlignment(engine::TextAlignV::CENTER);
     if (name_input_->core_) name_input_->core_->setName("create_name_input_");
     add_child(name_input_, 5);
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/base/UserDefault.hpp"
 #include "platform/engine/core/Node.hpp"
+#include "platform/engine/label/TextField.hpp"
 #include "platform/native/HttpBridge.hpp"
 #include "platform/native/Json.hpp"
 #include "platform/native/Runtime.hpp"
@@ -17,9 +18,11 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/KzCache.hpp"
+#include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/LegacyInputField.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Locale/KzStr.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
@@ -323,6 +326,7 @@ void KzSceneLogin::create_login_view() {
     row(account_y, "切换账号");
     name_input = std::make_shared<KzCursorTextField>(KzStr::text("LOGIN_NAME_TXT"), INPUT_WIDTH - 20, 40);
     name_input->set_position(frame_left + 10, account_y - 20);
+    name_input->text_->field().getLabel()->setVerticalAlignment(engine::TextAlignV::CENTER);
     name_input->set_string(store().getStringForKey("account"));
     name_input->set_cur_scene(this);
     name_node(*name_input, "name_input");
@@ -712,6 +716,10 @@ void KzSceneLogin::set_login_enable(bool flag) {
 void KzSceneLogin::create_queue_layer() {
     login_queue_layer_ = std::make_shared<KzLayer>();
     const LegacyPoint C = g_pos_center;
+    // The panel dims the views below it, so its texts read clearly over the server list.
+    auto dim = std::make_shared<KzLayerColor>(makeColor4(0, 0, 0, 190), g_screen_width, g_screen_height);
+    dim->set_position(g_pos_leftBottom.x, g_pos_leftBottom.y);
+    login_queue_layer_->add_child(dim);
     auto label = [&](double y) {
         auto l = std::make_shared<KzLabelTTF>(" ", "Arial", 25);
         l->set_anchor_point(0.5, 0.5);
