@@ -55,12 +55,10 @@ void KzExiter::build(const KzSceneExit& entry, const KzSceneRecord& record) {
 
     if (!KzUtil::get_sprite_frame_by_name(kFirstFrame))
         KzUtil::add_sprite_frames_with_file(std::string(RESOURCE_PATH) + "exit/act_exit.plist");
-    if (KzUtil::get_sprite_frame_by_name(kFirstFrame)) {
-        set_sprite_from_frame_name(kFirstFrame);
-    } else {
-        // The portal still counts as an exit (an empty box); a missing sheet must not end the town.
-        engine::log("[ERR] [KzExiter] no exiter resource");
-    }
+    // Without its sheet the portal shows a stand-in of its own and still works as an exit: a
+    // missing picture must not end the town.
+    if (!KzUtil::get_sprite_frame_by_name(kFirstFrame)) engine::log("[ERR] [KzExiter] no exiter resource");
+    set_sprite_from_frame_name(kFirstFrame);
     set_anchor_point(0.5, 0.5);
     set_position(x_, y_);
 
