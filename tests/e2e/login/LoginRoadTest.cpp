@@ -9,6 +9,7 @@
 
 #include "platform/engine/core/Node.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Assist/KzAssistView.hpp"
 #include "src/legacy/Login/KzCreateRoleLayer.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Login/KzSceneLogin.hpp"
@@ -163,6 +164,15 @@ TEST_F(LoginRoad, AnAccountWithARoleEntersTheFirstTownAndTheLastServerIsRemember
     ASSERT_TRUE(client.runUntil([&] { return on_town(); }, "the first town"));
     EXPECT_TRUE(client.logged("[KzLoginController] send_get_player_list"));
     EXPECT_FALSE(scene_as<KzSceneRole>());  // a role was there: straight into the world
+
+    // The assist panel of the town (the HUD's assist button runs this entry).
+    open_assetview();
+    ASSERT_TRUE(client.runUntil([&] { return client.find("swich_button_") != nullptr; }, "the assist panel"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.screenshot("assist-panel"));
+    ASSERT_TRUE(client.tap("assist_close_button_"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.find("swich_button_") == nullptr; }, "the panel to close"));
 }
 
 TEST_F(LoginRoad, TheRoleListDeletesARoleOnlyForTheTypedWord) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/engine/base/UserDefault.hpp"
@@ -396,7 +397,11 @@ TEST_F(LoginTest, ReconnectRequestCarriesAccountTokenPlayerAndPlatform) {
                          .expect(PT_CLIENT_RECONNECT,
                                  {Field::str("hero"), Field::str("tok"), Field::u32(4242), Field::u8(0)}));
     ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
-    ASSERT_TRUE(until([&] { return server.scriptResult().attached; }));
+    // The connect's own request first, so the two cannot cross.
+    ASSERT_TRUE(until([&] {
+        const auto types = server.receivedTypes();
+        return std::find(types.begin(), types.end(), PT_GET_PLAYERLIST) != types.end();
+    }));
     login->send_reconnect();
     ASSERT_TRUE(until([&] { return server.scriptResult().finished; }));
     EXPECT_TRUE(server.scriptResult().ok());

@@ -3,6 +3,8 @@
 // check, creation with its name rules, the delete dialog and the confirmed deletion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine/core/Director.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/korin/warn/Warn.hpp"
@@ -64,9 +66,15 @@ protected:
         }
         logins_before_ = 0;
         logins_before_ = logins_received();
+        const auto before = server.receivedTypes();
+        const auto lists_before = std::count(before.begin(), before.end(), PT_GET_PLAYERLIST);
         server.runScript(full);
         ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
-        ASSERT_TRUE(until([&] { return server.scriptResult().attached; }));
+        // The connect's own request first, so that nothing the screens send can overtake it.
+        ASSERT_TRUE(until([&] {
+            const auto types = server.receivedTypes();
+            return std::count(types.begin(), types.end(), PT_GET_PLAYERLIST) > lists_before;
+        }));
     }
     // The role scene with the given list, loaded and built.
     std::shared_ptr<KzSceneRole> open(const std::vector<KzRoleRecord>& list) {
