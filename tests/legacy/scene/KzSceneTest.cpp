@@ -11,6 +11,8 @@
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/base/UserDefault.hpp"
 #include "platform/engine/core/TestDriver.hpp"
+#include "platform/engine/shader/ShaderCache.hpp"
+#include "platform/engine/shader/ShaderProgram.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzSession.hpp"
@@ -20,6 +22,7 @@
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Login/KzSceneLogin.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
@@ -28,10 +31,10 @@
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneGame.hpp"
-#include "src/legacy/Scene/KzSceneLogin.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
+#include "tests/legacy/scene/WorldFixture.hpp"
 #include "tools/gameserver/GameServer.hpp"
 
 namespace {
@@ -42,17 +45,11 @@ constexpr int TOWN_B = 102;
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::AudioEngine::instance().setForceSilent(true);
-        KzSession::clear();
-        KzNetHooks::instance().reset();
-        KzSessionSeams::instance().reset();
-        KzSceneSeams::instance().reset();
-        KzTimerMng::clear_all_timer();
-        // The host record and screen globals come from the compatibility layer; its boot
-        // module is a stand-in so the whole game layer does not load.
-        LegacyCompat::unload();
-        ModuleRegistry::instance().register_module(LegacyCompat::BOOT_MODULE, [] { return std::any{}; });
-        LegacyCompat::load();
+        world_test::clean_session();
+        // The role scene's buttons start disabled, drawn grey.
+        for (const char* name : {"gray", "default"})
+            engine::ShaderCache::instance().addGLProgram(
+                engine::ShaderProgram::createWithByteArrays("void main(){}", "void main(){}"), name);
         g_socket() = std::make_shared<KzNetwork>();
         KzSession::make_members({"KzSceneMng", "KzLayerMng", "KzPlayerMng", "KzSceneController"});
         auto layer = [] { return std::static_pointer_cast<KzNode>(std::make_shared<KzLayer>()); };
@@ -110,9 +107,20 @@ TEST_F(SceneTest, RemembersTheLastTownLeftOnlyWhenLeavingATown) {
     EXPECT_EQ(mng->pre_scene_type_, SCENE_TYPE_NORMAL);
 }
 
+// A login scene that counts the calls of its scene-data teardown.
+struct CountingLogin : KzSceneLogin {
+    explicit CountingLogin(int& count) : count_(count) {}
+    void destroy_scene_data() override {
+        ++count_;
+        KzSceneLogin::destroy_scene_data();
+    }
+    int& count_;
+};
+
 TEST_F(SceneTest, EachSwitchReleasesTheSessionAndTheOldSceneDataTwice) {
     int destroyed = 0;
-    KzSceneLogin::on_destroy_data() = [&](KzSceneLogin&) { ++destroyed; };
+    KzSceneMng::set_maker(
+        SCENE_LOGIN, [&](std::optional<int>, int) { return std::make_shared<CountingLogin>(destroyed); });
     int purged = 0;
     KzSessionSeams::instance().purge_battle_animations = [&] { ++purged; };
     mng->run_scene();
@@ -122,7 +130,8 @@ TEST_F(SceneTest, EachSwitchReleasesTheSessionAndTheOldSceneDataTwice) {
     EXPECT_EQ(purged, 1);
     EXPECT_TRUE(login->is_destroyed());
     EXPECT_NE(mng->get_current_scene(), login);
-    KzSceneLogin::on_destroy_data() = nullptr;
+    KzSceneMng::set_maker(SCENE_LOGIN,
+                          [](std::optional<int>, int) { return std::make_shared<KzSceneLogin>(); });
 }
 
 TEST_F(SceneTest, TheBattleLogOpensWithTheFirstTownWhoseFolderTakesIt) {
@@ -309,9 +318,27 @@ TEST_F(SceneTest, ANewCharacterPlaysTheOpeningBattleWithItsJobFirst) {
 }
 
 TEST_F(SceneTest, StoresTheRolePlayedLastUnderAccountAndServer) {
-    KzSceneSeams::instance().login_record = [] { return KzLoginRecord{"abc", 3, "s3"}; };
+    KzSceneSeams::instance().login_record = [] { return KzLoginRecord{"abc", "3", "s3"}; };
     KzSession::get<KzSceneController>(KzSceneController::MEMBER)->on_enter_scene(*enter_scene(TOWN_A, 0, 77));
     EXPECT_EQ(engine::UserDefault::instance().getStringForKey("loginabc3"), "77");
+}
+
+TEST_F(SceneTest, ServerIdsStayTheirTextInTheStoredKeyTheHooksAndTheRoleReport) {
+    // A server id is the server list's text: a leading zero or letters must survive.
+    auto& host = platform();
+    std::string notified, created_on;
+    host.register_notification = [&](const std::string& account) { notified = account; };
+    host.create_role_log = [&](const std::string&, const std::string& server_id) { created_on = server_id; };
+    for (const std::string id : {"3", "03", "s1", ""}) {
+        SCOPED_TRACE("server id '" + id + "'");
+        KzSceneSeams::instance().login_record = [id] { return KzLoginRecord{"abc", id, "name"}; };
+        auto controller = KzSession::get<KzSceneController>(KzSceneController::MEMBER);
+        controller->on_enter_scene(*enter_scene(TOWN_A, 1, 77));  // newly created: the creation hook runs
+        EXPECT_EQ(engine::UserDefault::instance().getStringForKey("loginabc" + id), "77");
+        EXPECT_EQ(notified, "abcS" + id);
+        EXPECT_EQ(created_on, id);
+        engine::UserDefault::instance().setStringForKey("loginabc" + id, "");
+    }
 }
 
 class EnterWorldLoopback : public SceneTest {
