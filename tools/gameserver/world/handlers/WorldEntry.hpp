@@ -14,6 +14,16 @@ namespace tools::world {
 // ST_ENTER_SCENE: the own character in the 51 fields the client reads, in their order.
 korin::Packet enterScenePacket(Context& cx, const Role& role);
 
+// ST_QUEST_LIST: the role's quests as its main-quest progress gives them (the quest side).
+korin::Packet questListPacket(Context& cx, const Role& role);
+
+// A new level of a role in play: its values, its main partner's and ST_LEVEL_UP, in order.
+std::vector<korin::Packet> levelUpPackets(const Role& role);
+
+// The battle side's answer to PT_NTF_TELEPORT_COMPLETE from a role inside a stage battle (the
+// stage data); the world hands the confirmation over when the session is in a stage.
+void stageTeleportComplete(Context& cx, const Role& role);
+
 // SPT_CLIENT_RECONNECT: 0 the session is resumed, -1 the player is offline.
 korin::Packet reconnectAnswer(int32_t flag);
 
