@@ -102,6 +102,7 @@ TEST(ServerPrograms, BadCommandLinesAnswerTheUsageCode) {
         {&kGameServer, {"--port"}},
         {&kGameServer, {"--port", "70000"}},
         {&kGameServer, {"--port", "0", "--bogus", "1"}},
+        {&kGameServer, {"--port", "0"}},  // no data folder
         {&kWebService, {"--port", "0"}},  // no data folder
         {&kWebService, {"--data", kShippedData}},
         {&kWebService, {"--port", "-3", "--data", kShippedData}},

@@ -90,7 +90,14 @@ void PacketServer::poll(int timeoutMs) {
         }
     }
     if (fds.empty()) return;
-    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
+    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (idle_) {
+            idle_();
+            reap();
+        }
+        return;
+    }
 
     std::lock_guard<std::mutex> lock(mutex_);
     const size_t first = listenFd_ >= 0 ? 1 : 0;
@@ -104,6 +111,10 @@ void PacketServer::poll(int timeoutMs) {
     if (first == 1 && (fds[0].revents & POLLIN)) acceptAll();
     attachPendingScript();
     reap();
+    if (idle_) {
+        idle_();
+        reap();
+    }
 }
 
 void PacketServer::acceptAll() {
@@ -173,6 +184,8 @@ void PacketServer::dispatch(Link& link, korin::Packet& packet) {
     if (handler != handlers_.end()) {
         handler->second(link, packet);
         if (packet.isBad()) log("[ERR] " + protocol::name(type) + ": short or malformed packet");
+    } else if (unhandled_) {
+        unhandled_(link, packet);
     } else {
         log("unhandled " + protocol::name(type) + " from link " + std::to_string(link.id_));
     }
@@ -230,6 +243,7 @@ void PacketServer::closeLink(Link& link) {
     if (running_ && running_->linkId == link.id_) {
         failScript("step " + std::to_string(running_->next + 1) + ": link closed before it ran");
     }
+    if (linkClosed_) linkClosed_(link.id_);
 }
 
 void PacketServer::reap() {
@@ -264,6 +278,28 @@ void PacketServer::stop() {
 void PacketServer::on(uint16_t type, Handler handler) {
     std::lock_guard<std::mutex> lock(mutex_);
     handlers_[type] = std::move(handler);
+}
+
+void PacketServer::onUnhandled(Handler handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unhandled_ = std::move(handler);
+}
+
+void PacketServer::onLinkClosed(std::function<void(int linkId)> hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    linkClosed_ = std::move(hook);
+}
+
+void PacketServer::onIdle(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    idle_ = std::move(hook);
+}
+
+Link* PacketServer::findLink(int linkId) {
+    for (auto& link : links_) {
+        if (link->id_ == linkId && !link->dropping_ && !link->failed_) return link.get();
+    }
+    return nullptr;
 }
 
 void PacketServer::runScript(Script script) {

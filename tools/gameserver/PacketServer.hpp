@@ -75,6 +75,16 @@ public:
 
     // The handler table: one handler per packet type; a later call replaces the earlier one.
     void on(uint16_t type, Handler handler);
+    // The handler of every type the table lacks (without one, such a packet is logged as
+    // unhandled).
+    void onUnhandled(Handler handler);
+    // Called on the serving thread when a link has closed, with its id.
+    void onLinkClosed(std::function<void(int linkId)> hook);
+    // Called on the serving thread at the end of every round of service.
+    void onIdle(std::function<void()> hook);
+    // The open link of that id, for handlers and hooks on the serving thread only; nullptr
+    // when it closed or is closing.
+    Link* findLink(int linkId);
 
     // Gives the script to the next link that connects after this call (a link already open,
     // even one whose close the server has not seen yet, never takes it). Replaces a script
@@ -121,6 +131,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable scriptChanged_;
     std::map<uint16_t, Handler> handlers_;
+    Handler unhandled_;
+    std::function<void(int)> linkClosed_;
+    std::function<void()> idle_;
     std::vector<std::unique_ptr<Link>> links_;
     std::optional<Script> pendingScript_;
     int pendingMinLinkId_ = 0;  // the pending script goes to the first link with an id at least this

@@ -1,14 +1,20 @@
-// kzgameserver --port N [--center-port M] [--data DIR]
-// Runs the local game server and the PvP centre in one process until interrupted. Port 0 picks
-// a free port; the two chosen ports are printed on the first line of the standard output
-// ("GAME CENTER"), so a script can read them.
+// kzgameserver --port N [--center-port M] --data DIR [--content DIR]
+// Runs the local game server in world mode and the PvP centre in one process until
+// interrupted. The world keeps its state under --data (created when absent) and reads the
+// game's data modules from --content (the client's data folder of the source tree by
+// default, or $KZ_DATA_ROOT). Port 0 picks a free port; the two chosen ports are printed on the first line of
+// the standard output ("GAME CENTER"), so a script can read them. docs/run.md describes the data folder and
+// its switches.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "tools/gameserver/CenterServer.hpp"
 #include "tools/gameserver/GameServer.hpp"
+#include "tools/gameserver/world/World.hpp"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -17,7 +23,7 @@ void onSignal(int) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: kzgameserver --port N [--center-port M] [--data DIR]\n");
+    std::fprintf(stderr, "usage: kzgameserver --port N [--center-port M] --data DIR [--content DIR]\n");
     return 2;
 }
 
@@ -30,6 +36,7 @@ int main(int argc, char** argv) {
     int port = -1;
     int centerPort = 0;
     std::string data;
+    std::string content;
     if (argc % 2 == 0) return usage();
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i], value = argv[i + 1];
@@ -39,10 +46,12 @@ int main(int argc, char** argv) {
             centerPort = std::atoi(value.c_str());
         else if (key == "--data")
             data = value;
+        else if (key == "--content")
+            content = value;
         else
             return usage();
     }
-    if (port < 0 || !validPort(port) || !validPort(centerPort)) return usage();
+    if (port < 0 || !validPort(port) || !validPort(centerPort) || data.empty()) return usage();
 
     tools::CenterServer center;
     const int boundCenter = center.listen(centerPort);
@@ -50,8 +59,17 @@ int main(int argc, char** argv) {
     const int boundGame = game.listen(port);
     if (boundCenter < 0 || boundGame < 0) return 1;
     game.setCenterAddress("127.0.0.1", boundCenter);
+    std::unique_ptr<tools::world::World> world;
+    try {
+        world = std::make_unique<tools::world::World>(
+            game, tools::world::WorldOptions{data, content, game.centerHost(), boundCenter});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kzgameserver: %s\n", e.what());
+        return 1;
+    }
     std::printf("%d %d\n", boundGame, boundCenter);
-    std::printf("game server at 127.0.0.1:%d, PvP centre at 127.0.0.1:%d\n", boundGame, boundCenter);
+    std::printf("game server at 127.0.0.1:%d, PvP centre at 127.0.0.1:%d, data in %s\n", boundGame,
+                boundCenter, data.c_str());
     std::fflush(stdout);
 
     std::signal(SIGINT, onSignal);
@@ -61,6 +79,7 @@ int main(int argc, char** argv) {
         game.poll(10);
         center.poll(10);
     }
+    world.reset();
     game.stop();
     center.stop();
     return 0;

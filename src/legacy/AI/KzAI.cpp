@@ -129,12 +129,18 @@ void KzAI::heart_beat() {
 }
 
 KzAITask KzAI::do_ai() {
+    co_await std::suspend_always();  // the first heartbeat begins the first pass
     for (;;) {
-        if (std::shared_ptr<KzAIRole> slave = slave_.lock()) {
-            pass_slave_ = slave;
-            KzAIRole& role = *slave;
-            slave.reset();  // the AI must not keep its own role alive while it waits
-            co_await KzAINodeMng::run(*ai_root_, *this, role);
+        // The AI must not keep its own role alive, so it holds the role only weakly. While the
+        // role stays the same (same owner), expired() and owner_before() read the owner without
+        // changing its counts: a pass then costs no atomic operation.
+        if (!slave_.expired()) {
+            if (!pass_role_ || pass_slave_.owner_before(slave_) || slave_.owner_before(pass_slave_)) {
+                const std::shared_ptr<KzAIRole> slave = slave_.lock();
+                pass_slave_ = slave;
+                pass_role_ = slave.get();
+            }
+            if (pass_role_) co_await KzAINodeMng::run(*ai_root_, *this, *pass_role_);
         }
         co_await wait_heartbeat();
     }
@@ -142,13 +148,13 @@ KzAITask KzAI::do_ai() {
 
 // ---- blackboard and tags ----
 
-std::optional<KzAIValue> KzAI::get_blackboard(const std::string& name) const {
+std::optional<KzAIValue> KzAI::get_blackboard(std::string_view name) const {
     for (const auto& [key, value] : blackboard_)
         if (key == name) return value;
     return std::nullopt;
 }
 
-void KzAI::set_blackboard(const std::string& name, KzAIValue value) {
+void KzAI::set_blackboard(std::string_view name, KzAIValue value) {
     for (auto& [key, held] : blackboard_)
         if (key == name) {
             held = value;
@@ -157,14 +163,14 @@ void KzAI::set_blackboard(const std::string& name, KzAIValue value) {
     korin::assertFail("blackboard info not init!");
 }
 
-int64_t KzAI::blackboard_int(const std::string& name) const {
+int64_t KzAI::blackboard_int(std::string_view name) const {
     const std::optional<KzAIValue> v = get_blackboard(name);
     if (!v) return 0;
     if (const int64_t* n = std::get_if<int64_t>(&*v)) return *n;
     return std::get<bool>(*v) ? 1 : 0;
 }
 
-bool KzAI::blackboard_flag(const std::string& name) const {
+bool KzAI::blackboard_flag(std::string_view name) const {
     const std::optional<KzAIValue> v = get_blackboard(name);
     if (!v) return false;
     if (const bool* b = std::get_if<bool>(&*v)) return *b;
@@ -260,6 +266,7 @@ KzAI::Filtered KzAI::filter_skill(const std::vector<KzWeightedChoice>& pairs) co
     Filtered out;
     std::shared_ptr<KzAIRole> self = slave_.lock();
     if (!self) return out;
+    out.entries.reserve(pairs.size());
     const KzAttackerModel& model = self->get_model();
     const double now = KzBattleUtil::second();
     int64_t previous = 0;

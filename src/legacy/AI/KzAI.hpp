@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -87,11 +88,11 @@ public:
     bool is_task_ended() const { return ai_co_.done() && started_; }
 
     // --- blackboard and tags ---
-    std::optional<KzAIValue> get_blackboard(const std::string& name) const;
+    std::optional<KzAIValue> get_blackboard(std::string_view name) const;
     // Asserts "blackboard info not init!" for a key that is not one of the seven.
-    void set_blackboard(const std::string& name, KzAIValue value);
-    int64_t blackboard_int(const std::string& name) const;
-    bool blackboard_flag(const std::string& name) const;
+    void set_blackboard(std::string_view name, KzAIValue value);
+    int64_t blackboard_int(std::string_view name) const;
+    bool blackboard_flag(std::string_view name) const;
     void save_tag(int tag, KzAIBaseNode* node);
     KzAIBaseNode* get_tag(int tag) const;
 
@@ -167,5 +168,6 @@ private:
     std::coroutine_handle<> resume_point_;
     // The role the pass under way runs for; a suspended pass resumes only while it lives.
     std::weak_ptr<KzAIRole> pass_slave_;
+    KzAIRole* pass_role_ = nullptr;  // pass_slave_'s role, valid while pass_slave_ lives
     KzDelayFn install_heart_beat_;
 };

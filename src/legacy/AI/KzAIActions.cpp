@@ -24,8 +24,8 @@ void maybe_switch_prior(KzAI& ai, const KzAIChangeRate& pair) {
     auto* root = dynamic_cast<KzAIPriorSelectNode*>(ai.get_tag(KzAI::TAG_ATK_RM));
     korin::kzAssert(root != nullptr, "ai tree node not exist");
     const auto& lists = ai.get_ai_config().get_prior_state_list();
-    korin::kzAssert(pair.index >= 1 && pair.index <= static_cast<int64_t>(lists.size()),
-                    "prior state list " + std::to_string(pair.index) + " not exist");
+    if (pair.index < 1 || pair.index > static_cast<int64_t>(lists.size()))
+        korin::assertFail("prior state list " + std::to_string(pair.index) + " not exist");
     root->set_child_prior(lists[static_cast<size_t>(pair.index - 1)]);
 }
 

@@ -1,7 +1,6 @@
 #include "src/legacy/AI/KzAIBaseNode.hpp"
 
 #include "platform/engine/base/Assert.hpp"
-#include "src/legacy/AI/KzAINodeMng.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 
 KzAITask KzAIBaseNode::run(KzAI&, KzAIRole&) {
@@ -27,12 +26,4 @@ void KzAIBaseNode::p_tree(int depth) const {
               std::to_string(child->id));
         child->p_tree(depth + 1);
     }
-}
-
-KzAITask KzAIBaseNode::run_child(KzAIBaseNode& child, KzAI& ai, KzAIRole& slave) {
-    return KzAINodeMng::DEBUG ? KzAINodeMng::run(child, ai, slave) : child.run(ai, slave);
-}
-
-void KzAIDecoratorNode::require_one_child(const char* text) const {
-    korin::kzAssert(child_len_ == 1, text);
 }

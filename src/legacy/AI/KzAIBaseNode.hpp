@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/base/Assert.hpp"
+#include "src/legacy/AI/KzAINodeMng.hpp"
 #include "src/legacy/AI/KzAITask.hpp"
 
 class KzAI;
@@ -51,9 +53,10 @@ public:
     int prior_val = 10000;  // only a priority-select parent reads it; lower runs earlier
     long long id = 0;
 
-protected:
     // Runs a child directly, or through the debug trace of KzAINodeMng while it is on.
-    static KzAITask run_child(KzAIBaseNode& child, KzAI& ai, KzAIRole& slave);
+    static KzAITask run_child(KzAIBaseNode& child, KzAI& ai, KzAIRole& slave) {
+        return KzAINodeMng::DEBUG ? KzAINodeMng::run(child, ai, slave) : child.run(ai, slave);
+    }
 };
 
 class KzAIControlNode : public KzAIBaseNode {
@@ -69,7 +72,9 @@ public:
 
 protected:
     // Asserts `text` unless the node has exactly one child.
-    void require_one_child(const char* text) const;
+    void require_one_child(const char* text) const {
+        if (child_len_ != 1) korin::assertFail(text);
+    }
 };
 
 class KzAIConditionNode : public KzAIBaseNode {

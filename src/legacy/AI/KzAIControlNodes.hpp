@@ -1,6 +1,7 @@
 #pragma once
 // Control nodes: run their children in an order. A STOP from any child is passed straight
 // up. Each answers SUCCESS when it has no children.
+#include <memory>
 #include <vector>
 
 #include "src/legacy/AI/KzAIBaseNode.hpp"
@@ -27,6 +28,18 @@ public:
         int index = 0;  // child position, from 1
         int prior_val = 0;
     };
+    // The running order, shared: a run holds the order it began with, so a priority change
+    // made by a child during the run applies from the next run, and no run copies the order.
+    class PriorOrder {
+    public:
+        size_t size() const { return order_ ? order_->size() : 0; }
+        bool empty() const { return size() == 0; }
+        const Prior& operator[](size_t i) const { return (*order_)[i]; }
+
+    private:
+        friend class KzAIPriorSelectNode;
+        std::shared_ptr<const std::vector<Prior>> order_;
+    };
 
     KzAIPriorSelectNode() { name_ = "带优先级选择节点"; }
     KzAITask run(KzAI& ai, KzAIRole& slave) override;
@@ -35,7 +48,7 @@ public:
     // Rebuilds prior_list from the children, ascending by prior_val.
     void sort();
 
-    std::vector<Prior> prior_list;  // running order
+    PriorOrder prior_list;  // running order
 };
 
 // Runs its children like a sequence, repeat_time_ times over; the first FAILURE or STOP

@@ -1,18 +1,25 @@
 #pragma once
-// The resumable work of an AI: a node's run answers a KzAITask, which is either already
-// finished (leaves: a plain result, no coroutine frame) or a lazily started coroutine
-// (control nodes, decorators and the AI's own pass loop) that a parent co_awaits.
+// The resumable work of an AI: a node's run answers a KzAITask, which is either finished
+// (leaves: a plain result, no coroutine frame; control nodes and decorators that ran to their
+// end at once) or a coroutine suspended until a later heartbeat, which a parent co_awaits.
 //
-// Awaiting a child transfers control straight into it; when the child finishes, control
-// transfers straight back to the awaiting parent. A coroutine that waits for the next
-// heartbeat (KzAIHeartbeatWait) records where it stands and gives control back to
-// whoever resumed the chain, so the heartbeat later continues exactly there, however deep.
+// A coroutine starts at once, inside the call that creates it, like a plain call, so a pass
+// that never waits runs as nested calls. A coroutine that waits for the next heartbeat
+// (KzAIHeartbeatWait) records where it stands and returns; each parent that awaits it then
+// records itself as the one to continue and returns too, up to whoever resumed the chain.
+// When the heartbeat later continues the waiting coroutine and it finishes, control
+// transfers straight back to its awaiting parent, however deep.
 //
 // An exception raised inside the chain travels up through the awaiting parents like a
 // plain call's exception and finally ends the outermost task (done() then holds).
+//
+// Frames come from KzAIFramePool, so a heartbeat in steady state allocates none.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
+
+#include "src/legacy/AI/KzAIFramePool.hpp"
 
 class KzAITask {
 public:
@@ -21,12 +28,19 @@ public:
         std::exception_ptr error_;
         std::coroutine_handle<> continuation_;
 
+        static void* operator new(std::size_t size) { return KzAIFramePool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            KzAIFramePool::release(frame, size);
+        }
+
         KzAITask get_return_object() {
             return KzAITask(std::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
+            // Back to the parent that awaits this coroutine; when it finished inside the call
+            // that created it, no parent awaits yet and control returns to that call.
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 std::coroutine_handle<> next = h.promise().continuation_;
                 return next ? next : std::noop_coroutine();
@@ -58,9 +72,10 @@ public:
 
     // --- awaited by a parent ---
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
+    // The child waits for a heartbeat: the parent waits with it, to be continued when the
+    // child finishes.
+    void await_suspend(std::coroutine_handle<> awaiting) noexcept {
         handle_.promise().continuation_ = awaiting;
-        return handle_;
     }
     int await_resume() const {
         if (!handle_) return value_;
@@ -69,8 +84,10 @@ public:
     }
 
     // --- driven from outside (the AI's outermost task) ---
-    // The coroutine's handle; empty for a finished-at-once task.
-    std::coroutine_handle<> handle() const { return handle_; }
+    // The suspended coroutine's handle; empty for a finished task.
+    std::coroutine_handle<> handle() const {
+        return handle_ && !handle_.done() ? std::coroutine_handle<>(handle_) : std::coroutine_handle<>();
+    }
     bool done() const { return !handle_ || handle_.done(); }
     // The exception that ended the task, if any.
     std::exception_ptr error() const { return handle_ ? handle_.promise().error_ : nullptr; }

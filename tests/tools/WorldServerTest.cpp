@@ -1,0 +1,760 @@
+// The game server program in world mode, as a process on a data folder of its own: one test per
+// exchange of the login road and the world entry, the switches of its control file, its state
+// surviving a SIGKILL, and malformed or unknown requests refused while it stays up.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
+#include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Data/prop_scenes.hpp"
+#include "src/legacy/Model/KzAttrCode.hpp"
+#include "tests/tools/ChildProcess.hpp"
+#include "tests/tools/TestClient.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using kztest::TestClient;
+using tools::Field;
+
+const std::string kGameServer = std::string(KZ_BINARY_DIR) + "/tools/gameserver/kzgameserver";
+
+// The town a new role enters and its entry tile, as the world map and scene record give them.
+constexpr int kFirstTown = 101;
+
+// The game server on a data folder that lives as long as this object; the program can be
+// stopped and started again on the same folder.
+class WorldProgram {
+public:
+    WorldProgram() {
+        static std::atomic<int> n{0};
+        data_ = fs::temp_directory_path() /
+                ("kz_world_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+        fs::remove_all(data_);
+    }
+    ~WorldProgram() {
+        child_.reset();
+        fs::remove_all(data_);
+    }
+
+    const fs::path& data() const { return data_; }
+
+    // Starts the program; false (with the reason in the test log) when it did not report its ports.
+    bool start() {
+        child_ = std::make_unique<kztest::ChildProcess>(
+            kGameServer, std::vector<std::string>{"--port", "0", "--data", data_.string()});
+        if (!child_->started()) return false;
+        const auto ports = child_->readLine(10s);
+        if (!ports) return false;
+        std::istringstream(*ports) >> game >> center;
+        return game > 0 && center > 0;
+    }
+    void signal(int sig) { child_->sendSignal(sig); }
+    std::optional<int> waitExit() { return child_->waitExit(5s); }
+    bool running() { return child_ && !child_->waitExit(0ms); }
+
+    // Replaces the control file the way a test should: written beside it, then renamed over it.
+    void control(const std::string& json) {
+        const fs::path tmp = data_ / "control.json.new";
+        std::ofstream(tmp) << json;
+        fs::rename(tmp, data_ / "control.json");
+    }
+
+    int game = 0;
+    int center = 0;
+
+private:
+    fs::path data_;
+    std::unique_ptr<kztest::ChildProcess> child_;
+};
+
+struct RoleRow {
+    int32_t id = 0;
+    std::string account, name;
+    int32_t level = 0, job = 0;
+};
+
+// ST_ENTER_SCENE read in the order the client reads it (the fields this test looks at kept).
+struct EnterScene {
+    int32_t objid = 0, scene = 0, x = 0, y = 0;
+    uint32_t playerId = 0;
+    std::string name, account;
+    int level = 0, sex = 0, job = 0;
+    int32_t exp = 0, limitExp = 0;
+    uint32_t maxLevel = 0, openTime = 0;
+    int newCreate = -1;
+};
+
+// A received packet with its reader.
+class Answer {
+public:
+    explicit Answer(korin::Packet packet) : packet_(std::move(packet)), in_(packet_) {}
+    uint16_t getType() const { return packet_.getType(); }
+    uint32_t readUint() { return in_.readUint(); }
+    int32_t readInt() { return in_.readInt(); }
+    uint16_t readUshort() { return in_.readUshort(); }
+    uint8_t readUbyte() { return in_.readUbyte(); }
+    std::string readString() { return in_.readString(); }
+    bool isBad() const { return in_.isBad(); }
+    std::size_t remaining() const { return in_.remaining(); }
+
+private:
+    korin::Packet packet_;
+    korin::PacketReader in_;
+};
+
+std::unique_ptr<Answer> expectNext(TestClient& c, uint16_t type, std::chrono::milliseconds wait = 2000ms) {
+    auto p = c.receive(wait);
+    if (!p) {
+        ADD_FAILURE() << protocol::name(type) << " expected, nothing came";
+        return nullptr;
+    }
+    if (p->getType() != type) {
+        ADD_FAILURE() << protocol::name(type) << " expected, got " << protocol::name(p->getType());
+        return nullptr;
+    }
+    return std::make_unique<Answer>(std::move(*p));
+}
+
+std::vector<RoleRow> readRoles(Answer& p) {
+    std::vector<RoleRow> out;
+    const int32_t n = p.readInt();
+    for (int32_t i = 0; i < n && !p.isBad(); ++i) {
+        RoleRow r;
+        r.id = p.readInt();
+        r.account = p.readString();
+        r.name = p.readString();
+        r.level = p.readInt();
+        r.job = p.readInt();
+        out.push_back(r);
+    }
+    EXPECT_FALSE(p.isBad());
+    EXPECT_EQ(p.remaining(), 0u);
+    return out;
+}
+
+EnterScene readEnterScene(Answer& p) {
+    EnterScene e;
+    e.objid = p.readInt();
+    e.scene = p.readInt();
+    e.x = p.readInt();
+    e.y = p.readInt();
+    e.playerId = p.readUint();
+    e.name = p.readString();
+    e.account = p.readString();
+    e.level = p.readUbyte();
+    for (int i = 0; i < 4; ++i) p.readInt();  // reputation, weapon, clothing, mount
+    p.readUbyte();
+    p.readUbyte();
+    p.readUshort();
+    e.sex = p.readUbyte();
+    e.job = p.readUbyte();
+    e.exp = p.readInt();
+    e.limitExp = p.readInt();
+    for (int i = 0; i < 8; ++i) p.readInt();  // gold .. GM level
+    const uint32_t skills = p.readUint();
+    for (uint32_t i = 0; i < skills && !p.isBad(); ++i) p.readUint(), p.readUint();
+    e.maxLevel = p.readUint();
+    e.openTime = p.readUint();
+    p.readUint();  // service timer
+    p.readInt();
+    p.readString();
+    p.readInt();
+    p.readInt();
+    p.readUbyte();
+    for (int i = 0; i < 13; ++i) p.readUint();  // magic count .. current stage
+    const uint32_t buffs = p.readUint();
+    for (uint32_t i = 0; i < buffs && !p.isBad(); ++i) p.readUint(), p.readUint();
+    e.newCreate = p.readUbyte();
+    EXPECT_FALSE(p.isBad()) << "ST_ENTER_SCENE shorter than its 51 fields";
+    EXPECT_EQ(p.remaining(), 0u) << "bytes after the 51 fields of ST_ENTER_SCENE";
+    return e;
+}
+
+class WorldServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()) << kGameServer; }
+
+    std::unique_ptr<TestClient> connect() {
+        auto c = std::make_unique<TestClient>(server.game);
+        EXPECT_TRUE(c->connected());
+        return c;
+    }
+
+    std::vector<RoleRow> roleList(TestClient& c, const std::string& account) {
+        c.send(PT_GET_PLAYERLIST, {Field::str(account), Field::str(""), Field::i8(0)});
+        auto p = expectNext(c, ST_LOGIN_QUEST_ROLE);
+        return p ? readRoles(*p) : std::vector<RoleRow>{};
+    }
+
+    // The game start that answers a role login or a creation; the character it describes.
+    std::optional<EnterScene> gameStart(TestClient& c) {
+        if (!expectNext(c, ST_GAMESTART)) return std::nullopt;
+        auto enter = expectNext(c, ST_ENTER_SCENE);
+        if (!enter) return std::nullopt;
+        const EnterScene e = readEnterScene(*enter);
+        auto info = expectNext(c, ST_GAMESERVER_INFO);
+        if (!info) return std::nullopt;
+        info->readString();
+        EXPECT_EQ(info->readString(), "127.0.0.1");
+        EXPECT_EQ(info->readUint(), static_cast<uint32_t>(server.center)) << "the PvP centre it runs";
+        for (int i = 0; i < 5; ++i) info->readUint();
+        info->readUbyte();
+        info->readUbyte();
+        EXPECT_FALSE(info->isBad());
+        EXPECT_EQ(info->remaining(), 0u);
+        if (!expectNext(c, ST_SEND_ALL_CNT_CTRL)) return std::nullopt;
+        return e;
+    }
+
+    std::optional<EnterScene> create(TestClient& c, const std::string& account, const std::string& name,
+                                     int job = 1, int sex = 1) {
+        c.send(PT_CREATE_PLAYER, {Field::i8(static_cast<int8_t>(job)), Field::i8(static_cast<int8_t>(sex)),
+                                  Field::str(name), Field::str(account)});
+        return gameStart(c);
+    }
+
+    // A hint refusal: the wait overlay goes and a text is shown.
+    std::string expectHint(TestClient& c) {
+        if (!expectNext(c, ST_REMOVE_WAIT)) return "";
+        auto hint = expectNext(c, SPT_HINT_TEXT);
+        return hint ? hint->readString() : "";
+    }
+
+    // Still serving: a ping is answered.
+    bool answersPing() {
+        TestClient probe(server.game);
+        probe.send(PT_PING);
+        auto p = probe.receive();
+        return p && p->getType() == SPT_PING;
+    }
+
+    WorldProgram server;
+};
+
+TEST_F(WorldServerTest, AnswersThePingOfEachLink) {
+    auto a = connect();
+    auto b = connect();
+    for (TestClient* c : {a.get(), b.get(), a.get()}) {
+        c->send(PT_PING);
+        auto p = expectNext(*c, SPT_PING);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->remaining(), 0u);
+    }
+}
+
+TEST_F(WorldServerTest, RoleListHoldsTheAccountsOwnRolesInCreationOrder) {
+    auto c = connect();
+    EXPECT_TRUE(roleList(*c, "wukong").empty()) << "a new account has no role";
+    ASSERT_TRUE(create(*c, "wukong", "悟空"));
+    auto d = connect();
+    roleList(*d, "bajie");
+    ASSERT_TRUE(create(*d, "bajie", "八戒", 4, 1));
+    auto e = connect();
+    roleList(*e, "wukong");
+    ASSERT_TRUE(create(*e, "wukong", "行者", 2, 0));
+
+    auto f = connect();
+    const auto roles = roleList(*f, "wukong");
+    ASSERT_EQ(roles.size(), 2u);
+    EXPECT_EQ(roles[0].name, "悟空");
+    EXPECT_EQ(roles[0].account, "wukong");
+    EXPECT_EQ(roles[0].level, 1);
+    EXPECT_EQ(roles[0].job, 1);
+    EXPECT_EQ(roles[1].name, "行者");
+    EXPECT_EQ(roles[1].job, 2);
+    EXPECT_LT(roles[0].id, roles[1].id);
+}
+
+TEST_F(WorldServerTest, ANewRoleStartsTheGameInTheFirstTownAsNewlyCreated) {
+    auto c = connect();
+    roleList(*c, "tang");
+    const auto e = create(*c, "tang", "三藏", 3, 0);
+    ASSERT_TRUE(e);
+    const auto& town = prop_scenes().get(kFirstTown);
+    EXPECT_EQ(e->scene, kFirstTown);
+    EXPECT_EQ(e->x, town.enter_pos.at(0).x);
+    EXPECT_EQ(e->y, town.enter_pos.at(0).y);
+    EXPECT_EQ(e->name, "三藏");
+    EXPECT_EQ(e->account, "tang");
+    EXPECT_EQ(e->job, 3);
+    EXPECT_EQ(e->sex, 0);
+    EXPECT_EQ(e->level, 1);
+    EXPECT_EQ(e->newCreate, 1) << "the client plays the opening battle first";
+    EXPECT_EQ(static_cast<uint32_t>(e->objid), e->playerId);
+    EXPECT_GT(e->limitExp, 0);
+    EXPECT_EQ(e->maxLevel, 200u);
+    EXPECT_GT(e->openTime, 0u);
+}
+
+TEST_F(WorldServerTest, CreationIsRefusedForBadOrTakenNamesAndForeignAccounts) {
+    {
+        auto c = connect();
+        roleList(*c, "first");
+        ASSERT_TRUE(create(*c, "first", "紫霞"));
+    }
+    struct Case {
+        const char* what;
+        bool listFirst;  // the link asked for its role list before
+        int job, sex;
+        std::string name, account;
+    };
+    const Case cases[] = {
+        {"taken name", true, 2, 0, "紫霞", "second"},
+        {"16 bytes", true, 1, 1, "abcdefghijklmnop", "second"},
+        {"six Chinese characters", true, 1, 1, "一二三四五六", "second"},
+        {"empty name", true, 1, 1, "", "second"},
+        {"broken UTF-8", true, 1, 1, std::string("a\xE4\xB8", 3), "second"},
+        {"control character", true, 1, 1, "a\nb", "second"},
+        {"class 0", true, 0, 1, "白龙", "second"},
+        {"class 5", true, 5, 1, "白龙", "second"},
+        {"sex 2", true, 1, 2, "白龙", "second"},
+        {"another account than the link's", true, 1, 1, "白龙", "first"},
+        {"no role list asked for", false, 1, 1, "白龙", "second"},
+    };
+    for (const Case& k : cases) {
+        auto c = connect();
+        if (k.listFirst) roleList(*c, "second");
+        c->send(PT_CREATE_PLAYER,
+                {Field::i8(static_cast<int8_t>(k.job)), Field::i8(static_cast<int8_t>(k.sex)),
+                 Field::str(k.name), Field::str(k.account)});
+        auto p = c->receive();
+        ASSERT_TRUE(p) << k.what;
+        EXPECT_EQ(p->getType(), SPT_CREATE_PLAYER_ERR) << k.what << ": " << protocol::name(p->getType());
+        EXPECT_FALSE(c->receive(50ms)) << k.what << ": nothing follows the refusal";
+    }
+    auto c = connect();
+    EXPECT_TRUE(roleList(*c, "second").empty()) << "no refused creation left a role";
+    // Fifteen bytes are a name.
+    ASSERT_TRUE(create(*c, "second", "五个中文字"));
+}
+
+TEST_F(WorldServerTest, RoleLoginStartsTheGameWithThatRoleOnly) {
+    auto c = connect();
+    roleList(*c, "sha");
+    const auto made = create(*c, "sha", "沙僧");
+    ASSERT_TRUE(made);
+    auto other = connect();
+    roleList(*other, "niu");
+    const auto foreign = create(*other, "niu", "牛魔王");
+    ASSERT_TRUE(foreign);
+
+    auto d = connect();
+    const auto roles = roleList(*d, "sha");
+    ASSERT_EQ(roles.size(), 1u);
+    d->send(PT_LOGIN_ROLE, {Field::i32(roles[0].id), Field::str("sha")});
+    const auto e = gameStart(*d);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->playerId, static_cast<uint32_t>(roles[0].id));
+    EXPECT_EQ(e->name, "沙僧");
+    EXPECT_TRUE(c->closedByServer()) << "the link that played the role before is closed";
+
+    struct Case {
+        const char* what;
+        int32_t id;
+        std::string account;
+    };
+    const Case refused[] = {
+        {"another account's role", static_cast<int32_t>(foreign->playerId), "sha"},
+        {"a role that does not exist", 999999, "sha"},
+        {"an account the link did not log in with", static_cast<int32_t>(foreign->playerId), "niu"},
+    };
+    for (const Case& k : refused) {
+        auto f = connect();
+        roleList(*f, "sha");
+        f->send(PT_LOGIN_ROLE, {Field::i32(k.id), Field::str(k.account)});
+        EXPECT_FALSE(expectHint(*f).empty()) << k.what;
+    }
+}
+
+TEST_F(WorldServerTest, DeletionNeedsTheRolesOwnRecordAndRemovesIt) {
+    auto c = connect();
+    roleList(*c, "gui");
+    ASSERT_TRUE(create(*c, "gui", "白骨精", 2, 0));
+    auto d = connect();
+    auto roles = roleList(*d, "gui");
+    ASSERT_EQ(roles.size(), 1u);
+    const RoleRow r = roles[0];
+    d->send(PT_DELETE_PLAYER, {Field::str("gui"), Field::i32(r.id), Field::i32(r.job), Field::str(r.name)});
+    EXPECT_EQ(expectHint(*d), "角色正在游戏中") << "the role plays on the link that made it";
+    // Logged in here, the role plays on this link, which may then delete it.
+    d->send(PT_LOGIN_ROLE, {Field::i32(r.id), Field::str("gui")});
+    ASSERT_TRUE(gameStart(*d));
+
+    struct Case {
+        const char* what;
+        std::string account, name;
+        int32_t id, job;
+    };
+    const Case refused[] = {
+        {"other name", "gui", "白骨", r.id, r.job},
+        {"other class", "gui", r.name, r.id, r.job + 1},
+        {"other id", "gui", r.name, r.id + 1, r.job},
+        {"other account", "ren", r.name, r.id, r.job},
+    };
+    for (const Case& k : refused) {
+        d->send(PT_DELETE_PLAYER,
+                {Field::str(k.account), Field::i32(k.id), Field::i32(k.job), Field::str(k.name)});
+        EXPECT_FALSE(expectHint(*d).empty()) << k.what;
+    }
+    d->send(PT_DELETE_PLAYER, {Field::str("gui"), Field::i32(r.id), Field::i32(r.job), Field::str(r.name)});
+    auto done = expectNext(*d, SPT_DELETE_PLAYER);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->readInt(), r.id);
+    EXPECT_EQ(done->readString(), "gui");
+    auto e = connect();
+    EXPECT_TRUE(roleList(*e, "gui").empty());
+    // The name is free again.
+    ASSERT_TRUE(create(*e, "gui", "白骨精"));
+}
+
+TEST_F(WorldServerTest, JoiningTheWorldGivesTheTownsStateAndEndsTheNewRole) {
+    auto c = connect();
+    roleList(*c, "zixia");
+    const auto e = create(*c, "zixia", "紫霞仙子", 2, 0);
+    ASSERT_TRUE(e);
+    c->send(PT_JOIN_GAME);
+    ASSERT_TRUE(expectNext(*c, ST_JOIN_GAME_END));
+
+    auto partners = expectNext(*c, ST_ALL_PARTNER_NVAL);
+    ASSERT_TRUE(partners);
+    ASSERT_EQ(partners->readUbyte(), 1);
+    partners->readUint();
+    EXPECT_EQ(partners->readUint(), e->playerId);
+    EXPECT_EQ(partners->readString(), "紫霞仙子");
+    partners->readUint();
+    EXPECT_EQ(partners->readUint(), 2u) << "a character's combatant id is its job";
+    EXPECT_EQ(partners->readUbyte(), 2);
+    partners->readUbyte();
+    partners->readUint();
+    EXPECT_EQ(partners->readUbyte(), 1) << "the character is the main partner";
+    const int pairs = partners->readUbyte();
+    for (int i = 0; i < pairs; ++i) partners->readUshort(), partners->readInt();
+    EXPECT_EQ(partners->readUbyte(), 0);
+    EXPECT_FALSE(partners->isBad());
+    EXPECT_EQ(partners->remaining(), 0u);
+
+    auto values = expectNext(*c, ST_SET_NVAL);
+    ASSERT_TRUE(values);
+    values->readUint();
+    const int n = values->readUbyte();
+    std::map<uint16_t, int32_t> byCode;
+    for (int i = 0; i < n; ++i) {
+        const uint16_t code = values->readUshort();
+        byCode[code] = values->readInt();
+    }
+    EXPECT_EQ(values->remaining(), 0u);
+    EXPECT_EQ(byCode[KzAttrCode::LV], 1);
+    EXPECT_EQ(byCode[KzAttrCode::LEVEL_UP_EXP], e->limitExp);
+
+    auto npcs = expectNext(*c, ST_ALL_NPC);
+    ASSERT_TRUE(npcs);
+    const auto& town = prop_scenes().get(kFirstTown);
+    const int count = npcs->readUbyte();
+    ASSERT_EQ(count, static_cast<int>(town.npc.size()));
+    std::set<std::pair<uint32_t, uint32_t>> tiles;
+    for (int i = 0; i < count; ++i) {
+        npcs->readUint();
+        EXPECT_EQ(npcs->readUint(), static_cast<uint32_t>(town.npc[static_cast<size_t>(i)].id));
+        npcs->readString();
+        npcs->readString();
+        npcs->readUbyte();
+        EXPECT_FALSE(npcs->readString().empty()) << "NPC " << i << " has its name";
+        npcs->readString();
+        npcs->readUbyte();
+        npcs->readUbyte();
+        const uint32_t x = npcs->readUint(), y = npcs->readUint();
+        ASSERT_TRUE(y >= 1 && y <= town.tile.size() && x >= 1 && x <= town.tile[y - 1].size())
+            << x << "," << y;
+        EXPECT_NE(town.tile[y - 1][x - 1], 1) << "NPC " << i << " stands on a closed tile";
+        EXPECT_TRUE(tiles.insert({x, y}).second) << "two NPCs on one tile";
+    }
+    EXPECT_EQ(npcs->remaining(), 0u);
+
+    // The next login of the role enters the town at once.
+    auto d = connect();
+    const auto roles = roleList(*d, "zixia");
+    d->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str("zixia")});
+    const auto again = gameStart(*d);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->newCreate, 0);
+}
+
+TEST_F(WorldServerTest, TheTownsNpcsAreAskedForAgainAndMovesAreKept) {
+    auto c = connect();
+    roleList(*c, "ma");
+    ASSERT_TRUE(create(*c, "ma", "白龙马"));
+    c->send(PT_JOIN_GAME);
+    for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_SET_NVAL, ST_ALL_NPC})
+        ASSERT_TRUE(expectNext(*c, t));
+    c->send(PT_GET_ALL_NPC);
+    ASSERT_TRUE(expectNext(*c, ST_ALL_NPC));
+    c->send(PT_PLAYER_MOVE, {Field::u32(25), Field::u32(12), Field::u32(1)});
+    c->send(PT_PLAYER_MOVE, {Field::u32(9999), Field::u32(12), Field::u32(1)});
+    EXPECT_FALSE(expectHint(*c).empty()) << "a tile outside the town is refused";
+
+    auto d = connect();
+    const auto roles = roleList(*d, "ma");
+    d->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str("ma")});
+    const auto e = gameStart(*d);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->x, 25);
+    EXPECT_EQ(e->y, 12);
+}
+
+TEST_F(WorldServerTest, AReconnectingClientResumesItsRoleOnTheNewLink) {
+    auto c = connect();
+    roleList(*c, "hou");
+    const auto e = create(*c, "hou", "猴王");
+    ASSERT_TRUE(e);
+    auto other = connect();
+    roleList(*other, "yao");
+    const auto foreign = create(*other, "yao", "妖王");
+    ASSERT_TRUE(foreign);
+
+    auto d = connect();
+    d->send(PT_CLIENT_RECONNECT, {Field::str("hou"), Field::str(""), Field::u32(e->playerId), Field::i8(0)});
+    auto enter = expectNext(*d, ST_ENTER_SCENE);
+    ASSERT_TRUE(enter) << "the character comes first, so the client rejoins in place";
+    EXPECT_EQ(readEnterScene(*enter).playerId, e->playerId);
+    auto answer = expectNext(*d, SPT_CLIENT_RECONNECT);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->readInt(), 0);
+    EXPECT_TRUE(c->closedByServer()) << "the old link of the role is closed";
+    d->send(PT_JOIN_GAME);
+    EXPECT_TRUE(expectNext(*d, ST_JOIN_GAME_END));
+
+    struct Case {
+        const char* what;
+        std::string account;
+        uint32_t id;
+    };
+    const Case offline[] = {
+        {"another account's role", "hou", foreign->playerId},
+        {"a role that does not exist", "hou", 999999},
+        {"no account", "", e->playerId},
+    };
+    for (const Case& k : offline) {
+        auto f = connect();
+        f->send(PT_CLIENT_RECONNECT, {Field::str(k.account), Field::str(""), Field::u32(k.id), Field::i8(0)});
+        auto p = expectNext(*f, SPT_CLIENT_RECONNECT);
+        ASSERT_TRUE(p) << k.what;
+        EXPECT_EQ(p->readInt(), -1) << k.what;
+        EXPECT_FALSE(f->receive(50ms)) << k.what;
+    }
+}
+
+TEST_F(WorldServerTest, TheGameStartGivesEveryCounterWithItsStartingValue) {
+    auto c = connect();
+    roleList(*c, "count");
+    c->send(PT_CREATE_PLAYER, {Field::i8(1), Field::i8(1), Field::str("计数"), Field::str("count")});
+    for (uint16_t t : {ST_GAMESTART, ST_ENTER_SCENE, ST_GAMESERVER_INFO}) ASSERT_TRUE(expectNext(*c, t));
+    auto p = expectNext(*c, ST_SEND_ALL_CNT_CTRL);
+    ASSERT_TRUE(p);
+    const uint32_t n = p->readUint();
+    std::map<uint32_t, uint32_t> values;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t id = p->readUint();
+        values[id] = p->readUint();
+    }
+    EXPECT_FALSE(p->isBad());
+    EXPECT_EQ(p->remaining(), 0u);
+    EXPECT_EQ(values.size(), n) << "each counter once";
+    EXPECT_EQ(values[5], 5u) << "the arena's add-attempt counter starts at 5";
+    EXPECT_EQ(values[3], 20u) << "daily mail";
+}
+
+TEST_F(WorldServerTest, TheLoginQueueLetsTheAccountInPlaceByPlace) {
+    server.control(R"({"queue": {"ahead": 2, "ms_per_place": 300}})");
+    auto c = connect();
+    c->send(PT_GET_PLAYERLIST, {Field::str("queued"), Field::str(""), Field::i8(0)});
+    for (int place : {2, 1}) {
+        auto p = expectNext(*c, SPT_QUERY_LOGIN_QUEUE, 3000ms);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->readInt(), LOGIN_QUEUE_STATE_ONQUEUE);
+        EXPECT_EQ(p->readInt(), place) << "places ahead";
+        EXPECT_EQ(p->readInt(), 2) << "queue length";
+        p->readInt();
+        p->readInt();
+        EXPECT_EQ(p->remaining(), 0u);
+    }
+    // The queue's keep-alive is answered while the account waits.
+    c->send(PT_PING);
+    ASSERT_TRUE(expectNext(*c, SPT_PING));
+    auto allow = expectNext(*c, SPT_QUERY_LOGIN_QUEUE, 3000ms);
+    ASSERT_TRUE(allow);
+    EXPECT_EQ(allow->readInt(), LOGIN_QUEUE_STATE_ALLOW);
+    // Let in, the second role-list request is answered with the list.
+    EXPECT_TRUE(roleList(*c, "queued").empty());
+
+    server.control(R"({"queue": {"full": true}})");
+    auto f = connect();
+    f->send(PT_GET_PLAYERLIST, {Field::str("late"), Field::str(""), Field::i8(0)});
+    auto full = expectNext(*f, SPT_QUERY_LOGIN_QUEUE);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->readInt(), LOGIN_QUEUE_STATE_MAXQUEUE);
+    // The account let in before stays in.
+    c->send(PT_PING);
+    EXPECT_TRUE(expectNext(*c, SPT_PING));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldServerTest, ControlFileSwitchesAnswerTheRareCases) {
+    auto c = connect();
+    roleList(*c, "rare");
+    ASSERT_TRUE(create(*c, "rare", "稀客"));
+    const auto roles = roleList(*connect(), "rare");
+    ASSERT_EQ(roles.size(), 1u);
+
+    server.control(R"({"rules": [
+        {"request": "PT_GET_PLAYERLIST", "answer": [{"type": "SPT_SERVER_NOTSTART"}], "times": 1},
+        {"request": "PT_LOGIN_ROLE", "answer": [{"type": "SPT_RELOGIN"}], "times": 1},
+        {"request": "PT_LOGIN_ROLE", "then": [{"type": "SPT_HINT_TEXT", "fields": [["string", "欢迎回来"]]}], "times": 1},
+        {"request": "PT_JOIN_GAME", "drop": true},
+        {"request": "PT_CHAT", "answer": [{"type": "ST_CHAT", "fields": [["string", "echo"]]}]}
+    ]})");
+    auto d = connect();
+    d->send(PT_GET_PLAYERLIST, {Field::str("rare"), Field::str(""), Field::i8(0)});
+    auto busy = expectNext(*d, SPT_SERVER_NOTSTART);
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->remaining(), 0u);
+    EXPECT_EQ(roleList(*d, "rare").size(), 1u) << "the rule served once";
+    d->send(PT_CHAT, {Field::str("hi")});
+    auto echo = expectNext(*d, ST_CHAT);
+    ASSERT_TRUE(echo) << "a rule answers a request whether or not a handler serves it";
+    EXPECT_EQ(echo->readString(), "echo");
+
+    d->send(PT_LOGIN_ROLE, {Field::i32(roles[0].id), Field::str("rare")});
+    EXPECT_TRUE(expectNext(*d, SPT_RELOGIN)) << "an answer rule replaces the login";
+    d->send(PT_LOGIN_ROLE, {Field::i32(roles[0].id), Field::str("rare")});
+    ASSERT_TRUE(gameStart(*d));
+    auto hint = expectNext(*d, SPT_HINT_TEXT);
+    ASSERT_TRUE(hint) << "a then rule follows the handler's answers";
+    EXPECT_EQ(hint->readString(), "欢迎回来");
+
+    d->send(PT_JOIN_GAME);
+    EXPECT_TRUE(expectNext(*d, ST_JOIN_GAME_END));
+    EXPECT_TRUE(d->closedByServer()) << "the scripted drop after the join";
+
+    // One-shot switches reach every link once, when the file is taken.
+    auto e = connect();
+    e->send(PT_PING);
+    ASSERT_TRUE(expectNext(*e, SPT_PING));
+    server.control(
+        R"({"now": [{"type": "SPT_HINT_TEXT", "fields": [["string", "停机维护"]]}], "drop_now": true})");
+    auto notice = expectNext(*e, SPT_HINT_TEXT, 3000ms);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->readString(), "停机维护");
+    EXPECT_TRUE(e->closedByServer());
+
+    // A control file that does not parse leaves the switches in force (none here) and the
+    // server serving.
+    server.control(R"({"rules": [{"request": "PT_NO_SUCH_TYPE"}]})");
+    EXPECT_EQ(roleList(*connect(), "rare").size(), 1u);
+}
+
+TEST_F(WorldServerTest, ARoleCommittedBeforeASigkillIsThereAfterTheRestart) {
+    auto c = connect();
+    roleList(*c, "kill");
+    const auto made = create(*c, "kill", "不死");
+    ASSERT_TRUE(made);
+    c->send(PT_JOIN_GAME);
+    ASSERT_TRUE(expectNext(*c, ST_JOIN_GAME_END));
+    c->send(PT_PLAYER_MOVE, {Field::u32(20), Field::u32(12), Field::u32(1)});
+    // The move has no answer; a ping behind it on the same link proves it was served.
+    c->send(PT_PING);
+    while (auto p = c->receive()) {
+        if (p->getType() == SPT_PING) break;
+    }
+    server.signal(SIGKILL);
+    const auto status = server.waitExit();
+    ASSERT_TRUE(status && WIFSIGNALED(*status)) << "killed, not stopped";
+
+    ASSERT_TRUE(server.start()) << "the program starts again on the same data folder";
+    auto d = connect();
+    const auto roles = roleList(*d, "kill");
+    ASSERT_EQ(roles.size(), 1u);
+    EXPECT_EQ(roles[0].name, "不死");
+    EXPECT_EQ(static_cast<uint32_t>(roles[0].id), made->playerId);
+    d->send(PT_LOGIN_ROLE, {Field::i32(roles[0].id), Field::str("kill")});
+    const auto e = gameStart(*d);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->x, 20);
+    EXPECT_EQ(e->newCreate, 0) << "the join before the kill was kept";
+    // The name is still taken.
+    auto f = connect();
+    roleList(*f, "other");
+    f->send(PT_CREATE_PLAYER, {Field::i8(1), Field::i8(1), Field::str("不死"), Field::str("other")});
+    EXPECT_TRUE(expectNext(*f, SPT_CREATE_PLAYER_ERR));
+}
+
+TEST_F(WorldServerTest, MalformedAndUnknownRequestsAreRefusedAndTheServerStaysUp) {
+    auto setup = connect();
+    roleList(*setup, "victim");
+    ASSERT_TRUE(create(*setup, "victim", "受害者"));
+
+    auto withLength = [](uint16_t type, std::vector<uint8_t> body) {
+        return korin::Packet(type, std::move(body)).encode();
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> frame;
+        bool listFirst;
+        uint16_t refusal;  // the first packet of the answer
+    };
+    const Case cases[] = {
+        {"role list without fields", withLength(PT_GET_PLAYERLIST, {}), false, ST_REMOVE_WAIT},
+        {"account longer than the packet", withLength(PT_GET_PLAYERLIST, {0xFF, 0xFF, 'a'}), false,
+         ST_REMOVE_WAIT},
+        {"role login cut in its id", withLength(PT_LOGIN_ROLE, {0, 0}), true, ST_REMOVE_WAIT},
+        {"creation cut after the class", withLength(PT_CREATE_PLAYER, {1}), true, SPT_CREATE_PLAYER_ERR},
+        {"deletion cut in the name",
+         withLength(PT_DELETE_PLAYER, {0, 6, 'v', 'i', 'c', 't', 'i', 'm', 0, 0, 0, 1, 0, 0, 0, 1, 0, 9}),
+         true, ST_REMOVE_WAIT},
+        {"reconnection cut in the id", withLength(PT_CLIENT_RECONNECT, {0, 1, 'v', 0, 0, 0, 0}), false,
+         SPT_CLIENT_RECONNECT},
+        {"move cut in the row", withLength(PT_PLAYER_MOVE, {0, 0, 0, 1}), true, ST_REMOVE_WAIT},
+        {"join before any role", withLength(PT_JOIN_GAME, {}), true, ST_REMOVE_WAIT},
+        {"a type no table serves", withLength(PT_CHAT, {0, 2, 'h', 'i'}), true, ST_REMOVE_WAIT},
+        {"a server-to-client type", withLength(ST_ENTER_SCENE, {}), false, ST_REMOVE_WAIT},
+        {"a number outside the protocol", withLength(65000, {1, 2, 3}), false, ST_REMOVE_WAIT},
+    };
+    for (const Case& k : cases) {
+        auto c = connect();
+        if (k.listFirst) roleList(*c, "victim");
+        c->sendBytes(k.frame);
+        auto p = c->receive();
+        ASSERT_TRUE(p) << k.what << ": no answer";
+        EXPECT_EQ(p->getType(), k.refusal) << k.what << ": " << protocol::name(p->getType());
+        if (k.refusal == ST_REMOVE_WAIT) {
+            EXPECT_TRUE(expectNext(*c, SPT_HINT_TEXT)) << k.what;
+        } else if (k.refusal == SPT_CLIENT_RECONNECT) {
+            EXPECT_EQ(korin::PacketReader(*p).readInt(), -1) << k.what;
+        }
+        // The link stays usable after a refusal.
+        c->send(PT_PING);
+        EXPECT_TRUE(expectNext(*c, SPT_PING)) << k.what;
+    }
+    // A refused request changed nothing: the account still has its one role.
+    EXPECT_EQ(roleList(*connect(), "victim").size(), 1u);
+
+    // Input that cannot be framed drops that link only.
+    auto bad = connect();
+    bad->sendBytes({0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x01});
+    EXPECT_TRUE(bad->closedByServer());
+    EXPECT_TRUE(answersPing());
+    EXPECT_TRUE(server.running());
+}
+
+}  // namespace

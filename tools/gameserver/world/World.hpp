@@ -1,0 +1,91 @@
+#pragma once
+// The game server's world mode: it plays the server side of the client's exchanges from the
+// state in its data folder and the game's content. It takes over the packet table of a
+// PacketServer: every request type of the handler sets (handlers/Handlers.hpp) goes through
+// one dispatch that reads it with the checked Request, runs its handler inside one store
+// transaction and sends the handler's answers only after the commit; a request the tables do
+// not know, or one that is malformed or refused, is logged and answered with its refusal. The
+// server never stops on a client's input.
+//
+// The data folder holds the database (world.sqlite) and the control file (control.json,
+// Control.hpp). The world is served on the packet server's own thread, like every handler.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/gameserver/PacketServer.hpp"
+#include "tools/gameserver/world/Content.hpp"
+#include "tools/gameserver/world/Context.hpp"
+#include "tools/gameserver/world/Control.hpp"
+#include "tools/gameserver/world/Store.hpp"
+
+namespace tools::world {
+
+struct WorldOptions {
+    std::filesystem::path dataDir;      // created when absent
+    std::filesystem::path contentRoot;  // the client's data modules; empty: the built-in root
+    std::string centerHost = "127.0.0.1";
+    int centerPort = 0;  // the PvP centre this server names to its clients
+};
+
+class World {
+public:
+    // Opens the store (applying the schema's migrations), loads the content and takes over
+    // the server's table. StoreError or KzDataError when either cannot be had.
+    World(PacketServer& server, WorldOptions options);
+    // Stops the server first, so no hook runs into a world that is gone.
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Store& store() { return *store_; }
+    const Content& content() const { return *content_; }
+    const Switches& switches() const { return control_.switches(); }
+    Control& control() { return control_; }
+    const WorldOptions& options() const { return options_; }
+
+    // Sessions by link, for handlers that look at other players and for ticks.
+    const std::map<int, Session>& sessions() const { return sessions_; }
+    std::map<int, Session>& sessions() { return sessions_; }
+    Session* session(int link);
+    // The link on which the role plays now, 0 when none.
+    int linkOfRole(int64_t role) const;
+
+    // Direct sends for ticks (outside any request): to a link, and closing one.
+    void send(int link, const korin::Packet& packet);
+    void drop(int link);
+
+    void log(const std::string& line) const;
+
+    // The schema text the store was opened with.
+    static std::string schemaText();
+
+private:
+    const HandlerRow* rowOf(uint16_t type) const;
+    void dispatch(Link& link, korin::Packet& packet);
+    void refuse(const HandlerRow* row, Session& session, const std::string& why);
+    void apply(Context& cx);
+    // Takes a changed control file and carries out its one-shot switches.
+    void takeControl();
+    void idle();
+    void linkClosed(int link);
+    // Runs a tick or leave hook; a failure is logged, never thrown into the serving loop. A
+    // hook that writes to the store opens and commits its own transaction.
+    void guarded(const std::string& what, const std::function<void()>& step);
+
+    PacketServer& server_;
+    WorldOptions options_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<Content> content_;
+    Control control_;
+    std::vector<HandlerSet> sets_;
+    std::map<uint16_t, HandlerRow> rows_;
+    std::map<int, Session> sessions_;
+    std::chrono::steady_clock::time_point lastControlLook_{};
+};
+
+}  // namespace tools::world

@@ -1,0 +1,10 @@
+#include "tools/gameserver/world/handlers/Handlers.hpp"
+
+namespace tools::world {
+
+std::vector<HandlerSet> allHandlerSets() {
+    return {loginHandlers(),  worldHandlers(),  battleHandlers(), questHandlers(), growthHandlers(),
+            rewardHandlers(), socialHandlers(), guildHandlers(),  dailyHandlers()};
+}
+
+}  // namespace tools::world

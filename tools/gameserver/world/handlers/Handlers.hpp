@@ -1,0 +1,25 @@
+#pragma once
+// The world's handler sets, one file per subsystem of the client, in the order the world
+// installs them. To serve a request, add a row {PT_..., handler, refusal} to the table of the
+// subsystem that owns the request (the file named after it here); a new subsystem file adds
+// its function below and to the list in allHandlerSets (Handlers.cpp). A request type may
+// appear in one table only; the world refuses to start otherwise.
+#include <vector>
+
+#include "tools/gameserver/world/Context.hpp"
+
+namespace tools::world {
+
+HandlerSet loginHandlers();   // login road, queue, roles, reconnection, keep-alive
+HandlerSet worldHandlers();   // world entry, town values, NPCs, movement, teleports
+HandlerSet battleHandlers();  // stages and battles
+HandlerSet questHandlers();   // quests, daily quests, sweeps, practice
+HandlerSet growthHandlers();  // bag, equipment, forge, skills, fate orbs, costumes
+HandlerSet rewardHandlers();  // daily rewards, shop, VIP
+HandlerSet socialHandlers();  // chat, friends, mail, teams
+HandlerSet guildHandlers();   // guild and rankings
+HandlerSet dailyHandlers();   // activities, escort, arena, PvP
+
+std::vector<HandlerSet> allHandlerSets();
+
+}  // namespace tools::world

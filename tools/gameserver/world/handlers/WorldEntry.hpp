@@ -1,0 +1,17 @@
+#pragma once
+// The world's description of a role for the client, shared by the login road (a role login, a
+// new role, a reconnection) and the world handlers.
+#include "platform/native/Packet.hpp"
+#include "tools/gameserver/world/Context.hpp"
+#include "tools/gameserver/world/Roles.hpp"
+
+namespace tools::world {
+
+// ST_ENTER_SCENE: the own character in the 51 fields the client reads, in their order.
+korin::Packet enterScenePacket(Context& cx, const Role& role);
+
+// The world object id of a role (its player id) and of an NPC of the town.
+int32_t objectIdOfRole(int64_t roleId);
+uint32_t objectIdOfNpc(int64_t npcId);
+
+}  // namespace tools::world

@@ -1,0 +1,60 @@
+-- The local game server's state (tools/gameserver/world/Store.hpp reads this file).
+-- A migration starts at its "-- migration N: ..." line and runs to the next one. Add new
+-- tables and columns as the next migration at the end; never edit one that has been applied.
+
+-- migration 1: server facts, accounts, roles and their counters
+CREATE TABLE server_fact (
+    name TEXT PRIMARY KEY,
+    value INTEGER NOT NULL
+);
+-- The first start of this data folder: the server's opening time, in Unix seconds.
+INSERT INTO server_fact (name, value) VALUES ('opened', CAST(strftime('%s', 'now') AS INTEGER));
+
+CREATE TABLE account (
+    name TEXT PRIMARY KEY,
+    created INTEGER NOT NULL              -- Unix seconds
+);
+
+-- One row per role; its id is the player id the client sees.
+CREATE TABLE role (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    account TEXT NOT NULL REFERENCES account (name),
+    name TEXT NOT NULL UNIQUE,
+    job INTEGER NOT NULL,                 -- class 1 to 4, also the figure model
+    sex INTEGER NOT NULL,                 -- 0 or 1
+    level INTEGER NOT NULL DEFAULT 1,
+    exp INTEGER NOT NULL DEFAULT 0,
+    scene_id INTEGER NOT NULL,            -- the town the role stands in
+    x INTEGER NOT NULL,                   -- tile column
+    y INTEGER NOT NULL,                   -- tile row
+    gold INTEGER NOT NULL DEFAULT 0,
+    bind_gold INTEGER NOT NULL DEFAULT 0,
+    pay_gold INTEGER NOT NULL DEFAULT 0,
+    silver INTEGER NOT NULL DEFAULT 0,
+    bind_silver INTEGER NOT NULL DEFAULT 0,
+    xiuwei INTEGER NOT NULL DEFAULT 0,
+    reputation INTEGER NOT NULL DEFAULT 0,
+    vip INTEGER NOT NULL DEFAULT 0,
+    power INTEGER NOT NULL DEFAULT 0,     -- stamina
+    max_pass_stage_id INTEGER NOT NULL DEFAULT 0,
+    max_finish_main_task_id INTEGER NOT NULL DEFAULT 0,
+    current_task_id INTEGER NOT NULL DEFAULT 0,
+    pvp_wins INTEGER NOT NULL DEFAULT 0,
+    pvp_losses INTEGER NOT NULL DEFAULT 0,
+    pvp_win_streak INTEGER NOT NULL DEFAULT 0,
+    pvp_loss_streak INTEGER NOT NULL DEFAULT 0,
+    online_seconds INTEGER NOT NULL DEFAULT 0,
+    new_create INTEGER NOT NULL DEFAULT 1, -- 1 until the role first joins the world
+    created INTEGER NOT NULL              -- Unix seconds
+);
+CREATE INDEX role_by_account ON role (account, id);
+
+-- The server counters of a role (daily attempts and uses). day is the day number (Unix days,
+-- UTC) the value belongs to; a counter that refreshes daily starts again on a new day.
+CREATE TABLE role_counter (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    counter_id INTEGER NOT NULL,
+    value INTEGER NOT NULL,
+    day INTEGER NOT NULL,
+    PRIMARY KEY (role_id, counter_id)
+);
