@@ -60,7 +60,19 @@ void InputMapper::handle(const SDL_Event& e) {
                 break;
             }
             auto& text = director_.getTextInput();
-            if (!down || !text.isKeyboardOpen()) break;
+            if (!text.isKeyboardOpen()) {
+                // Letters and arrows are keyboard keys (the battle gamepad's); held keys repeat
+                // in SDL, which would read as fresh presses.
+                engine::KeyCode code = engine::KeyCode::Other;
+                if (key >= SDLK_a && key <= SDLK_z) code = engine::letterKey(static_cast<char>(key));
+                if (key == SDLK_LEFT) code = engine::KeyCode::ArrowLeft;
+                if (key == SDLK_RIGHT) code = engine::KeyCode::ArrowRight;
+                if (key == SDLK_UP) code = engine::KeyCode::ArrowUp;
+                if (key == SDLK_DOWN) code = engine::KeyCode::ArrowDown;
+                if (code != engine::KeyCode::Other && !e.key.repeat) dispatcher.dispatchKey(code, down);
+                break;
+            }
+            if (!down) break;
             if (key == SDLK_BACKSPACE) text.deleteBackward();
             if (key == SDLK_RETURN || key == SDLK_KP_ENTER) text.insertText("\n");
             break;

@@ -59,13 +59,20 @@ protected:
         touches->onTouchEnded = [this](const Touch& t) { seen_.push_back("ended " + describe(t)); };
         driver_.director().getEventDispatcher().addEventListenerWithFixedPriority(touches, 1);
         auto keys = KeypadListener::create();
-        keys->onKeyPressed = [this](KeyCode k) {
-            seen_.push_back(k == KeyCode::Back ? "back down" : "other");
-        };
-        keys->onKeyReleased = [this](KeyCode k) {
-            seen_.push_back(k == KeyCode::Back ? "back up" : "other");
-        };
+        keys->onKeyPressed = [this](KeyCode k) { seen_.push_back(key_name(k) + " down"); };
+        keys->onKeyReleased = [this](KeyCode k) { seen_.push_back(key_name(k) + " up"); };
         driver_.director().getEventDispatcher().addEventListenerWithFixedPriority(keys, 1);
+    }
+    static std::string key_name(KeyCode k) {
+        if (k == KeyCode::Back) return "back";
+        if (k >= KeyCode::A && k <= KeyCode::Z)
+            return std::string(1,
+                               static_cast<char>('a' + (static_cast<int>(k) - static_cast<int>(KeyCode::A))));
+        if (k == KeyCode::ArrowLeft) return "left";
+        if (k == KeyCode::ArrowRight) return "right";
+        if (k == KeyCode::ArrowUp) return "up";
+        if (k == KeyCode::ArrowDown) return "down";
+        return "other";
     }
     static std::string describe(const Touch& t) {
         return std::to_string(t.getId()) + " " + std::to_string(int(t.getLocation().x)) + "," +
@@ -103,8 +110,27 @@ TEST_F(InputMapperTest, EscapeIsTheBackKeyWithoutRepeats) {
     input_.handle(key(SDL_KEYDOWN, SDLK_ESCAPE));
     input_.handle(key(SDL_KEYDOWN, SDLK_ESCAPE, true));
     input_.handle(key(SDL_KEYUP, SDLK_ESCAPE));
-    input_.handle(key(SDL_KEYDOWN, SDLK_a));
     EXPECT_EQ(seen_, (std::vector<std::string>{"back down", "back up"}));
+}
+
+TEST_F(InputMapperTest, LettersAndArrowsAreKeysWithoutRepeatsWhileNoFieldTypes) {
+    input_.handle(key(SDL_KEYDOWN, SDLK_j));
+    input_.handle(key(SDL_KEYDOWN, SDLK_j, true));  // held: one press
+    input_.handle(key(SDL_KEYUP, SDLK_j));
+    input_.handle(key(SDL_KEYDOWN, SDLK_z));
+    input_.handle(key(SDL_KEYDOWN, SDLK_LEFT));
+    input_.handle(key(SDL_KEYUP, SDLK_DOWN));
+    input_.handle(key(SDL_KEYDOWN, SDLK_1));  // no key of the game
+    EXPECT_EQ(seen_, (std::vector<std::string>{"j down", "j up", "z down", "left down", "down up"}));
+
+    // While a field has the keyboard, letters are typed text, not keys.
+    seen_.clear();
+    auto field = TextField::create("name", "res/font/default.ttf", 20);
+    driver_.scene()->addChild(field);
+    ASSERT_TRUE(field->attachWithIME());
+    input_.handle(key(SDL_KEYDOWN, SDLK_j));
+    input_.handle(key(SDL_KEYDOWN, SDLK_UP));
+    EXPECT_TRUE(seen_.empty());
 }
 
 TEST_F(InputMapperTest, F3SwitchesTheFrameTimeReadout) {

@@ -54,7 +54,7 @@ def button(name, tex, handler, right):
 
 def friend(name, top):
     return C("KzBattleLayout_FriendState", name, [lbl("level", x=10), bar("hp", "battleui_hp_bar", x=10, y=-20)],
-             horizontalAlign="left", verticalAlign="top", top=top, width=200, height=50)
+             standalone=True, horizontalAlign="left", verticalAlign="top", top=top, width=200, height=50)
 
 
 def records():
@@ -103,12 +103,12 @@ def records():
                                            lbl("level", x=50, y=-95), bar("hp", "battleui_hp_bar", x=110, y=-40),
                                            bar("mp", "battleui_mp_bar", x=110, y=-60), lbl("hp_txt", x=180, y=-40),
                                            lbl("mp_txt", x=180, y=-60)],
-          horizontalAlign="left", verticalAlign="top", width=300, height=110),
+          standalone=True, horizontalAlign="left", verticalAlign="top", width=300, height=110),
         C("KzBattleLayout_EnemyState", "enemy", [bar("hp", "battleui_enemy_hp_bar"), lbl("hp_txt", y=-20),
                                                  lbl("name", y=20)],
-          horizontalAlign="center", verticalAlign="top", top=20, width=400, height=60),
+          standalone=True, horizontalAlign="center", verticalAlign="top", top=20, width=400, height=60),
         friend("friend1", 120), friend("friend2", 180),
-        C("KzBattleTimer", "timer", [lbl("timer", text="00:00", fontSize=24)], horizontalAlign="center",
+        C("KzBattleTimer", "timer", [lbl("timer", text="00:00", fontSize=24)], standalone=True, horizontalAlign="center",
           verticalAlign="top", top=90, width=120, height=40),
         C("UILayer", "combo_layer", [lbl("combo", text="0", fontSize=36, fontColor=[255, 204, 0])],
           horizontalAlign="right", right=40, verticalAlign="middle", middle=120, width=160, height=60),

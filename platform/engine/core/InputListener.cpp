@@ -2,6 +2,12 @@
 
 namespace engine {
 
+KeyCode letterKey(char c) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c < 'a' || c > 'z') return KeyCode::Other;
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'a'));
+}
+
 std::shared_ptr<TouchListener> TouchListener::create() {
     return std::make_shared<TouchListener>();
 }
@@ -11,7 +17,7 @@ std::shared_ptr<KeypadListener> KeypadListener::create() {
 }
 
 std::shared_ptr<CustomListener> CustomListener::create(std::string name,
-                                                                 std::function<void(EventCustom&)> fn) {
+                                                       std::function<void(EventCustom&)> fn) {
     return std::make_shared<CustomListener>(std::move(name), std::move(fn));
 }
 

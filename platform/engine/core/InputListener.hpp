@@ -14,7 +14,47 @@ namespace engine {
 
 class Node;
 
-enum class KeyCode { Back, Menu, Enter, Escape, Other };
+// Back and Menu are the phone keypad's keys; the letters and arrows come from a desktop
+// keyboard (the battle gamepad's keys), in alphabetical order from A.
+enum class KeyCode {
+    Back,
+    Menu,
+    Enter,
+    Escape,
+    Other,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    ArrowLeft,
+    ArrowRight,
+    ArrowUp,
+    ArrowDown
+};
+// The letter key of 'a' to 'z' (either case); Other for anything else.
+KeyCode letterKey(char c);
 
 // A named notification with an optional payload.
 // The name views the dispatcher's argument: valid only during the dispatch.

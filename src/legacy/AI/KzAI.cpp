@@ -16,6 +16,7 @@
 #include "src/legacy/Data/prop_partner_data.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 
@@ -43,7 +44,10 @@ const std::vector<std::pair<int, std::string>>& KzAI::ai_tree() {
     return trees;
 }
 
-KzAI::KzAI(const std::shared_ptr<KzAIRole>& slave) : math_random_(slave ? slave->get_oid() : 0), ai_co_(0) {
+KzAI::KzAI(const std::shared_ptr<KzAIRole>& slave)
+    : math_random_(slave ? slave->get_oid() : 0),
+      path_random_(static_cast<uint64_t>(slave ? slave->get_oid() : 0)),
+      ai_co_(0) {
     korin::kzAssert(slave != nullptr, "KzAI needs a role");
     slave_ = slave;
     sender_ = slave->get_sender();
@@ -405,3 +409,5 @@ void KzAI::use_skill(int64_t skill) {
             target_field = " " + std::to_string(target->get_oid());
     send("launch_skill", {std::to_string(skill), target_field});
 }
+
+static KzModuleRegistrar registrar("legacy.AI.KzAI", [] { return std::any{}; });

@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "src/korin/Random.hpp"
 #include "src/legacy/AI/KzAIConfig.hpp"
 #include "src/legacy/AI/KzAIRole.hpp"
 #include "src/legacy/AI/KzAITask.hpp"
@@ -134,6 +135,10 @@ public:
     std::weak_ptr<KzAIRole> slave_;
     KzBattleSender* sender_ = nullptr;
     MathRandom math_random_;
+    // The fixed paths' final points: the battle's own generator, seeded from the slave's
+    // object id and drawn by nothing else, so every client of a battle walks the same points
+    // whatever its display code draws in between.
+    korin::Random path_random_;
     std::shared_ptr<const KzAIConfig> ai_config_;
     std::vector<KzSkillBand> select_skill_list_;
     std::vector<KzWeightedChoice> lie_down_skill_;

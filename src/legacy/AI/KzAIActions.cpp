@@ -10,6 +10,7 @@
 #include "src/legacy/Battle/KzBattleCommandMng.hpp"
 #include "src/legacy/Battle/KzBattleSymbol.hpp"
 #include "src/legacy/Battle/KzBattleUtil.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 
@@ -216,8 +217,8 @@ KzAITask KzMoveByPath::run(KzAI& ai, KzAIRole& slave) {
         ai_move_to(ai, slave, e.x1, e.z1);
         return SUCCESS;
     }
-    // The final area: a fresh point each time, from the program's general generator.
-    korin::Random& general = korin::Random::shared();
+    // The final area: a fresh point each time, from the battle's own path generator.
+    korin::Random& general = ai.path_random_;
     const auto whole = [](double v) { return static_cast<int64_t>(std::llround(v)); };
     const int64_t x = general.uniform(whole(std::min(e.x1, e.x2)), whole(std::max(e.x1, e.x2)));
     const int64_t z = general.uniform(whole(std::min(e.z1, e.z2)), whole(std::max(e.z1, e.z2)));
@@ -257,3 +258,5 @@ KzAITask KzSkillChase::run(KzAI& ai, KzAIRole& slave) {
     }
     return SUCCESS;
 }
+
+static KzModuleRegistrar registrar("legacy.AI.KzAIActionNode", [] { return std::any{}; });

@@ -2,6 +2,7 @@
 
 #include "platform/engine/base/Assert.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 KzAITask KzAIBaseNode::run(KzAI&, KzAIRole&) {
     korin::assertFail("KzAIBaseNode run must be overridden: " + name_);
@@ -27,3 +28,5 @@ void KzAIBaseNode::p_tree(int depth) const {
         child->p_tree(depth + 1);
     }
 }
+
+static KzModuleRegistrar registrar("legacy.AI.KzAIBaseNode", [] { return std::any{}; });

@@ -6,6 +6,7 @@
 #include "src/legacy/Battle/KzBattleSymbol.hpp"
 #include "src/legacy/Battle/KzBattleUtil.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 
@@ -227,3 +228,5 @@ KzAITask KzCanControlWhenSkilling::run(KzAI&, KzAIRole& slave) {
 KzAITask KzReachExiter::run(KzAI&, KzAIRole& slave) {
     return slave.is_in_stage_exiter() ? STOP : FAILURE;
 }
+
+static KzModuleRegistrar registrar("legacy.AI.KzAIConditionNode", [] { return std::any{}; });

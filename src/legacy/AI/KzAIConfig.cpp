@@ -6,6 +6,7 @@
 #include "src/legacy/Data/prop_mon_partner.hpp"
 #include "src/legacy/Data/prop_partner_data.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 const std::vector<std::vector<KzAIPathElement>>& KzAIConfig::MovePath() {
     auto left = [](double z, double cx1, double cz1, double cx2, double cz2) {
@@ -75,3 +76,5 @@ KzAIConfig::KzAIConfig(int64_t unit_id, const KzAttackerModel* model, std::optio
     if (path >= 1 && path <= static_cast<int64_t>(MovePath().size()))
         move_path_ = MovePath()[static_cast<size_t>(path - 1)];
 }
+
+static KzModuleRegistrar registrar("legacy.AI.KzAIConfig", [] { return std::any{}; });

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/base/Assert.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 
@@ -102,3 +103,5 @@ KzAITask KzAIRepeatNode::run(KzAI& ai, KzAIRole& slave) {
     return run_in_order(
         next, failure_or_stop, [](int) { return SUCCESS; }, ai, slave);
 }
+
+static KzModuleRegistrar registrar("legacy.AI.KzAIControlNode", [] { return std::any{}; });

@@ -2,6 +2,7 @@
 
 #include "platform/engine/base/Assert.hpp"
 #include "src/legacy/AI/KzAI.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 
@@ -65,3 +66,5 @@ KzAITask KzAIUtilSuccess::run(KzAI& ai, KzAIRole& slave) {
     }
     return keep_trying(std::move(first), *children_[0], ai, slave);
 }
+
+static KzModuleRegistrar registrar("legacy.AI.KzAIDecoratorNode", [] { return std::any{}; });

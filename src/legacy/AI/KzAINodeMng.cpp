@@ -3,6 +3,7 @@
 #include "src/legacy/AI/KzAIBaseNode.hpp"
 #include "src/legacy/Battle/KzBattleUtil.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace KzAINodeMng {
 
@@ -19,3 +20,5 @@ KzAITask run(KzAIBaseNode& node, KzAI& ai, KzAIRole& slave) {
 }
 
 }  // namespace KzAINodeMng
+
+static KzModuleRegistrar registrar("legacy.AI.KzAINodeMng", [] { return std::any{}; });

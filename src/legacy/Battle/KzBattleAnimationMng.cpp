@@ -96,8 +96,12 @@ void purge() {
 
 }  // namespace KzBattleAnimationMng
 
-// Loading the module gives the session its purge of the model data.
+// Loading the module gives the session its release at every scene change and session end:
+// the retained animations (town figures add theirs on every town visit) and the model data.
 static KzModuleRegistrar registrar("legacy.Battle.KzBattleAnimationMng", [] {
-    KzSessionSeams::instance().purge_battle_animations = &KzBattleAnimationMng::purge;
+    KzSessionSeams::instance().purge_battle_animations = [] {
+        KzBattleAnimationMng::free_all();
+        KzBattleAnimationMng::purge();
+    };
     return std::any{};
 });

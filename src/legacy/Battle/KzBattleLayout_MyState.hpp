@@ -6,5 +6,4 @@
 class KzBattleLayout_MyState : public UILayer {
 public:
     using UILayer::UILayer;
-    static void register_creator();
 };

@@ -10,16 +10,12 @@
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layout/UICreator.hpp"
 #include "src/legacy/Layout/UIStage.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 KzBattleMap::KzBattleMap(UIRecord data) : UILayer(std::move(data)) {
     set_touch_children(false);
-}
-
-void KzBattleMap::register_creator() {
-    UILayoutMng::register_creator("KzBattleMap", UICreator::generate<KzBattleMap>());
 }
 
 void KzBattleMap::set_focus(std::shared_ptr<KzBattleElement> element) {
@@ -73,14 +69,16 @@ void KzBattleMap::show_arrows_direction() {
         auto top = mng ? mng->get_layer(SHOW_LAYER_TOP) : nullptr;
         if (!top) return;
         const auto size = top->get_content_size().value_or(LegacySize{});
-        arrows_sprite_ = play_animation(*top, KzResourceName::ARROWS_EFFECT, 0.6, size.width - 150,
-                                        size.height / 2 + 150);
+        arrows_sprite_ =
+            play_animation(*top, KzResourceName::ARROWS_EFFECT, 0.6, size.width - 150, size.height / 2 + 150);
         if (!arrows_sprite_) return;
     }
     const bool shown = arrows_sprite_->get_is_visible().value_or(false);
     const bool exit_on_screen = in_battle_screen_x(exiter->get_point_positionX());
-    if (!shown && !exit_on_screen) arrows_sprite_->set_visible(true);
-    else if (shown && exit_on_screen) arrows_sprite_->set_visible(false);
+    if (!shown && !exit_on_screen)
+        arrows_sprite_->set_visible(true);
+    else if (shown && exit_on_screen)
+        arrows_sprite_->set_visible(false);
 }
 
 std::shared_ptr<KzSprite> KzBattleMap::play_animation(KzNode& parent, const KzAnimationFrames& frames,
@@ -97,3 +95,5 @@ std::shared_ptr<KzSprite> KzBattleMap::play_animation(KzNode& parent, const KzAn
     sprite->run_action(engine::RepeatForever::create(engine::Animate::create(animation)));
     return sprite;
 }
+
+static KzModuleRegistrar registrar("legacy.Battle.KzBattleMap", [] { return std::any{}; });

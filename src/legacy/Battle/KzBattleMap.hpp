@@ -18,8 +18,6 @@ class KzBattleMap : public UILayer {
 public:
     explicit KzBattleMap(UIRecord data = nullptr);
 
-    static void register_creator();
-
     // nullptr: follow nothing.
     void set_focus(std::shared_ptr<KzBattleElement> element);
     // One camera step of `delta` battle seconds.
@@ -33,8 +31,8 @@ public:
     void check_go();
     // A sprite on the parent at (x, z + offset_z) looping the frames, each shown for
     // time / frame count; nullptr when none of the frames is loaded.
-    static std::shared_ptr<KzSprite> play_animation(KzNode& parent, const KzAnimationFrames& frames, double time,
-                                                    double x, double z);
+    static std::shared_ptr<KzSprite> play_animation(KzNode& parent, const KzAnimationFrames& frames,
+                                                    double time, double x, double z);
 
     std::shared_ptr<KzBattleElement> focus_;
     double offset_x_ = 0;

@@ -4,6 +4,7 @@
 #include "src/legacy/Battle/KzBattleRole.hpp"
 #include "src/legacy/Battle/KzBattleSkillMng.hpp"
 #include "src/legacy/Data/actions/KzSkillClassRegistry.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 void KzBattleRepeatSkill::init() {
     for (const KzActionRepeat& entry : config_.repeats) {
@@ -24,3 +25,5 @@ void KzBattleRepeatSkill::init() {
 void KzBattleRepeatSkill::launch(DidSkill, std::shared_ptr<KzBattleRole> target, KzBattleSkill* parent) {
     for (const auto& copy : ordered_subskills_) copy->launch({}, target, parent);
 }
+
+static KzModuleRegistrar registrar("legacy.Battle.KzBattleRepeatSkill", [] { return std::any{}; });

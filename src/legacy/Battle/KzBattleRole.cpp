@@ -27,6 +27,7 @@
 #include "src/legacy/Layout/UIProgressTimer.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 using namespace KzBattleRoleState;
 namespace Sym = KzBattleSymbol;
@@ -1039,3 +1040,5 @@ void KzBattleRole::destroy() {
     KzBattleSkillMng::free({&skills_});
     KzBattleElement::destroy();
 }
+
+static KzModuleRegistrar registrar("legacy.Battle.KzBattleRole", [] { return std::any{}; });

@@ -13,6 +13,7 @@
 #include "src/legacy/Battle/KzBattleSkillMng.hpp"
 #include "src/legacy/Battle/KzBattleSkillType.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 using namespace KzBattleEvent;
 
@@ -725,3 +726,5 @@ void KzBattleSkill::set_world(KzBattleContext* world) {
     if (auto* w = dynamic_cast<KzBattleRoleWorld*>(world)) w->add_element(*this);
     if (shadow_) shadow_->set_visible(false);
 }
+
+static KzModuleRegistrar registrar("legacy.Battle.KzBattleSkill", [] { return std::any{}; });

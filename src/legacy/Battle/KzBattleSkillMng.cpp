@@ -7,6 +7,7 @@
 #include "src/legacy/Battle/KzBattleSkill.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Data/actions/KzSkillClassRegistry.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
 
@@ -85,3 +86,5 @@ size_t held_count() {
 }
 
 }  // namespace KzBattleSkillMng
+
+static KzModuleRegistrar registrar("legacy.Battle.KzBattleSkillMng", [] { return std::any{}; });

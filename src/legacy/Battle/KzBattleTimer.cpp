@@ -3,15 +3,11 @@
 #include <cstdio>
 
 #include "src/legacy/Battle/KzBattleHudContext.hpp"
-#include "src/legacy/Layout/UICreator.hpp"
 #include "src/legacy/Layout/UILabel.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 
 KzBattleTimer::KzBattleTimer(UIRecord data) : UILayer(std::move(data)) {
     set_visible(false);
-}
-
-void KzBattleTimer::register_creator() {
-    UILayoutMng::register_creator("KzBattleTimer", UICreator::generate<KzBattleTimer>());
 }
 
 KzBattleTimer::~KzBattleTimer() {
@@ -69,3 +65,5 @@ void KzBattleTimer::tick() {
     pause();
     if (KzBattleHudContext* context = KzBattleHudContext::from(context_)) context->over_time();
 }
+
+static KzModuleRegistrar registrar("legacy.Battle.KzBattleTimer", [] { return std::any{}; });

@@ -15,8 +15,6 @@ public:
     explicit KzBattleTimer(UIRecord data = nullptr);
     ~KzBattleTimer() override;
 
-    static void register_creator();
-
     // Starts or restarts the clock; nothing while remain_ <= 0 (no time limit).
     void resume();
     // Stops the clock and keeps remain_.

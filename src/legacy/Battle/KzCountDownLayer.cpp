@@ -3,13 +3,16 @@
 #include "platform/engine/core/IntervalAction.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
 KzCountDownLayer::KzCountDownLayer(int count, std::function<void()> end_callback) {
     register_touch_handler([this](const std::string& phase, double x, double y, int) {
         if (phase == "began") return on_touch_begin(x, y);
-        if (phase == "moved") on_touch_move(x, y);
-        else on_touch_end(x, y);
+        if (phase == "moved")
+            on_touch_move(x, y);
+        else
+            on_touch_end(x, y);
         return true;
     });
     set_enable_touch(true);
@@ -83,3 +86,5 @@ void KzCountDownLayer::on_tick() {
     }
     --countdown_;
 }
+
+static KzModuleRegistrar registrar("legacy.Battle.KzCountDownLayer", [] { return std::any{}; });

@@ -17,6 +17,7 @@
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/BattleField/KzBattleFieldSteps.hpp"
 #include "src/legacy/Core/Log.hpp"
+#include "src/legacy/Model/KzDataAttackerTables.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 
@@ -24,6 +25,7 @@ KzBattleField::KzBattleField(KzBattleScene* scene, std::shared_ptr<KzBattleBundl
     : scene_(scene), bundle_(bundle ? std::move(bundle) : std::make_shared<KzBattleBundle>()) {
     scene_id_ = scene_ ? scene_->scene_id_ : 0;
     if (bundle_->rules) rules_ = *bundle_->rules;
+    tables_ = &KzDataAttackerTables::shared();
     model_ = std::make_unique<KzBattleFieldModel>(this);
     command_manager_ = std::make_unique<KzBattleCommandMng>(this);
     collision_manager_ = std::make_unique<KzBattleCollisionMng>(this);

@@ -108,7 +108,8 @@ public:
     std::shared_ptr<engine::Scheduler> battle_scheduler_;
     std::shared_ptr<engine::ActionManager> battle_action_manager_;
     std::unique_ptr<KzBattleTimeline> battle_timeline_;
-    // Rows of the fighter models read from the battle data; set by whoever runs the battle.
+    // Rows of the fighter models read from the battle data: the game's tables, unless a
+    // test hands its own.
     const KzAttackerTables* tables_ = nullptr;
 
     std::vector<std::shared_ptr<KzBattleRoleRef>> locals_;

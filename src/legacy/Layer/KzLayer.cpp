@@ -42,6 +42,8 @@ void KzLayer::rebind_keypad() {
     keypad_listener_ = engine::KeypadListener::create();
     const auto alive = life_token();
     keypad_listener_->onKeyReleased = [this, alive](engine::KeyCode key) {
+        // The keypad has the back and menu keys only; letters and arrows are keyboard keys.
+        if (key != engine::KeyCode::Back && key != engine::KeyCode::Menu) return;
         if (alive.expired() || !keypad_callback_) return;
         auto callback = keypad_callback_;  // the handler may replace itself
         callback(key);

@@ -350,6 +350,31 @@ TEST_F(AINodes, PathLeavesWalkThePointsThenTheFinalArea) {
     EXPECT_TRUE(ai_->have_reached_destination_);
 }
 
+// Two clients walk the same final points even when one of them draws for its display (the
+// loading picture, the damage numbers) or seeds a fighter's table generator in between.
+TEST_F(AINodes, FinalPathPointsIgnoreEveryOtherDraw) {
+    role_->model_.attack_path_ = 2;
+    auto final_points = [&](bool other_draws) {
+        auto ai = std::make_unique<KzAI>(role_);
+        ai->set_ai_config(std::make_shared<KzAIConfig>(1, &role_->model_));
+        ai->current_path_ = 4;
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i < 5; ++i) {
+            if (other_draws) {
+                korin::Random::shared().uniform(0, 1000);
+                MathRandom reseeds_the_general_generator(1234 + i);
+            }
+            KzAITask task = KzAITree::create_node("KzMoveByPath")->run(*ai, *role_);
+            EXPECT_TRUE(task.done());
+            points.emplace_back(*ai->destination_x_, *ai->destination_z_);
+        }
+        return points;
+    };
+    const auto quiet = final_points(false);
+    EXPECT_EQ(final_points(true), quiet);
+    EXPECT_NE(quiet.front(), quiet.back()) << "still a fresh point each time";
+}
+
 TEST_F(AINodes, PostAttackSwitchesTheTaggedRootsPriorities) {
     // The normal tree's root is tagged; profile 6 switches to list 2 after 40 % of attacks.
     auto config = std::make_shared<KzAIConfig>(ai_->get_ai_config());

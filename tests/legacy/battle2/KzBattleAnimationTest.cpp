@@ -314,11 +314,25 @@ TEST_F(KzBattleAnimationTest, PlayerPlaysOneAnimationAtATime) {
 
 }  // namespace
 
-TEST(KzBattleAnimationMngModule, LoadingTheModuleGivesTheSessionItsPurge) {
+TEST(KzBattleAnimationMngModule, LoadingTheModuleGivesTheSessionItsRelease) {
     KzSessionSeams::instance().purge_battle_animations = nullptr;
     ModuleRegistry::instance().reload("legacy.Battle.KzBattleAnimationMng");
     ASSERT_TRUE(KzSessionSeams::instance().purge_battle_animations);
     ASSERT_TRUE(KzActionModelMng::get(1));
+    // A town figure's animations, retained by the cache.
+    KzBattleAnimationSet figure = KzBattleAnimationMng::get(1, nullptr, {100, 101});
+    ASSERT_EQ(KzBattleAnimationMng::get_all_animates().size(), 2u);
+
+    // What the session runs at a scene change and at its end.
     KzSessionSeams::instance().purge_battle_animations();
     EXPECT_FALSE(KzActionModelMng::is_cached(1));
+    EXPECT_TRUE(KzBattleAnimationMng::get_all_animates().empty());
+
+    // A figure built again in the next town gets fresh animations that play.
+    KzBattleAnimationSet again = KzBattleAnimationMng::get(1, nullptr, {100, 101});
+    ASSERT_TRUE(again.get(100));
+    EXPECT_NE(again.get(100), figure.get(100));
+    EXPECT_GT(again.get(100)->getFrames().size(), 0u);
+    EXPECT_EQ(KzBattleAnimationMng::get_all_animates().size(), 2u);
+    KzBattleAnimationMng::free_all();
 }

@@ -22,6 +22,14 @@
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
+// A white sprite frame of that size filed in memory under the name.
+inline void add_test_frame(const std::string& name, int w, int h) {
+    auto texture =
+        engine::Texture::createWithPixels(w, h, std::vector<uint8_t>(size_t(w) * h * 4, 255), "mem:" + name);
+    engine::SpriteFrameCache::instance().addSpriteFrame(engine::SpriteFrame::createWithTexture(texture),
+                                                        name);
+}
+
 struct FakeHud : KzBattleHudContext {
     std::shared_ptr<engine::Scheduler> get_battle_scheduler() const override { return scheduler; }
     void over_time() override { ++over_time_calls; }
@@ -55,12 +63,7 @@ protected:
         engine::SpriteFrameCache::instance().reset();
     }
 
-    static void frame(const std::string& name, int w = 4, int h = 4) {
-        auto texture = engine::Texture::createWithPixels(w, h, std::vector<uint8_t>(size_t(w) * h * 4, 255),
-                                                         "mem:" + name);
-        engine::SpriteFrameCache::instance().addSpriteFrame(engine::SpriteFrame::createWithTexture(texture),
-                                                            name);
-    }
+    static void frame(const std::string& name, int w = 4, int h = 4) { add_test_frame(name, w, h); }
 
     // The cached frame name the sprite shows, "" for none or an unnamed one.
     static std::string shown_frame(const std::shared_ptr<KzSprite>& sprite,

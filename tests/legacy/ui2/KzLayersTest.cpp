@@ -356,6 +356,9 @@ TEST_F(KzLayersTest, BackKeyAsksOnlyOnAndroid) {
     driver.pressKey(engine::KeyCode::Back);
     EXPECT_EQ(alert_count(), 0u);
     g_os = PLATFORM_ANDROID;
+    // The battle gamepad's keyboard keys are not keypad keys.
+    for (auto key : {engine::KeyCode::J, engine::KeyCode::ArrowLeft}) driver.pressKey(key);
+    EXPECT_EQ(alert_count(), 0u);
     driver.pressKey(engine::KeyCode::Back);
     ASSERT_EQ(alert_count(), 1u);
     EXPECT_EQ(top_alert()->msg_label_->get_string(), "是否退出游戏");
