@@ -32,7 +32,7 @@ std::optional<KzLoginRecord> login_record() {
 }
 
 std::string server_id_text(const std::optional<KzLoginRecord>& login) {
-    return login && login->server_id_ ? std::to_string(*login->server_id_) : std::string();
+    return login ? login->server_id_ : std::string();
 }
 }  // namespace
 
@@ -165,8 +165,7 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
         if (mng) mng->replace_by_newbattle(FIRST_RES_ID);
         first_into_func_ = entry;
         if (LegacyCompat::is_loaded())
-            platform().create_role_log(model->player_name_.value_or(""),
-                                       login && login->server_id_ ? *login->server_id_ : 0);
+            platform().create_role_log(model->player_name_.value_or(""), server_id_text(login));
     } else {
         entry();
     }

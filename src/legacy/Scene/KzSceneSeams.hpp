@@ -9,9 +9,11 @@
 
 #include "src/legacy/Scene/KzBattleBundle.hpp"
 
+// The server id is the server list's text ("03", "s1"), kept as it stands in every key,
+// hook and report.
 struct KzLoginRecord {
     std::string account_;
-    std::optional<long long> server_id_;
+    std::string server_id_;
     std::string server_name_;
 };
 
