@@ -91,7 +91,11 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 }
 
 void FileUtils::resetSearchPaths() {
+#ifdef KZ_GENERATED_RESOURCE_ROOT
+    setSearchPaths({contentPath(), resourceRoot_, KZ_GENERATED_RESOURCE_ROOT, dataRoot_});
+#else
     setSearchPaths({contentPath(), resourceRoot_, dataRoot_});
+#endif
 }
 
 std::string FileUtils::findFile(const std::string& name) const {

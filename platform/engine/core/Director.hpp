@@ -11,7 +11,8 @@
 //      running scene, then the notification node. Headless: nothing is drawn.
 //
 // Target platform code: this desktop build reports TARGET_PLATFORM_LINUX (4, of the
-// "other systems" range); TARGET_PLATFORM_WINDOWS (0) is the Windows target.
+// "other systems" range); TARGET_PLATFORM_WINDOWS (0) is the Windows target. Tests set
+// another code to run what the other targets do; reset() restores the build's.
 #include <memory>
 #include <string>
 
@@ -66,7 +67,8 @@ public:
     // could not go on set another).
     void setExitStatus(int status) { exitStatus_ = status; }
     int getExitStatus() const { return exitStatus_; }
-    int getTargetPlatform() const { return TARGET_PLATFORM_LINUX; }
+    int getTargetPlatform() const { return targetPlatform_; }
+    void setTargetPlatform(int code) { targetPlatform_ = code; }
     void setProjection(Projection p) { projection_ = p; }
     Projection getProjection() const { return projection_; }
     void setDisplayStats(bool show) { displayStats_ = show; }
@@ -119,6 +121,7 @@ private:
     Projection projection_ = Projection::DEFAULT;
     bool displayStats_ = false;
     bool paused_ = false;
+    int targetPlatform_ = TARGET_PLATFORM_LINUX;
     bool ended_ = false;
     int exitStatus_ = 0;
     double animationInterval_ = 1.0 / 60;
