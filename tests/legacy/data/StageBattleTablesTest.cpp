@@ -36,7 +36,9 @@ TEST_F(StageBattles, EveryDungeonStageHasConsistentRoomsWavesAndFighters) {
         EXPECT_EQ(scene.instance_type, field);
         ASSERT_FALSE(scene.monster_list.empty());
         // Every room that another follows has its way on (or the shared one).
-        if (scene.monster_list.size() > 1) EXPECT_FALSE(scene.entercity.empty());
+        if (scene.monster_list.size() > 1) {
+            EXPECT_FALSE(scene.entercity.empty());
+        }
         for (const auto& room : scene.monster_list) {
             ASSERT_FALSE(room.empty());
             for (const auto& wave : room) {
@@ -68,10 +70,14 @@ TEST_F(StageBattles, EveryDungeonStageHasConsistentRoomsWavesAndFighters) {
             }
         }
         // Whatever the stage drops exists.
-        for (const auto* list : {&stage.NormalDropList, &stage.EliteDropList})
-            if (list->is_array())
-                for (const auto& drop : *list)
-                    if (drop.is_number_integer()) EXPECT_NE(propItem().get(drop.get<int64_t>()), nullptr);
+        for (const auto* list : {&stage.NormalDropList, &stage.EliteDropList}) {
+            if (!list->is_array()) continue;
+            for (const auto& drop : *list) {
+                if (drop.is_number_integer()) {
+                    EXPECT_NE(propItem().get(drop.get<int64_t>()), nullptr);
+                }
+            }
+        }
     }
     EXPECT_GT(stages, 200u);
 }
