@@ -7,6 +7,7 @@
 #include "platform/engine/core/Scene.hpp"
 #include "platform/native/Settings.hpp"
 #include "src/main.hpp"
+#include "src/system/login/GameLayerStart.hpp"
 
 namespace entry {
 
@@ -41,6 +42,11 @@ bool start(backend::ClientBackend& client) {
     load();
     main();
     return true;
+}
+
+void stop() {
+    korin::GameLayerStart::stop();
+    engine::Director::instance().end();
 }
 
 }  // namespace entry

@@ -23,4 +23,8 @@ std::vector<std::string> takeSettings(int argc, const char* const* argv);
 // cannot open.
 bool start(backend::ClientBackend& client);
 
+// The program's orderly end, on every way out of the frame loop: the game layer shuts down
+// when it was started, then the engine's scenes leave while every service still exists.
+void stop();
+
 }  // namespace entry

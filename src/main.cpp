@@ -17,5 +17,7 @@ int main(int argc, char** argv) {
     }
     backend::ClientBackend client(*options);
     if (!entry::start(client)) return 1;
-    return client.run();
+    const int status = client.run();
+    entry::stop();
+    return status;
 }

@@ -12,6 +12,7 @@
 #include "src/init.hpp"
 #include "src/korin/sdk/ChannelSdk.hpp"
 #include "src/korin/warn/Warn.hpp"
+#include "src/system/login/GameLayerStart.hpp"
 
 namespace entry {
 
@@ -35,6 +36,8 @@ inline void load() {
         if (kind != korin::Runtime::LaunchRequest::Relaunch) return;
         korin::Korin::instance().callLater([] {
             korin::Runtime::instance().takeLaunchRequest();
+            // A game layer that was handed over goes first; the launcher hands over again.
+            korin::GameLayerStart::stop();
             main();
         });
     });

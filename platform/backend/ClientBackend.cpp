@@ -15,6 +15,9 @@ namespace backend {
 
 ClientBackend::ClientBackend(const ClientOptions& options) : options_(options) {}
 
+ClientBackend::ClientBackend(const ClientOptions& options, FramePacer pacer)
+    : options_(options), pacer_(std::move(pacer)) {}
+
 ClientBackend::~ClientBackend() {
     auto& director = engine::Director::instance();
     if (director.getRenderer() == renderer_.get()) director.setRenderer(nullptr);
@@ -67,7 +70,14 @@ bool ClientBackend::frame() {
     auto& director = engine::Director::instance();
     if (director.isEnded()) return false;
     if (options_.headless) {
-        director.mainLoop(director.getAnimationInterval());
+        // The game always advances by one interval; paced, the frame also takes that long in
+        // real time, so network replies arrive within the frames they would on a window.
+        const double interval = director.getAnimationInterval();
+        if (!options_.unpaced) {
+            pacer_.setInterval(interval);
+            pacer_.tick();
+        }
+        director.mainLoop(interval);
     } else {
         SDL_Event e;
         while (SDL_PollEvent(&e)) input_->handle(e);

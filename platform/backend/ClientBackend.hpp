@@ -1,7 +1,8 @@
 #pragma once
 // Runs the director's frames for the client program: on a window (drawing, input, sound on
 // SDL2, paced at the director's animation interval with the measured delta) or headless
-// (no window, no sound, fixed delta, frames back to back). With a screenshot file the last
+// (no window, no sound, a fixed delta of one animation interval per frame, paced at that
+// interval in real time unless unpaced). With a screenshot file the last
 // frame is drawn once more offscreen, with the software renderer, and written as PNG; that
 // needs no display, so it works headless too.
 #include <memory>
@@ -24,6 +25,8 @@ class InputMapper;
 class ClientBackend {
 public:
     explicit ClientBackend(const ClientOptions& options);
+    // With a pacer of the caller's clock (tests).
+    ClientBackend(const ClientOptions& options, FramePacer pacer);
     ~ClientBackend();
     ClientBackend(const ClientBackend&) = delete;
     ClientBackend& operator=(const ClientBackend&) = delete;

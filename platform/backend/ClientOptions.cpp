@@ -18,7 +18,8 @@ bool parseNumber(const std::string& s, long lo, long hi, long* out) {
 }  // namespace
 
 const char* ClientOptions::usage() {
-    return "usage: kzclient [--headless] [--frames N] [--screenshot FILE.png] [--window WxH] [--stats]";
+    return "usage: kzclient [--headless [--unpaced]] [--frames N] [--screenshot FILE.png] [--window WxH] "
+           "[--stats]";
 }
 
 std::optional<ClientOptions> ClientOptions::parse(int argc, char** argv, std::string* error) {
@@ -43,6 +44,8 @@ std::optional<ClientOptions> ClientOptions::parse(const std::vector<std::string>
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--unpaced") {
+            o.unpaced = true;
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--frames") {
@@ -65,6 +68,7 @@ std::optional<ClientOptions> ClientOptions::parse(const std::vector<std::string>
             return fail("unknown option \"" + a + "\"");
         }
     }
+    if (o.unpaced && !o.headless) return fail("--unpaced needs --headless");
     return o;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The client's command line:
-//   --headless          no window and no sound; frames run back to back with a fixed delta
+//   --headless          no window and no sound; each frame advances the game by the animation
+//                       interval (1/60 s) and waits that long in real time, as the window
+//                       does, so `--frames 300` is five seconds in which replies can arrive
+//   --unpaced           with --headless: frames back to back, no waiting (tests)
 //   --frames N          stop after N frames (N >= 1)
 //   --screenshot FILE   after the last frame, draw it offscreen (software renderer) to a PNG
 //   --window WxH        window (and headless frame) size in pixels, default 1136x640
@@ -15,6 +18,7 @@ struct ClientOptions {
     static constexpr int kMaxEdge = 8192;
 
     bool headless = false;
+    bool unpaced = false;
     long frames = -1;  // -1: until the program ends
     std::string screenshot;
     int width = 1136;

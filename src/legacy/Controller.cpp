@@ -414,21 +414,42 @@ void release_session() {
     if (seams.purge_battle_animations) seams.purge_battle_animations();
 }
 
+namespace {
+
+// The current scene's data and the scene, then destroy() on every member; the world links
+// let go of the members.
+void destroy_scene_and_members() {
+    if (auto& destroy_scene = KzSessionSeams::instance().destroy_current_scene) destroy_scene();
+    KzSession::destroy_all();
+    auto& links = KzWorldLinks::session();
+    links.dispacher.reset();
+    links.player_mng.reset();
+}
+
+}  // namespace
+
 void destroy_session() {
     if (auto* status = KzSession::STATUS()) status->status_ = false;
     // The connections first: nothing may arrive for a member while it is being destroyed.
     if (auto& socket = g_socket()) socket->reset();
     if (auto& center = g_center_socket()) center->reset();
-    auto& seams = KzSessionSeams::instance();
-    if (seams.destroy_current_scene) seams.destroy_current_scene();
-    KzSession::destroy_all();
-    auto& links = KzWorldLinks::session();
-    links.dispacher.reset();
-    links.player_mng.reset();
+    destroy_scene_and_members();
     destroy_notify_layer();
     KzTimerMng::clear_all_timer();
-    if (seams.purge_battle_animations) seams.purge_battle_animations();
+    if (auto& purge = KzSessionSeams::instance().purge_battle_animations) purge();
     init_notify_layer();
+}
+
+void shutdown_session() {
+    if (auto* status = KzSession::STATUS()) status->status_ = false;
+    if (auto socket = std::move(g_socket())) socket->sys_restart();
+    if (auto center = std::move(g_center_socket())) center->sys_restart();
+    KzTimerMng::clear_all_timer();
+    destroy_scene_and_members();
+    KzSession::clear();
+    destroy_notify_layer();
+    if (auto& purge = KzSessionSeams::instance().purge_battle_animations) purge();
+    KzTimerMng::clear_all_timer();
 }
 
 static KzModuleRegistrar registrar(Controller::MODULE, [] {

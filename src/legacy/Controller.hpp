@@ -51,3 +51,13 @@ void release_session();
 // member destroyed, the notification layer destroyed, every timer cancelled, the action data
 // cache emptied, a new notification layer. The members stay in the table.
 void destroy_session();
+// Ends the game layer for good (the program's exit, a relaunch), while the engine and every
+// service its objects reach are whole. In order: the session is marked dead; both connections
+// are closed, silenced and dropped; every timer of KzTimerMng is cancelled, so nothing fires
+// while the layer comes down; the current scene and every member are destroyed and the table
+// is emptied (members and STATUS; the filed factories stay); the notification layer goes
+// (with it the director's notification node); the cached model action data is forgotten;
+// timers started during the teardown are cancelled. Afterwards no global of the game layer
+// holds an object, so no destructor at the program's exit reaches another global. A second
+// call does nothing more.
+void shutdown_session();

@@ -173,11 +173,16 @@ static KzModuleRegistrar registrar(Main::MODULE, [] {
 });
 
 // The launcher's hand-over: load the compatibility layer (which ends by loading this module),
-// then start the game layer.
+// then start the game layer. Its end is the session's shutdown.
 static const bool start_installed = [] {
-    korin::GameLayerStart::set([] {
-        ModuleRegistry::instance().require(LegacyCompat::MODULE);
-        legacy_main();
-    });
+    korin::GameLayerStart::set(
+        [] {
+            ModuleRegistry::instance().require(LegacyCompat::MODULE);
+            // A hand-over after a relaunch in the same process: the shutdown took the boot
+            // members, and the load-order module (loaded once) does not make them again.
+            if (KzSession::size() == 0) KzSession::make_members(KzSession::BOOT_MEMBERS());
+            legacy_main();
+        },
+        shutdown_session);
     return true;
 }();

@@ -21,6 +21,7 @@ TEST(ClientOptions, ParsesEveryOption) {
         &error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
+    EXPECT_FALSE(o->unpaced);
     EXPECT_TRUE(o->stats);
     EXPECT_EQ(o->frames, 12);
     EXPECT_EQ(o->screenshot, "out.png");
@@ -41,6 +42,7 @@ TEST(ClientOptions, RefusesBadInput) {
         {"--frames"},         {"--frames", "0"},     {"--frames", "-3"},   {"--frames", "5x"},
         {"--window", "640"},  {"--window", "0x480"}, {"--window", "640x"}, {"--window", "9000x100"},
         {"--window", "x480"}, {"--screenshot"},      {"--screenshot", ""}, {"--fullscreen"},
+        {"--unpaced"},
     };
     for (const auto& args : bad) {
         std::string error;
@@ -137,4 +139,34 @@ TEST(ClientBackend, HeadlessStopsWhenTheDirectorEnds) {
         0);
     EXPECT_EQ(client.run(), 0);
     EXPECT_EQ(client.framesRun(), 3);
+}
+
+TEST(ClientBackend, HeadlessFramesArePacedLikeTheWindowUnlessUnpaced) {
+    // Each frame advances the game by one animation interval; paced, it also waits until
+    // that much real time has passed since the previous one.
+    for (bool unpaced : {false, true}) {
+        SCOPED_TRACE(unpaced ? "unpaced" : "paced");
+        engine::TestDriver driver(false);
+        auto& director = engine::Director::instance();
+        director.runWithScene(engine::Scene::create());
+        FakeTime t;
+        ClientOptions o;
+        o.headless = true;
+        o.unpaced = unpaced;
+        o.frames = 300;
+        backend::ClientBackend client(o, t.pacer);
+        ASSERT_TRUE(client.open());
+        const double start = t.now;
+        EXPECT_EQ(client.run(), 0);
+        EXPECT_NEAR(director.getTotalTime(), 5.0, 1e-9) << "300 frames are five seconds of game time";
+        if (unpaced) {
+            EXPECT_TRUE(t.sleeps.empty());
+        } else {
+            EXPECT_NEAR(t.now - start, 299.0 / 60, 1e-6) << "and five seconds of real time";
+        }
+    }
+    std::string error;
+    auto o = ClientOptions::parse({"--headless", "--unpaced"}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->unpaced);
 }

@@ -523,12 +523,19 @@ TEST_F(WorldServerTest, AReconnectingClientResumesItsRoleOnTheNewLink) {
     auto d = connect();
     d->send(PT_CLIENT_RECONNECT, {Field::str("hou"), Field::str(""), Field::u32(e->playerId), Field::i8(0)});
     auto enter = expectNext(*d, ST_ENTER_SCENE);
-    ASSERT_TRUE(enter) << "the character comes first, so the client rejoins in place";
+    ASSERT_TRUE(enter) << "the character is described again, so the client rejoins in place";
     EXPECT_EQ(readEnterScene(*enter).playerId, e->playerId);
+    EXPECT_FALSE(d->receive(50ms)) << "nothing ends the reconnection before the rejoin";
+    EXPECT_TRUE(c->closedByServer()) << "the old link of the role is closed";
+    // The rejoin: the town's state while the client still reconnects (so it clears the NPCs
+    // it shows first), then the end of the join and the reconnection's answer.
+    d->send(PT_JOIN_GAME);
+    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_SET_NVAL, ST_ALL_NPC, ST_JOIN_GAME_END})
+        ASSERT_TRUE(expectNext(*d, t));
     auto answer = expectNext(*d, SPT_CLIENT_RECONNECT);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->readInt(), 0);
-    EXPECT_TRUE(c->closedByServer()) << "the old link of the role is closed";
+    // A later join of the same link is an ordinary one.
     d->send(PT_JOIN_GAME);
     EXPECT_TRUE(expectNext(*d, ST_JOIN_GAME_END));
 

@@ -5,7 +5,9 @@
 namespace engine {
 
 FramePollers& FramePollers::instance() {
-    static FramePollers p;
+    // Never destroyed: sockets and transfers held by other globals remove their pollers from
+    // their destructors, whatever order the program's exit runs them in.
+    static FramePollers& p = *new FramePollers;
     return p;
 }
 
@@ -15,7 +17,9 @@ int FramePollers::add(std::function<void()> poller) {
     return id;
 }
 
-void FramePollers::remove(int id) { pollers_.erase(id); }
+void FramePollers::remove(int id) {
+    pollers_.erase(id);
+}
 
 void FramePollers::runAll() {
     std::vector<int> ids;

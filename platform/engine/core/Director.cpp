@@ -19,7 +19,9 @@ void retire(std::shared_ptr<Node> node) {
 }  // namespace
 
 Director& Director::instance() {
-    static Director director;
+    // Never destroyed: nodes and listeners of other globals reach its services from their own
+    // destructors, whatever order the program's exit runs them in.
+    static Director& director = *new Director;
     return director;
 }
 
@@ -28,12 +30,6 @@ Director::Director() {
     actionManager_ = std::make_shared<ActionManager>();
     scheduler_->scheduleUpdate(actionManager_.get(), Scheduler::PRIORITY_SYSTEM,
                                [am = actionManager_](double dt) { am->update(dt); });
-}
-
-Director::~Director() {
-    nextScene_.reset();
-    runningScene_.reset();
-    notificationNode_.reset();
 }
 
 void Director::reset() {

@@ -99,8 +99,7 @@ public:
 
 private:
     Director();
-    // Lets the nodes go while the services they unregister from still exist.
-    ~Director();
+    ~Director() = delete;
     void setNextScene();
     void drawScene();
 

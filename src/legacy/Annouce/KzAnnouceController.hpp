@@ -22,6 +22,11 @@ public:
     void first_open_announce();
     void open_annouceview();
     void close_announceview();
+    // A board lives until its button is tapped or its scene ends: every scene change
+    // (release) and the end of a login or of the run (destroy) close an open board. The
+    // reply stays for the run.
+    void release() { close_announceview(); }
+    void destroy() { close_announceview(); }
 
     std::optional<nlohmann::json> annouce_respone_;
     std::string annouce_version_ = "0.0.0";

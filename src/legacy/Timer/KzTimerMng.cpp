@@ -12,7 +12,9 @@
 class KzTimerMngState {
 public:
     static KzTimerMngState& get() {
-        static KzTimerMngState s;
+        // Never destroyed: layers and controllers held by other globals delete their timers
+        // from their destructors, whatever order the program's exit runs them in.
+        static KzTimerMngState& s = *new KzTimerMngState;
         return s;
     }
     std::vector<std::shared_ptr<KzTimer>> timers;

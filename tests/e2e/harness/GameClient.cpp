@@ -60,6 +60,7 @@ GameClient::GameClient() = default;
 
 GameClient::~GameClient() {
     if (!booted_) return;
+    entry::stop();  // the program's own end: the game layer, then the engine's scenes
     backend_.reset();
     korin::Runtime::instance().setLaunchHandler(nullptr);
     korin::Korin::destroy();

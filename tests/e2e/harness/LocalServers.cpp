@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 
 #include "tests/tools/ChildProcess.hpp"
 
@@ -72,6 +73,12 @@ bool LocalServers::startWebService() {
 
 void LocalServers::stopWebService() {
     web_.reset();
+}
+
+void LocalServers::gameControl(const std::string& json) const {
+    const fs::path next = gameData_ / "control.json.new";
+    std::ofstream(next) << json;
+    fs::rename(next, gameData_ / "control.json");
 }
 
 std::string LocalServers::webRoot() const {

@@ -40,6 +40,11 @@ public:
     // "http://127.0.0.1:PORT/": the client's web_root setting.
     std::string webRoot() const;
 
+    // Replaces the game server's control file (docs/run.md, "Switches"): written beside and
+    // renamed over, so the server never reads it half-written. The server takes it before its
+    // next request.
+    void gameControl(const std::string& json) const;
+
     const std::filesystem::path& webData() const { return webData_; }
     const std::filesystem::path& gameData() const { return gameData_; }
     const std::string& error() const { return error_; }

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/engine/core/Director.hpp"
 #include "src/legacy/Layer/KzLayerNotify.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
@@ -161,6 +162,63 @@ TEST_F(SessionTest, TheGameLayersOwnMembersAllowTheirHooksInAnyOrderAndRepeatedl
     EXPECT_NE(KzWorldLinks::session().player_mng.lock(), nullptr);
     destroy_session();
     EXPECT_EQ(KzWorldLinks::session().player_mng.lock(), nullptr);
+}
+
+TEST_F(SessionTest, ShutdownTakesTheWholeLayerDownInOrderAndLeavesNoGlobalHoldingAnObject) {
+    file_all_recorders();
+    KzSession::make_members(KzSession::BOOT_MEMBERS());
+    create_session();
+    g_center_socket() = std::make_shared<KzCenterNet>();
+    auto& seams = KzSessionSeams::instance();
+    // The scene goes while the members are still whole; nothing fires during the teardown.
+    int live_timers_at_scene = -1;
+    seams.destroy_current_scene = [&] {
+        journal().push_back("scene.destroy");
+        live_timers_at_scene = static_cast<int>(KzTimerMng::live_timer_count());
+    };
+    seams.purge_battle_animations = [] { journal().push_back("purge"); };
+    KzTimerMng::add_timer(1, [](double) {});
+    KzTimerMng::add_cooldown_timer(10, 0, 0, 1, [] {});
+    init_notify_layer();
+    std::weak_ptr<KzLayerNotify> notify = g_notify_node();
+    std::weak_ptr<KzNetwork> socket = g_socket();
+    std::weak_ptr<KzCenterNet> center = g_center_socket();
+    journal().clear();
+
+    shutdown_session();
+    EXPECT_EQ(live_timers_at_scene, 0);
+    ASSERT_GE(journal().size(), 3u);
+    EXPECT_EQ(journal().front(), "scene.destroy");
+    EXPECT_EQ(journal().back(), "purge");
+    EXPECT_EQ(
+        std::count_if(journal().begin(), journal().end(),
+                      [](const std::string& e) { return e.ends_with(".destroy") && e != "scene.destroy"; }),
+        51);
+    EXPECT_EQ(KzSession::size(), 0u);
+    EXPECT_EQ(KzSession::STATUS(), nullptr);
+    EXPECT_TRUE(socket.expired());
+    EXPECT_TRUE(center.expired());
+    EXPECT_TRUE(notify.expired());
+    EXPECT_EQ(engine::Director::instance().getNotificationNode(), nullptr);
+    EXPECT_EQ(KzTimerMng::live_timer_count(), 0u);
+    EXPECT_EQ(KzTimerMng::cooldown_timer_count(), 0u);
+    // A second shutdown finds no member to destroy.
+    journal().clear();
+    shutdown_session();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"scene.destroy", "purge"}));
+}
+
+TEST_F(SessionTest, ShutdownAfterALoginWithTheRealMembers) {
+    // The members the game layer builds, made and torn down as the program's exit does.
+    KzSession::make_members(KzSession::BOOT_MEMBERS());
+    init_notify_layer();
+    create_session();
+    driver.steps(3, 0.5);
+    shutdown_session();
+    EXPECT_EQ(KzSession::size(), 0u);
+    EXPECT_EQ(g_notify_node(), nullptr);
+    EXPECT_EQ(KzTimerMng::live_timer_count(), 0u);
+    driver.steps(3, 0.5);  // nothing of the layer is left to run
 }
 
 }  // namespace

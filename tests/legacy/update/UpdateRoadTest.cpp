@@ -2,6 +2,8 @@
 
 #include "platform/engine/base/UserDefault.hpp"
 #include "src/legacy/Annouce/KzAnnouceController.hpp"
+#include "src/legacy/Annouce/KzAnnouceView.hpp"
+#include "src/legacy/Controller.hpp"
 #include "src/legacy/Push/KzPushSettingController.hpp"
 #include "src/legacy/Push/KzPushSettingModel.hpp"
 #include "src/legacy/Push/KzToggleButton.hpp"
@@ -106,8 +108,8 @@ TEST_F(UpdatePollTest, HandlersRunInListOrder) {
     std::vector<std::string> loaded;
     auto previous = KzUpdateHandler::reloader();
     KzUpdateHandler::reloader() = [&](const std::string& path) { loaded.push_back(path); };
-    update->hotupdate_down_list_ =
-        nlohmann::json::parse(R"([{"version_id": "1.0.40"}, {"version_id": "1.0.41"}, {}, {"version_id": "1.0.42"}])");
+    update->hotupdate_down_list_ = nlohmann::json::parse(
+        R"([{"version_id": "1.0.40"}, {"version_id": "1.0.41"}, {}, {"version_id": "1.0.42"}])");
     update->reload_update_script();
     KzUpdateHandler::reloader() = previous;
     auto expected = KzUpdateHandler::modules_of("1.0.40");
@@ -140,9 +142,21 @@ TEST_F(AnnounceTest, OpensOncePerStartUpToTheLimitAndAgainForANewVersion) {
     EXPECT_EQ(stored("annouce_version"), "1.0.1");
     EXPECT_EQ(stored("annouce_open_num"), "1");
     // An older board never opens by itself.
-    std::ofstream(data_ / "announce_config.json") << R"({"version": "1.0.0", "open_num": 9, "title": "t", "announce": []})";
+    std::ofstream(data_ / "announce_config.json")
+        << R"({"version": "1.0.0", "open_num": 9, "title": "t", "announce": []})";
     EXPECT_FALSE(start_opens());
     EXPECT_EQ(stored("annouce_version"), "1.0.1");
+}
+
+TEST_F(AnnounceTest, TheBoardEndsWithItsScene) {
+    ASSERT_TRUE(start_opens());
+    auto c = KzSession::get<KzAnnouceController>(KzAnnouceController::MEMBER);
+    const auto board = c->announce_view_;
+    ASSERT_FALSE(board->is_removed());
+    release_session();  // the start of every scene change
+    EXPECT_TRUE(board->is_removed());
+    EXPECT_EQ(c->announce_view_, nullptr);
+    EXPECT_TRUE(c->annouce_respone_) << "the assist panel shows the same board later";
 }
 
 TEST(PushSetting, ChoiceIsStoredAndHandedToTheHost) {

@@ -30,8 +30,9 @@ struct Session {
     bool admitted = false;  // through the login queue (or there was none)
     int queuePlace = 0;     // places ahead while the account waits in the queue, else 0
     std::chrono::steady_clock::time_point queueMoved{};
-    int64_t role = 0;     // the role in play on this link, 0 before a role login
-    bool joined = false;  // the role has joined the world (PT_JOIN_GAME answered)
+    int64_t role = 0;      // the role in play on this link, 0 before a role login
+    bool joined = false;   // the role has joined the world (PT_JOIN_GAME answered)
+    bool resumed = false;  // resumed by PT_CLIENT_RECONNECT, its join not yet answered
 
     // A fresh session of a link.
     static Session of(int link) {

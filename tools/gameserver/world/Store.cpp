@@ -85,8 +85,7 @@ Store::Store(const std::filesystem::path& file, std::string_view schema) {
                "setting up " + file.string());
     const int current = version();
     if (current > static_cast<int>(migrations.size())) {
-        sqlite3_close(db_);
-        db_ = nullptr;
+        close();
         throw StoreError(file.string() + " is at migration " + std::to_string(current) +
                          ", newer than the schema's last (" + std::to_string(migrations.size()) + ")");
     }
@@ -100,16 +99,22 @@ Store::Store(const std::filesystem::path& file, std::string_view schema) {
             commit();
         } catch (...) {
             rollback();
-            sqlite3_close(db_);
-            db_ = nullptr;
+            close();
             throw;
         }
     }
 }
 
 Store::~Store() {
+    close();
+}
+
+void Store::close() {
+    // A connection closes only once every statement of it is finalized.
     for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    statements_.clear();
     if (db_) sqlite3_close(db_);
+    db_ = nullptr;
 }
 
 void Store::execScript(const std::string& sql, const std::string& what) {

@@ -120,6 +120,7 @@ public:
     int changes() const;
 
 private:
+    void close();
     void execScript(const std::string& sql, const std::string& what);
 
     sqlite3* db_ = nullptr;

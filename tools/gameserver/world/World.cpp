@@ -82,7 +82,10 @@ World::World(PacketServer& server, WorldOptions options)
     server_.onUnhandled([this](Link& link, korin::Packet& packet) { dispatch(link, packet); });
     server_.onLinkClosed([this](int link) { linkClosed(link); });
     server_.onIdle([this] { idle(); });
+    // A file present at the start has no link to act on: its one-shot switches lapse.
     control_.refresh();
+    control_.takeNow();
+    control_.takeDropNow();
     log("world of " + options_.dataDir.string() + " at migration " + std::to_string(store_->version()) +
         ", first town " + std::to_string(content_->firstTown()));
 }

@@ -218,12 +218,6 @@ void onDeletePlayer(Context& cx, Request& rq) {
     cx.send(std::move(p));
 }
 
-korin::Packet reconnectAnswer(int32_t flag) {
-    korin::Packet p(SPT_CLIENT_RECONNECT);
-    p.writeInt(flag);
-    return p;
-}
-
 // A refused resumption: the player counts as offline and goes back to the login.
 void refuseReconnect(Context& cx, const std::string&) {
     cx.send(reconnectAnswer(-1));
@@ -231,7 +225,9 @@ void refuseReconnect(Context& cx, const std::string&) {
 
 // PT_CLIENT_RECONNECT (string account, string channel token, uint player id, byte platform):
 // a client whose link dropped in a town or a battle resumes its session on a new link. The
-// character is described again first, so that the client rejoins in place, then confirmed.
+// character is described again, so that the client rejoins in place with PT_JOIN_GAME, whose
+// answer ends with the confirmation (SPT_CLIENT_RECONNECT 0): an earlier confirmation would
+// end the client's reconnection before it has taken the town's state again.
 void onClientReconnect(Context& cx, Request& rq) {
     const std::string account = rq.str();
     rq.str();  // channel token
@@ -244,8 +240,8 @@ void onClientReconnect(Context& cx, Request& rq) {
     cx.session.account = account;
     cx.session.admitted = true;
     takeRole(cx, *role);
+    cx.session.resumed = true;
     cx.send(enterScenePacket(cx, *role));
-    cx.send(reconnectAnswer(0));
 }
 
 }  // namespace

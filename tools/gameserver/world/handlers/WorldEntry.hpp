@@ -10,6 +10,9 @@ namespace tools::world {
 // ST_ENTER_SCENE: the own character in the 51 fields the client reads, in their order.
 korin::Packet enterScenePacket(Context& cx, const Role& role);
 
+// SPT_CLIENT_RECONNECT: 0 the session is resumed, -1 the player is offline.
+korin::Packet reconnectAnswer(int32_t flag);
+
 // The world object id of a role (its player id) and of an NPC of the town.
 int32_t objectIdOfRole(int64_t roleId);
 uint32_t objectIdOfNpc(int64_t npcId);

@@ -110,15 +110,23 @@ Role requireRole(Context& cx) {
     return *role;
 }
 
-// PT_JOIN_GAME: the town has loaded; the entry ends and the town's state follows.
+// PT_JOIN_GAME: the town has loaded; the entry ends and the town's state follows. A session
+// resumed after a drop gets the town's state first, while the client still counts itself as
+// reconnecting and so clears the NPCs it shows before it takes the list; the join's end and
+// the reconnection's answer close the resumption.
 void onJoinGame(Context& cx, Request&) {
     const Role role = requireRole(cx);
     if (role.newCreate) roles::clearNewCreate(cx.store(), role.id);
     cx.session.joined = true;
-    cx.send(korin::Packet(ST_JOIN_GAME_END));
+    if (!cx.session.resumed) cx.send(korin::Packet(ST_JOIN_GAME_END));
     cx.send(partners(cx, role));
     cx.send(ownValues(role));
     cx.send(npcs(cx, role.sceneId));
+    if (cx.session.resumed) {
+        cx.session.resumed = false;
+        cx.send(korin::Packet(ST_JOIN_GAME_END));
+        cx.send(reconnectAnswer(0));
+    }
 }
 
 // PT_GET_ALL_NPC: the town's NPCs again (after a battle the server did not teleport from).
@@ -142,6 +150,12 @@ void onPlayerMove(Context& cx, Request& rq) {
 }
 
 }  // namespace
+
+korin::Packet reconnectAnswer(int32_t flag) {
+    korin::Packet p(SPT_CLIENT_RECONNECT);
+    p.writeInt(flag);
+    return p;
+}
 
 int32_t objectIdOfRole(int64_t roleId) {
     return asInt(roleId);
