@@ -24,6 +24,8 @@ const std::map<std::string, std::string>& defaults() {
         {"http_max_body_bytes", "8388608"},
         {"download_timeout_ms", "600000"},
         {"download_max_bytes", "268435456"},
+        // The official community group the assist panel names.
+        {"community_group", "20140615"},
     };
     return table;
 }

@@ -49,3 +49,6 @@ inline constexpr int STAGE_TYPE_QISHIER = 11;
 
 // The top VIP level: the VIP levels run from 0 to MAX_VIP_LV.
 inline constexpr int MAX_VIP_LV = 15;
+
+// The most roles an account may create on one server (the game server holds the same limit).
+inline constexpr int MAX_CREATE_ROLE_NUM = 6;

@@ -42,10 +42,11 @@ struct LegacyPlatform {
 
     std::function<void(const std::string& text)> send_log = [](const std::string&) {};
     std::function<void()> open_plugin = [] {};
-    std::function<void(int64_t server_id)> login_server_log = [](int64_t) {};
+    // Server ids are the server list's texts.
+    std::function<void(const std::string& server_id)> login_server_log = [](const std::string&) {};
     std::function<void(const std::string& account)> register_notification = [](const std::string&) {};
-    std::function<void(const std::string& role_name, int64_t server_id)> create_role_log =
-        [](const std::string&, int64_t) {};
+    std::function<void(const std::string& role_name, const std::string& server_id)> create_role_log =
+        [](const std::string&, const std::string&) {};
     std::function<void(bool flag)> set_log_enabled = [](bool) {};
     std::function<void(bool flag)> turn_on_push = [](bool) {};
     std::function<void(const std::string& key, const std::string& value)> write_push_setting =

@@ -7,7 +7,8 @@ emit = RECORDS.emit
 # ---------------------------------------------------------------- item kinds and items
 IK = {"IK1_EQUIP": 1, "IK1_MAT": 2, "IK1_SCROLL": 3, "IK1_FOOD": 4, "IK1_MONEY": 5, "IK1_STONE": 6,
       "IK1_FUSHI": 7, "IK1_CHIP": 8, "IK1_MATERIAL1": 9, "IK1_MATERIAL2": 10, "IK1_MATERIAL3": 11,
-      "IK1_ILLEGIBLE": 12, "IK1_TOOL": 13, "IK1_DAOJU": 14, "IK1_DESTINY": 15}
+      "IK1_ILLEGIBLE": 12, "IK1_TOOL": 13, "IK1_DAOJU": 14, "IK1_DESTINY": 15,
+      "IK1_OTHER": 16}
 for i, n in enumerate(["NECK", "CAP", "WEAPON", "CLOTH", "RING", "SHOE", "FASHION", "JADE"], 1):
     IK["IK2_EQUIP_" + n] = i
 for i, n in enumerate(["FOOD_HP", "FOOD_MP", "GOLD", "SILVER", "TRUMPET", "SCROLL_EQUIP", "SCROLL_FOOD", "MAT",
@@ -53,11 +54,9 @@ for block, (stem, levels, word, attr, amount, slot) in enumerate(GEMS, 11):
              gold=gold, res=200300 + block - 11, dest=[bonus(attr, amount * lv)],
              describe="镶嵌在装备上，增加%s" % attr)
 
-# Equipment: one piece per constant; its next strengthening tier is id + 1000.
-SLOT_ATTRS = {"IK2_EQUIP_WEAPON": ["MELEE_ATK", "MAGIC_ATK"], "IK2_EQUIP_NECK": ["CRITICAL"],
-              "IK2_EQUIP_RING": ["CRITICAL_ATK"], "IK2_EQUIP_CAP": ["MAX_HP", "MAGIC_DEF"],
-              "IK2_EQUIP_CLOTH": ["MAX_HP", "MELEE_DEF"], "IK2_EQUIP_SHOE": ["MELEE_DEF", "MAGIC_DEF"],
-              "IK2_EQUIP_JADE": ["MAX_HP"]}
+# Equipment: one piece per constant; its next strengthening tier is id + 1000. A piece's bonus
+# list names exactly the attributes its strengthening row raises (the tips take the amounts
+# from that row), each with its amount at the tier's first level.
 STRENGTHEN_ATTRS = ["MAX_HP", "MELEE_ATK", "MELEE_DEF", "MAGIC_ATK", "MAGIC_DEF", "SUNDER_ARMOR"]
 # The attribute each given strengthening row raises: (AddList position, per level, base).
 QINGFENG_GROWTH = {1: (3, 8, 36), 2: (5, 1, 5), 3: (4, 5, 18), 4: (2, 5, 18), 5: (0, 100, 1600), 6: (1, 8, 36),
@@ -80,16 +79,15 @@ def equipment(stem, numbers, base, word, slot, need_level, growth_of, tiers):
     for n in numbers:
         const = "%s%02d" % (stem, n)
         growth = growth_of(n)
-        attrs = SLOT_ATTRS[slot]
-        if STRENGTHEN_ATTRS[growth[0]] not in attrs:
-            attrs = [STRENGTHEN_ATTRS[growth[0]]]
+        pos, per, base_amount = growth
         for tier in range(tiers):
             c = const if tier == 0 else "%s_T%d" % (const, tier + 1)
             v = base + n + 1000 * tier
-            item(c, v, "%s%d阶" % (word + str(n), tier + 1), "IK1_EQUIP", slot, sell=2000 * (tier + 1),
-                 res=201000 + n, need_level=need_level + 20 * tier, dest=[bonus(a, 0) for a in attrs],
-                 describe="可强化的%s" % word, trade=1, drop=0)
             first = 1 + 20 * tier
+            item(c, v, "%s%d阶" % (word + str(n), tier + 1), "IK1_EQUIP", slot, sell=2000 * (tier + 1),
+                 res=201000 + n, need_level=need_level + 20 * tier,
+                 dest=[bonus(STRENGTHEN_ATTRS[pos], base_amount + per * (first - 1))],
+                 describe="可强化的%s" % word, trade=1, drop=0)
             strengthen_row(c, v, "%s%d级" % (word, first), growth, first, first + 19,
                            500 if tier == 0 else 22000 + 20000 * (tier - 1))
 
@@ -121,7 +119,7 @@ for lv in range(1, 16):
     item("II_DAOJU_XUNBAOFU_%02d" % lv, 23000 + lv, "VIP%d寻宝符" % lv, "IK1_DAOJU", "IK2_OTHER", res=205000 + lv,
          trade=0, describe="VIP%d寻宝使用" % lv)
 item("II_TOOL_MEDICINAL_01", 24001, "神丹", "IK1_TOOL", "IK2_OTHER", res=206001, trade=0, describe="商店兑换用的神丹")
-item("II_GIFT_FIRST_01", 25001, "首充礼包", "IK1_DAOJU", "IK2_TREASURE", res=207001, trade=0,
+item("II_GIFT_FIRST_01", 25001, "首充礼包", "IK1_OTHER", "IK2_TREASURE", res=207001, trade=0,
      dest=[[], [], [], [["II_YELLOWSTONE01", 5], ["II_MONEY_SILVER_1", 10000], ["II_EQUIP_WEAPON_QINGFENG_06", 1]]],
      describe="打开可获得丰厚奖励")
 

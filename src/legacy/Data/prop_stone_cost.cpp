@@ -1,6 +1,14 @@
 #include "src/legacy/Data/prop_stone_cost.hpp"
 
 #include "src/legacy/Data/KzDataModule.hpp"
+#include "src/legacy/Data/prop_item.hpp"
+
+std::optional<KzStonePrice> stone_price(const KzPropStoneCost& table, int64_t gem_id) {
+    const auto* row = table.get(gem_level(gem_id));
+    if (!row) return std::nullopt;
+    if (row->Silver > 0) return KzStonePrice{true, row->Silver};
+    return KzStonePrice{false, row->Gold};
+}
 
 namespace {
 

@@ -1,6 +1,20 @@
 #include "src/legacy/Data/prop_stove_engrave.hpp"
 
+#include <cstdio>
+
 #include "src/legacy/Data/KzDataModule.hpp"
+
+std::string engrave_bonus_text(double effect) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.14g", effect / 10);
+    return std::string(text) + " %";
+}
+
+const KzPropStoveEngraveRow* engrave_next_row(const KzPropStoveEngrave& table, int64_t level) {
+    if (!table.has(level)) return nullptr;
+    if (const auto* next = table.get(level + 1)) return next;
+    return table.get(level);
+}
 
 namespace {
 

@@ -17,3 +17,10 @@ struct KzPropStoveEngraveRow {
 
 using KzPropStoveEngrave = KzDataTable<KzPropStoveEngraveRow>;
 const KzPropStoveEngrave& propStoveEngrave();
+
+// A bonus as shown: Effect / 10 in its shortest decimal form (at most 14 significant digits)
+// and " %": 10 -> "1 %", 62.5 -> "6.25 %".
+std::string engrave_bonus_text(double effect);
+// The row of the next engrave level: level + 1, or the level itself at the top level (whose
+// next bonus is its own). Nothing for a level without a row.
+const KzPropStoveEngraveRow* engrave_next_row(const KzPropStoveEngrave& table, int64_t level);

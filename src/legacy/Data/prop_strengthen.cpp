@@ -12,6 +12,61 @@ std::optional<int64_t> KzPropStrengthenRow::base(std::string_view column) const 
     return std::nullopt;
 }
 
+const std::array<std::string_view, 6>& strengthen_columns() {
+    static const std::array<std::string_view, 6> columns{"MAX_HP",    "MELEE_ATK", "MELEE_DEF",
+                                                         "MAGIC_ATK", "MAGIC_DEF", "SUNDER_ARMOR"};
+    return columns;
+}
+
+std::optional<size_t> strengthen_position(std::string_view column) {
+    const auto& columns = strengthen_columns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i] == column) return i;
+    return std::nullopt;
+}
+
+std::optional<int64_t> strengthen_amount(const KzPropStrengthenRow& row, std::string_view column,
+                                         int64_t level) {
+    const auto position = strengthen_position(column);
+    const auto base = row.base(column);
+    if (!position || !base) return std::nullopt;
+    return *base + row.AddList[*position] * (level - row.RANGE[0]);
+}
+
+std::optional<size_t> strengthen_main_position(const KzPropStrengthenRow& row) {
+    for (size_t i = 0; i < row.AddList.size(); ++i)
+        if (row.AddList[i] > 0) return i;
+    return std::nullopt;
+}
+
+int64_t strengthen_cost(const KzPropStrengthenRow& row, int64_t level) {
+    const int64_t first = row.RANGE[0];
+    if (level == first) return row.Money;
+    // (level + first + 1) x (level - first) is a product of two numbers of opposite parity,
+    // so the halving is exact.
+    return row.Money + (level + first + 1) * (level - first) * row.AddMoney / 2;
+}
+
+std::optional<KzStrengthenStep> strengthen_step(const KzPropStrengthen& table, int64_t item_id,
+                                                int64_t level) {
+    KzStrengthenStep step;
+    step.own = table.get(item_id);
+    if (!step.own) return std::nullopt;
+    step.level = level + 1;
+    step.target_id = step.own->RANGE[1] < step.level ? item_id + 1000 : item_id;
+    step.target = table.get(step.target_id);
+    if (!step.target) return std::nullopt;
+    step.cost = strengthen_cost(*step.target, step.level);
+    return step;
+}
+
+std::optional<std::string> strengthen_refusal(const KzStrengthenStep& step, int64_t strengthen_level,
+                                              int64_t wearer_level, int64_t silver) {
+    if (wearer_level <= strengthen_level) return "装备强化等级不能超过角色等级";
+    if (silver < step.cost) return "金币不足";
+    return std::nullopt;
+}
+
 namespace {
 
 KzPropStrengthenRow parse(const KzDataRecord& r, int64_t key) {

@@ -89,6 +89,8 @@ KzLoginController::KzLoginController()
     net.send_reconnect = [] {
         if (auto self = kz_login_controller()) self->send_reconnect();
     };
+    // The connections hand the login controls back through the scene shown.
+    net.current_scene_login_enable = [] { return KzLoginScreens::login_enable_of_scene(); };
     net.login_account = [] {
         auto self = kz_login_controller();
         return self ? self->login_model_->account_ : std::string();
@@ -108,6 +110,14 @@ KzLoginController::KzLoginController()
     scene.recon_dispatcher = [] {
         if (auto self = kz_login_controller()) self->recon_dispatcher();
     };
+    scene.add_recon_action = [](std::function<void()> action) {
+        auto self = kz_login_controller();
+        if (!self || !action) return;
+        self->reconnect_func_.push_back([action = std::move(action)]() -> std::optional<bool> {
+            action();
+            return true;
+        });
+    };
     scene.send_ping_packet = [] {
         if (auto self = kz_login_controller()) self->send_ping_packet();
     };
@@ -115,7 +125,7 @@ KzLoginController::KzLoginController()
         auto self = kz_login_controller();
         if (!self) return std::nullopt;
         const auto& m = *self->login_model_;
-        return KzLoginRecord{m.account_, number_of(m.server_id_), m.server_name_};
+        return KzLoginRecord{m.account_, m.server_id_, m.server_name_};
     };
 }
 
@@ -126,7 +136,7 @@ KzLoginController::~KzLoginController() {
 
 void KzLoginController::update_server_list(const nlohmann::json& list) {
     all_server_list_ = list;
-    if (auto& slot = KzLoginScreens::instance().show_server_list) slot(all_server_list_);
+    KzLoginScreens::show_server_list_of(all_server_list_);
 }
 
 // ---- requests ----
@@ -256,7 +266,7 @@ void KzLoginController::on_login_quest_role(korin::Packet& packet) {
     }
     ping_timer_.start();
     auto& host = platform();
-    host.login_server_log(number_of(login_model_->server_id_).value_or(0));
+    host.login_server_log(login_model_->server_id_);
     host.open_plugin();
     start_checktimeout();
 }
@@ -297,7 +307,7 @@ void KzLoginController::on_query_login_queue(korin::Packet& packet) {
     if (in.isBad()) return;  // the connection reports it
     switch (q.state) {
         case LOGIN_QUEUE_STATE_ONQUEUE:
-            KzNetHooks::call(KzLoginScreens::instance().update_login_queue_state, q);
+            KzLoginScreens::show_queue_state(q);
             if (!login_queue_timer_.is_running()) login_queue_timer_.start();
             break;
         case LOGIN_QUEUE_STATE_ALLOW:
@@ -337,15 +347,14 @@ void KzLoginController::on_hint_text(korin::Packet& packet) {
 }
 
 void KzLoginController::on_reload() {
-    KzNetHooks::call(KzLoginScreens::instance().gen_random_name);
+    KzLoginScreens::new_random_name();
     if (auto& socket = g_socket()) socket->reconnect();
 }
 
 void KzLoginController::on_create_player_err() {
     KzLoginScreens::remove_wait();
-    KzLoginScreens::open_alert("名字可能重名了！请重新输入其他名字！", ALERT_OK, [] {
-        KzNetHooks::call(KzLoginScreens::instance().create_layer_set_btn_enable, true);
-    });
+    KzLoginScreens::open_alert("名字可能重名了！请重新输入其他名字！", ALERT_OK,
+                               [] { KzLoginScreens::enable_create_button(true); });
 }
 
 void KzLoginController::on_delete_player(korin::Packet& packet) {
@@ -359,7 +368,7 @@ void KzLoginController::on_delete_player(korin::Packet& packet) {
             std::find_if(roles.begin(), roles.end(), [&](const KzRoleRecord& r) { return r.id_ == id; });
         if (it != roles.end()) roles.erase(it);
     }
-    KzNetHooks::call(KzLoginScreens::instance().select_layer_delete_player_role, id, account);
+    KzLoginScreens::tell_role_deleted(id, account);
 }
 
 void KzLoginController::on_gameserver_info(korin::Packet& packet) {

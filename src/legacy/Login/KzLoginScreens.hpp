@@ -1,8 +1,9 @@
 #pragma once
-// What the login controller asks of the login and role screens, which are built elsewhere:
-// each screen fills its slots when it is built; an empty slot means the scene shown offers no
-// such operation and the controller skips it. The dialog and message slots default to the UI
-// toolkit's alert, floating message and wait overlay (a test fills them to see and press them).
+// What the login controller asks of the login and role screens: the operations that "the
+// scene shown" offers. Each goes to its slot when one is filled (a test fills them to see the
+// calls), else to the scene shown when that scene offers the operation (the login scene, the
+// role scene and its layers), else nowhere. The dialog and message slots default to the UI
+// toolkit's alert, floating message and wait overlay.
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -45,6 +46,15 @@ struct KzLoginScreens {
     std::function<void(bool shown)> wait;
     // Ends the program ("退出游戏").
     std::function<void()> exit_game;
+
+    // ---- the operations, through the slot or the scene shown ----
+    static void show_server_list_of(const nlohmann::json& list);
+    static void show_queue_state(const KzLoginQueueState& state);
+    static void new_random_name();
+    static void enable_create_button(bool enable);
+    static void tell_role_deleted(int id, const std::string& account);
+    // set_login_enable of the scene shown; an empty function when it offers none.
+    static std::function<void(bool)> login_enable_of_scene();
 
     static void open_alert(const std::string& text, int kind, std::function<void()> on_ok = {},
                            std::function<void()> on_cancel = {}, const std::string& ok_label = "",

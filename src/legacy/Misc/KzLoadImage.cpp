@@ -105,7 +105,14 @@ void KzLoadingView::update_press(double percent, std::optional<double> seconds) 
 }
 
 void KzLoadingView::close() {
-    remove_from_parent();
+    if (get_parent()) {
+        remove_from_parent();
+    } else if (core_ && core_->getParent()) {
+        // Added by a scene's constructor, before the scene had an owner to be recorded as
+        // the parent: only the engine tree knows where the view is.
+        mark_subtree_removed(*this);
+        core_->removeFromParentAndCleanup(true);
+    }
     engine::SpriteFrameCache::instance().removeSpriteFramesFromFile(std::string(RESOURCE_PATH) +
                                                                     loding_pic_.frame_file);
     engine::TextureCache::instance().removeTextureForKey(std::string(RESOURCE_PATH) +

@@ -8,6 +8,8 @@
 #include "src/legacy/Core/Log.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Login/KzSceneLogin.hpp"
+#include "src/legacy/Login/KzSceneRole.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
@@ -16,8 +18,6 @@
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneGame.hpp"
-#include "src/legacy/Scene/KzSceneLogin.hpp"
-#include "src/legacy/Scene/KzSceneRole.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Scene/KzSceneStage.hpp"
 

@@ -156,7 +156,7 @@ TEST_F(DataTables, IdConstantsHoldTheirGivenValues) {
     };
     for (const auto& [name, value] : cases) EXPECT_EQ(KzIdConst::resolve(name), value) << name;
     EXPECT_EQ(KzIdConst::group("SYS_").size(), 31u);
-    EXPECT_EQ(KzIdConst::group("IK1_").size(), 15u);
+    EXPECT_EQ(KzIdConst::group("IK1_").size(), 16u);
     EXPECT_EQ(KzDefineModules::require("define_npc").size(), 79u);
     // A clashing redefinition is refused and changes nothing.
     EXPECT_FALSE(KzIdConst::define("S_EQUIP", 7));
@@ -326,6 +326,37 @@ TEST_F(DataTables, CrossTableReferencesHold) {
     // Every II_ constant has an item row.
     KzDefineModules::require("define_item");
     for (const auto& [name, value] : KzIdConst::group("II_")) EXPECT_TRUE(item(value)) << name;
+}
+
+// The tips show an equipment piece's bonus list with the amounts of its strengthening row, so
+// the list names exactly the attributes that row raises, and each tier continues the last.
+TEST_F(DataTables, EquipmentBonusesAreWhatTheirStrengtheningRowsRaise) {
+    const auto& items = propItem();
+    const int64_t equip = KzIdConst::resolve("IK1_EQUIP").value_or(-1);
+    const auto columns = define_stove().STOVE_STRENGTHEN_ATTR_INDEX;
+    int pieces = 0;
+    for (const auto& [key, it] : items) {
+        if (it.ItemKind1 != equip) continue;
+        SCOPED_TRACE(it.IDString);
+        ++pieces;
+        const auto* row = propStrengthen().get(key);
+        ASSERT_NE(row, nullptr);
+        std::set<std::string> raised, listed;
+        for (size_t i = 0; i < 6; ++i)
+            if (row->AddList[i] > 0) raised.insert(columns[i]);
+        for (const auto& b : it.DestParam1) {
+            const std::string name(KzAttrCode::name_of(b.attr).value_or("?"));
+            listed.insert(name);
+            EXPECT_EQ(row->base(name), b.amount) << name;
+        }
+        EXPECT_FALSE(raised.empty());
+        EXPECT_EQ(listed, raised);
+        if (const auto* next = propStrengthen().get(key + 1000)) {
+            EXPECT_EQ(next->RANGE[0], row->RANGE[1] + 1);
+            EXPECT_EQ(next->AddList, row->AddList);
+        }
+    }
+    EXPECT_EQ(pieces, 66);
 }
 
 TEST_F(DataTables, LayoutRecordsBySymbol) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/engine/base/UserDefault.hpp"
@@ -16,6 +17,7 @@
 #include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
@@ -157,6 +159,23 @@ TEST_F(LoginTest, RoleListEdgeCases) {
     auto bad = received(shortp);
     login->on_login_quest_role(bad);
     EXPECT_EQ(login->get_role_array()->size(), 2u);
+}
+
+TEST_F(LoginTest, ServerIdsKeepTheirTextInTheRoleListKeysAndTheHostHook) {
+    auto& store = engine::UserDefault::instance();
+    std::string logged;
+    platform().login_server_log = [&](const std::string& id) { logged = id; };
+    for (const std::string id : {"03", "s1"}) {
+        SCOPED_TRACE(id);
+        login->get_login_model().set_account("hero");
+        login->get_login_model().set_server_id(id);
+        store.setStringForKey("loginhero" + id, "22");  // what the world entry wrote
+        auto p = received(role_list({{11, "a1", "Wukong", 30, 1}, {22, "a2", "Bajie", 5, 2}}));
+        login->on_login_quest_role(p);
+        EXPECT_EQ(login->get_role_array()->front().id_, 22);
+        EXPECT_EQ(store.getStringForKey("loginhero" + id + "level"), "30");
+        EXPECT_EQ(logged, id);
+    }
 }
 
 TEST_F(LoginTest, RoleScreenTimeOutIsStrictlyAfter1680Seconds) {
@@ -313,6 +332,79 @@ TEST_F(LoginTest, ServerClockTicksOncePerSecondAndSwitchesNeedExactlyOne) {
     login->destroy();
     driver.advance(2, 0.5);
     EXPECT_EQ(login->get_server_time(), 5000u);
+}
+
+TEST_F(LoginTest, ServerMessagesOfTheRoadWithoutAScreenOfTheirOwn) {
+    // A hint is an OK alert of the text; a short one changes nothing.
+    korin::Packet hint(SPT_HINT_TEXT);
+    hint.writeString("服务器将于十分钟后维护");
+    auto h = received(hint);
+    login->on_hint_text(h);
+    korin::Packet empty(SPT_HINT_TEXT);
+    auto e = received(empty);
+    login->on_hint_text(e);
+    EXPECT_EQ(alerts, std::vector<std::string>{"服务器将于十分钟后维护"});
+
+    // The game start during a reconnection only renews the contact time.
+    KzSession::new_status().last_session_time_ = clock - 100;
+    const auto* status = KzSession::STATUS();
+    login->reconnect_flag_ = true;
+    login->on_game_start();
+    EXPECT_EQ(KzSession::STATUS(), status);  // no new session
+    EXPECT_EQ(KzSession::STATUS()->last_session_time_, clock);
+    EXPECT_TRUE(login->get_reconnect_flag());
+    login->reconnect_flag_ = false;
+    login->on_game_start();
+    EXPECT_FALSE(login->get_reconnect_flag());  // the new session cleared the reconnection state
+}
+
+TEST_F(LoginTest, BusyServerHandsTheControlsBackOrRetriesInFiveSeconds) {
+    int enabled = 0;
+    KzNetHooks::instance().current_scene_login_enable = [&] { return [&](bool on) { enabled += on; }; };
+    login->on_server_notstart();
+    EXPECT_EQ(messages, std::vector<std::string>{"服务器繁忙，请稍后再试"});
+    EXPECT_EQ(enabled, 1);
+    EXPECT_EQ(waits, std::vector<bool>{false});
+
+    messages.clear();
+    KzSession::new_status();
+    login->reconnect_flag_ = true;
+    login->reconnect_times_ = 2;
+    login->on_server_notstart();
+    EXPECT_EQ(messages, std::vector<std::string>{"服务器繁忙，5秒后将继续重新连接"});
+    driver.advance(4.5, 0.5);
+    EXPECT_EQ(login->reconnect_times_, 2);
+    driver.advance(0.5, 0.5);
+    EXPECT_EQ(login->reconnect_times_, 3);  // the next attempt
+    EXPECT_EQ(enabled, 1);
+}
+
+TEST_F(LoginTest, ReconnectRequestCarriesAccountTokenPlayerAndPlatform) {
+    auto& model = login->get_login_model();
+    model.set_account("hero");
+    model.set_channel_login(3, "u1", "tok");
+    KzSession::set_factories({{KzLoginController::MEMBER, filed_.at(KzLoginController::MEMBER)},
+                              {"KzPlayerMng", filed_.at("KzPlayerMng")}});
+    KzSession::make_members({"KzPlayerMng"});
+    auto owner = std::make_shared<KzPlayerModel>();
+    owner->player_id_ = 4242;
+    KzSession::get<KzPlayerMng>("KzPlayerMng")->set_player_owner_model(owner);
+    ASSERT_GT(server.listen(), 0);
+    server.startThread();
+    server.runScript(tools::Script()
+                         .expect(PT_GET_PLAYERLIST,
+                                 {Field::str("hero"), Field::str("tok"), Field::u8(0)})  // every connect
+                         .expect(PT_CLIENT_RECONNECT,
+                                 {Field::str("hero"), Field::str("tok"), Field::u32(4242), Field::u8(0)}));
+    ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
+    // The connect's own request first, so the two cannot cross.
+    ASSERT_TRUE(until([&] {
+        const auto types = server.receivedTypes();
+        return std::find(types.begin(), types.end(), PT_GET_PLAYERLIST) != types.end();
+    }));
+    login->send_reconnect();
+    ASSERT_TRUE(until([&] { return server.scriptResult().finished; }));
+    EXPECT_TRUE(server.scriptResult().ok());
 }
 
 TEST_F(LoginTest, ChannelAccountIsServerChannelAndUser) {

@@ -43,9 +43,9 @@ TEST_F(LegacyCompatTest, LoadMakesThePlatformOnceAndRunsTheBootModule) {
     auto& p = platform();
     p.send_log("Tag: Unknow protocol\n Player: 1");
     p.open_plugin();
-    p.login_server_log(3);
+    p.login_server_log("3");
     p.register_notification("accS3");
-    p.create_role_log("name", 3);
+    p.create_role_log("name", "3");
     p.set_log_enabled(true);
     p.turn_on_push(false);
     p.write_push_setting("push_record_power", "1");

@@ -7,6 +7,8 @@
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/base/UserDefault.hpp"
 #include "platform/engine/core/TestDriver.hpp"
+#include "platform/engine/shader/ShaderCache.hpp"
+#include "platform/engine/shader/ShaderProgram.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzSession.hpp"
@@ -15,6 +17,7 @@
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Login/KzSceneLogin.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
@@ -22,10 +25,10 @@
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneGame.hpp"
-#include "src/legacy/Scene/KzSceneLogin.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
+#include "tests/legacy/scene/WorldFixture.hpp"
 #include "tools/gameserver/GameServer.hpp"
 
 namespace {
@@ -36,17 +39,11 @@ constexpr int TOWN_B = 102;
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::AudioEngine::instance().setForceSilent(true);
-        KzSession::clear();
-        KzNetHooks::instance().reset();
-        KzSessionSeams::instance().reset();
-        KzSceneSeams::instance().reset();
-        KzTimerMng::clear_all_timer();
-        // The host record and screen globals come from the compatibility layer; its boot
-        // module is a stand-in so the whole game layer does not load.
-        LegacyCompat::unload();
-        ModuleRegistry::instance().register_module(LegacyCompat::BOOT_MODULE, [] { return std::any{}; });
-        LegacyCompat::load();
+        world_test::clean_session();
+        // The role scene's buttons start disabled, drawn grey.
+        for (const char* name : {"gray", "default"})
+            engine::ShaderCache::instance().addGLProgram(
+                engine::ShaderProgram::createWithByteArrays("void main(){}", "void main(){}"), name);
         g_socket() = std::make_shared<KzNetwork>();
         KzSession::make_members({"KzSceneMng", "KzLayerMng", "KzPlayerMng", "KzSceneController"});
         auto layer = [] { return std::static_pointer_cast<KzNode>(std::make_shared<KzLayer>()); };
@@ -86,12 +83,12 @@ TEST_F(SceneTest, RemembersTheLastTownLeftOnlyWhenLeavingATown) {
         std::optional<int> remembered;
     };
     const Step steps[] = {
-        {SCENE_CREATE_ROLE, std::nullopt, 0, std::nullopt},         // login -> role
+        {SCENE_CREATE_ROLE, std::nullopt, 0, std::nullopt},            // login -> role
         {SCENE_BATTLE, SCENE_TYPE_STAGE, FIRST_RES_ID, std::nullopt},  // role -> battle
-        {SCENE_GAME_CITY, STAGE_TYPE_NORMAL, TOWN_A, std::nullopt},  // battle -> town
-        {SCENE_GAME_CITY, STAGE_TYPE_NORMAL, TOWN_B, TOWN_A},        // teleport town -> town
-        {SCENE_BATTLE, SCENE_TYPE_STAGE, FIRST_RES_ID, TOWN_B},      // town -> battle
-        {SCENE_LOGIN, std::nullopt, 0, TOWN_B},                      // battle -> login keeps it
+        {SCENE_GAME_CITY, STAGE_TYPE_NORMAL, TOWN_A, std::nullopt},    // battle -> town
+        {SCENE_GAME_CITY, STAGE_TYPE_NORMAL, TOWN_B, TOWN_A},          // teleport town -> town
+        {SCENE_BATTLE, SCENE_TYPE_STAGE, FIRST_RES_ID, TOWN_B},        // town -> battle
+        {SCENE_LOGIN, std::nullopt, 0, TOWN_B},                        // battle -> login keeps it
     };
     mng->run_scene();
     for (const auto& s : steps) {
@@ -104,9 +101,20 @@ TEST_F(SceneTest, RemembersTheLastTownLeftOnlyWhenLeavingATown) {
     EXPECT_EQ(mng->pre_scene_type_, SCENE_TYPE_NORMAL);
 }
 
+// A login scene that counts the calls of its scene-data teardown.
+struct CountingLogin : KzSceneLogin {
+    explicit CountingLogin(int& count) : count_(count) {}
+    void destroy_scene_data() override {
+        ++count_;
+        KzSceneLogin::destroy_scene_data();
+    }
+    int& count_;
+};
+
 TEST_F(SceneTest, EachSwitchReleasesTheSessionAndTheOldSceneDataTwice) {
     int destroyed = 0;
-    KzSceneLogin::on_destroy_data() = [&](KzSceneLogin&) { ++destroyed; };
+    KzSceneMng::set_maker(
+        SCENE_LOGIN, [&](std::optional<int>, int) { return std::make_shared<CountingLogin>(destroyed); });
     int purged = 0;
     KzSessionSeams::instance().purge_battle_animations = [&] { ++purged; };
     mng->run_scene();
@@ -116,7 +124,8 @@ TEST_F(SceneTest, EachSwitchReleasesTheSessionAndTheOldSceneDataTwice) {
     EXPECT_EQ(purged, 1);
     EXPECT_TRUE(login->is_destroyed());
     EXPECT_NE(mng->get_current_scene(), login);
-    KzSceneLogin::on_destroy_data() = nullptr;
+    KzSceneMng::set_maker(SCENE_LOGIN,
+                          [](std::optional<int>, int) { return std::make_shared<KzSceneLogin>(); });
 }
 
 TEST_F(SceneTest, LayersPerSceneKind) {
@@ -128,8 +137,8 @@ TEST_F(SceneTest, LayersPerSceneKind) {
     ASSERT_TRUE(town);
     EXPECT_TRUE(town->aoi_lock_);
     load();
-    EXPECT_EQ(layer_ids(), (std::vector<int>{SHOW_LAYER_MAP, SHOW_LAYER_GAMEPAD, SHOW_LAYER_UI, SHOW_LAYER_TIPS,
-                                             SHOW_LAYER_TOP}));
+    EXPECT_EQ(layer_ids(), (std::vector<int>{SHOW_LAYER_MAP, SHOW_LAYER_GAMEPAD, SHOW_LAYER_UI,
+                                             SHOW_LAYER_TIPS, SHOW_LAYER_TOP}));
     EXPECT_FALSE(town->aoi_lock_);
     EXPECT_FALSE(town->progress_);
 
@@ -140,11 +149,14 @@ TEST_F(SceneTest, LayersPerSceneKind) {
 TEST_F(SceneTest, TheTownCallsItsLoadedCallbackAfterItsLayers) {
     bool had_map = false, unlocked = false;
     int calls = 0;
-    mng->replay_scene(SCENE_GAME_CITY, [&] {
-        ++calls;
-        had_map = kz_layer_mng()->get_layer(SHOW_LAYER_MAP) != nullptr;
-        unlocked = !mng->get_current_scene()->aoi_lock_;
-    }, STAGE_TYPE_NORMAL, TOWN_A);
+    mng->replay_scene(
+        SCENE_GAME_CITY,
+        [&] {
+            ++calls;
+            had_map = kz_layer_mng()->get_layer(SHOW_LAYER_MAP) != nullptr;
+            unlocked = !mng->get_current_scene()->aoi_lock_;
+        },
+        STAGE_TYPE_NORMAL, TOWN_A);
     EXPECT_EQ(calls, 0);
     load();
     EXPECT_EQ(calls, 1);
@@ -211,15 +223,15 @@ std::shared_ptr<korin::Packet> enter_scene(int scene_id, uint8_t new_create, int
     p.writeUint(player_id);
     p.writeString("悟空");
     p.writeString(account);
-    p.writeUbyte(12);  // level
+    p.writeUbyte(12);                           // level
     for (int i = 0; i < 4; ++i) p.writeInt(i);  // reputation .. horse
     p.writeUbyte(1);
     p.writeUbyte(2);
     p.writeUshort(400);
-    p.writeUbyte(1);  // sex
-    p.writeUbyte(2);  // job
+    p.writeUbyte(1);                                   // sex
+    p.writeUbyte(2);                                   // job
     for (int i = 0; i < 10; ++i) p.writeInt(100 + i);  // exp .. gm level
-    p.writeUint(2);  // skills
+    p.writeUint(2);                                    // skills
     p.writeUint(501);
     p.writeUint(3);
     p.writeUint(502);
@@ -273,9 +285,27 @@ TEST_F(SceneTest, ANewCharacterPlaysTheOpeningBattleWithItsJobFirst) {
 }
 
 TEST_F(SceneTest, StoresTheRolePlayedLastUnderAccountAndServer) {
-    KzSceneSeams::instance().login_record = [] { return KzLoginRecord{"abc", 3, "s3"}; };
+    KzSceneSeams::instance().login_record = [] { return KzLoginRecord{"abc", "3", "s3"}; };
     KzSession::get<KzSceneController>(KzSceneController::MEMBER)->on_enter_scene(*enter_scene(TOWN_A, 0, 77));
     EXPECT_EQ(engine::UserDefault::instance().getStringForKey("loginabc3"), "77");
+}
+
+TEST_F(SceneTest, ServerIdsStayTheirTextInTheStoredKeyTheHooksAndTheRoleReport) {
+    // A server id is the server list's text: a leading zero or letters must survive.
+    auto& host = platform();
+    std::string notified, created_on;
+    host.register_notification = [&](const std::string& account) { notified = account; };
+    host.create_role_log = [&](const std::string&, const std::string& server_id) { created_on = server_id; };
+    for (const std::string id : {"3", "03", "s1", ""}) {
+        SCOPED_TRACE("server id '" + id + "'");
+        KzSceneSeams::instance().login_record = [id] { return KzLoginRecord{"abc", id, "name"}; };
+        auto controller = KzSession::get<KzSceneController>(KzSceneController::MEMBER);
+        controller->on_enter_scene(*enter_scene(TOWN_A, 1, 77));  // newly created: the creation hook runs
+        EXPECT_EQ(engine::UserDefault::instance().getStringForKey("loginabc" + id), "77");
+        EXPECT_EQ(notified, "abcS" + id);
+        EXPECT_EQ(created_on, id);
+        engine::UserDefault::instance().setStringForKey("loginabc" + id, "");
+    }
 }
 
 class EnterWorldLoopback : public SceneTest {
@@ -319,7 +349,8 @@ TEST_F(EnterWorldLoopback, AReconnectInATownRejoinsInPlaceWithOneJoin) {
     KzNetHooks::instance().get_reconnect_flag = [] { return true; };
     bool ended = false;
     KzSceneSeams::instance().set_reconnect_flag = [&](bool f) { ended = !f; };
-    server.runScript(tools::Script().send(*enter_scene(TOWN_B, 0)).expect(PT_JOIN_GAME).send(ST_JOIN_GAME_END));
+    server.runScript(
+        tools::Script().send(*enter_scene(TOWN_B, 0)).expect(PT_JOIN_GAME).send(ST_JOIN_GAME_END));
     ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
     ASSERT_TRUE(until([&] { return ended; }));
     EXPECT_EQ(mng->get_current_scene(), town);

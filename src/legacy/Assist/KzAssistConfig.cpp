@@ -1,0 +1,70 @@
+#include "src/legacy/Assist/KzAssistConfig.hpp"
+
+#include "src/korin/sdk/ChannelSdk.hpp"
+#include "src/legacy/Annouce/KzAnnouceController.hpp"
+#include "src/legacy/Controller.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Data/KzIdConst.hpp"
+#include "src/legacy/Data/prop_open.hpp"
+#include "src/legacy/Data/prop_test.hpp"
+#include "src/legacy/GameChat/KzChatController.hpp"
+#include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
+
+namespace {
+const utility::Trace log_assist("[KzAssistConfig]");
+}  // namespace
+
+namespace KzAssistConfig {
+
+std::vector<KzAssistEntry> entries() {
+    KzAssistEntry practice{"practice_button_", "frameui_setting_xiulian", "修炼", open_practice, "level", 20};
+    if (const auto id = KzIdConst::resolve("SYS_LEAVE_REWARD")) {
+        if (const auto* row = propOpen().get(*id)) {
+            practice.openType = row->OpenType;
+            practice.openValue = row->OpenValue;
+        }
+    }
+    return {
+        {"swich_button_", "frameui_setting_switch", "切换账号", switch_user, "level", 1},
+        {"annouce_button_", "frameui_setting_announce", "公告", open_annouceview, "level", 1},
+        {"shop_button_", "frameui_setting_shop", "商店", open_shop, "level", 1},
+        practice,
+    };
+}
+
+}  // namespace KzAssistConfig
+
+void switch_user() {
+    if (platform().has_sdk) {
+        // The channel's logout event ends the session and shows the login scene.
+        korin::sdk::ChannelSdk::instance().logout();
+        return;
+    }
+    destroy_session();
+    if (auto mng = kz_scene_mng()) mng->replay_by_login();
+}
+
+void open_shop() {
+    log_assist("open_shop: the store is not built yet");
+}
+
+void open_practice() {
+    log_assist("open_practice: the practice window is not built yet");
+}
+
+void open_gm() {
+    log_assist("open_gm: the message-to-GM form is not built yet");
+}
+
+void gm_test() {
+    const auto* row = propTest().get(1);
+    if (!row) return;
+    const auto command = row->command();
+    if (!command) return;
+    if (auto chat = KzSession::get<KzChatController>(KzChatController::MEMBER)) chat->send_gmcmd(*command);
+}
+
+static KzModuleRegistrar registrar("legacy.Assist.KzAssistConfig", [] { return std::any{}; });

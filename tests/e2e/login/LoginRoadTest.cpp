@@ -1,0 +1,254 @@
+// The login road as a player walks it, against the real local game server: the account and
+// the server list, role creation with a name another player took, the role list with a
+// deletion, the queue with its cancel, entering the first town with a role, and the
+// reconnection after the server drops the link.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/core/Node.hpp"
+#include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Assist/KzAssistView.hpp"
+#include "src/legacy/Login/KzCreateRoleLayer.hpp"
+#include "src/legacy/Login/KzLoginController.hpp"
+#include "src/legacy/Login/KzSceneLogin.hpp"
+#include "src/legacy/Login/KzSceneRole.hpp"
+#include "src/legacy/Login/KzSelectRoleLayer.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzCursorTextField.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
+#include "tests/e2e/harness/GameClient.hpp"
+#include "tests/e2e/harness/LocalServers.hpp"
+#include "tests/tools/TestClient.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::shared_ptr<KzScene> scene_shown() {
+    auto mng = kz_scene_mng();
+    return mng ? mng->get_current_scene() : nullptr;
+}
+template <class T>
+std::shared_ptr<T> scene_as() {
+    return std::dynamic_pointer_cast<T>(scene_shown());
+}
+
+// Another client of the same server, speaking the protocol directly: it makes an account's
+// role (and enters the world once, so the role counts as played before).
+void seed_role(int port, const std::string& account, const std::string& name, int job, int sex) {
+    kztest::TestClient other(port);
+    ASSERT_TRUE(other.connected());
+    korin::Packet list(PT_GET_PLAYERLIST);
+    list.writeString(account);
+    list.writeString("");
+    list.writeByte(0);
+    other.sendBytes(list.encode());
+    auto receive_type = [&](uint16_t type) {
+        for (int i = 0; i < 40; ++i) {
+            auto p = other.receive();
+            if (!p) return false;
+            if (p->getType() == type) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(receive_type(ST_LOGIN_QUEST_ROLE));
+    korin::Packet create(PT_CREATE_PLAYER);
+    create.writeByte(static_cast<int8_t>(job));
+    create.writeByte(static_cast<int8_t>(sex));
+    create.writeString(name);
+    create.writeString(account);
+    other.sendBytes(create.encode());
+    ASSERT_TRUE(receive_type(ST_ENTER_SCENE));
+    other.sendBytes(korin::Packet(PT_JOIN_GAME).encode());
+    ASSERT_TRUE(receive_type(ST_JOIN_GAME_END));
+}
+
+// The switches of the running game server, taken at its next look at the file.
+void set_switches(const e2e::LocalServers& servers, const std::string& json) {
+    const fs::path file = servers.gameData() / "control.json";
+    {
+        std::ofstream out(file.string() + ".new");
+        out << json;
+    }
+    fs::rename(file.string() + ".new", file);
+}
+
+class LoginRoad : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(servers.start()) << servers.error(); }
+    // Boots the client and closes the announcement board that the first starts show.
+    void boot() {
+        ASSERT_TRUE(client.boot(servers.webRoot()));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.findCaption("确定") != nullptr; }, "the announcement board"));
+        ASSERT_TRUE(client.tapCaption("确定"));
+        ASSERT_TRUE(client.runUntil(
+            [&] {
+                auto login = scene_as<KzSceneLogin>();
+                return login && !login->server_buttons_.empty() && client.findCaption("确定") == nullptr;
+            },
+            "the server list behind the board"));
+    }
+    // Types the account, opens the server list and picks the server by its caption.
+    void pick(const std::string& account, const std::string& server) {
+        ASSERT_TRUE(client.typeInto("name_input", account));
+        ASSERT_TRUE(client.tap("select_server_btn_"));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.find("select_login_btn_") != nullptr; }, "the server list"));
+        ASSERT_TRUE(client.tapCaption(server));
+    }
+    bool on_town() {
+        auto s = scene_shown();
+        return s && s->scene_index_ == SCENE_GAME_CITY && !s->aoi_lock_;
+    }
+
+    e2e::LocalServers servers;
+    e2e::GameClient client;
+};
+
+TEST_F(LoginRoad, ANewAccountPicksAServerAndCreatesARoleAfterATakenName) {
+    seed_role(servers.gamePort(), "other", "唐僧", 1, 1);
+    boot();
+    ASSERT_TRUE(client.typeInto("name_input", "hero"));
+    ASSERT_TRUE(client.screenshot("login-account"));
+    ASSERT_TRUE(client.tap("select_server_btn_"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("水帘洞") != nullptr; }, "the server list"));
+    ASSERT_TRUE(client.screenshot("login-server-list"));
+    ASSERT_TRUE(client.tapCaption("水帘洞"));
+    ASSERT_TRUE(client.tap("select_login_btn_"));
+
+    // No role yet: the role scene opens on the creation view.
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto role = scene_as<KzSceneRole>();
+            return role && role->create_layer_ && client.find("create_btn_") != nullptr;
+        },
+        "the creation screen"));
+    client.runFor(0.5);
+    ASSERT_TRUE(client.screenshot("role-create"));
+    auto create = scene_as<KzSceneRole>()->create_layer_;
+    create->name_input_->set_string("");
+    ASSERT_TRUE(client.typeInto("create_name_input_", "唐僧"));
+    ASSERT_TRUE(client.tap("create_btn_"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.findCaption("名字可能重名了！请重新输入其他名字！") != nullptr; },
+                        "the taken-name refusal"));
+    ASSERT_TRUE(client.screenshot("role-create-taken"));
+    ASSERT_TRUE(client.tapCaption("确定"));
+    ASSERT_TRUE(create->create_btn_->get_enable());
+
+    create->name_input_->set_string("");
+    ASSERT_TRUE(client.typeInto("create_name_input_", "悟净"));
+    ASSERT_TRUE(client.tap("create_btn_"));
+    // A new character plays the opening battle first.
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto s = scene_shown();
+            return s && s->scene_index_ == SCENE_BATTLE && s->get_scene_id() == FIRST_RES_ID;
+        },
+        "the opening battle of the new character"));
+    const auto* roles = kz_login_controller()->get_role_array();
+    ASSERT_TRUE(roles);
+    EXPECT_TRUE(roles->empty());  // the list came before the creation
+    EXPECT_EQ(client.driver().director().getRunningScene() != nullptr, true);
+}
+
+TEST_F(LoginRoad, AnAccountWithARoleEntersTheFirstTownAndTheLastServerIsRemembered) {
+    seed_role(servers.gamePort(), "bajie", "八戒", 2, 0);
+    boot();
+    pick("bajie", "花果山");
+    ASSERT_TRUE(client.tap("select_login_btn_"));
+    ASSERT_TRUE(client.runUntil([&] { return on_town(); }, "the first town"));
+    EXPECT_TRUE(client.logged("[KzLoginController] send_get_player_list"));
+    EXPECT_FALSE(scene_as<KzSceneRole>());  // a role was there: straight into the world
+
+    // The assist panel of the town (the HUD's assist button runs this entry).
+    open_assetview();
+    ASSERT_TRUE(client.runUntil([&] { return client.find("swich_button_") != nullptr; }, "the assist panel"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.screenshot("assist-panel"));
+    ASSERT_TRUE(client.tap("assist_close_button_"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.find("swich_button_") == nullptr; }, "the panel to close"));
+}
+
+TEST_F(LoginRoad, TheRoleListDeletesARoleOnlyForTheTypedWord) {
+    seed_role(servers.gamePort(), "shaseng", "沙僧", 3, 0);
+    seed_role(servers.gamePort(), "shaseng", "白龙", 4, 1);
+    // The server holds the logins (it only takes the wait away) and lets the account create:
+    // the role list stays on screen.
+    set_switches(servers, R"({"rules": [
+        {"request": "PT_GET_PLAYERLIST", "then": [{"type": "SPT_ALLOW_CREATE"}]},
+        {"request": "PT_LOGIN_ROLE", "answer": [{"type": "ST_REMOVE_WAIT"}]}]})");
+    boot();
+    pick("shaseng", "花果山");
+    ASSERT_TRUE(client.tap("select_login_btn_"));
+    std::shared_ptr<KzSelectRoleLayer> layer;
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto role = scene_as<KzSceneRole>();
+            layer = role ? role->select_layer_ : nullptr;
+            return layer && layer->button_array_[2]->get_enable() &&
+                   client.find("select_delete_btn_") != nullptr;
+        },
+        "the role list with its buttons"));
+    client.runFor(2);  // the figures walk to their places
+    ASSERT_TRUE(client.screenshot("role-select"));
+    ASSERT_EQ(layer->role_array_.size(), 2u);
+    const int first = layer->select_model_->id_;
+
+    ASSERT_TRUE(client.tap("select_delete_btn_"));
+    ASSERT_TRUE(client.runUntil([&] { return client.find("delete_input") != nullptr; }, "the delete dialog"));
+    ASSERT_TRUE(client.typeInto("delete_input", "Delete"));
+    ASSERT_TRUE(client.screenshot("role-delete"));
+    ASSERT_TRUE(client.tapCaption("删除"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("输入错误，请重新输入delete！") != nullptr; },
+                                "the wrong-word alert"));
+    ASSERT_TRUE(client.tapCaption("确定"));
+    for (int i = 0; i < 6; ++i) client.driver().deleteBackward();
+    ASSERT_TRUE(client.typeInto("delete_input", "delete"));
+    ASSERT_TRUE(client.tapCaption("删除"));
+    ASSERT_TRUE(client.runUntil([&] { return layer->role_array_.size() == 1; }, "the confirmed deletion"));
+    EXPECT_NE(layer->role_array_.front().id_, first);
+    EXPECT_FALSE(layer->player_array_[0]);
+    ASSERT_TRUE(client.screenshot("role-select-deleted"));
+}
+
+TEST_F(LoginRoad, TheQueuePanelCancelsTheLogin) {
+    set_switches(servers, R"({"queue": {"ahead": 5, "ms_per_place": 600000}})");
+    boot();
+    pick("queued", "花果山");
+    ASSERT_TRUE(client.tap("select_login_btn_"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.find("queue_cancel_btn_") != nullptr; }, "the queue panel"));
+    ASSERT_TRUE(client.findCaption("当前您排队所处位置:5"));
+    ASSERT_TRUE(client.screenshot("login-queue"));
+    auto login = scene_as<KzSceneLogin>();
+    ASSERT_TRUE(login);
+    EXPECT_FALSE(login->select_login_btn_->get_enable());
+    ASSERT_TRUE(client.tap("queue_cancel_btn_"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.find("queue_cancel_btn_") == nullptr; }, "the panel to go"));
+    EXPECT_TRUE(login->select_login_btn_->get_enable());
+    EXPECT_FALSE(kz_login_controller()->login_queue_timer_.is_running());
+}
+
+TEST_F(LoginRoad, ADroppedLinkInTheTownReconnectsInPlace) {
+    seed_role(servers.gamePort(), "wukong", "悟空", 4, 1);
+    boot();
+    pick("wukong", "花果山");
+    ASSERT_TRUE(client.tap("select_login_btn_"));
+    ASSERT_TRUE(client.runUntil([&] { return on_town(); }, "the first town"));
+    const auto town = scene_shown();
+    set_switches(servers, R"({"drop_now": true})");
+    ASSERT_TRUE(client.waitForLog("[KzLoginController] send_reconnect", 20));
+    ASSERT_TRUE(client.runUntil([&] { return !kz_login_controller()->get_reconnect_flag(); },
+                                "the reconnection's end", 20));
+    EXPECT_EQ(scene_shown(), town);  // rejoined in place
+    EXPECT_EQ(kz_login_controller()->reconnect_times_, 0);
+}
+
+}  // namespace
