@@ -17,6 +17,7 @@
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "tests/tools/ChildProcess.hpp"
 #include "tests/tools/TestClient.hpp"
+#include "tests/tools/WorldSeed.hpp"
 
 namespace {
 
@@ -455,6 +456,16 @@ TEST_F(WorldServerTest, JoiningTheWorldGivesTheTownsStateAndEndsTheNewRole) {
     EXPECT_EQ(byCode[KzAttrCode::LV], 1);
     EXPECT_EQ(byCode[KzAttrCode::LEVEL_UP_EXP], e->limitExp);
 
+    // A new role's quests: none finished, none under way, the first main quest to accept.
+    auto quests = expectNext(*c, ST_QUEST_LIST);
+    ASSERT_TRUE(quests);
+    EXPECT_EQ(quests->readUbyte(), 0);
+    EXPECT_EQ(quests->readUbyte(), 1);
+    EXPECT_EQ(quests->readUint(), 1u);
+    EXPECT_EQ(quests->readUbyte(), 0);
+    EXPECT_EQ(quests->readUint(), 1u) << "the next main quest";
+    EXPECT_EQ(quests->remaining(), 0u);
+
     auto npcs = expectNext(*c, ST_ALL_NPC);
     ASSERT_TRUE(npcs);
     const auto& town = prop_scenes().get(kFirstTown);
@@ -493,7 +504,7 @@ TEST_F(WorldServerTest, TheTownsNpcsAreAskedForAgainAndMovesAreKept) {
     roleList(*c, "ma");
     ASSERT_TRUE(create(*c, "ma", "白龙马"));
     c->send(PT_JOIN_GAME);
-    for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_SET_NVAL, ST_ALL_NPC})
+    for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_SET_NVAL, ST_QUEST_LIST, ST_ALL_NPC})
         ASSERT_TRUE(expectNext(*c, t));
     c->send(PT_GET_ALL_NPC);
     ASSERT_TRUE(expectNext(*c, ST_ALL_NPC));
@@ -530,7 +541,7 @@ TEST_F(WorldServerTest, AReconnectingClientResumesItsRoleOnTheNewLink) {
     // The rejoin: the town's state while the client still reconnects (so it clears the NPCs
     // it shows first), then the end of the join and the reconnection's answer.
     d->send(PT_JOIN_GAME);
-    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_SET_NVAL, ST_ALL_NPC, ST_JOIN_GAME_END})
+    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_SET_NVAL, ST_QUEST_LIST, ST_ALL_NPC, ST_JOIN_GAME_END})
         ASSERT_TRUE(expectNext(*d, t));
     auto answer = expectNext(*d, SPT_CLIENT_RECONNECT);
     ASSERT_TRUE(answer);
@@ -762,6 +773,180 @@ TEST_F(WorldServerTest, MalformedAndUnknownRequestsAreRefusedAndTheServerStaysUp
     EXPECT_TRUE(bad->closedByServer());
     EXPECT_TRUE(answersPing());
     EXPECT_TRUE(server.running());
+}
+
+// ---- the world of the towns ----
+
+class WorldTownTest : public WorldServerTest {
+protected:
+    // A seeded role logged in on a new link and joined: the town's state is read past.
+    std::unique_ptr<TestClient> play(const std::string& account) {
+        auto c = connect();
+        const auto roles = roleList(*c, account);
+        EXPECT_EQ(roles.size(), 1u);
+        if (roles.empty()) return c;
+        c->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str(account)});
+        EXPECT_TRUE(gameStart(*c));
+        c->send(PT_JOIN_GAME);
+        for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_SET_NVAL, ST_QUEST_LIST, ST_ALL_NPC})
+            EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
+        return c;
+    }
+    kztest::WorldSeed seed() { return kztest::WorldSeed(server.data()); }
+};
+
+TEST_F(WorldTownTest, TeleportsGoOnlyToOpenCitiesAndArriveBesideTheWayBack) {
+    const int64_t id = seed().role("sha", "沙悟净", 3, kFirstTown, 20, 12);
+    auto c = play("sha");
+    // Town 102 opens with quest 24; a role that finished nothing has not reached it.
+    c->send(PT_REQ_TELEPORT_BY_RESID, {Field::u32(102)});
+    EXPECT_EQ(expectHint(*c), "还未开启");
+    c->send(PT_REQ_TELEPORT_BY_RESID, {Field::u32(10101)});
+    EXPECT_EQ(expectHint(*c), "还未开启") << "a stage is never a teleport target";
+
+    seed().finished(id, 23);
+    c->send(PT_REQ_TELEPORT_BY_RESID, {Field::u32(102)});
+    auto notice = expectNext(*c, ST_NTF_TELEPORT);
+    ASSERT_TRUE(notice);
+    const auto& town = prop_scenes().get(102);
+    const auto& back = town.entercity.at(0);
+    ASSERT_EQ(back.id, kFirstTown);
+    EXPECT_EQ(notice->readUint(), 102u);
+    EXPECT_EQ(notice->readUint(), static_cast<uint32_t>(back.x + 3)) << "three tiles inside the way back";
+    EXPECT_EQ(notice->readUint(), static_cast<uint32_t>(back.y));
+    notice->readUbyte();
+    EXPECT_EQ(notice->remaining(), 0u);
+    // The town has loaded: its NPCs follow.
+    c->send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+    auto npcs = expectNext(*c, ST_ALL_NPC);
+    ASSERT_TRUE(npcs);
+    EXPECT_EQ(npcs->readUbyte(), town.npc.size());
+
+    // The role is stored in its new town.
+    auto d = connect();
+    const auto roles = roleList(*d, "sha");
+    d->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str("sha")});
+    const auto e = gameStart(*d);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->scene, 102);
+    EXPECT_EQ(e->x, back.x + 3);
+}
+
+TEST_F(WorldTownTest, PlayersInOneTownSeeEachOtherArriveWalkAndLeave) {
+    auto w = seed();
+    const int64_t first = w.role("niu", "牛魔王", 1, kFirstTown, 20, 12);
+    const int64_t second = w.role("hong", "红孩儿", 2, kFirstTown, 24, 12);
+    w.level(second, 7);
+    w.finished(second, 23);
+    auto a = play("niu");
+    auto b = play("hong");
+    // Each learns of the other: the newcomer first, then the one who was there.
+    auto seen = expectNext(*b, ST_PLAYER_ENTER_AOI);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->readUint(), static_cast<uint32_t>(first)) << "the object id is the player id";
+    EXPECT_EQ(seen->readUint(), 20u);
+    EXPECT_EQ(seen->readUint(), 12u);
+    auto arrived = expectNext(*a, ST_PLAYER_ENTER_AOI);
+    ASSERT_TRUE(arrived);
+    arrived->readUint();
+    arrived->readUint();
+    arrived->readUint();
+    EXPECT_EQ(arrived->readUint(), static_cast<uint32_t>(second));
+    EXPECT_EQ(arrived->readUbyte(), 7) << "level";
+    arrived->readUbyte();
+    for (int i = 0; i < 5; ++i) arrived->readInt();
+    arrived->readUbyte();
+    arrived->readUbyte();
+    arrived->readUint();
+    EXPECT_EQ(arrived->readUint(), 0u) << "no team";
+    arrived->readUbyte();
+    EXPECT_EQ(arrived->readUint(), 2u) << "the figure model is the job";
+    EXPECT_EQ(arrived->readString(), "红孩儿");
+    arrived->readString();
+    arrived->readUint();
+    EXPECT_EQ(arrived->remaining(), 0u);
+
+    // A walk of the one is seen by the other, never by the walker.
+    b->send(PT_PLAYER_MOVE, {Field::u32(30), Field::u32(12), Field::u32(1)});
+    auto walk = expectNext(*a, ST_OBJ_MOVE);
+    ASSERT_TRUE(walk);
+    EXPECT_EQ(walk->readUint(), static_cast<uint32_t>(second));
+    walk->readUint();
+    EXPECT_EQ(walk->readUint(), 30u);
+    EXPECT_EQ(walk->readUint(), 12u);
+    b->send(PT_PING);
+    EXPECT_TRUE(expectNext(*b, SPT_PING)) << "nothing came before the ping's answer";
+
+    // Leaving the town by teleport, and leaving the game, are seen as leaving.
+    b->send(PT_REQ_TELEPORT_BY_RESID, {Field::u32(102)});
+    ASSERT_TRUE(expectNext(*b, ST_NTF_TELEPORT));
+    auto gone = expectNext(*a, ST_OBJ_LEAVE);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->readUint(), static_cast<uint32_t>(second));
+    w.role("tie", "铁扇", 4, 102, 10, 12);
+    auto t = play("tie");
+    b->send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+    ASSERT_TRUE(expectNext(*b, ST_ALL_NPC));
+    ASSERT_TRUE(expectNext(*b, ST_PLAYER_ENTER_AOI)) << "the one already in 102";
+    ASSERT_TRUE(expectNext(*t, ST_PLAYER_ENTER_AOI));
+    b.reset();
+    auto closed = expectNext(*t, ST_OBJ_LEAVE);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->readUint(), static_cast<uint32_t>(second));
+}
+
+TEST_F(WorldTownTest, StageListsHoldThePassedStagesAndTheNextOne) {
+    auto w = seed();
+    const int64_t id = w.role("long", "小白龙", 1, kFirstTown, 20, 12);
+    auto c = play("long");
+    auto list = [&](uint16_t request, uint16_t reply, std::vector<Field> fields = {}) {
+        c->send(request, fields);
+        auto p = expectNext(*c, reply);
+        std::vector<uint32_t> ids;
+        if (!p) return ids;
+        const uint32_t n = p->readUint();
+        for (uint32_t i = 0; i < n; ++i) {
+            ids.push_back(p->readUint());
+            for (int k = 0; k < 4; ++k) p->readUint();
+        }
+        EXPECT_EQ(p->remaining(), 0u);
+        return ids;
+    };
+    EXPECT_EQ(list(PT_STAGE_LIST_BY_RESID, ST_STAGE_LIST_BY_RESID, {Field::u32(101)}),
+              std::vector<uint32_t>{10101});
+    w.stage(id, 10101, 3);
+    w.stage(id, 10102, 1);
+    EXPECT_EQ(list(PT_STAGE_LIST_BY_RESID, ST_STAGE_LIST_BY_RESID, {Field::u32(101)}),
+              (std::vector<uint32_t>{10101, 10102, 10103}));
+    EXPECT_EQ(list(PT_STAGE_LIST_BY_RESID, ST_STAGE_LIST_BY_RESID, {Field::u32(102)}),
+              std::vector<uint32_t>{10201})
+        << "each town has its own run";
+    EXPECT_EQ(list(PT_ELITE_STAGE_LIST, ST_ELITE_STAGE_LIST), std::vector<uint32_t>{20101});
+    EXPECT_EQ(list(PT_MW_STAGE_LIST, ST_MW_STAGE_LIST), std::vector<uint32_t>{30101});
+    EXPECT_EQ(list(PT_TANGSHENG_STAGE_LIST, ST_TANGSHENG_STAGE_LIST), std::vector<uint32_t>{40101});
+    EXPECT_EQ(list(PT_QISHIER_STAGE_LIST, ST_QISHIER_STAGE_LIST), std::vector<uint32_t>{50101});
+    EXPECT_TRUE(list(PT_BATTLEFIELD_STAGE_LIST, ST_BATTLEFIELD_STAGE_LIST).empty());
+}
+
+TEST_F(WorldTownTest, ALevelGrantSendsTheValuesAndTheLevelUp) {
+    const int64_t id = seed().role("bai", "白骨精", 2, kFirstTown, 20, 12);
+    auto c = play("bai");
+    server.control("{\"levels\": [{\"role\": " + std::to_string(id) + ", \"level\": 31}]}");
+    auto values = expectNext(*c, ST_SET_NVAL, 5000ms);
+    ASSERT_TRUE(values);
+    values->readUint();
+    ASSERT_EQ(values->readUbyte(), 3);
+    EXPECT_EQ(values->readUshort(), KzAttrCode::LV);
+    EXPECT_EQ(values->readInt(), 31);
+    for (int i = 0; i < 3; ++i) {
+        auto partner = expectNext(*c, ST_PARTNER_VAL);
+        ASSERT_TRUE(partner);
+        EXPECT_EQ(partner->readUint(), static_cast<uint32_t>(id)) << "the main partner is the role";
+    }
+    auto up = expectNext(*c, ST_LEVEL_UP);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->readUint(), 31u);
+    EXPECT_EQ(roleList(*connect(), "bai").at(0).level, 31);
 }
 
 }  // namespace

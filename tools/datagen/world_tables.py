@@ -181,13 +181,15 @@ def town_matrix(cols, rows):
 
 def scene_town_101():
     return {
-        "res_id": 101, "name": "盘丝洞", "background": ["pan_si_dong_01", "pan_si_dong_02"], "scene_type": 0,
+        "res_id": 101, "name": "盘丝洞", "background": ["xin_shou_cun_01", "xin_shou_cun_02"], "scene_type": 0,
         "instance_type": 0, "music": "audios/scene/town_psd.mp3", "preview": None, "portrait": None,
         "width": 2400, "height": 640, "grid_width": 40, "grid_height": 40, "tile_width": 60, "tile_height": 16,
         "cell_width": 3, "cell_height": 2,
         "enter_pos": [{"x": 10, "y": 12}], "revival_pos": [{"x": 10, "y": 12}], "exit": [],
-        "npc": [{"id": "FYG_NPC01", "kid": 100001}, {"id": "FYG_NPC02", "kid": 100002}, {"id": "FYG_NPC03", "kid": 100003},
-                {"id": "FYG_NPC04", "kid": 100004}, {"id": 105, "kid": 100005}],
+        # The town's area sheet and the idle sheets of its NPC models are the ones its asset
+        # list loads (scenes.TOWN_ASSETS[101]).
+        "npc": [{"id": "FYG_NPC01", "kid": 100007}, {"id": "FYG_NPC02", "kid": 100010}, {"id": "FYG_NPC03", "kid": 100016},
+                {"id": "FYG_NPC04", "kid": 100017}, {"id": 105, "kid": 100018}],
         "entercity": [{"id": 102, "x": 58, "y": 12}],
         "instance_entries": [{"id": 10101, "x": 30, "y": 10}],
         "monster_list": [],

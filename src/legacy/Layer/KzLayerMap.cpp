@@ -19,12 +19,12 @@
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzGamepad.hpp"
-#include "src/legacy/Player/KzMapExit.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzPlayerSeams.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Scene/KzExiter.hpp"
 
 namespace {
 
@@ -137,7 +137,7 @@ void KzLayerMap::add_player_owner() {
 
 void KzLayerMap::add_enter_exit() {
     for (const auto& entry : prop_scene_->entercity) {
-        auto exit = KzMapExit::create(entry, *prop_scene_);
+        auto exit = KzExiter::create(entry, *prop_scene_);
         player_layer_->add_child(exit, static_cast<int>(height_ - exit->y_));
         exiters_.push_back(exit);
     }
@@ -145,7 +145,7 @@ void KzLayerMap::add_enter_exit() {
 
 void KzLayerMap::add_instance_enter() {
     if (prop_scene_->instance_entries.empty()) return;
-    instance_enter_ = KzMapExit::create(prop_scene_->instance_entries.front(), *prop_scene_);
+    instance_enter_ = KzExiter::create(prop_scene_->instance_entries.front(), *prop_scene_);
     player_layer_->add_child(instance_enter_, static_cast<int>(height_ - instance_enter_->y_));
 }
 
@@ -188,8 +188,8 @@ bool KzLayerMap::on_touch_begin(double x, double y, bool forced) {
 
     const auto& s = player_owner_->get_start_point();
     const auto& e = player_owner_->get_end_point();
-    const bool turns = s && e &&
-                       ((s->x >= e->x && start->x <= target->x) || (s->x <= e->x && start->x >= target->x));
+    const bool turns =
+        s && e && ((s->x >= e->x && start->x <= target->x) || (s->x <= e->x && start->x >= target->x));
     std::optional<std::vector<LegacyPoint>> path;
     if (player_owner_->get_status() == PLAYER_STATUS_STATION || turns) {
         path = KzTileUtil::change_to_map_path(find_way_->find(*start, *target), height_);
@@ -271,7 +271,8 @@ void KzLayerMap::find_nearest_npc() {
         }
     }
     if (!nearest) return;
-    const LegacyPoint npc_screen = nearest->get_figure_node()->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+    const LegacyPoint npc_screen =
+        nearest->get_figure_node()->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
     const LegacyPoint own_screen = player_owner_->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
     if (std::fabs(npc_screen.x - own_screen.x) < 50 && std::fabs(npc_screen.y - own_screen.y) < 120) {
         if (auto objid = nearest->get_figure_objid())
@@ -304,13 +305,13 @@ void KzLayerMap::add_monster(const std::shared_ptr<KzNode>& monster, int objid) 
     monster->run_action(engine::FadeIn::create(0.3));
 }
 
-std::shared_ptr<KzMapExit> KzLayerMap::get_inpos_exiter(const LegacyPoint& point) const {
+std::shared_ptr<KzExiter> KzLayerMap::get_inpos_exiter(const LegacyPoint& point) const {
     for (const auto& exit : exiters_)
         if (exit->is_in_pos(point.x, point.y)) return exit;
     return nullptr;
 }
 
-std::shared_ptr<KzMapExit> KzLayerMap::get_inpos_instance(const LegacyPoint& point) const {
+std::shared_ptr<KzExiter> KzLayerMap::get_inpos_instance(const LegacyPoint& point) const {
     return instance_enter_ && instance_enter_->is_in_pos(point.x, point.y) ? instance_enter_ : nullptr;
 }
 

@@ -13,7 +13,7 @@
 #include "src/legacy/Layer/KzLayer.hpp"
 #include "src/legacy/Player/KzMapLayerView.hpp"
 
-class KzMapExit;
+class KzExiter;
 class KzNpc;
 class KzPlayer;
 class KzSprite;
@@ -38,10 +38,10 @@ public:
     void find_nearest_npc();
     void set_players_visible(bool flag);
     void add_monster(const std::shared_ptr<KzNode>& monster, int objid);
-    std::shared_ptr<KzMapExit> get_inpos_exiter(const LegacyPoint& point) const;
-    std::shared_ptr<KzMapExit> get_inpos_instance(const LegacyPoint& point) const;
+    std::shared_ptr<KzExiter> get_inpos_exiter(const LegacyPoint& point) const;
+    std::shared_ptr<KzExiter> get_inpos_instance(const LegacyPoint& point) const;
     std::shared_ptr<KzMapFigure> get_inpos_npc(const LegacyPoint& point) const;
-    const std::shared_ptr<KzMapExit>& get_instance_enter() const { return instance_enter_; }
+    const std::shared_ptr<KzExiter>& get_instance_enter() const { return instance_enter_; }
 
     // ---- KzMapLayerView ----
     std::shared_ptr<KzNode> get_player_layer() override { return player_layer_; }
@@ -57,8 +57,8 @@ public:
     std::shared_ptr<KzPlayer> player_owner_;
     NpcTable npcs_;
     std::map<int, std::shared_ptr<KzNode>> monsters_;
-    std::vector<std::shared_ptr<KzMapExit>> exiters_;
-    std::shared_ptr<KzMapExit> instance_enter_;
+    std::vector<std::shared_ptr<KzExiter>> exiters_;
+    std::shared_ptr<KzExiter> instance_enter_;
     std::shared_ptr<KzNode> click_player_;
     std::shared_ptr<KzSprite> click_sprite_;
 

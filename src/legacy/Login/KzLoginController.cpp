@@ -110,6 +110,14 @@ KzLoginController::KzLoginController()
     scene.recon_dispatcher = [] {
         if (auto self = kz_login_controller()) self->recon_dispatcher();
     };
+    scene.add_recon_action = [](std::function<void()> action) {
+        auto self = kz_login_controller();
+        if (!self || !action) return;
+        self->reconnect_func_.push_back([action = std::move(action)]() -> std::optional<bool> {
+            action();
+            return true;
+        });
+    };
     scene.send_ping_packet = [] {
         if (auto self = kz_login_controller()) self->send_ping_packet();
     };

@@ -1,16 +1,19 @@
 #include "src/legacy/Player/KzGamepad.hpp"
-#include "src/legacy/ModuleRegistry.hpp"
 
 #include <cmath>
 #include <numbers>
 
+#include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/InputListener.hpp"
 #include "platform/engine/core/IntervalAction.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzPlayerSeams.hpp"
@@ -50,6 +53,64 @@ void KzGamepad::build() {
         if (!alive.expired()) update_player(dt);
     });
     set_pad(g_pos_leftBottom.x + 150 * g_res, g_pos_leftBottom.y + 200 * g_res);
+
+    const bool has_sdk = LegacyCompat::is_loaded() && platform().has_sdk;
+    if (!has_sdk) {
+        key_listener_ = engine::KeypadListener::create();
+        key_listener_->onKeyPressed = [this, alive](engine::KeyCode key) {
+            if (!alive.expired()) on_key(key, true);
+        };
+        key_listener_->onKeyReleased = [this, alive](engine::KeyCode key) {
+            if (!alive.expired()) on_key(key, false);
+        };
+        engine::Director::instance().getEventDispatcher().addEventListenerWithFixedPriority(key_listener_, 1);
+    }
+}
+
+KzGamepad::~KzGamepad() {
+    if (key_listener_)
+        engine::Director::instance().getEventDispatcher().removeEventListener(key_listener_.get());
+}
+
+void KzGamepad::on_key(engine::KeyCode key, bool down) {
+    using K = engine::KeyCode;
+    unsigned bit = 0;
+    switch (key) {
+        case K::D:
+        case K::ArrowRight:
+            bit = 1;
+            break;
+        case K::A:
+        case K::ArrowLeft:
+            bit = 2;
+            break;
+        case K::W:
+        case K::ArrowUp:
+            bit = 4;
+            break;
+        case K::S:
+        case K::ArrowDown:
+            bit = 8;
+            break;
+        default:
+            return;
+    }
+    const unsigned before = keys_held_;
+    keys_held_ = down ? keys_held_ | bit : keys_held_ & ~bit;
+    if (keys_held_ == before) return;
+    const int dx = ((keys_held_ & 1) ? 1 : 0) - ((keys_held_ & 2) ? 1 : 0);
+    const int dy = ((keys_held_ & 4) ? 1 : 0) - ((keys_held_ & 8) ? 1 : 0);
+    if (dx == 0 && dy == 0) {
+        // Opposite keys cancel each other; the pad is let go as a touch would be.
+        if (before != 0) on_touch_end(base_pos_.x, base_pos_.y);
+        return;
+    }
+    const double len = std::hypot(dx, dy);
+    const double x = base_pos_.x + KNOB_RADIUS * dx / len, y = base_pos_.y + KNOB_RADIUS * dy / len;
+    if (dir_ && move_start_)
+        change_pad(x, y);
+    else
+        hold(x, y);
 }
 
 double KzGamepad::scene_height() const {
@@ -83,13 +144,18 @@ bool KzGamepad::on_touch_begin(double x, double y) {
     auto size = padbg_ ? padbg_->get_content_size() : std::nullopt;
     if (!size) return false;
     // Twice the ring's size around its centre; the edges are outside.
-    if (!(std::fabs(x - base_pos_.x) < size->width && std::fabs(y - base_pos_.y) < size->height)) return false;
+    if (!(std::fabs(x - base_pos_.x) < size->width && std::fabs(y - base_pos_.y) < size->height))
+        return false;
+    hold(x, y);
+    return true;
+}
+
+void KzGamepad::hold(double x, double y) {
     if (role_) role_->do_walk();
     change_pad(x, y);
-    pad_normal_->set_visible(false);
-    padbg_->set_visible(true);
+    if (pad_normal_) pad_normal_->set_visible(false);
+    if (padbg_) padbg_->set_visible(true);
     if (pad_) pad_->set_visible(true);
-    return true;
 }
 
 void KzGamepad::on_touch_move(double x, double y) {
@@ -121,7 +187,9 @@ void KzGamepad::change_pad(double x, double y) {
     }
     walk_dir_ = dir;
     const double rad = angle * std::numbers::pi / 180;
-    if (pad_) pad_->set_position(base_pos_.x + KNOB_RADIUS * std::cos(rad), base_pos_.y + KNOB_RADIUS * std::sin(rad));
+    if (pad_)
+        pad_->set_position(base_pos_.x + KNOB_RADIUS * std::cos(rad),
+                           base_pos_.y + KNOB_RADIUS * std::sin(rad));
 }
 
 bool KzGamepad::open(int row, int column) const {

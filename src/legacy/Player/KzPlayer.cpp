@@ -1,5 +1,4 @@
 #include "src/legacy/Player/KzPlayer.hpp"
-#include "src/legacy/ModuleRegistry.hpp"
 
 #include <cmath>
 
@@ -20,8 +19,9 @@
 #include "src/legacy/Misc/KzTileUtil.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
-#include "src/legacy/Player/KzMapExit.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayerSeams.hpp"
+#include "src/legacy/Scene/KzExiter.hpp"
 
 namespace {
 
@@ -33,8 +33,7 @@ engine::FiniteActionPtr frames_once(const std::vector<std::string>& names, doubl
     std::vector<std::shared_ptr<engine::SpriteFrame>> frames;
     for (const auto& name : names)
         if (auto f = KzUtil::get_sprite_frame_by_name(name)) frames.push_back(std::move(f));
-    if (frames.empty())
-        return engine::Delay::create(per_frame * static_cast<double>(names.size()));
+    if (frames.empty()) return engine::Delay::create(per_frame * static_cast<double>(names.size()));
     return engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, per_frame));
 }
 
@@ -211,7 +210,7 @@ void KzPlayer::stand_handler() {
     map->remove_click_effect();
 }
 
-void KzPlayer::show_enter_exiter_effect(const KzMapExit& exit, std::function<void()> end_function) {
+void KzPlayer::show_enter_exiter_effect(const KzExiter& exit, std::function<void()> end_function) {
     KzAudioMng::play_effect("audios/turn_city.mp3");
     do_walk();
     const LegacyPoint from = get_point_position();
@@ -230,19 +229,22 @@ void KzPlayer::show_enter_exiter_effect(const KzMapExit& exit, std::function<voi
         const LegacyPoint at = self->get_point_position();
         auto effect = std::make_shared<KzSprite>();
         effect->set_core(engine::Node::create());
-        if (!KzResourceName::ENTER_EXITER_EFFECT.frames.empty()) effect->set_sprite_from_frame_name(KzResourceName::ENTER_EXITER_EFFECT.frames.front());
+        if (!KzResourceName::ENTER_EXITER_EFFECT.frames.empty())
+            effect->set_sprite_from_frame_name(KzResourceName::ENTER_EXITER_EFFECT.frames.front());
         effect->set_position(at.x, at.y + self->animates_.headerOffset.y / 2);
         // The depth uses the own record's tile row as it stands.
         const int row = self->player_model_ ? self->player_model_->y_ : 0;
         layer->add_child(effect, static_cast<int>(self->scene_height() - row));
         std::weak_ptr<KzNode> weak_effect = effect;
-        effect->run_action(engine::Sequence::create(
-            {frames_once(KzResourceName::ENTER_EXITER_EFFECT.frames, 0.1), engine::CallFunction::create([weak_effect, end_function] {
-                 if (auto e = weak_effect.lock()) e->remove_from_parent();
-                 if (end_function) end_function();
-             })}));
+        effect->run_action(
+            engine::Sequence::create({frames_once(KzResourceName::ENTER_EXITER_EFFECT.frames, 0.1),
+                                      engine::CallFunction::create([weak_effect, end_function] {
+                                          if (auto e = weak_effect.lock()) e->remove_from_parent();
+                                          if (end_function) end_function();
+                                      })}));
     });
-    run_action(engine::Sequence::create({engine::MoveTo::create(distance / WALK_SPEED, exit.x_, exit.y_), arrive}));
+    run_action(
+        engine::Sequence::create({engine::MoveTo::create(distance / WALK_SPEED, exit.x_, exit.y_), arrive}));
 }
 
 bool KzPlayer::is_in_pos(double x, double y) {
@@ -264,9 +266,10 @@ void KzPlayer::do_levelup_effect() {
     std::vector<std::string> names;
     for (int i = 1; i <= 6; ++i) names.push_back("levelup" + std::to_string(i));
     std::weak_ptr<KzNode> weak = effect;
-    effect->run_action(engine::Sequence::create({frames_once(names, 0.15), engine::CallFunction::create([weak] {
-                                                     if (auto e = weak.lock()) e->remove_from_parent();
-                                                 })}));
+    effect->run_action(
+        engine::Sequence::create({frames_once(names, 0.15), engine::CallFunction::create([weak] {
+                                      if (auto e = weak.lock()) e->remove_from_parent();
+                                  })}));
 }
 
 void KzPlayer::add_teamlogo(int team_id) {

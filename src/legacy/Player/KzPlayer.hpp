@@ -18,7 +18,7 @@
 class KzPlayerModel;
 class KzLabelTTF;
 class KzSprite;
-class KzMapExit;
+class KzExiter;
 
 inline constexpr int PLAYER_STATUS_STATION = 0;
 inline constexpr int PLAYER_STATUS_MOVE = 1;
@@ -54,7 +54,7 @@ public:
     void on_click_bigin();
     void on_click_end() {}
     void do_levelup_effect();
-    void show_enter_exiter_effect(const KzMapExit& exit, std::function<void()> end_function);
+    void show_enter_exiter_effect(const KzExiter& exit, std::function<void()> end_function);
     void add_teamlogo(int team_id);
     void remove_teamlogo();
     std::optional<int> get_player_id() const;

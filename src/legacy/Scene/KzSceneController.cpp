@@ -6,20 +6,35 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/korin/sdk/ChannelSdk.hpp"
+#include "src/legacy/Battle/KzBattleAnimationMng.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Data/prop_mon_partner.hpp"
+#include "src/legacy/Data/prop_npc.hpp"
+#include "src/legacy/Data/prop_scene_overview.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
+#include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Main.hpp"
+#include "src/legacy/Misc/KzTileUtil.hpp"
+#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzKeepAlive.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
+#include "src/legacy/Player/KzDispacher.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Player/KzPlayerSeams.hpp"
+#include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
+#include "src/legacy/WorldMap/KzWorldMapController.hpp"
 
 namespace {
 std::shared_ptr<KzPlayerMng> player_mng() {
@@ -36,7 +51,28 @@ std::string server_id_text(const std::optional<KzLoginRecord>& login) {
 }
 }  // namespace
 
-KzSceneController::KzSceneController() = default;
+std::shared_ptr<KzSceneController> kz_scene_controller() {
+    return KzSession::get<KzSceneController>(KzSceneController::MEMBER);
+}
+
+KzSceneController::KzSceneController() {
+    // The town figures, the toolkit's result alerts and the world map reach the controller of
+    // the running session through these slots; each looks the member up when called.
+    auto& figures = KzPlayerSeams::instance();
+    figures.send_player_move = [](int column, int row) {
+        if (auto self = kz_scene_controller()) self->send_player_move(column, row);
+    };
+    figures.send_req_teleport_by_resid = [](int scene_id) {
+        if (auto self = kz_scene_controller()) self->send_req_teleport_by_resid(scene_id);
+    };
+    figures.open_stage_list = [](int scene_id) {
+        if (auto self = kz_scene_controller()) self->open_stage_list(scene_id);
+    };
+    KzUiServices::instance().send_exit_stage = [] {
+        if (auto self = kz_scene_controller()) self->send_exit_stage();
+    };
+}
+
 KzSceneController::~KzSceneController() = default;
 
 std::shared_ptr<KzPlayerModel> KzSceneController::read_enter_scene(korin::Packet& packet) {
@@ -155,8 +191,7 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
         if (!m) return;
         m->replay_scene(
             SCENE_GAME_CITY, [this] { send_join_game(); }, STAGE_TYPE_NORMAL, scene_id);
-        current_scene_ = m->get_current_scene();
-        prop_scene_ = &prop_scenes().get(scene_id);
+        take_current_scene(scene_id);
     };
     if (model->is_new_create_) {
         auto bundle = std::make_shared<KzBattleBundle>();
@@ -230,27 +265,652 @@ void KzSceneController::update_sdk_role_info(bool new_create) {
     korin::sdk::ChannelSdk::instance().updateRoleInfoWith(role, new_create);
 }
 
-void KzSceneController::get_all_npc() {
-    if (g_socket()) g_socket()->send_msg(*Packet::create(PT_GET_ALL_NPC));
+namespace {
+
+const utility::Trace log_scene("[KzSceneController]");
+using R = korin::PacketReader;
+
+void send(const korin::Packet& packet) {
+    if (auto& socket = g_socket()) socket->send_msg(packet);
 }
+
+void send_type(uint16_t type) {
+    send(*Packet::create(type));
+}
+
+std::shared_ptr<KzScene> shown_scene() {
+    auto mng = kz_scene_mng();
+    return mng ? mng->get_current_scene() : nullptr;
+}
+
+bool town_shown() {
+    auto scene = shown_scene();
+    return scene && scene->get_scene_type() == SCENE_TYPE_NORMAL;
+}
+
+// The record of a scene id; nullptr for an id without one.
+const KzSceneRecord* record_of(int scene_id) {
+    try {
+        return &prop_scenes().get(scene_id);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+bool on_stage_reconnect() {
+    return KzSceneSeams::ask(KzSceneSeams::instance().get_onstagereconnect);
+}
+
+struct AttrPair {
+    uint16_t code = 0;
+    int value = 0;
+};
+constexpr size_t kPairBytes = R::kUshort + R::kInt;
+
+// A counted list of (ushort code, int value) pairs whose count came as a ubyte.
+std::vector<AttrPair> read_pairs(korin::PacketReader& in) {
+    std::vector<AttrPair> pairs(in.checkCount(in.readUbyte(), kPairBytes));
+    for (auto& pair : pairs) {
+        pair.code = in.readUshort();
+        pair.value = in.readInt();
+    }
+    return pairs;
+}
+
+std::shared_ptr<KzPlayer> player_figure(const std::shared_ptr<KzMapFigure>& figure) {
+    return figure ? std::dynamic_pointer_cast<KzPlayer>(figure->get_figure_node()) : nullptr;
+}
+
+}  // namespace
+
+void KzSceneController::take_current_scene(int scene_id) {
+    current_scene_ = shown_scene();
+    prop_scene_ = record_of(scene_id);
+}
+
+// ---- teleports, area of interest, movement ----
+
+void KzSceneController::send_req_teleport_by_resid(int scene_id) {
+    auto world_map = kz_worldmap_controller();
+    if (!world_map || !world_map->is_scene_access(scene_id)) {
+        const auto* row = prop_scene_overview().get(scene_id);
+        KzNetHooks::show_message((row ? row->name : std::to_string(scene_id)) + "还未开启");
+        return;
+    }
+    KzNetHooks::set_wait();
+    auto packet = Packet::create(PT_REQ_TELEPORT_BY_RESID);
+    packet->writeUint(static_cast<uint32_t>(scene_id));
+    send(*packet);
+}
+
+void KzSceneController::on_ntf_teleport(korin::Packet& packet) {
+    korin::PacketReader in(packet);
+    const auto scene_id = static_cast<int>(in.readUint());
+    const auto column = static_cast<int>(in.readUint());
+    const auto row = static_cast<int>(in.readUint());
+    in.readUbyte();  // teleport mode, not used
+    if (in.isBad()) return;
+    const KzSceneRecord* record = record_of(scene_id);
+    if (!record) {
+        // Nowhere to go: the scene shown stays, and the wait overlay ends on its own.
+        engine::log("[ERR] [KzSceneController] ST_NTF_TELEPORT to scene " + std::to_string(scene_id) +
+                    " without a record dropped");
+        return;
+    }
+    if (auto players = player_mng()) players->update_owner_position(column, row);
+    auto mng = kz_scene_mng();
+    if (!mng) return;
+    auto& seams = KzSceneSeams::instance();
+    if (record->scene_type == SCENE_TYPE_STAGE) {
+        if (KzSceneSeams::ask(seams.is_team) && KzSceneSeams::number(seams.get_teammate_num) > 1) {
+            auto bundle = std::make_shared<KzBattleBundle>();
+            bundle->rules = std::vector<std::string>{KzBattleBundle::RULE_FOR_TEAM};
+            seams.set_battle_bundle(bundle);
+        }
+        // The battle field confirms the teleport itself once it has loaded.
+        mng->replace_by_newbattle(scene_id);
+    } else {
+        mng->replay_scene(
+            SCENE_GAME_CITY,
+            [] {
+                if (auto self = kz_scene_controller()) self->send_ntf_teleport_complete();
+            },
+            STAGE_TYPE_NORMAL, scene_id);
+    }
+    take_current_scene(scene_id);
+}
+
+void KzSceneController::send_ntf_teleport_complete() {
+    KzNetHooks::set_wait();
+    auto packet = Packet::create(PT_NTF_TELEPORT_COMPLETE);
+    packet->writeUint(static_cast<uint32_t>(-3));
+    send(*packet);
+}
+
+void KzSceneController::send_player_move(int column, int row, uint32_t move_type) {
+    auto packet = Packet::create(PT_PLAYER_MOVE);
+    packet->writeUint(static_cast<uint32_t>(column));
+    packet->writeUint(static_cast<uint32_t>(row));
+    packet->writeUint(move_type);
+    send(*packet);
+}
+
+std::shared_ptr<KzPlayerModel> KzSceneController::read_enter_aoi(korin::Packet& packet) {
+    korin::PacketReader in(packet);
+    auto m = std::make_shared<KzPlayerModel>();
+    auto u = [&in] { return static_cast<int>(in.readUint()); };
+    m->objid_ = u();
+    m->x_ = u();
+    m->y_ = u();
+    m->player_id_ = u();
+    m->level_ = in.readUbyte();
+    m->speed_ = in.readUbyte();
+    // Every other player is shown at full health, whatever the server reports.
+    in.readInt();
+    in.readInt();
+    m->hp_ = AOI_PLAYER_HP;
+    m->max_hp_ = AOI_PLAYER_HP;
+    m->achieve_title_ = in.readInt();
+    m->cloth_ = in.readInt();
+    m->horse_ = in.readInt();
+    m->weapon_upgrade_ = in.readUbyte();
+    m->cloth_upgrade_ = in.readUbyte();
+    m->athletic_rank_ = u();
+    m->team_id_ = u();
+    m->sex_ = in.readUbyte();
+    const int model = u();
+    m->sn_ = model;
+    m->res_id_ = model;
+    m->job_ = model;
+    m->player_name_ = in.readString();
+    m->guild_name_ = in.readString();
+    // Older servers end the message before the combat power.
+    m->gs_ = in.remaining() == 0 ? 0 : u();
+    if (in.isBad()) return nullptr;
+    return m;
+}
+
+void KzSceneController::on_player_enter_aoi(korin::Packet& packet) {
+    auto model = read_enter_aoi(packet);
+    if (!model) return;
+    auto mng = kz_scene_mng();
+    auto scene = shown_scene();
+    if (on_stage_reconnect() || (scene && scene->get_scene_id() == SCENE_ID_CROSS_PVP)) {
+        if (mng) mng->add_aoiplayer_model(model);
+        return;
+    }
+    auto players = player_mng();
+    if (!players) return;
+    players->add_other_player_model(model);
+    if (!scene || scene->get_scene_type() != SCENE_TYPE_NORMAL || scene->aoi_lock_) return;
+    auto figure = player_figure(KzWorldLinks::current_stage().make_player_figure(model));
+    if (!figure) return;
+    const double height = prop_scene_ ? static_cast<double>(prop_scene_->height) : figure->scene_height();
+    players->add_other_player(figure, static_cast<int>(height - figure->get_point_positionY()));
+    if (model->team_id_ > 0) figure->add_teamlogo(model->team_id_);
+}
+
+void KzSceneController::on_player_move(korin::Packet& packet) {
+    korin::PacketReader in(packet);
+    const auto objid = static_cast<int>(in.readUint());
+    in.readUint();  // object type, not used
+    const auto column = static_cast<double>(in.readUint());
+    const auto row = static_cast<double>(in.readUint());
+    if (in.isBad()) return;
+    auto players = player_mng();
+    if (!players) return;
+    const auto& own = players->get_player_owner_model();
+    if (own && own->objid_ == objid) return;
+    auto figure = player_figure(players->get_player_by_objid(objid));
+    if (!figure) {
+        log_scene("on_player_move, no figure of object " + std::to_string(objid));
+        return;
+    }
+    const double height = prop_scene_ ? static_cast<double>(prop_scene_->height) : figure->scene_height();
+    const LegacyPoint to{KzTileUtil::changeX_to_pixs(column) + g_pos_leftBottom.x,
+                         KzTileUtil::changeY_to_pixs(row, height) + g_pos_leftBottom.y};
+    figure->move_to(std::vector<LegacyPoint>{to});
+}
+
+void KzSceneController::on_player_leave(korin::Packet& packet) {
+    korin::PacketReader in(packet);
+    const auto objid = static_cast<int>(in.readUint());
+    if (in.isBad()) return;
+    auto players = player_mng();
+    if (!players) return;
+    const auto& own = players->get_player_owner_model();
+    if (own && own->objid_ == objid) return;
+    if (auto mng = kz_scene_mng(); mng && mng->pre_player_model_list_) mng->delete_aoiplayer_model(objid);
+    auto figure = players->get_player_by_objid(objid);
+    players->remove_player_by_objid(objid);
+    auto node = figure ? figure->get_figure_node() : nullptr;
+    if (!node) {
+        log_scene("on_player_leave, no figure of object " + std::to_string(objid));
+        return;
+    }
+    node->destroy();
+    node->remove_from_parent();
+}
+
+// ---- values, partners, NPCs, level-up ----
+
+void KzSceneController::on_set_nval(korin::Packet& packet) {
+    korin::PacketReader in(packet);
+    in.readUint();  // object id, not used
+    const auto pairs = read_pairs(in);
+    if (in.isBad()) return;
+    auto players = player_mng();
+    auto own = players ? players->get_player_owner_model() : nullptr;
+    if (!own) return;
+    for (const auto& [code, value] : pairs) own->set_val(code, value);
+}
+
+void KzSceneController::on_set_val(korin::Packet& packet) {
+    korin::PacketReader in(packet);
+    const auto objid = static_cast<int>(in.readUint());
+    const uint16_t code = in.readUshort();
+    const int value = in.readInt();
+    if (in.isBad()) return;
+    auto players = player_mng();
+    if (!players) return;
+    auto model = players->get_player_model_by_objid(objid);
+    if (!model) {
+        const auto& own = players->get_player_owner_model();
+        if (own && own->objid_ == objid) model = own;
+    }
+    if (model) model->set_val(code, value);
+}
+
+void KzSceneController::on_all_partner_nval(korin::Packet& packet) {
+    struct Entry {
+        std::shared_ptr<KzPlayerModel> model;
+        std::vector<AttrPair> pairs;
+        std::vector<KzPlayerModel::Soul> souls;
+    };
+    // The fixed part of an entry: six uints, three ubytes, a string and two counts.
+    constexpr size_t kEntryBytes = 6 * R::kUint + 3 * R::kUbyte + R::kString + 2 * R::kUbyte;
+    constexpr size_t kSoulBytes = 4 * R::kUint;
+    // The whole list is read before anything is applied: a malformed packet changes nothing.
+    korin::PacketReader in(packet);
+    std::vector<Entry> entries(in.checkCount(in.readUbyte(), kEntryBytes));
+    for (auto& e : entries) {
+        e.model = std::make_shared<KzPlayerModel>();
+        auto& m = *e.model;
+        m.partner_id_ = static_cast<int>(in.readUint());
+        m.player_id_ = static_cast<int>(in.readUint());
+        m.player_name_ = in.readString();
+        m.res_id_ = static_cast<int>(in.readUint());
+        m.sn_ = static_cast<int>(in.readUint());
+        m.job_ = in.readUbyte();
+        m.momentum_ = in.readUbyte();
+        in.readUint();  // skill, not used
+        m.is_role_ = in.readUbyte() == 1 ? 1 : 0;
+        // A partner's values must never reach the own character's callbacks.
+        m.is_partner_ = true;
+        e.pairs = read_pairs(in);
+        e.souls.resize(in.checkCount(in.readUbyte(), kSoulBytes));
+        for (auto& soul : e.souls) {
+            soul.soul_index_ = static_cast<int>(in.readUint());
+            soul.soul_id_ = static_cast<int>(in.readUint());
+            soul.soul_level_ = static_cast<int>(in.readUint());
+            soul.soul_exp_ = static_cast<int>(in.readUint());
+        }
+    }
+    if (in.isBad()) return;
+    auto players = player_mng();
+    if (!players) return;
+    for (auto& e : entries) {
+        for (const auto& [code, value] : e.pairs) e.model->set_val(code, value);
+        e.model->soul_list_ = std::move(e.souls);
+        if (const auto* row = propMonPartner().get(e.model->sn_.value_or(0))) {
+            e.model->res_id_ = static_cast<int>(row->ResId);
+        } else {
+            log_scene("on_all_partner_nval, no propMonPartner row " +
+                      std::to_string(e.model->sn_.value_or(0)) + ", the packet's model id stays");
+        }
+        players->add_partner_model(e.model->partner_id_.value_or(0), e.model);
+    }
+    auto layers = kz_layer_mng();
+    if (layers) layers->update_exp_progress();
+    auto main = players->get_main_partner_model();
+    if (!main) return;
+    if (auto dispacher = KzSession::get<KzDispacher>("KzDispacher")) {
+        const int pid = main->partner_id_.value_or(0);
+        auto exp_bar = [](int) {
+            if (auto l = kz_layer_mng()) l->update_exp_progress();
+        };
+        dispacher->registe_partner_dispacher(pid, KzAttrCode::EXP, exp_bar);
+        dispacher->registe_partner_dispacher(pid, KzAttrCode::LEVEL_UP_EXP, exp_bar);
+        dispacher->registe_partner_dispacher(pid, KzAttrCode::GS, [](int value) {
+            if (auto l = kz_layer_mng()) l->update_ui_gs_value(value);
+        });
+    }
+    if (layers) layers->update_ui_gs_value(main->get_gs().value_or(0));
+}
+
+void KzSceneController::on_partner_val(korin::Packet& packet) {
+    korin::PacketReader in(packet);
+    const auto partner_id = static_cast<int>(in.readUint());
+    const uint16_t code = in.readUshort();
+    const int value = in.readInt();
+    if (in.isBad()) return;
+    auto players = player_mng();
+    auto model = players ? players->get_partner_model(partner_id) : nullptr;
+    if (!model) {
+        log_scene("on_partner_val, no partner " + std::to_string(partner_id));
+        return;
+    }
+    model->set_val(code, value);
+}
+
+void KzSceneController::on_all_npc(korin::Packet& packet) {
+    struct Entry {
+        int objid = 0, id = 0, type = 0, level = 0, realm = 0, x = 0, y = 0;
+        std::string head, res, name, title;
+    };
+    constexpr size_t kEntryBytes = 4 * R::kUint + 4 * R::kString + 3 * R::kUbyte;
+    korin::PacketReader in(packet);
+    std::vector<Entry> entries(in.checkCount(in.readUbyte(), kEntryBytes));
+    for (auto& e : entries) {
+        e.objid = static_cast<int>(in.readUint());
+        e.id = static_cast<int>(in.readUint());
+        e.head = in.readString();
+        e.res = in.readString();
+        e.type = in.readUbyte();
+        e.name = in.readString();
+        e.title = in.readString();
+        e.level = in.readUbyte();
+        e.realm = in.readUbyte();
+        e.x = static_cast<int>(in.readUint());
+        e.y = static_cast<int>(in.readUint());
+    }
+    if (in.isBad()) return;
+    auto players = player_mng();
+    if (!players) return;
+    if (KzSceneSeams::ask(KzNetHooks::instance().get_reconnect_flag)) players->clear_all_npc();
+    KzNetHooks::remove_wait();
+    for (const auto& e : entries) {
+        // A stored record keeps the quests the quest controller gave it.
+        auto model = players->get_npc_model_by_id(e.id);
+        if (!model) model = std::make_shared<KzNpcModel>();
+        model->objid_ = e.objid;
+        model->id_ = e.id;
+        model->head_res_ = e.head;
+        model->npc_res_ = e.res;
+        model->npc_type_ = e.type;
+        model->npc_name_ = e.name;
+        model->titile_ = e.title;
+        model->level_ = e.level;
+        model->realm_ = e.realm;
+        model->x_ = e.x;
+        model->y_ = e.y;
+        model->res_id_ = DEFAULT_NPC_MODEL;
+        if (const auto* row = propNpc().get(e.id)) {
+            model->scene_id_ = static_cast<int>(row->SceneId);
+            if (const KzSceneRecord* town = record_of(static_cast<int>(row->SceneId))) {
+                for (const auto& npc : town->npc) {
+                    if (npc.id != e.id) continue;
+                    model->res_id_ = static_cast<int>(npc.kid);
+                    break;
+                }
+            }
+        } else {
+            log_scene("on_all_npc, no propNpc row " + std::to_string(e.id));
+        }
+        players->add_npc(model);
+    }
+    auto& seams = KzSceneSeams::instance();
+    if (KzSceneSeams::ask(seams.check_findnpc_quest)) return;
+    const auto& own = players->get_player_owner_model();
+    if (own && own->level_.value_or(0) < AUTO_MAIN_QUEST_LEVEL && town_shown())
+        KzSceneSeams::call(seams.do_main_quest);
+}
+
+void KzSceneController::on_level_up(korin::Packet& packet) {
+    korin::PacketReader in(packet);
+    in.readUint();  // the level; it arrives as an attribute value
+    if (in.isBad()) return;
+    KzSceneSeams::call(KzSceneSeams::instance().levelup_and_opensys);
+    auto players = player_mng();
+    if (auto figure = player_figure(players ? players->get_player_owner() : nullptr))
+        figure->do_levelup_effect();
+    update_sdk_role_info(false);
+}
+
+void KzSceneController::get_all_npc() {
+    send_type(PT_GET_ALL_NPC);
+}
+
+// ---- stage entry and exit ----
+
+bool KzSceneController::check_enter_stage(int stage_id) {
+    auto& seams = KzSceneSeams::instance();
+    if (!KzSceneSeams::ask(seams.is_team)) return true;
+    const auto* row = propStage().get(stage_id);
+    if (row && !stage_allows_team(*row)) {
+        KzNetHooks::show_message("此副本不可组队战斗");
+        return false;
+    }
+    if (!KzSceneSeams::ask(seams.is_team_leader)) {
+        KzNetHooks::show_message("只有队长才可以进入战斗");
+        return false;
+    }
+    return true;
+}
+
+void KzSceneController::send_enter_stage(int stage_id, std::optional<int> companion_id) {
+    if (!check_enter_stage(stage_id)) return;
+    KzNetHooks::set_wait();
+    auto packet = Packet::create(PT_ENTER_STAGE);
+    packet->writeUint(static_cast<uint32_t>(stage_id));
+    packet->writeUint(static_cast<uint32_t>(companion_id.value_or(0)));
+    send(*packet);
+}
+
+void KzSceneController::send_money_tree_enter() {
+    send_type(PT_MONEY_TREE_ENTER);
+}
+
+void KzSceneController::send_exit_stage() {
+    auto& seams = KzSceneSeams::instance();
+    auto back_to_town = [] {
+        if (auto mng = kz_scene_mng()) mng->return_game_scene();
+        KzSceneSeams::call(KzSceneSeams::instance().set_onstagereconnect, false);
+    };
+    if (on_stage_reconnect()) {
+        // The server put the character into the town during the rejoin.
+        back_to_town();
+        return;
+    }
+    KzNetHooks::set_wait();
+    send_type(PT_EXIT_STAGE);
+    KzSceneSeams::call(seams.add_recon_action, back_to_town);
+}
+
+void KzSceneController::on_stage_exit_err() {
+    if (auto mng = kz_scene_mng()) mng->return_game_scene();
+}
+
+// ---- stage lists ----
+
+KzStageList& KzSceneController::stage_list_of(KzStageKind kind) {
+    switch (kind) {
+        case KzStageKind::NORMAL:
+            return stage_list_;
+        case KzStageKind::ELITE:
+            return elite_stage_list_;
+        case KzStageKind::MW:
+            return mw_stage_list_;
+        case KzStageKind::BF:
+            return bf_stage_list_;
+        case KzStageKind::TANGSHENG:
+            return tangsheng_stage_list_;
+        case KzStageKind::QISHIER:
+            return qishier_stage_list_;
+    }
+    return stage_list_;
+}
+
+std::shared_ptr<KzStageChooser>& KzSceneController::stage_view_of(KzStageKind kind) {
+    switch (kind) {
+        case KzStageKind::NORMAL:
+            return normal_copy_view_;
+        case KzStageKind::ELITE:
+            return elite_stage_view_;
+        case KzStageKind::MW:
+            return mw_stage_view_;
+        case KzStageKind::BF:
+            return bf_stage_view_;
+        case KzStageKind::TANGSHENG:
+            return tangsheng_stage_view_;
+        case KzStageKind::QISHIER:
+            return qishier_stage_view_;
+    }
+    return normal_copy_view_;
+}
+
+void KzSceneController::request_stage_list(KzStageKind kind, std::optional<int> scene_id) {
+    KzNetHooks::set_wait();
+    auto packet = Packet::create(stage_kind_info(kind).request);
+    if (scene_id) packet->writeUint(static_cast<uint32_t>(*scene_id));
+    send(*packet);
+}
+
+void KzSceneController::open_stage_view(KzStageKind kind, std::optional<int> scene_id) {
+    // The request goes first, so the reply always finds the chooser made.
+    request_stage_list(kind, scene_id);
+    auto& seams = KzSceneSeams::instance();
+    std::shared_ptr<KzStageChooser> view;
+    if (kind == KzStageKind::NORMAL) {
+        if (seams.make_battle_copy_view) view = seams.make_battle_copy_view(scene_id.value_or(0));
+    } else if (seams.make_elite_copy_view) {
+        view = seams.make_elite_copy_view(stage_kind_info(kind).view_type);
+    }
+    if (!view) {
+        log_scene(std::string("no ") + stage_kind_info(kind).name + " chooser to open");
+        return;
+    }
+    stage_view_of(kind) = view;
+    view->show();
+}
+
+void KzSceneController::on_stage_list(KzStageKind kind, korin::Packet& packet) {
+    KzNetHooks::remove_wait();
+    auto list = read_stage_list(packet);
+    if (!list) {
+        engine::log(std::string("[ERR] [KzSceneController] short or malformed ") +
+                    stage_kind_info(kind).name + " stage list dropped");
+        return;
+    }
+    auto& stored = stage_list_of(kind);
+    stored = std::move(*list);
+    if (auto view = stage_view_of(kind)) view->set_stage_list(stored);
+}
+
+void KzSceneController::open_stage_list(int scene_id) {
+    open_stage_view(KzStageKind::NORMAL, scene_id);
+}
+void KzSceneController::open_elite_stage_view() {
+    open_stage_view(KzStageKind::ELITE, std::nullopt);
+}
+void KzSceneController::open_mw_stage_view() {
+    open_stage_view(KzStageKind::MW, std::nullopt);
+}
+void KzSceneController::open_bf_stage_view() {
+    open_stage_view(KzStageKind::BF, std::nullopt);
+}
+void KzSceneController::open_tangsheng_stage_view() {
+    open_stage_view(KzStageKind::TANGSHENG, std::nullopt);
+}
+void KzSceneController::open_qishier_stage_view() {
+    open_stage_view(KzStageKind::QISHIER, std::nullopt);
+}
+void KzSceneController::get_stage_list(int scene_id) {
+    request_stage_list(KzStageKind::NORMAL, scene_id);
+}
+void KzSceneController::get_elite_stage_list() {
+    request_stage_list(KzStageKind::ELITE, std::nullopt);
+}
+void KzSceneController::get_mw_stage_list() {
+    request_stage_list(KzStageKind::MW, std::nullopt);
+}
+void KzSceneController::get_bf_stage_list() {
+    request_stage_list(KzStageKind::BF, std::nullopt);
+}
+void KzSceneController::get_tangsheng_stage_list() {
+    request_stage_list(KzStageKind::TANGSHENG, std::nullopt);
+}
+void KzSceneController::get_qishier_stage_list() {
+    request_stage_list(KzStageKind::QISHIER, std::nullopt);
+}
+void KzSceneController::on_stage_list_by_resid(korin::Packet& p) {
+    on_stage_list(KzStageKind::NORMAL, p);
+}
+void KzSceneController::on_elite_stage_list(korin::Packet& p) {
+    on_stage_list(KzStageKind::ELITE, p);
+}
+void KzSceneController::on_mw_stage_list(korin::Packet& p) {
+    on_stage_list(KzStageKind::MW, p);
+}
+void KzSceneController::on_battlefield_stage_list(korin::Packet& p) {
+    on_stage_list(KzStageKind::BF, p);
+}
+void KzSceneController::on_tangsheng_stage_list(korin::Packet& p) {
+    on_stage_list(KzStageKind::TANGSHENG, p);
+}
+void KzSceneController::on_qishier_stage_list(korin::Packet& p) {
+    on_stage_list(KzStageKind::QISHIER, p);
+}
+
+void KzSceneController::forget_stage_lists() {
+    for (auto kind : {KzStageKind::NORMAL, KzStageKind::ELITE, KzStageKind::MW, KzStageKind::BF,
+                      KzStageKind::TANGSHENG, KzStageKind::QISHIER}) {
+        stage_list_of(kind).clear();
+        stage_view_of(kind).reset();
+    }
+}
+
+// ---- life cycle ----
 
 void KzSceneController::destroy() {
     if (ping_timer_) ping_timer_->stop();
     ping_timer_.reset();
-    release();
+    KzBattleAnimationMng::free_all();
+    forget_stage_lists();
 }
 
 void KzSceneController::release() {
-    // The stage lists and chooser views arrive with the stage-list packets; the retained battle
-    // animations are freed by the animation cache's own purge in release_session.
+    // The ping timer keeps running across scene changes.
+    KzBattleAnimationMng::free_all();
+    forget_stage_lists();
 }
 
 namespace {
+using C = KzSceneController;
 const bool filed = [] {
     KzSession::file_member<KzSceneController>(
         KzSceneController::MEMBER, KzPacketMethodTable<KzSceneController>()
-                                       .on("on_enter_scene", &KzSceneController::on_enter_scene)
-                                       .on("on_join_game_end", &KzSceneController::on_join_game_end));
+                                       .on("on_enter_scene", &C::on_enter_scene)
+                                       .on("on_join_game_end", &C::on_join_game_end)
+                                       .on("on_ntf_teleport", &C::on_ntf_teleport)
+                                       .on("on_player_enter_aoi", &C::on_player_enter_aoi)
+                                       .on("on_player_move", &C::on_player_move)
+                                       .on("on_player_leave", &C::on_player_leave)
+                                       .on("on_all_npc", &C::on_all_npc)
+                                       .on("on_all_mon", &C::on_all_mon)
+                                       .on("on_all_exit", &C::on_all_exit)
+                                       .on("on_set_val", &C::on_set_val)
+                                       .on("on_set_nval", &C::on_set_nval)
+                                       .on("on_all_partner_nval", &C::on_all_partner_nval)
+                                       .on("on_partner_val", &C::on_partner_val)
+                                       .on("on_level_up", &C::on_level_up)
+                                       .on("on_stage_list_by_resid", &C::on_stage_list_by_resid)
+                                       .on("on_elite_stage_list", &C::on_elite_stage_list)
+                                       .on("on_mw_stage_list", &C::on_mw_stage_list)
+                                       .on("on_tangsheng_stage_list", &C::on_tangsheng_stage_list)
+                                       .on("on_qishier_stage_list", &C::on_qishier_stage_list)
+                                       .on("on_battlefield_stage_list", &C::on_battlefield_stage_list)
+                                       .on("on_stage_exit_err", &C::on_stage_exit_err));
     return true;
 }();
 const KzModuleRegistrar reg("legacy.Scene.KzSceneController", [] { return std::any{}; });

@@ -9,6 +9,8 @@
 
 #include "src/legacy/Scene/KzBattleBundle.hpp"
 
+class KzStageChooser;
+
 // The server id is the server list's text ("03", "s1"), kept as it stands in every key,
 // hook and report.
 struct KzLoginRecord {
@@ -37,11 +39,34 @@ struct KzSceneSeams {
     // Sends PT_PING; empty: the controller sends it on g_socket itself.
     std::function<void()> send_ping_packet;
     std::function<std::optional<KzLoginRecord>()> login_record;
+    // Appends an action to the queued reconnect actions without running it (they run at the
+    // next join end; a scene change drops them).
+    std::function<void(std::function<void()>)> add_recon_action;
+
+    // ---- KzTeamController ----
+    std::function<bool()> is_team;
+    std::function<int()> get_teammate_num;
+    std::function<bool()> is_team_leader;
+    std::function<void()> clear_teamdata;
+
+    // ---- KzQuestController ----
+    // Starts a pending walk to a quest NPC and answers true; false when none is pending.
+    std::function<bool()> check_findnpc_quest;
+    std::function<void()> do_main_quest;
+    // Whether the quest is among the current, acceptable or completed quests.
+    std::function<bool(int quest_id)> quest_known;
+
+    // ---- KzNewGuideController ----
+    std::function<void()> new_create_open_skill;
+    // Opens the features that unlock at the own character's new level.
+    std::function<void()> levelup_and_opensys;
+
+    // ---- the dungeon choosers ----
+    // KzBattleCopyView titled with the scene's name; KzEliteCopyView of a view type.
+    std::function<std::shared_ptr<KzStageChooser>(int scene_id)> make_battle_copy_view;
+    std::function<std::shared_ptr<KzStageChooser>(int view_type)> make_elite_copy_view;
 
     // ---- other controllers ----
-    std::function<bool()> is_team;
-    std::function<void()> clear_teamdata;
-    std::function<void()> new_create_open_skill;
     // KzLayerGSTip.
     std::function<void()> show_gs_tip;
     // The quest walk resumed when the quest controller has a stage to find and a quest doing.
@@ -65,4 +90,5 @@ struct KzSceneSeams {
         if (slot) slot(std::forward<A>(args)...);
     }
     static bool ask(const std::function<bool()>& slot) { return slot && slot(); }
+    static int number(const std::function<int()>& slot) { return slot ? slot() : 0; }
 };

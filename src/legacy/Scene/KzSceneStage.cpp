@@ -1,9 +1,11 @@
 #include "src/legacy/Scene/KzSceneStage.hpp"
 
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Player/KzMapLayerView.hpp"
+#include "src/legacy/Push/KzPushSettingController.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 
@@ -28,4 +30,9 @@ std::shared_ptr<KzMapLayerView> KzSceneStage::map_layer() const {
     auto layers = kz_layer_mng();
     if (!layers) return nullptr;
     return std::dynamic_pointer_cast<KzMapLayerView>(layers->get_layer(SHOW_LAYER_MAP));
+}
+
+void KzSceneStage::update_power_record(int value) {
+    if (auto push = KzSession::get<KzPushSettingController>(KzPushSettingController::MEMBER))
+        push->update_power_record(value);
 }

@@ -21,9 +21,8 @@ public:
     void add_nearby_player(const std::shared_ptr<KzPlayerModel>& model) override {
         if (makers_) makers_->add_nearby_player(model);
     }
-    void update_power_record(int value) override {
-        if (makers_) makers_->update_power_record(value);
-    }
+    // The session's push-setting controller keeps the latest stamina for local notifications.
+    void update_power_record(int value) override;
 
 private:
     std::shared_ptr<KzWorldStage> makers_;

@@ -24,6 +24,8 @@ public:
     using Action = std::function<void()>;
     using Progress = std::function<void(const std::string& file, int percent)>;
 
+    KzDownResourceController();
+
     // First fetch of the list; a failure is retried at once. Once it succeeds the 600 s
     // refresh starts.
     void check_resource_first();

@@ -28,6 +28,7 @@
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
+#include "tests/legacy/scene/WorldFixture.hpp"
 #include "tools/gameserver/GameServer.hpp"
 
 namespace {
@@ -38,21 +39,11 @@ constexpr int TOWN_B = 102;
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::AudioEngine::instance().setForceSilent(true);
+        world_test::clean_session();
         // The role scene's buttons start disabled, drawn grey.
         for (const char* name : {"gray", "default"})
             engine::ShaderCache::instance().addGLProgram(
                 engine::ShaderProgram::createWithByteArrays("void main(){}", "void main(){}"), name);
-        KzSession::clear();
-        KzNetHooks::instance().reset();
-        KzSessionSeams::instance().reset();
-        KzSceneSeams::instance().reset();
-        KzTimerMng::clear_all_timer();
-        // The host record and screen globals come from the compatibility layer; its boot
-        // module is a stand-in so the whole game layer does not load.
-        LegacyCompat::unload();
-        ModuleRegistry::instance().register_module(LegacyCompat::BOOT_MODULE, [] { return std::any{}; });
-        LegacyCompat::load();
         g_socket() = std::make_shared<KzNetwork>();
         KzSession::make_members({"KzSceneMng", "KzLayerMng", "KzPlayerMng", "KzSceneController"});
         auto layer = [] { return std::static_pointer_cast<KzNode>(std::make_shared<KzLayer>()); };

@@ -67,6 +67,28 @@ TEST_F(SceneAssetsTest, TownsLoadNpcIdleSheetsThenTheirAreaSheet) {
     }
 }
 
+TEST_F(SceneAssetsTest, EveryTownShowsOnlyWhatItsAssetListLoads) {
+    // A town's background frames come from its area sheet and its NPC figures need the idle
+    // sheets of their models; anything else is missing on screen.
+    for (int town = 101; town <= 105; ++town) {
+        SCOPED_TRACE(town);
+        const Sheets sheets = sheets_of(town);
+        const auto loads = [&sheets](const std::string& path) {
+            return std::find(sheets.begin(), sheets.end(), path) != sheets.end();
+        };
+        const KzSceneRecord& record = prop_scenes().get(town);
+        ASSERT_FALSE(record.background.empty());
+        for (const auto& frame : record.background) {
+            // Frames are named after their sheet: "<area>_01", "<area>_02".
+            const auto cut = frame.rfind('_');
+            ASSERT_NE(cut, std::string::npos) << frame;
+            EXPECT_TRUE(loads(area(frame.substr(0, cut)))) << frame;
+        }
+        ASSERT_FALSE(record.npc.empty());
+        for (const auto& npc : record.npc) EXPECT_TRUE(loads(idle(static_cast<int>(npc.kid)))) << npc.id;
+    }
+}
+
 TEST_F(SceneAssetsTest, StagesLoadTheAreaSheetOfTheirRun) {
     struct Run {
         int first, last;

@@ -211,6 +211,8 @@ const std::vector<std::string>& expected_loaded() {
         "Player/KzNpcPosVo",
         "Player/KzPlayer",
         "Push/KzPushSettingController",
+        "Quest/KzQuestController",
+        "Scene/KzExiter",
         "Scene/KzScene",
         "Scene/KzSceneController",
         "Scene/KzSceneGame",
@@ -220,6 +222,8 @@ const std::vector<std::string>& expected_loaded() {
         "Update/KzDownResourceController",
         "Update/KzUpdateController",
         "Update/KzUpdateHandler",
+        "WorldMap/KzWorldMapController",
+        "WorldMap/KzWorldMapView",
     };
     return list;
 }

@@ -21,13 +21,7 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzPlayerSeams.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
-
-// Files a blank frame of the given size, so hit boxes built from content sizes are real.
-inline void town_frame(const std::string& name, int w, int h) {
-    auto tex = engine::Texture::createWithPixels(w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), 255),
-                                                 "town_" + name);
-    engine::SpriteFrameCache::instance().addSpriteFrame(engine::SpriteFrame::createWithTexture(tex), name);
-}
+#include "tests/legacy/BlankFrame.hpp"
 
 class TownStage : public KzWorldStage {
 public:
@@ -51,8 +45,8 @@ protected:
         g_screen_height = 640;
         g_pos_leftBottom = {0, 0};
         g_res = 1;
-        town_frame("act_exit_0000", 200, 200);
-        town_frame("frameui_padbg", 100, 100);
+        blank_frame("act_exit_0000", 200, 200);
+        blank_frame("frameui_padbg", 100, 100);
         auto& ui = KzUiServices::instance();
         ui.reset();
         ui.current_scene = [this] { return scene; };

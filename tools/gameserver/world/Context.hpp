@@ -33,6 +33,11 @@ struct Session {
     int64_t role = 0;      // the role in play on this link, 0 before a role login
     bool joined = false;   // the role has joined the world (PT_JOIN_GAME answered)
     bool resumed = false;  // resumed by PT_CLIENT_RECONNECT, its join not yet answered
+    // The stage battle the role is in (its teleport notice sent), 0 in a town. Players in a
+    // stage are out of every town's view.
+    int64_t stage = 0;
+    // The town's view holds the role: it arrived (join, teleport confirmed) and has not left.
+    bool inView = false;
 
     // A fresh session of a link.
     static Session of(int link) {

@@ -131,6 +131,16 @@ Switches parse(const json& doc) {
             }
         } else if (key == "now") {
             s.now = packetsAt(value, "now");
+        } else if (key == "levels") {
+            if (!value.is_array()) throw Bad{"levels: a list expected"};
+            for (size_t i = 0; i < value.size(); ++i) {
+                const std::string at = "levels[" + std::to_string(i) + "]";
+                const json& g = value[i];
+                if (!g.is_object() || !g.contains("role") || !g.contains("level"))
+                    throw Bad{at + ": a grant is {\"role\": ID, \"level\": N}"};
+                s.levels.push_back(LevelGrant{numberAt(g["role"], at + ".role", 1, INT64_MAX),
+                                              static_cast<int>(numberAt(g["level"], at + ".level", 1, 255))});
+            }
         } else if (key == "drop_now") {
             if (!value.is_boolean()) throw Bad{"drop_now: true or false"};
             s.dropNow = value.get<bool>();
@@ -198,6 +208,10 @@ std::vector<korin::Packet> Control::takeNow() {
 
 bool Control::takeDropNow() {
     return std::exchange(switches_.dropNow, false);
+}
+
+std::vector<LevelGrant> Control::takeLevels() {
+    return std::exchange(switches_.levels, {});
 }
 
 }  // namespace tools::world

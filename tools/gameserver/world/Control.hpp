@@ -16,13 +16,15 @@
 //     {"request": "PT_JOIN_GAME", "drop": true, "times": 1}
 //   ],
 //   "now": [{"type": "SPT_HINT_TEXT", "fields": [["string", "维护"]]}],
-//   "drop_now": true
+//   "drop_now": true,
+//   "levels": [{"role": 1, "level": 31}]
 // }
 //
 // A rule's "answer" replaces the request's handling (nothing is stored; an empty list answers
 // nothing), "then" follows the handler's own answers, "drop" closes the link after the
 // answers; "times" (default: every time) counts the requests the rule serves. "now" is sent to
-// every link and "drop_now" closes every link once, each time the file is taken. A field is
+// every link and "drop_now" closes every link once, each time the file is taken; "levels" raises
+// (or sets) a role's level once, as the world grants a level, each time the file is taken. A field is
 // [kind, value] with kind uint, int, ushort, short, ubyte, byte or string.
 #include <cstdint>
 #include <filesystem>
@@ -49,6 +51,11 @@ struct QueueSwitch {
     bool full = false;      // every login is told the queue is full
 };
 
+struct LevelGrant {
+    int64_t role = 0;
+    int level = 0;
+};
+
 struct Switches {
     std::string serverName = "本地测试服";
     uint8_t moduleSwitches[2] = {0, 0};
@@ -56,6 +63,7 @@ struct Switches {
     std::vector<ControlRule> rules;
     std::vector<korin::Packet> now;
     bool dropNow = false;
+    std::vector<LevelGrant> levels;
 };
 
 // Parses a control document; the error names the key that is wrong.
@@ -80,6 +88,7 @@ public:
     // The one-shot parts of the switches taken last: answered once, then empty.
     std::vector<korin::Packet> takeNow();
     bool takeDropNow();
+    std::vector<LevelGrant> takeLevels();
 
 private:
     std::filesystem::path file_;

@@ -75,4 +75,8 @@ void clearNewCreate(Store& store, int64_t id) {
     store.exec("UPDATE role SET new_create = 0 WHERE id = ?", id);
 }
 
+void setLevel(Store& store, int64_t id, int level, int64_t exp) {
+    store.exec("UPDATE role SET level = ?, exp = ? WHERE id = ?", level, exp, id);
+}
+
 }  // namespace tools::world::roles

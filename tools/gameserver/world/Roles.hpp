@@ -43,6 +43,7 @@ int64_t create(Store& store, const std::string& account, const std::string& name
 void remove(Store& store, int64_t id);
 void setPosition(Store& store, int64_t id, int64_t sceneId, int x, int y);
 void clearNewCreate(Store& store, int64_t id);
+void setLevel(Store& store, int64_t id, int level, int64_t exp);
 
 }  // namespace roles
 }  // namespace tools::world

@@ -133,6 +133,9 @@ int Store::version() {
 
 void Store::begin() {
     if (inTransaction_) throw StoreError("a transaction is already open");
+    // A kept statement left on a row holds a read snapshot; another process's commit since then
+    // would make the write lock fail at once instead of waiting for it.
+    for (auto& [sql, stmt] : statements_) sqlite3_reset(stmt);
     execScript("BEGIN IMMEDIATE", "begin");
     inTransaction_ = true;
 }

@@ -58,3 +58,15 @@ CREATE TABLE role_counter (
     day INTEGER NOT NULL,
     PRIMARY KEY (role_id, counter_id)
 );
+
+-- migration 2: the stages a role has played
+-- One row per stage the role has entered; a stage counts as passed once its rank is above 0.
+CREATE TABLE role_stage (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    stage_id INTEGER NOT NULL,
+    rank INTEGER NOT NULL DEFAULT 0,        -- best grade recorded; 0 before the first pass
+    last_enter INTEGER NOT NULL DEFAULT 0,  -- Unix seconds of the last entry
+    times INTEGER NOT NULL DEFAULT 0,       -- entries made
+    incr_times INTEGER NOT NULL DEFAULT 0,  -- extra entries bought
+    PRIMARY KEY (role_id, stage_id)
+);

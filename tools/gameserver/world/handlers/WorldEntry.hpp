@@ -1,6 +1,8 @@
 #pragma once
 // The world's description of a role for the client, shared by the login road (a role login, a
 // new role, a reconnection) and the world handlers.
+#include <vector>
+
 #include "platform/native/Packet.hpp"
 #include "tools/gameserver/world/Context.hpp"
 #include "tools/gameserver/world/Roles.hpp"
@@ -9,6 +11,16 @@ namespace tools::world {
 
 // ST_ENTER_SCENE: the own character in the 51 fields the client reads, in their order.
 korin::Packet enterScenePacket(Context& cx, const Role& role);
+
+// ST_QUEST_LIST: the role's quests as its main-quest progress gives them (the quest side).
+korin::Packet questListPacket(Context& cx, const Role& role);
+
+// A new level of a role in play: its values, its main partner's and ST_LEVEL_UP, in order.
+std::vector<korin::Packet> levelUpPackets(const Role& role);
+
+// The battle side's answer to PT_NTF_TELEPORT_COMPLETE from a role inside a stage battle (the
+// stage data); the world hands the confirmation over when the session is in a stage.
+void stageTeleportComplete(Context& cx, const Role& role);
 
 // SPT_CLIENT_RECONNECT: 0 the session is resumed, -1 the player is offline.
 korin::Packet reconnectAnswer(int32_t flag);

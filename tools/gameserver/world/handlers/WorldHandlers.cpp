@@ -3,8 +3,11 @@
 
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Data/prop_npc.hpp"
+#include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
+#include "src/legacy/Data/prop_world_map.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/Handlers.hpp"
 #include "tools/gameserver/world/handlers/WorldEntry.hpp"
@@ -110,6 +113,75 @@ Role requireRole(Context& cx) {
     return *role;
 }
 
+// ---- the area of interest: every role in view in the same town sees every other ----
+
+// Attribute values of another player in view that the world does not keep yet.
+constexpr uint8_t kAoiSpeed = 200;
+constexpr uint32_t kNoTeam = 0;
+
+// ST_PLAYER_ENTER_AOI: a role as the players around it see it.
+korin::Packet enterAoiPacket(const Role& role) {
+    korin::Packet p(ST_PLAYER_ENTER_AOI);
+    p.writeUint(asUint(objectIdOfRole(role.id)));
+    p.writeUint(asUint(role.x));
+    p.writeUint(asUint(role.y));
+    p.writeUint(asUint(role.id));
+    p.writeUbyte(asUbyte(role.level));
+    p.writeUbyte(kAoiSpeed);
+    p.writeInt(0);  // hit points: the client shows every player at full health
+    p.writeInt(0);
+    p.writeInt(0);    // achievement title
+    p.writeInt(0);    // clothing
+    p.writeInt(0);    // mount
+    p.writeUbyte(0);  // weapon upgrade
+    p.writeUbyte(0);  // clothing upgrade
+    p.writeUint(0);   // arena rank
+    p.writeUint(kNoTeam);
+    p.writeUbyte(asUbyte(role.sex));
+    p.writeUint(asUint(role.job));  // a player figure's model is its job
+    p.writeString(role.name);
+    p.writeString("");  // guild name
+    p.writeUint(0);     // combat power
+    return p;
+}
+
+korin::Packet leavePacket(int64_t roleId) {
+    korin::Packet p(ST_OBJ_LEAVE);
+    p.writeUint(asUint(objectIdOfRole(roleId)));
+    return p;
+}
+
+// The other links whose roles stand in view in the town (their stored scene), with the roles.
+std::vector<std::pair<int, Role>> othersInView(World& world, int64_t sceneId, int exceptLink) {
+    std::vector<std::pair<int, Role>> out;
+    for (const auto& [link, s] : world.sessions()) {
+        if (link == exceptLink || s.role == 0 || !s.inView || s.stage != 0) continue;
+        auto other = roles::find(world.store(), s.role);
+        if (other && other->sceneId == sceneId) out.emplace_back(link, *other);
+    }
+    return out;
+}
+
+// The role comes into the town's view: it learns of everyone there and they of it.
+void enterView(Context& cx, const Role& role) {
+    if (!cx.content().isTown(role.sceneId)) return;
+    cx.session.inView = true;
+    for (const auto& [link, other] : othersInView(cx.world, role.sceneId, cx.session.link)) {
+        cx.send(enterAoiPacket(other));
+        cx.sendTo(link, enterAoiPacket(role));
+    }
+}
+
+// The role leaves the view of its town (a teleport, a stage, the link gone).
+void leaveView(Context& cx, const Role& role) {
+    if (!cx.session.inView) return;
+    cx.session.inView = false;
+    for (const auto& [link, other] : othersInView(cx.world, role.sceneId, cx.session.link))
+        cx.sendTo(link, leavePacket(role.id));
+}
+
+// ---- requests ----
+
 // PT_JOIN_GAME: the town has loaded; the entry ends and the town's state follows. A session
 // resumed after a drop gets the town's state first, while the client still counts itself as
 // reconnecting and so clears the NPCs it shows before it takes the list; the join's end and
@@ -121,32 +193,186 @@ void onJoinGame(Context& cx, Request&) {
     if (!cx.session.resumed) cx.send(korin::Packet(ST_JOIN_GAME_END));
     cx.send(partners(cx, role));
     cx.send(ownValues(role));
+    // The quests first: the NPC list that follows shows their markers.
+    cx.send(questListPacket(cx, role));
     cx.send(npcs(cx, role.sceneId));
     if (cx.session.resumed) {
         cx.session.resumed = false;
         cx.send(korin::Packet(ST_JOIN_GAME_END));
         cx.send(reconnectAnswer(0));
     }
+    enterView(cx, role);
 }
 
 // PT_GET_ALL_NPC: the town's NPCs again (after a battle the server did not teleport from).
 void onGetAllNpc(Context& cx, Request&) {
     const Role role = requireRole(cx);
     cx.send(npcs(cx, role.sceneId));
+    // Back from a stage on its own (a reconnection inside it): the role is in its town again.
+    if (cx.session.stage != 0) {
+        cx.session.stage = 0;
+        enterView(cx, role);
+    }
 }
 
-// PT_PLAYER_MOVE (uint column, uint row, uint move type): where the own character stopped.
+// PT_PLAYER_MOVE (uint column, uint row, uint move type): where the own character stopped;
+// the players in view see it walk there.
 void onPlayerMove(Context& cx, Request& rq) {
     const uint32_t x = rq.u32();
     const uint32_t y = rq.u32();
     rq.u32();  // move type
     if (!rq.ok()) return;
     const Role role = requireRole(cx);
+    if (cx.session.stage != 0) cx.refuse("战斗中");
     const auto& scene = prop_scenes().get(role.sceneId);
     if (x < 1 || y < 1 || x > static_cast<uint32_t>(scene.tile_width) ||
         y > static_cast<uint32_t>(scene.tile_height))
         cx.refuse("位置无效");
     roles::setPosition(cx.store(), role.id, role.sceneId, static_cast<int>(x), static_cast<int>(y));
+    if (!cx.session.inView) return;
+    for (const auto& [link, other] : othersInView(cx.world, role.sceneId, cx.session.link)) {
+        korin::Packet move(ST_OBJ_MOVE);
+        move.writeUint(asUint(objectIdOfRole(role.id)));
+        move.writeUint(1);  // object type: a player
+        move.writeUint(x);
+        move.writeUint(y);
+        cx.sendTo(link, std::move(move));
+    }
+}
+
+// The highest main quest the role has reached: the current one, else the one after the last
+// finished (the client's lists hold it as acceptable or current).
+int64_t reachedQuest(const Role& role) {
+    return std::max(role.currentTaskId, role.maxFinishMainTaskId + 1);
+}
+
+// Whether the role may travel to the scene: a city of the world map whose opening quest it
+// has reached (the rule the client checks before it asks).
+bool cityOpen(const Role& role, int64_t sceneId) {
+    for (const auto& [row, city] : propWorldMap()) {
+        if (city.SceneResId != sceneId) continue;
+        return city.Task <= reachedQuest(role);
+    }
+    return false;
+}
+
+// Where a role arrives in a town: beside the portal back to the town it came from, a few
+// steps inside, else at the town's entry.
+TilePoint arrivalIn(Context& cx, int64_t sceneId, int64_t fromScene) {
+    const auto& record = prop_scenes().get(sceneId);
+    for (const auto& portal : record.entercity) {
+        if (portal.id != fromScene) continue;
+        const int inward = portal.x * 2 < record.tile_width ? 3 : -3;
+        return TilePoint{static_cast<int>(portal.x) + inward, static_cast<int>(portal.y)};
+    }
+    return cx.content().entryOf(sceneId);
+}
+
+korin::Packet teleportPacket(int64_t sceneId, int x, int y) {
+    korin::Packet p(ST_NTF_TELEPORT);
+    p.writeUint(asUint(sceneId));
+    p.writeUint(asUint(x));
+    p.writeUint(asUint(y));
+    p.writeUbyte(0);  // teleport mode
+    return p;
+}
+
+// PT_REQ_TELEPORT_BY_RESID (uint scene id): to another town, through an exit or for a quest.
+void onReqTeleport(Context& cx, Request& rq) {
+    const int64_t target = rq.u32();
+    if (!rq.ok()) return;
+    const Role role = requireRole(cx);
+    if (cx.session.stage != 0) cx.refuse("战斗中");
+    if (!cx.content().isTown(target) || !cityOpen(role, target)) cx.refuse("还未开启");
+    const TilePoint at = arrivalIn(cx, target, role.sceneId);
+    leaveView(cx, role);
+    roles::setPosition(cx.store(), role.id, target, at.x, at.y);
+    cx.send(teleportPacket(target, at.x, at.y));
+}
+
+// PT_NTF_TELEPORT_COMPLETE (uint, always -3): the client has built the scene it was sent to.
+// In a town the town's state follows; inside a stage the battle side answers.
+void onTeleportComplete(Context& cx, Request& rq) {
+    rq.u32();
+    if (!rq.ok()) return;
+    const Role role = requireRole(cx);
+    if (cx.session.stage != 0) {
+        stageTeleportComplete(cx, role);
+        return;
+    }
+    cx.send(npcs(cx, role.sceneId));
+    enterView(cx, role);
+}
+
+// The stage-list requests: the open stages of the kind, each {stage id, rank, last entry,
+// entries, extra entries}.
+korin::Packet stageList(Context& cx, uint16_t reply, StageKind kind, int64_t sceneId) {
+    const auto list = stages::openList(cx.store(), cx.session.role, kind, sceneId);
+    korin::Packet p(reply);
+    p.writeUint(static_cast<uint32_t>(list.size()));
+    for (const auto& e : list) {
+        p.writeUint(asUint(e.stageId));
+        p.writeUint(asUint(e.rank));
+        p.writeUint(asUint(e.lastEnter));
+        p.writeUint(asUint(e.times));
+        p.writeUint(asUint(e.incrTimes));
+    }
+    return p;
+}
+
+// PT_STAGE_LIST_BY_RESID (uint scene id): the stages of a town's dungeon run.
+void onStageListByResid(Context& cx, Request& rq) {
+    const int64_t scene = rq.u32();
+    if (!rq.ok()) return;
+    requireRole(cx);
+    cx.send(stageList(cx, ST_STAGE_LIST_BY_RESID, StageKind::NORMAL, scene));
+}
+
+template <uint16_t Reply, StageKind Kind>
+void onKindStageList(Context& cx, Request&) {
+    requireRole(cx);
+    cx.send(stageList(cx, Reply, Kind, 0));
+}
+
+// A refused list still ends the wait: an empty list of that kind.
+template <uint16_t Reply>
+void refuseStageList(Context& cx, const std::string&) {
+    korin::Packet p(Reply);
+    p.writeUint(0);
+    cx.send(std::move(p));
+}
+
+// ---- between requests ----
+
+// The level grants of the control file: the role's level is set, its experience starts again,
+// and a role in play sees its values and the level-up.
+void grantLevels(World& world) {
+    for (const auto& grant : world.control().takeLevels()) {
+        auto role = roles::find(world.store(), grant.role);
+        if (!role) {
+            world.log("[ERR] level grant for role " + std::to_string(grant.role) + ", which does not exist");
+            continue;
+        }
+        world.store().begin();
+        roles::setLevel(world.store(), role->id, grant.level, 0);
+        world.store().commit();
+        world.log("role " + std::to_string(role->id) + " is now level " + std::to_string(grant.level));
+        const int link = world.linkOfRole(role->id);
+        const Session* s = link ? world.session(link) : nullptr;
+        if (!s || !s->joined) continue;
+        role->level = grant.level;
+        role->exp = 0;
+        for (const auto& p : levelUpPackets(*role)) world.send(link, p);
+    }
+}
+
+// A link gone: the players around its role see it leave.
+void leaveWorld(World& world, const Session& gone) {
+    if (gone.role == 0 || !gone.inView || gone.stage != 0) return;
+    auto role = roles::find(world.store(), gone.role);
+    if (!role) return;
+    for (const auto& [link, other] : othersInView(world, role->sceneId, gone.link))
+        world.send(link, leavePacket(role->id));
 }
 
 }  // namespace
@@ -222,6 +448,28 @@ korin::Packet enterScenePacket(Context& cx, const Role& role) {
     return p;
 }
 
+std::vector<korin::Packet> levelUpPackets(const Role& role) {
+    using namespace KzAttrCode;
+    std::vector<korin::Packet> out;
+    // The own character's values first: the level-up reads the level they carry.
+    korin::Packet own(ST_SET_NVAL);
+    own.writeUint(asUint(objectIdOfRole(role.id)));
+    writePairs(own, {{LV, role.level}, {EXP, role.exp}, {LEVEL_UP_EXP, Content::levelUpExp(role.level)}});
+    out.push_back(std::move(own));
+    for (const auto& [code, value] : std::vector<Pair>{
+             {LV, role.level}, {EXP, role.exp}, {LEVEL_UP_EXP, Content::levelUpExp(role.level)}}) {
+        korin::Packet partner(ST_PARTNER_VAL);
+        partner.writeUint(asUint(role.id));  // the main partner is the role
+        partner.writeUshort(code);
+        partner.writeInt(asInt(value));
+        out.push_back(std::move(partner));
+    }
+    korin::Packet up(ST_LEVEL_UP);
+    up.writeUint(asUint(role.level));
+    out.push_back(std::move(up));
+    return out;
+}
+
 HandlerSet worldHandlers() {
     HandlerSet set;
     set.name = "world";
@@ -229,7 +477,22 @@ HandlerSet worldHandlers() {
         {PT_JOIN_GAME, onJoinGame},
         {PT_GET_ALL_NPC, onGetAllNpc},
         {PT_PLAYER_MOVE, onPlayerMove},
+        {PT_REQ_TELEPORT_BY_RESID, onReqTeleport},
+        {PT_NTF_TELEPORT_COMPLETE, onTeleportComplete},
+        {PT_STAGE_LIST_BY_RESID, onStageListByResid, refuseStageList<ST_STAGE_LIST_BY_RESID>},
+        {PT_ELITE_STAGE_LIST, onKindStageList<ST_ELITE_STAGE_LIST, StageKind::ELITE>,
+         refuseStageList<ST_ELITE_STAGE_LIST>},
+        {PT_MW_STAGE_LIST, onKindStageList<ST_MW_STAGE_LIST, StageKind::MW>,
+         refuseStageList<ST_MW_STAGE_LIST>},
+        {PT_BATTLEFIELD_STAGE_LIST, onKindStageList<ST_BATTLEFIELD_STAGE_LIST, StageKind::BATTLEFIELD>,
+         refuseStageList<ST_BATTLEFIELD_STAGE_LIST>},
+        {PT_TANGSHENG_STAGE_LIST, onKindStageList<ST_TANGSHENG_STAGE_LIST, StageKind::TANGSHENG>,
+         refuseStageList<ST_TANGSHENG_STAGE_LIST>},
+        {PT_QISHIER_STAGE_LIST, onKindStageList<ST_QISHIER_STAGE_LIST, StageKind::QISHIER>,
+         refuseStageList<ST_QISHIER_STAGE_LIST>},
     };
+    set.tick = grantLevels;
+    set.leave = leaveWorld;
     return set;
 }
 

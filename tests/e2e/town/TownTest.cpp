@@ -1,0 +1,257 @@
+// The town as a player meets it, against the real local game server: a role logged in through
+// the login screens stands in town 101 among the NPCs the server placed, walks by a tap on the
+// ground and by the keys of the joystick (the server keeps where it stopped), sees another
+// player logged in from a second connection walk, walks into the exit to town 102 and is
+// refused at the exit to a town it has not reached; the world map shows the reached cities;
+// a level past the resource patch's level asks for the download.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "platform/engine/core/InputListener.hpp"
+#include "platform/native/Packet.hpp"
+#include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Data/prop_scenes.hpp"
+#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Misc/KzTileUtil.hpp"
+#include "src/legacy/Player/KzNpc.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Scene/KzExiter.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/WorldMap/KzWorldMapController.hpp"
+#include "src/legacy/WorldMap/KzWorldMapView.hpp"
+#include "tests/e2e/harness/GameClient.hpp"
+#include "tests/e2e/harness/LocalServers.hpp"
+#include "tests/tools/TestClient.hpp"
+#include "tests/tools/WorldSeed.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int TOWN_A = 101;
+constexpr int TOWN_B = 102;
+
+std::shared_ptr<KzScene> scene_shown() {
+    auto mng = kz_scene_mng();
+    return mng ? mng->get_current_scene() : nullptr;
+}
+
+std::shared_ptr<KzPlayerMng> players() {
+    return KzSession::get<KzPlayerMng>("KzPlayerMng");
+}
+
+// Another player, speaking the protocol on a second connection: it logs its role in, joins
+// the world and walks.
+class OtherPlayer {
+public:
+    OtherPlayer(int port, const std::string& account) : link_(port), account_(account) {}
+
+    bool enter() {
+        korin::Packet list(PT_GET_PLAYERLIST);
+        list.writeString(account_);
+        list.writeString("");
+        list.writeByte(0);
+        link_.sendBytes(list.encode());
+        auto roles = until(ST_LOGIN_QUEST_ROLE);
+        if (!roles) return false;
+        korin::PacketReader in(*roles);
+        if (in.readInt() < 1) return false;
+        const int32_t id = in.readInt();
+        korin::Packet login(PT_LOGIN_ROLE);
+        login.writeInt(id);
+        login.writeString(account_);
+        link_.sendBytes(login.encode());
+        if (!until(ST_ENTER_SCENE)) return false;
+        link_.sendBytes(korin::Packet(PT_JOIN_GAME).encode());
+        return until(ST_JOIN_GAME_END).has_value();
+    }
+    void walk_to(uint32_t column, uint32_t row) {
+        korin::Packet move(PT_PLAYER_MOVE);
+        move.writeUint(column);
+        move.writeUint(row);
+        move.writeUint(1);
+        link_.sendBytes(move.encode());
+    }
+
+private:
+    std::optional<korin::Packet> until(uint16_t type) {
+        for (int i = 0; i < 50; ++i) {
+            auto p = link_.receive(2000ms);
+            if (!p) return std::nullopt;
+            if (p->getType() == type) return p;
+        }
+        return std::nullopt;
+    }
+
+    kztest::TestClient link_;
+    std::string account_;
+};
+
+class Town : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The roles the test plays, past their opening battles: quest 23 finished opens town
+        // 102 (quest 24) and leaves 103 (quest 51) shut; level 29 is one below the patch's.
+        kztest::WorldSeed seed(servers.gameData());
+        own_ = seed.role("wukong", "悟空", 1, TOWN_A, 10, 12);
+        seed.level(own_, 29);
+        seed.finished(own_, 23);
+        other_ = seed.role("bajie", "八戒", 2, TOWN_A, 20, 13);
+        ASSERT_TRUE(servers.start()) << servers.error();
+    }
+
+    // Through the launcher, the announcement board and the login screens into the role's town.
+    void enter_town() {
+        ASSERT_TRUE(client.boot(servers.webRoot()));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.findCaption("确定") != nullptr; }, "the announcement board"));
+        ASSERT_TRUE(client.tapCaption("确定"));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.find("name_input") != nullptr; }, "the login screen"));
+        ASSERT_TRUE(client.typeInto("name_input", "wukong"));
+        ASSERT_TRUE(client.tap("select_server_btn_"));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.findCaption("花果山") != nullptr; }, "the server list"));
+        ASSERT_TRUE(client.tapCaption("花果山"));
+        ASSERT_TRUE(client.tap("select_login_btn_"));
+        ASSERT_TRUE(client.runUntil([&] { return in_town(TOWN_A); }, "town 101", 20));
+    }
+
+    bool in_town(int id) const {
+        auto s = scene_shown();
+        return s && s->scene_index_ == SCENE_GAME_CITY && s->get_scene_id() == id && !s->aoi_lock_ &&
+               KzLayerMap::current() && KzLayerMap::current()->player_owner_;
+    }
+    KzPlayer& own() const { return *KzLayerMap::current()->player_owner_; }
+
+    // The screen point of a tile of the town on screen (its centre).
+    static engine::Vec2 tile_on_screen(int column, int row) {
+        auto map = KzLayerMap::current();
+        const LegacyPoint at = map->get_point_position();
+        return engine::Vec2(at.x + column * 40 - 20, at.y + map->height_ - row * 40 + 20);
+    }
+
+    // Walks to the portal as a player does: taps ahead along the street while the portal is
+    // beyond the screen's edge (the map scrolls with the figure), then a tap just inside the
+    // portal's tile, where the walk ends on the tile's corner, the portal's own point.
+    ::testing::AssertionResult walk_into(const KzExiter& exit) {
+        const double width = client.driver().director().getVisibleSize().width;
+        for (int step = 0; step < 20; ++step) {
+            const LegacyPoint at = exit.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+            if (at.x > 40 && at.x < width - 40) {
+                client.tapAt(engine::Vec2(at.x - 5, at.y + 5));
+                return ::testing::AssertionSuccess();
+            }
+            const double toward = at.x >= width - 40 ? width - 60 : 60;
+            client.tapAt(engine::Vec2(toward, at.y + 5));
+            auto stopped =
+                client.runUntil([&] { return own().get_status() == PLAYER_STATUS_STATION; }, "a walk");
+            if (!stopped) return stopped;
+        }
+        return ::testing::AssertionFailure() << "the portal never came on screen";
+    }
+
+    // Where the server keeps the role now.
+    std::pair<int, int> stored_tile(int64_t role) {
+        return kztest::WorldSeed(servers.gameData()).position(role);
+    }
+
+    e2e::LocalServers servers;
+    e2e::GameClient client;
+    int64_t own_ = 0, other_ = 0;
+};
+
+TEST_F(Town, ARoleWalksItsTownAndSeesAnotherPlayerWalk) {
+    enter_town();
+
+    // The NPCs of ST_ALL_NPC stand on the tiles the server gave them.
+    const auto& record = prop_scenes().get(TOWN_A);
+    ASSERT_TRUE(client.runUntil([&] { return KzLayerMap::current()->npcs_.size() == record.npc.size(); },
+                                "the town's NPCs"));
+    for (const auto& entry : record.npc) {
+        auto model = players()->get_npc_model_by_id(static_cast<int>(entry.id));
+        ASSERT_TRUE(model) << entry.id;
+        EXPECT_EQ(model->res_id_, entry.kid) << "the figure model of the record";
+        auto figure = players()->get_npc_by_id(static_cast<int>(entry.id))->get_figure_node();
+        EXPECT_EQ(figure->get_point_position(),
+                  (LegacyPoint{40.0 * *model->x_, static_cast<double>(record.height) - 40.0 * *model->y_}));
+    }
+    client.runFor(1);
+    ASSERT_TRUE(client.screenshot("town-101"));
+
+    // A tap on the ground walks the figure along the found path; where it stops reaches the server.
+    client.tapAt(tile_on_screen(16, 13));
+    EXPECT_EQ(own().get_status(), PLAYER_STATUS_MOVE);
+    ASSERT_TRUE(
+        client.runUntil([&] { return own().get_status() == PLAYER_STATUS_STATION; }, "the walk's end"));
+    EXPECT_EQ(own().get_foot_position(), (LegacyPoint{16 * 40, 640 - 13 * 40}));
+    ASSERT_TRUE(client.runUntil([&] { return stored_tile(own_) == std::make_pair(16, 13); },
+                                "the stored tile after the tap walk"));
+
+    // The joystick's keys walk it too: a second to the left.
+    client.driver().keyPressed(engine::KeyCode::ArrowLeft);
+    client.runFor(0.5);
+    client.driver().keyReleased(engine::KeyCode::ArrowLeft);
+    const double x = own().get_foot_position().x;
+    EXPECT_NEAR(x, 16 * 40 - 200, 20);
+    const int column = static_cast<int>(KzTileUtil::changeX_to_tile(x));
+    ASSERT_TRUE(client.runUntil([&] { return stored_tile(own_) == std::make_pair(column, 13); },
+                                "the stored tile after the joystick"));
+
+    // Another player comes into view and walks.
+    OtherPlayer bajie(servers.gamePort(), "bajie");
+    ASSERT_TRUE(bajie.enter());
+    std::shared_ptr<KzPlayer> seen;
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto f = players()->get_player_by_pid(static_cast<int>(other_));
+            seen = f ? std::dynamic_pointer_cast<KzPlayer>(f->get_figure_node()) : nullptr;
+            return seen != nullptr;
+        },
+        "the other player's figure"));
+    EXPECT_EQ(seen->get_point_position(), (LegacyPoint{20 * 40, 640 - 13 * 40}));
+    bajie.walk_to(26, 13);
+    ASSERT_TRUE(
+        client.runUntil([&] { return seen->get_status() == PLAYER_STATUS_MOVE; }, "the other's walk"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.screenshot("town-101-other-player"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return seen->get_point_position().x == 26 * 40; }, "the other's arrival"));
+}
+
+TEST_F(Town, TheExitLeadsToTheNextTownAndAShutTownRefuses) {
+    enter_town();
+    // Into the exit to town 102.
+    auto exit = KzLayerMap::current()->exiters_.at(0);
+    ASSERT_EQ(exit->enter_id_, TOWN_B);
+    ASSERT_TRUE(walk_into(*exit));
+    ASSERT_TRUE(client.runUntil([&] { return in_town(TOWN_B); }, "town 102", 30));
+    EXPECT_EQ(stored_tile(own_).first, prop_scenes().get(TOWN_B).entercity.at(0).x + 3);
+    ASSERT_TRUE(client.runUntil([&] { return !KzLayerMap::current()->npcs_.empty(); }, "town 102's NPCs"));
+    client.runFor(1);
+    ASSERT_TRUE(client.screenshot("town-102"));
+
+    // Town 103 opens with quest 51, which the role has not reached.
+    auto shut = KzLayerMap::current()->exiters_.back();
+    ASSERT_EQ(shut->enter_id_, 103);
+    ASSERT_TRUE(walk_into(*shut));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("长安城还未开启") != nullptr; },
+                                "the refusal at the exit to 103", 30));
+    ASSERT_TRUE(client.screenshot("town-102-refused"));
+    EXPECT_TRUE(in_town(TOWN_B));
+}
+
+TEST_F(Town, ALevelPastThePatchLevelAsksForTheDownload) {
+    enter_town();
+    servers.gameControl("{\"levels\": [{\"role\": " + std::to_string(own_) + ", \"level\": 30}]}");
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("需要下载后续包才能进入游戏") != nullptr; },
+                                "the download question", 20));
+    ASSERT_TRUE(client.screenshot("town-level-download"));
+}
+
+}  // namespace

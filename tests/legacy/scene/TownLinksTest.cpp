@@ -1,0 +1,72 @@
+// What the town's values reach beyond the world: a new level asks for the resource patches it
+// needs, and stamina is kept for the host's local notifications.
+#include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Push/KzPushSettingController.hpp"
+#include "src/legacy/Update/KzDownResourceController.hpp"
+#include "tests/legacy/scene/WorldFixture.hpp"
+
+namespace {
+
+using world_test::incoming;
+using world_test::WorldTest;
+
+korin::Packet own_value(uint16_t code, int value) {
+    return incoming(ST_SET_NVAL, [=](korin::Packet& p) {
+        p.writeUint(0);
+        p.writeUbyte(1);
+        p.writeUshort(code);
+        p.writeInt(value);
+    });
+}
+
+class TownLinksTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        KzSession::make_members({KzDownResourceController::MEMBER, KzPushSettingController::MEMBER});
+        down = KzSession::get<KzDownResourceController>(KzDownResourceController::MEMBER);
+        ASSERT_TRUE(down);
+        saved_push_ = platform().write_push_setting;
+    }
+    void TearDown() override {
+        platform().write_push_setting = saved_push_;
+        WorldTest::TearDown();
+    }
+    std::shared_ptr<KzDownResourceController> down;
+    std::function<void(const std::string&, const std::string&)> saved_push_;
+};
+
+TEST_F(TownLinksTest, ALevelPastAPatchLevelAsksForTheDownload) {
+    // The web service's list as it arrived: one patch needed from level 30 on.
+    down->down_resource_list_ =
+        nlohmann::json::array({{{"reource_lev", 30}, {"src_path", "p30.zip"}, {"md5", "x"}}});
+    down->source_path_ = "http://127.0.0.1/";
+    down->has_resuorce_info_ = true;
+    teleport_to(101);
+    struct Case {
+        int level;
+        size_t asked;
+    } cases[] = {{29, 0}, {30, 1}};
+    for (const auto& c : cases) {
+        auto p = own_value(KzAttrCode::LV, c.level);
+        controller->on_set_nval(p);
+        EXPECT_EQ(down->must_down_list_.size(), c.asked) << c.level;
+    }
+    // Outside a town the level callback is gone with the town (registrations end at a scene change).
+    down->must_down_list_.clear();
+    teleport_to(10101);
+    auto p = own_value(KzAttrCode::LV, 31);
+    controller->on_set_nval(p);
+    EXPECT_TRUE(down->must_down_list_.empty());
+}
+
+TEST_F(TownLinksTest, StaminaReachesThePushRecord) {
+    std::map<std::string, std::string> written;
+    platform().write_push_setting = [&](const std::string& k, const std::string& v) { written[k] = v; };
+    auto p = own_value(KzAttrCode::POWER, 88);
+    controller->on_set_nval(p);
+    EXPECT_EQ(written["push_record_power"], "88");
+    EXPECT_TRUE(written.count("push_record_power_time"));
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+#pragma once
+// A logged-in world for the world-packet tests: the scene manager, layer manager, registry,
+// dispatcher, scene controller, world map and battle controller of one session, the real town
+// map layer and joystick, the own character, and g_socket connected to a loopback server that
+// records what the client sends. Incoming packets are handed to the controller's handlers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/engine/audio/AudioEngine.hpp"
+#include "platform/engine/cache/SpriteFrameCache.hpp"
+#include "platform/engine/core/Node.hpp"
+#include "platform/engine/core/TestDriver.hpp"
+#include "platform/engine/texture/Texture.hpp"
+#include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
+#include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Battle/KzBattleController.hpp"
+#include "src/legacy/Controller.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Data/KzSceneRecord.hpp"
+#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerNotify.hpp"
+#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Main.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
+#include "src/legacy/Player/KzDispacher.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Player/KzPlayerSeams.hpp"
+#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneController.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Scene/KzSceneSeams.hpp"
+#include "src/legacy/Timer/KzTimerMng.hpp"
+#include "src/legacy/WorldMap/KzWorldMapController.hpp"
+#include "tests/legacy/BlankFrame.hpp"
+#include "tools/gameserver/PacketServer.hpp"
+
+namespace world_test {
+
+// A packet as the client receives it: written fields, read from the start.
+inline korin::Packet incoming(uint16_t type, const std::function<void(korin::Packet&)>& write) {
+    korin::Packet p(type);
+    write(p);
+    return korin::Packet(type, p.body());
+}
+
+// The fields of one packet the client sent, read in order.
+class Sent {
+public:
+    explicit Sent(korin::Packet packet) : packet_(std::move(packet)), in_(packet_) {}
+    Sent(const Sent&) = delete;
+    Sent& operator=(const Sent&) = delete;
+    uint32_t readUint() { return in_.readUint(); }
+    std::string readString() { return in_.readString(); }
+    size_t remaining() const { return in_.remaining(); }
+
+private:
+    korin::Packet packet_;
+    korin::PacketReader in_;
+};
+
+// A loopback server that keeps every packet of the listed types the client sends.
+class Capture {
+public:
+    explicit Capture(const std::vector<uint16_t>& types) : server_("capture") {
+        for (uint16_t type : types)
+            server_.on(type, [this, type](tools::Link&, korin::Packet& p) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                got_.emplace_back(type, p.body());
+            });
+    }
+    ~Capture() { server_.stop(); }
+    int start() {
+        const int port = server_.listen();
+        server_.startThread();
+        return port;
+    }
+    // Bodies of the packets of that type, readable from the start.
+    std::vector<korin::Packet> of(uint16_t type) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<korin::Packet> out;
+        for (const auto& [t, body] : got_)
+            if (t == type) out.emplace_back(t, body);
+        return out;
+    }
+    size_t count(uint16_t type) const { return of(type).size(); }
+    // The first and the last packet of the type; the test has checked there is one.
+    std::unique_ptr<Sent> first(uint16_t type) const { return std::make_unique<Sent>(of(type).front()); }
+    std::unique_ptr<Sent> last(uint16_t type) const { return std::make_unique<Sent>(of(type).back()); }
+    size_t links() const { return server_.linkCount(); }
+
+private:
+    tools::PacketServer server_;
+    mutable std::mutex mutex_;
+    std::vector<std::pair<uint16_t, std::vector<uint8_t>>> got_;
+};
+
+inline const std::vector<uint16_t>& CLIENT_TYPES() {
+    static const std::vector<uint16_t> types{PT_PING,
+                                             PT_JOIN_GAME,
+                                             PT_REQ_TELEPORT_BY_RESID,
+                                             PT_NTF_TELEPORT_COMPLETE,
+                                             PT_PLAYER_MOVE,
+                                             PT_GET_ALL_NPC,
+                                             PT_ENTER_STAGE,
+                                             PT_EXIT_STAGE,
+                                             PT_MONEY_TREE_ENTER,
+                                             PT_STAGE_LIST_BY_RESID,
+                                             PT_ELITE_STAGE_LIST,
+                                             PT_MW_STAGE_LIST,
+                                             PT_BATTLEFIELD_STAGE_LIST,
+                                             PT_TANGSHENG_STAGE_LIST,
+                                             PT_QISHIER_STAGE_LIST};
+    return types;
+}
+
+// An empty session table with every hook and seam cleared, no timers, silent audio, and the
+// compatibility layer's host record and screen globals (its boot module is a stand-in, so the
+// whole game layer does not load).
+inline void clean_session() {
+    engine::AudioEngine::instance().setForceSilent(true);
+    KzSession::clear();
+    KzNetHooks::instance().reset();
+    KzSessionSeams::instance().reset();
+    KzSceneSeams::instance().reset();
+    KzPlayerSeams::instance().reset();
+    KzUiServices::instance().reset();
+    KzTimerMng::clear_all_timer();
+    KzWorldLinks::session() = {};
+    LegacyCompat::unload();
+    ModuleRegistry::instance().register_module(LegacyCompat::BOOT_MODULE, [] { return std::any{}; });
+    LegacyCompat::load();
+}
+
+class WorldTest : public ::testing::Test {
+protected:
+    static constexpr int OWN_OBJID = 9;
+    static constexpr int OWN_PLAYER = 77;
+
+    void SetUp() override {
+        clean_session();
+        destroy_notify_layer();
+        init_notify_layer();
+        blank_frame("act_exit_0000", 200, 200);
+        blank_frame("frameui_padbg", 100, 100);
+        // The real town layers: the map layer and the joystick, with the figure makers.
+        KzLayerMap::install_services();
+        g_socket() = std::make_shared<KzNetwork>();
+        KzSession::make_members({"KzSceneMng", "KzLayerMng", "KzPlayerMng", "KzDispacher",
+                                 "KzBattleController", "KzWorldMapController", "KzSceneController"});
+        auto& links = KzWorldLinks::session();
+        links.dispacher = KzSession::get<KzDispacher>("KzDispacher");
+        links.player_mng = KzSession::get<KzPlayerMng>("KzPlayerMng");
+        mng = kz_scene_mng();
+        controller = kz_scene_controller();
+        players = KzSession::get<KzPlayerMng>("KzPlayerMng");
+        ASSERT_TRUE(mng && controller && players);
+        own = std::make_shared<KzPlayerModel>();
+        own->is_role_ = 1;
+        own->objid_ = OWN_OBJID;
+        own->player_id_ = OWN_PLAYER;
+        own->player_name_ = "悟空";
+        own->level_ = 12;
+        own->job_ = 1;
+        own->set_position(10, 12);
+        players->set_player_owner_model(own);
+
+        ASSERT_GT(port_ = capture.start(), 0);
+        ASSERT_TRUE(g_socket()->connect("127.0.0.1", port_));
+        ASSERT_TRUE(until([&] { return capture.links() == 1; }));
+        mng->run_scene();
+    }
+    void TearDown() override {
+        destroy_notify_layer();
+        KzSession::clear();
+        KzSceneSeams::instance().reset();
+        KzPlayerSeams::instance().reset();
+        KzUiServices::instance().reset();
+        KzWorldLinks::session() = {};
+        KzTimerMng::clear_all_timer();
+        g_socket().reset();
+    }
+
+    bool until(const std::function<bool()>& done, double seconds = 5) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            driver.step(0.016);
+        }
+        return true;
+    }
+    // Runs frames for a while (what the client would have sent by then has arrived).
+    void settle(int frames = 20) {
+        for (int i = 0; i < frames; ++i) driver.step(0.016);
+    }
+    // Waits until everything the client sent so far has arrived: a marker request goes last and
+    // the link keeps the order.
+    void flush() {
+        const size_t marks = capture.count(PT_GET_ALL_NPC) + 1;
+        controller->get_all_npc();
+        ASSERT_TRUE(until([&] { return capture.count(PT_GET_ALL_NPC) == marks; }));
+    }
+    // The teleport notice to a scene, then its loading.
+    void teleport_to(int scene_id, int column = 10, int row = 12) {
+        controller->on_ntf_teleport(
+            *std::make_shared<korin::Packet>(incoming(ST_NTF_TELEPORT, [&](korin::Packet& p) {
+                p.writeUint(static_cast<uint32_t>(scene_id));
+                p.writeUint(static_cast<uint32_t>(column));
+                p.writeUint(static_cast<uint32_t>(row));
+                p.writeUbyte(0);
+            })));
+        settle();
+    }
+    // Whether the floating message was queued or is on screen.
+    static bool said(const std::string& text) {
+        auto& notify = g_notify_node();
+        return notify && notify->msg_cache_.count(text) != 0;
+    }
+    std::shared_ptr<KzLayerMap> map() const { return KzLayerMap::current(); }
+
+    engine::TestDriver driver;
+    Capture capture{CLIENT_TYPES()};
+    int port_ = 0;
+    std::shared_ptr<KzSceneMng> mng;
+    std::shared_ptr<KzSceneController> controller;
+    std::shared_ptr<KzPlayerMng> players;
+    std::shared_ptr<KzPlayerModel> own;
+};
+
+}  // namespace world_test

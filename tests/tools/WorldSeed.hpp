@@ -1,0 +1,66 @@
+#pragma once
+// Stored state for tests of the game server's world: a role's progress and its stages written
+// straight into the world's database under a data folder, as the game would have left them.
+// The server may be running (the database takes a second writer) or not started yet (the
+// schema's migrations are applied here first).
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "tools/gameserver/world/Stages.hpp"
+#include "tools/gameserver/world/Store.hpp"
+#include "tools/gameserver/world/World.hpp"
+
+namespace kztest {
+
+class WorldSeed {
+public:
+    explicit WorldSeed(const std::filesystem::path& dataDir)
+        : store_((std::filesystem::create_directories(dataDir), dataDir / "world.sqlite"),
+                 tools::world::World::schemaText()) {}
+
+    // A role of the account standing at the tile, already past its opening battle; answers its id.
+    int64_t role(const std::string& account, const std::string& name, int job, int64_t scene, int x, int y) {
+        int64_t id = 0;
+        write([&] {
+            store_.exec("INSERT OR IGNORE INTO account (name, created) VALUES (?, 0)", account);
+            store_.exec(
+                "INSERT INTO role (account, name, job, sex, scene_id, x, y, new_create, created) "
+                "VALUES (?, ?, ?, 1, ?, ?, ?, 0, 0)",
+                account, name, job, scene, x, y);
+            id = store_.lastInsertId();
+        });
+        return id;
+    }
+    void level(int64_t role, int level) {
+        write([&] { store_.exec("UPDATE role SET level = ? WHERE id = ?", level, role); });
+    }
+    // The highest main quest the role has finished.
+    void finished(int64_t role, int64_t quest) {
+        write([&] { store_.exec("UPDATE role SET max_finish_main_task_id = ? WHERE id = ?", quest, role); });
+    }
+    // Where the role stands as the server keeps it: (column, row), (0, 0) for no such role.
+    std::pair<int, int> position(int64_t role) {
+        const auto x = store_.number("SELECT x FROM role WHERE id = ?", role);
+        const auto y = store_.number("SELECT y FROM role WHERE id = ?", role);
+        return {static_cast<int>(x.value_or(0)), static_cast<int>(y.value_or(0))};
+    }
+    void stage(int64_t role, int64_t stage, int64_t rank) {
+        write([&] {
+            tools::world::stages::put(store_, role, tools::world::StageEntry{stage, rank, 0, 1, 0});
+        });
+    }
+
+private:
+    // One transaction per change, as the server makes them.
+    template <class F>
+    void write(F&& change) {
+        store_.begin();
+        change();
+        store_.commit();
+    }
+
+    tools::world::Store store_;
+};
+
+}  // namespace kztest

@@ -1,0 +1,36 @@
+#pragma once
+// The stages of the dungeon choosers as the world keeps them for a role (table role_stage of
+// schema.sql): every stage the role has entered, with its rank and entries, and the lists the
+// choosers ask for. Every function runs inside the caller's transaction.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "tools/gameserver/world/Store.hpp"
+
+namespace tools::world {
+
+struct StageEntry {
+    int64_t stageId = 0;
+    int64_t rank = 0;  // above 0 once passed
+    int64_t lastEnter = 0;
+    int64_t times = 0;
+    int64_t incrTimes = 0;
+};
+
+// The chooser kinds by the stage table's StageType column.
+enum class StageKind { NORMAL, ELITE, MW, BATTLEFIELD, TANGSHENG, QISHIER };
+
+namespace stages {
+
+std::optional<StageEntry> find(Store& store, int64_t role, int64_t stage);
+// Stores the entry (made when the role has none for that stage).
+void put(Store& store, int64_t role, const StageEntry& entry);
+
+// The open stages of a kind in ascending id: the ones passed, then the first not yet passed.
+// The normal kind lists the run of one town (sceneId); the others ignore it. The client adds
+// the locked stage after the last one itself.
+std::vector<StageEntry> openList(Store& store, int64_t role, StageKind kind, int64_t sceneId);
+
+}  // namespace stages
+}  // namespace tools::world
