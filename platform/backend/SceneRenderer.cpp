@@ -409,6 +409,8 @@ void SceneRenderer::drawSprite(engine::Sprite& sprite, const AffineTransform& m,
     };
 
     if (auto* s9 = dynamic_cast<engine::NineSliceSprite*>(&sprite)) {
+        // Slice sources are texture pixels; pictureToTexel takes the picture's own pixels.
+        const Vec2 origin = frame->getRect().origin;
         for (const auto& slice : s9->slices()) {
             const Rect& d = slice.destination;
             const Rect& src = slice.source;
@@ -417,8 +419,10 @@ void SceneRenderer::drawSprite(engine::Sprite& sprite, const AffineTransform& m,
             const auto pts = rectPoints(d);
             std::vector<Vec2> texels;
             for (const auto& p : pts) {
-                const double px = src.origin.x + (p.x - d.origin.x) / d.size.width * src.size.width;
-                const double py = src.origin.y + (d.getMaxY() - p.y) / d.size.height * src.size.height;
+                const double px =
+                    src.origin.x - origin.x + (p.x - d.origin.x) / d.size.width * src.size.width;
+                const double py =
+                    src.origin.y - origin.y + (d.getMaxY() - p.y) / d.size.height * src.size.height;
                 texels.push_back(geo.pictureToTexel(px, py));
             }
             fan(tex, pts, texels, tw, th, {color}, m);

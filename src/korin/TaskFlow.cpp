@@ -33,6 +33,9 @@ std::optional<std::pair<size_t, std::shared_ptr<Task>>> TaskFlow::find(const std
 }
 
 void TaskFlow::start() {
+    // Started again while a task runs: that task stops and its completion is no longer
+    // followed; the flow begins at its first task.
+    if (current_) stop();
     if (tasks_.empty()) {
         complete();
         return;

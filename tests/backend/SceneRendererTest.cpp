@@ -352,12 +352,16 @@ TEST_F(SceneRendererTest, ProgressBarsNineSliceGradientAndShapes) {
     bar->setPosition(140, 20);  // 124..156, right half shown
     scene()->addChild(bar);
 
-    // 9 x 9 picture: red border of 3, green centre; stretched to 60 x 40.
-    auto nine = makeTexture(9, 9, [](int x, int y) {
+    // 9 x 9 picture: red border of 3, green centre; stretched to 60 x 40. It is the right
+    // half of an 18 x 9 sheet whose left half is yellow, as frames of a sheet sit anywhere.
+    auto nine = makeTexture(18, 9, [](int x, int y) {
+        if (x < 9) return std::array<uint8_t, 4>{255, 255, 0, 255};
+        x -= 9;
         const bool centre = x >= 3 && x < 6 && y >= 3 && y < 6;
         return std::array<uint8_t, 4>{uint8_t(centre ? 0 : 255), uint8_t(centre ? 255 : 0), 0, 255};
     });
-    auto s9 = NineSliceSprite::createWithSpriteFrame(SpriteFrame::createWithTexture(nine), Rect(3, 3, 3, 3));
+    auto s9 =
+        NineSliceSprite::createWithSpriteFrame(SpriteFrame::create(nine, Rect(9, 0, 9, 9)), Rect(3, 3, 3, 3));
     s9->setContentSize(Size(60, 40));
     s9->setPosition(40, 90);  // 10..70 x 70..110
     scene()->addChild(s9);

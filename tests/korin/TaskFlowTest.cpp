@@ -241,3 +241,33 @@ TEST(TaskFlow, FindInsertAndNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Started again while its second task runs: that task is stopped, the flow begins at the
+// first task again, and a late completion of the old run moves nothing.
+TEST(TaskFlow, StartingARunningFlowAgainBeginsAtTheFirstTask) {
+    std::vector<std::string> trail;
+    TaskFlow flow("restart");
+    auto a = std::make_shared<Step>("a", trail, false);
+    auto b = std::make_shared<Step>("b", trail, false);
+    flow.push(a);
+    flow.push(b);
+    Counter done;
+    flow.addEventListener(Event::COMPLETE, done.listener);
+    engine::LogCapture log;
+    flow.start();
+    a->complete();
+    ASSERT_EQ(flow.runningTask(), b.get());
+    flow.start();
+    EXPECT_EQ(flow.runningTask(), a.get());
+    EXPECT_NE(std::find(trail.begin(), trail.end(), "stop b"), trail.end());
+    b->complete();  // the old run's b
+    EXPECT_EQ(flow.runningTask(), a.get());
+    a->complete();
+    EXPECT_EQ(flow.runningTask(), b.get());
+    b->complete();
+    EXPECT_EQ(done.n, 1);
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// Placeholder art so every screen can show before real pictures exist: a sheet is a grid of
-// square cells, one per frame name, each a distinct flat colour with a dark border, written
-// as <folder>/<name>.png plus <folder>/<name>.plist (format 2, textureFileName <name>.png).
+// Placeholder art for tests: a sheet of square cells, one per frame name, written as
+// <folder>/<name>.png plus <folder>/<name>.plist (format 2, textureFileName <name>.png), and
+// plain pictures. The build's art for every name the data uses comes from `assetgen all`
+// (Inventory.hpp, Sheets.hpp).
 #include <string>
 #include <vector>
 

@@ -38,7 +38,8 @@ std::string defaultWritablePath() {
     if (const char* w = std::getenv("KZ_WRITABLE_PATH"); w && *w) {
         // "%p" stands for the process id, so that parallel test processes never share a store.
         std::string path = w;
-        if (auto at = path.find("%p"); at != std::string::npos) path.replace(at, 2, std::to_string(::getpid()));
+        if (auto at = path.find("%p"); at != std::string::npos)
+            path.replace(at, 2, std::to_string(::getpid()));
         return path;
     }
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kzclient";
@@ -88,7 +89,13 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         searchPaths_.push_back(p);
 }
 
-void FileUtils::resetSearchPaths() { setSearchPaths({contentPath(), resourceRoot_, dataRoot_}); }
+void FileUtils::resetSearchPaths() {
+#ifdef KZ_GENERATED_RESOURCE_ROOT
+    setSearchPaths({contentPath(), resourceRoot_, KZ_GENERATED_RESOURCE_ROOT, dataRoot_});
+#else
+    setSearchPaths({contentPath(), resourceRoot_, dataRoot_});
+#endif
+}
 
 std::string FileUtils::findFile(const std::string& name) const {
     if (name.empty()) return "";

@@ -9,6 +9,8 @@
 //                     $XDG_DATA_HOME/kzclient, else ~/.local/share/kzclient
 //   content folder    <writable>/content   (patched data and resources)
 //   resource root     $KZ_RESOURCE_ROOT, else the packaged assets/ folder of the source tree
+//   generated art     <build>/generated-assets: placeholder pictures for every name the data
+//                     uses, written at build time by tools/assetgen
 //   data root         $KZ_DATA_ROOT, else the src/ folder of the source tree, where the game
 //                     layer's data modules live ("legacy/Data/actions/action_1.json")
 #include <cstdint>
@@ -37,7 +39,7 @@ public:
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
     void setSearchPaths(std::vector<std::string> paths);
     void addSearchPath(const std::string& path, bool front = false);
-    // Content folder, then resource root, then data root.
+    // Content folder, then resource root, generated art, then data root.
     void resetSearchPaths();
 
     // Full path of a resource name: an absolute path that exists is answered as is;

@@ -33,6 +33,7 @@ Director::Director() {
 }
 
 void Director::reset() {
+    targetPlatform_ = TARGET_PLATFORM_LINUX;
     // Scenes leave first, while the old scheduler and dispatcher still exist.
     auto scene = std::move(runningScene_);
     auto next = std::move(nextScene_);

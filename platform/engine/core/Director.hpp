@@ -11,7 +11,8 @@
 //      running scene, then the notification node. Headless: nothing is drawn.
 //
 // Target platform code: this desktop build reports TARGET_PLATFORM_LINUX (4, of the
-// "other systems" range); TARGET_PLATFORM_WINDOWS (0) is the Windows target.
+// "other systems" range); TARGET_PLATFORM_WINDOWS (0) is the Windows target. Tests set
+// another code to run what the other targets do; reset() restores the build's.
 #include <memory>
 #include <string>
 
@@ -62,7 +63,8 @@ public:
     // Ends the program: the running scene exits; the frame loop stops.
     void end();
     bool isEnded() const { return ended_; }
-    int getTargetPlatform() const { return TARGET_PLATFORM_LINUX; }
+    int getTargetPlatform() const { return targetPlatform_; }
+    void setTargetPlatform(int code) { targetPlatform_ = code; }
     void setProjection(Projection p) { projection_ = p; }
     Projection getProjection() const { return projection_; }
     void setDisplayStats(bool show) { displayStats_ = show; }
@@ -115,6 +117,7 @@ private:
     Projection projection_ = Projection::DEFAULT;
     bool displayStats_ = false;
     bool paused_ = false;
+    int targetPlatform_ = TARGET_PLATFORM_LINUX;
     bool ended_ = false;
     double animationInterval_ = 1.0 / 60;
     double deltaTime_ = 0;

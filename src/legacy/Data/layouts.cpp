@@ -41,21 +41,55 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kRequired = {
     {"UIBatch", {"path", "capacity"}},
     {"UIFile", {"customClass", "symbol"}}};
 
-void check_record(const KzDataRecord& rec) {
+const std::set<std::string, std::less<>> kHorizontalAligns = {"none", "left", "center", "right"};
+const std::set<std::string, std::less<>> kVerticalAligns = {"none", "top", "middle", "bottom"};
+
+// A number key's allowed range; the text names it in the error.
+struct Range {
+    double low, high;
+    const char* text;
+};
+const std::map<std::string, Range, std::less<>> kRanges = {
+    {"opacity", {0, 255, "expected 0 to 255"}},   {"anchorX", {0, 1, "expected 0 to 1"}},
+    {"anchorY", {0, 1, "expected 0 to 1"}},       {"midpointX", {0, 1, "expected 0 to 1"}},
+    {"midpointY", {0, 1, "expected 0 to 1"}},     {"width", {0, 1e6, "expected 0 or more"}},
+    {"height", {0, 1e6, "expected 0 or more"}},   {"fontSize", {0, 1e6, "expected 0 or more"}},
+    {"capacity", {0, 1e6, "expected 0 or more"}}, {"percentage", {0, 100, "expected 0 to 100"}},
+};
+
+void check_number(const std::string& key, const KzDataRecord& v, const std::string& cls) {
+    const double n = v.as_number();
+    if (auto r = kRanges.find(key); r != kRanges.end() && (n < r->second.low || n > r->second.high))
+        v.fail(r->second.text);
+    if ((key == "percentWidth" || key == "percentHeight") && n != -1 && !(n >= 0 && n <= 100))
+        v.fail("expected 0 to 100, or -1");
+    if (key == "type" && cls == "UIProgressTimer" && n != 0 && n != 1)
+        v.fail("expected 0 (radial) or 1 (bar)");
+}
+
+void check_record(const KzDataRecord& rec, const std::set<std::string>& symbols) {
     rec.require_object();
     const std::string cls = rec.require_string("class");
     rec.for_each_member([&](const std::string& key, const KzDataRecord& v) {
         if (kNumberKeys.count(key)) {
-            v.as_number();
+            check_number(key, v, cls);
+        } else if (key == "horizontalAlign" || key == "verticalAlign") {
+            const auto& allowed = key == "horizontalAlign" ? kHorizontalAligns : kVerticalAligns;
+            if (!allowed.count(v.as_string())) v.fail("unknown alignment '" + v.as_string() + "'");
+        } else if (key == "symbol" && cls == "UIFile") {
+            if (!symbols.count(v.as_string())) v.fail("no layout '" + v.as_string() + "'");
         } else if (kFlagKeys.count(key)) {
             if (!v.json().is_boolean()) v.fail("expected true or false");
         } else if (kTextKeys.count(key)) {
             v.as_string();
         } else if (kColourKeys.count(key)) {
             v.require_array(3);
-            v.as_number_list();
+            v.for_each([](const KzDataRecord& part) {
+                const double n = part.as_number();
+                if (n < 0 || n > 255) part.fail("expected 0 to 255");
+            });
         } else if (key == "children") {
-            v.for_each(check_record);
+            v.for_each([&](const KzDataRecord& child) { check_record(child, symbols); });
         }
         // Other keys belong to classes this layer does not know; the builder ignores them.
     });
@@ -66,14 +100,16 @@ void check_record(const KzDataRecord& rec) {
 
 std::shared_ptr<const KzLayoutRecords> build(const KzDataRecord& doc) {
     auto out = std::make_shared<KzLayoutRecords>();
-    for (const std::string& symbol : doc.require_string_list("order")) {
+    const auto order = doc.require_string_list("order");
+    const std::set<std::string> symbols(order.begin(), order.end());
+    for (const std::string& symbol : order) {
         const std::string module = "layouts/layout_" + symbol;
         const nlohmann::json file = KzDataModule::load(module);
         const KzDataRecord rec(KzDataModule::file_of(module), file);
         if (rec.require_string("symbol") != symbol)
             rec.field("symbol").fail("differs from the module's symbol");
         if (out->get(symbol)) rec.field("symbol").fail("symbol registered twice");
-        check_record(rec.field("root"));
+        check_record(rec.field("root"), symbols);
         out->add(symbol, file["root"]);
     }
     return out;

@@ -14,10 +14,6 @@
 namespace korin {
 namespace {
 
-void skip(const std::string& why) {
-    engine::log("[CheckDownload] skipped list entry: " + why);
-}
-
 std::optional<int> wholeNumber(const nlohmann::json& v) {
     if (v.is_number_integer()) {
         const auto n = v.get<long long>();
@@ -47,63 +43,100 @@ bool isMd5(const std::string& s) {
 
 }  // namespace
 
-std::optional<PatchEntry> CheckDownload::entry(const nlohmann::json& record) {
+ListEntry CheckDownload::read(const nlohmann::json& record) {
+    ListEntry e;
     if (!record.is_object()) {
-        skip("not an object");
-        return std::nullopt;
+        e.fault = "not an object";
+        return e;
     }
     const auto name = record.value("name", nlohmann::json());
-    if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
-        skip("no name");
-        return std::nullopt;
-    }
-    const std::string& text = name.get_ref<const std::string&>();
-    // The name is appended to the download URL and names the archive: no way out of "path".
-    if (text.find('/') != std::string::npos || text.find('\\') != std::string::npos ||
-        text.find("..") != std::string::npos) {
-        skip("unsafe name " + text);
-        return std::nullopt;
-    }
-    const auto version = wholeNumber(record.value("version", nlohmann::json()));
-    if (!version) {
-        skip("version of " + text + " is not a number");
-        return std::nullopt;
-    }
+    if (name.is_string()) e.name = name.get<std::string>();
+    e.version = wholeNumber(record.value("version", nlohmann::json()));
     const auto md5 = record.value("md5", nlohmann::json());
-    if (!md5.is_string() || !isMd5(md5.get_ref<const std::string&>())) {
-        skip("no archive digest for " + text);
-        return std::nullopt;
+    if (e.name.empty()) {
+        e.fault = "no name";
+    } else if (e.name.find('/') != std::string::npos || e.name.find('\\') != std::string::npos ||
+               e.name.find("..") != std::string::npos) {
+        // The name is appended to the download URL and names the archive: no way out of "path".
+        e.fault = "unsafe name";
+    } else if (!e.version) {
+        e.fault = "version is not a whole number";
+    } else if (!md5.is_string() || !isMd5(md5.get_ref<const std::string&>())) {
+        e.fault = "no archive digest";
     }
-    PatchEntry e;
-    e.name = text;
-    e.version = *version;
-    e.md5 = md5.get<std::string>();
-    e.record = record;
-    e.record["version"] = *version;
+    if (!e.fault.empty()) return e;
+    e.patch.name = e.name;
+    e.patch.version = *e.version;
+    e.patch.md5 = md5.get<std::string>();
+    e.patch.record = record;
+    e.patch.record["version"] = *e.version;
     return e;
 }
 
-std::vector<PatchEntry> CheckDownload::entries(const nlohmann::json& list) {
-    std::vector<PatchEntry> out;
-    if (!list.is_array()) return out;
-    for (const auto& record : list) {
-        if (auto e = entry(record)) out.push_back(std::move(*e));
+std::optional<PatchEntry> CheckDownload::entry(const nlohmann::json& record) {
+    ListEntry e = read(record);
+    if (!e.fault.empty()) {
+        engine::log("[CheckDownload] unusable list entry " + e.name + ": " + e.fault);
+        return std::nullopt;
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const PatchEntry& a, const PatchEntry& b) { return a.version < b.version; });
-    return out;
+    return std::move(e.patch);
 }
+
+DownloadPlan CheckDownload::plan(const nlohmann::json& list, int installed) {
+    DownloadPlan plan;
+    if (!list.is_array() || list.empty()) return plan;
+    std::vector<ListEntry> entries;
+    for (const auto& record : list) entries.push_back(read(record));
+    auto describe = [](const ListEntry& e) {
+        return (e.name.empty() ? "(unnamed)" : e.name) + ": " + e.fault;
+    };
+    for (const auto& e : entries) {
+        if (!e.version) {
+            plan.blockedBy = describe(e);
+            return plan;
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ListEntry& a, const ListEntry& b) { return *a.version < *b.version; });
+    const double n = static_cast<double>(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ListEntry& e = entries[i];
+        if (installed >= *e.version) continue;
+        if (!e.fault.empty()) {
+            plan.blockedBy = describe(e);
+            break;
+        }
+        plan.downloads.push_back({e.patch, 20 + static_cast<double>(i) / n * 80, 80 / n});
+    }
+    return plan;
+}
+
+namespace {
+
+// The last step of the downloads when a newer entry cannot be installed: shows the failure
+// and never completes, so the flow neither relaunches nor hands over by itself.
+class StopBeforeEntry : public Task {
+public:
+    explicit StopBeforeEntry(std::string entry) : Task("stop before " + entry), entry_(std::move(entry)) {}
+    void start() override {
+        engine::log("[CheckDownload] cannot install list entry " + entry_ + "; nothing newer is installed");
+        if (UpdateMediator* mediator = UpdateMediator::of(*this))
+            mediator->fail(UpdateMediator::TEXT_BAD_LIST);
+    }
+
+private:
+    std::string entry_;
+};
+
+}  // namespace
 
 void CheckDownload::prepare() {
     UpdateMediator* mediator = UpdateMediator::of(*this);
-    const auto list = entries(mediator->downloadInfo.value("arr", nlohmann::json::array()));
-    const int installed = Korin::instance().getVersion();
-    const double n = static_cast<double>(list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (installed >= list[i].version) continue;
-        const double base = 20 + static_cast<double>(i) / n * 80;
-        push(std::make_shared<Download>(list[i], base, 80 / n));
-    }
+    const auto plan = CheckDownload::plan(mediator->downloadInfo.value("arr", nlohmann::json::array()),
+                                          Korin::instance().getVersion());
+    for (const auto& step : plan.downloads)
+        push(std::make_shared<Download>(step.patch, step.base, step.weight));
+    if (!plan.blockedBy.empty()) push(std::make_shared<StopBeforeEntry>(plan.blockedBy));
 }
 
 void CheckDownload::complete() {

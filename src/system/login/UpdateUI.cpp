@@ -84,7 +84,11 @@ void UpdateUI::showFailure(const std::string& text, std::function<void()> retry,
     retry_ = std::move(retry);
     goOn_ = std::move(goOn);
     setLoadingText(text);
-    if (auto row = field(*this, "failLayer")) row->setVisible(true);
+    if (auto row = field<display::UILayer>(*this, "failLayer")) {
+        row->setVisible(true);
+        // Sized to its buttons, so that its alignment centres them.
+        row->adaptToContentSize(true);
+    }
 }
 
 void UpdateUI::hideFailure() {

@@ -78,4 +78,28 @@ TEST_F(Launcher, RefusedWebServiceOffersRetryAndGoOnByTouch) {
     EXPECT_EQ(installedVersion(), 0);
 }
 
+// Patch 2's archive is gone from the service: patch 1 installs, the downloads stop before
+// patch 2 with the failure shown. With the archive back, a tap on retry installs 2 and 3 and
+// the launcher starts again on the new content.
+TEST_F(Launcher, MissingArchiveStopsAtVersionOneUntilRetryFindsItBack) {
+    const fs::path archive = servers.webData() / "patches/content_2.zip";
+    const fs::path away = servers.webData() / "content_2.zip.away";
+    fs::rename(archive, away);
+    ASSERT_TRUE(client.boot(servers.webRoot()));
+    ASSERT_TRUE(failureShown());
+    EXPECT_EQ(view()->loadingText(), korin::UpdateMediator::TEXT_BAD_LIST);
+    EXPECT_EQ(installedVersion(), 1);
+    EXPECT_TRUE(client.logged("cannot install list entry content_2.zip"));
+    EXPECT_FALSE(client.logged("download content_3.zip"));
+    EXPECT_FALSE(client.logged("relaunch requested"));
+
+    fs::rename(away, archive);
+    ASSERT_TRUE(client.tapCaption("重试"));
+    ASSERT_TRUE(client.waitForLog("[Runtime] relaunch requested"));
+    EXPECT_EQ(installedVersion(), 3);
+    ASSERT_TRUE(client.waitForLog(HANDED_OVER));
+    for (const char* patch : {"content_1.txt", "content_2.txt", "content_3.txt"})
+        EXPECT_TRUE(fs::exists(fs::path(client.writable().content()) / "patch_notes" / patch)) << patch;
+}
+
 }  // namespace

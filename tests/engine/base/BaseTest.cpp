@@ -45,8 +45,10 @@ TEST_F(FileUtilsTest, ContentFolderShadowsPackagedResources) {
 
     EXPECT_EQ(fu.readText("res/a.txt").value(), "patched");
     EXPECT_EQ(fu.readText("res/b.txt").value(), "only packaged");
-    ASSERT_EQ(fu.searchPaths().size(), 3u);
+    // Content, packaged resources, the art generated at build time, data.
+    ASSERT_EQ(fu.searchPaths().size(), 4u);
     EXPECT_EQ(fu.searchPaths()[0], fu.contentPath());
+    EXPECT_EQ(fu.searchPaths()[1], fu.resourceRoot());
 }
 
 TEST_F(FileUtilsTest, MissingFileIsLoggedAndEmpty) {

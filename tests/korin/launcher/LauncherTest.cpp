@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/engine/base/UserDefault.hpp"
+#include "platform/engine/core/Director.hpp"
 #include "platform/native/Md5.hpp"
 #include "platform/native/PatchInstaller.hpp"
 #include "src/system/login/CheckDownload.hpp"
@@ -218,33 +220,137 @@ TEST(LauncherList, NothingNewerHandsOverWithoutRestart) {
     EXPECT_FALSE(log.contains("start:  download"));
 }
 
-TEST(LauncherList, UnsafeOrUnusableEntriesAreSkippedWithALogLine) {
-    const std::string md5(32, 'c');
-    const json list = {
-        {{"name", "ok_3.zip"}, {"version", "3"}, {"md5", md5}},
-        {{"name", ""}, {"version", 4}, {"md5", md5}},
-        {{"name", "../evil.zip"}, {"version", 5}, {"md5", md5}},
-        {{"name", "sub/x.zip"}, {"version", 6}, {"md5", md5}},
-        {{"name", "back\\x.zip"}, {"version", 6}, {"md5", md5}},
-        {{"name", "bad_version.zip"}, {"version", "3a"}, {"md5", md5}},
-        {{"name", "fraction.zip"}, {"version", 2.5}, {"md5", md5}},
-        {{"name", "negative.zip"}, {"version", -1}, {"md5", md5}},
-        {{"name", "no_digest.zip"}, {"version", 7}},
-        {{"name", "short_digest.zip"}, {"version", 7}, {"md5", "abc"}},
-        {{"name", "no_version.zip"}, {"md5", md5}},
-        "not an object",
-        {{"name", "ok_1.zip"}, {"version", 1.0}, {"md5", md5}},
-        {{"name", "ok_2.zip"}, {"version", 2}, {"md5", md5}},
-    };
+// What a version list installs for the installed version 1: never past an entry that cannot
+// be installed, and the bar's shares over every entry of the list.
+struct PlanCase {
+    const char* what;
+    json list;
+    std::vector<std::string> downloads;  // "name@base"
+    std::string blockedBy;
+};
+
+json patch(const std::string& name, json version) {
+    return {{"name", name}, {"version", std::move(version)}, {"md5", std::string(32, 'c')}};
+}
+json without(json record, const char* key) {
+    record.erase(key);
+    return record;
+}
+
+void PrintTo(const PlanCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class LauncherPlan : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(LauncherPlan, InstallsInOrderAndStopsBeforeAnEntryItCannotInstall) {
+    const PlanCase& c = GetParam();
+    const auto plan = korin::CheckDownload::plan(c.list, 1);
+    std::vector<std::string> got;
+    for (const auto& step : plan.downloads) {
+        std::ostringstream text;
+        text << step.patch.name << "@" << step.base;
+        got.push_back(text.str());
+        EXPECT_TRUE(near(step.weight, 80.0 / double(c.list.size()))) << c.what;
+        EXPECT_TRUE(step.patch.record["version"].is_number()) << c.what;
+    }
+    EXPECT_EQ(got, c.downloads) << c.what;
+    EXPECT_EQ(plan.blockedBy, c.blockedBy) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LauncherPlan,
+    ::testing::Values(
+        PlanCase{"texts and numbers, out of order",
+                 {patch("c3.zip", "3"), patch("c1.zip", 1.0), patch("c2.zip", 2)},
+                 {"c2.zip@46.6667", "c3.zip@73.3333"},
+                 ""},
+        PlanCase{"a newer entry without its archive stops the ones after it",
+                 {patch("c2.zip", 2), without(patch("c3.zip", 3), "md5"), patch("c4.zip", 4)},
+                 {"c2.zip@20"},
+                 "c3.zip: no archive digest"},
+        PlanCase{"a short digest",
+                 {patch("c2.zip", 2), json{{"name", "c3.zip"}, {"version", 3}, {"md5", "abc"}}},
+                 {"c2.zip@20"},
+                 "c3.zip: no archive digest"},
+        PlanCase{"the first newer entry unusable: nothing installs",
+                 {json{{"name", "../evil.zip"}, {"version", 2}, {"md5", std::string(32, 'c')}},
+                  patch("c3.zip", 3)},
+                 {},
+                 "../evil.zip: unsafe name"},
+        PlanCase{"a folder in the name", {patch("sub/x.zip", 5)}, {}, "sub/x.zip: unsafe name"},
+        PlanCase{"a back slash in the name", {patch("back\\x.zip", 5)}, {}, "back\\x.zip: unsafe name"},
+        PlanCase{"no name", {patch("c2.zip", 2), patch("", 3)}, {"c2.zip@20"}, "(unnamed): no name"},
+        PlanCase{
+            "unusable entries at or below the installed version are ignored; they still count in the shares",
+            {patch("../old.zip", 1), without(patch("c0.zip", 0), "md5"), patch("c2.zip", 2)},
+            {"c2.zip@73.3333"},
+            ""},
+        // A version that cannot be read may be newer than any other: nothing installs.
+        PlanCase{"a version with letters",
+                 {patch("c2.zip", 2), patch("c3.zip", "3a")},
+                 {},
+                 "c3.zip: version is not a whole number"},
+        PlanCase{"a fractional version",
+                 {patch("c2.zip", 2), patch("c25.zip", 2.5)},
+                 {},
+                 "c25.zip: version is not a whole number"},
+        PlanCase{"a negative version",
+                 {patch("c2.zip", 2), patch("n.zip", -1)},
+                 {},
+                 "n.zip: version is not a whole number"},
+        PlanCase{"no version",
+                 {without(patch("c2.zip", 2), "version")},
+                 {},
+                 "c2.zip: version is not a whole number"},
+        PlanCase{
+            "an entry that is no object", {patch("c2.zip", 2), "c3.zip"}, {}, "(unnamed): not an object"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// The shipped service with patch 2's archive gone: it lists the archive without a digest.
+// Version 1 installs, then the failure shows; nothing relaunches. Once the archive is back,
+// retry installs 2 and 3 and relaunches.
+TEST(LauncherPlan, MissingArchiveStopsTheDownloadsUntilItIsBack) {
+    const fs::path data = fs::temp_directory_path() / ("kz_launcher_data_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::copy(kShippedData, data, fs::copy_options::recursive);
+    fs::rename(data / "patches/content_2.zip", data / "content_2.zip.away");
+    tools::WebService service{data};
+    ASSERT_GT(service.start(0), 0);
+    kztest::LauncherFixture f;
+    f.setRoot(service.rootUrl());
     engine::LogCapture log;
-    const auto entries = korin::CheckDownload::entries(list);
-    std::vector<std::string> names;
-    for (const auto& e : entries) names.push_back(e.name + "@" + std::to_string(e.version));
-    EXPECT_EQ(names, (std::vector<std::string>{"ok_1.zip@1", "ok_2.zip@2", "ok_3.zip@3"}));
-    EXPECT_EQ(entries[2].record["version"], 3);
-    int skipped = 0;
-    for (const auto& line : log.lines()) skipped += line.find("skipped list entry") != std::string::npos;
-    EXPECT_EQ(skipped, 11);
+    f.launch();
+    ASSERT_TRUE(f.runUntil([&] { return f.settled(); }));
+    EXPECT_EQ(f.screen->failure, UpdateMediator::TEXT_BAD_LIST);
+    EXPECT_FALSE(f.relaunched());
+    EXPECT_EQ(korin::Runtime::instance().getVersion(), 1);
+    EXPECT_TRUE(log.contains("cannot install list entry content_2.zip: no archive digest"));
+    EXPECT_TRUE(fs::exists(fs::path(f.writable.content()) / "patch_notes/content_1.txt"));
+    EXPECT_FALSE(fs::exists(fs::path(f.writable.content()) / "patch_notes/content_3.txt"));
+
+    fs::rename(data / "content_2.zip.away", data / "patches/content_2.zip");
+    f.screen->retry();
+    ASSERT_TRUE(f.runUntil([&] { return f.settled(); }));
+    EXPECT_TRUE(f.relaunched()) << f.screen->failure;
+    EXPECT_EQ(korin::Runtime::instance().getVersion(), 3);
+    service.stop();
+    fs::remove_all(data);
+}
+
+// The Windows target skips the check and the downloads: no request, straight to the hand-over.
+TEST(LauncherTarget, WindowsMakesNoRequestAndHandsOver) {
+    kztest::LauncherFixture f;
+    kztest::TestHttpServer server;
+    f.setRoot(server.root());
+    server.put("/version.php", json{{"path", server.url("/p/")}, {"arr", {patch("c2.zip", 2)}}}.dump());
+    f.driver.director().setTargetPlatform(engine::Director::TARGET_PLATFORM_WINDOWS);
+    engine::LogCapture log;
+    f.launch();
+    ASSERT_TRUE(f.runUntil([&] { return f.settled(); }));
+    EXPECT_EQ(f.handOvers, 1);
+    EXPECT_FALSE(log.contains("http request"));
+    EXPECT_EQ(f.screen->texts, std::vector<std::string>{"正在加载数据..."});
 }
 
 // The downloader's reports on one download task: a total of 0 keeps the bar at the

@@ -1,0 +1,144 @@
+// The generated art holds every picture the shipped data names, each in a sheet the game
+// loads for it: a model's action frames in the sheets the model index lists for that action,
+// backgrounds in their scene's sheet, shared window frames, icons and layout textures in the
+// sheet loaded at launch, and the resource list's single pictures as files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/engine/base/FileUtils.hpp"
+#include "platform/engine/base/Log.hpp"
+#include "platform/engine/cache/SpriteFrameCache.hpp"
+#include "src/legacy/Common/KzResourceName.hpp"
+#include "src/legacy/Data/actions/KzActionAssets.hpp"
+#include "src/legacy/LaunchAssets.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kData = fs::path(KZ_SOURCE_DIR) / "src/legacy/Data";
+const fs::path kGenerated = fs::path(KZ_BINARY_DIR) / "generated-assets";
+
+json readJson(const fs::path& p) {
+    std::ifstream in(p);
+    return json::parse(in);
+}
+
+class AssetCoverage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kGenerated / "assetgen-manifest.txt")) << "the build generates " << kGenerated;
+        frames().reset();
+    }
+    void TearDown() override { frames().reset(); }
+    static engine::SpriteFrameCache& frames() { return engine::SpriteFrameCache::instance(); }
+    // Loads the sheets (resource names) into an emptied cache; false naming one that fails.
+    ::testing::AssertionResult load(const std::vector<std::string>& sheets) {
+        frames().reset();
+        engine::LogCapture quiet;
+        for (const auto& s : sheets)
+            if (!frames().addSpriteFramesWithFile(s)) return ::testing::AssertionFailure() << "sheet " << s;
+        return ::testing::AssertionSuccess();
+    }
+    std::vector<std::string> missing(const std::set<std::string>& names) {
+        std::vector<std::string> out;
+        for (const auto& n : names)
+            if (!frames().getSpriteFrameByName(n)) out.push_back(n);
+        return out;
+    }
+};
+
+TEST_F(AssetCoverage, EveryActionFrameIsInASheetListedForItsAction) {
+    const auto index = KzActionAssets::read();
+    int checked = 0;
+    for (const auto& [model, symbols] : index.entries) {
+        const json actions = readJson(kData / "actions" / ("action_" + std::to_string(model) + ".json"));
+        for (const auto& [symbol, list] : symbols) {
+            std::vector<std::string> sheets;
+            for (const auto& s : index.lists[list]) sheets.push_back("res/" + s);
+            ASSERT_TRUE(load(sheets)) << "model " << model;
+            std::set<std::string> names;
+            const auto it = actions.find(std::to_string(symbol));
+            if (it == actions.end()) continue;
+            for (const auto& f : it->at("frames")) names.insert(f.at("name").get<std::string>());
+            checked += static_cast<int>(names.size());
+            EXPECT_EQ(missing(names), std::vector<std::string>{})
+                << "model " << model << " action " << symbol;
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+TEST_F(AssetCoverage, EverySceneSheetLoadsAndHoldsItsBackgrounds) {
+    std::vector<std::string> sheets;
+    const json index = readJson(kData / "scene_assets.json");
+    for (const auto& scene : index.at("scenes"))
+        for (const auto& s : scene.at("sheets")) sheets.push_back("res/" + s.get<std::string>());
+    ASSERT_GT(sheets.size(), 20u);
+    ASSERT_TRUE(load(sheets));
+    std::set<std::string> backgrounds;
+    for (const auto& file : fs::directory_iterator(kData / "scenes")) {
+        const json scene = readJson(file.path());
+        for (const auto& b : scene.value("background", json::array()))
+            backgrounds.insert(b.get<std::string>());
+    }
+    ASSERT_FALSE(backgrounds.empty());
+    // A scene's backgrounds need the scene sheets of the whole index: some are named by
+    // piece ("pan_si_dong_01" in pan_si_dong), none outside it.
+    EXPECT_EQ(missing(backgrounds), std::vector<std::string>{});
+}
+
+TEST_F(AssetCoverage, SharedFramesIconsAndLayoutTexturesAreInTheLaunchSheets) {
+    std::vector<std::string> launch;
+    for (const auto& a : LaunchAssets::list()) launch.push_back("res/images/" + a.frames);
+    ASSERT_TRUE(load(launch));
+    std::set<std::string> names(KzResourceName::FRAME_1.begin(), KzResourceName::FRAME_1.end());
+    for (const auto* pieces : {&KzResourceName::BUTTONBG_1, &KzResourceName::BUTTONBG_3})
+        names.insert(pieces->begin(), pieces->end());
+    for (const auto* strip :
+         {&KzResourceName::FRAME_DARK, &KzResourceName::DARK_LINE, &KzResourceName::GOLD_LINE}) {
+        names.insert(strip->centre);
+        names.insert(strip->left);
+        if (strip->right) names.insert(*strip->right);
+    }
+    for (const char* set : {"BORN_EFFECT1", "BORN_EFFECT2", "BORN_EFFECT3", "DEAD_EFFECT",
+                            "ENTER_EXITER_EFFECT", "ARROWS_EFFECT"}) {
+        const auto* frames = KzResourceName::animation_by_name(set);
+        ASSERT_NE(frames, nullptr) << set;
+        names.insert(frames->frames.begin(), frames->frames.end());
+    }
+    for (const char* one : {KzResourceName::COPYSCENE_CLOSE, KzResourceName::BUTTON,
+                            KzResourceName::RED_BUTTON, KzResourceName::SQUARE_BUTTON,
+                            KzResourceName::CHENGSE_BUTTON, KzResourceName::HP, KzResourceName::HP_BAR})
+        names.insert(one);
+    const json icons = readJson(kData / "prop_skill_icons.json");
+    for (const auto& [job, bySkill] : icons.items())
+        for (const auto& [skill, frame] : bySkill.items()) names.insert(frame.get<std::string>());
+    std::function<void(const json&)> walk = [&](const json& r) {
+        if (!r.is_object()) return;
+        for (const char* key : {"texture", "selectedTexture"})
+            if (r.contains(key)) names.insert(r.at(key).get<std::string>());
+        for (const auto& c : r.value("children", json::array())) walk(c);
+    };
+    for (const auto& file : fs::directory_iterator(kData / "layouts")) walk(readJson(file.path()));
+    EXPECT_GT(names.size(), 60u);
+    EXPECT_EQ(missing(names), std::vector<std::string>{});
+}
+
+TEST_F(AssetCoverage, ResourceListPicturesExist) {
+    int n = 0;
+    const json resources = readJson(kData / "prop_resource.json");
+    for (const auto& [path, wanted] : resources.items()) {
+        if (!(path.ends_with(".png") || path.ends_with(".jpg"))) continue;
+        ++n;
+        EXPECT_FALSE(engine::FileUtils::instance().findFile(path).empty()) << path;
+    }
+    EXPECT_GT(n, 0);
+}
+
+}  // namespace

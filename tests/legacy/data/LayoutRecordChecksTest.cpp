@@ -1,0 +1,72 @@
+// A layout record with a wrong value refuses the layouts module with the file, the field and
+// what was wrong, instead of building a misplaced or broken screen.
+#include <gtest/gtest.h>
+
+#include "src/legacy/Data/KzDataError.hpp"
+#include "src/legacy/Data/layouts.hpp"
+#include "tests/legacy/DataPatchFixture.hpp"
+
+namespace {
+
+struct BadRecord {
+    const char* what;
+    std::function<void(nlohmann::json& root)> edit;  // on layout_test's root
+    const char* field;
+    const char* error;
+};
+
+void PrintTo(const BadRecord& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class LayoutRecordChecks : public DataPatchTest, public ::testing::WithParamInterface<BadRecord> {};
+
+TEST_P(LayoutRecordChecks, RefuseTheModuleNamingFileAndField) {
+    const BadRecord& c = GetParam();
+    patch("layouts/layout_test", [&](nlohmann::json& d) { c.edit(d["root"]); });
+    try {
+        layouts();
+        ADD_FAILURE() << c.what << " accepted";
+    } catch (const KzDataError& e) {
+        EXPECT_EQ(e.file(), "legacy/Data/layouts/layout_test.json") << c.what;
+        EXPECT_EQ(e.field(), c.field) << c.what;
+        EXPECT_EQ(std::string(e.what()),
+                  std::string("legacy/Data/layouts/layout_test.json: field ") + c.field + ": " + c.error)
+            << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayoutRecordChecks,
+    ::testing::Values(
+        BadRecord{"a misspelt alignment", [](auto& r) { r["children"][0]["horizontalAlign"] = "centre"; },
+                  "root.children[0].horizontalAlign", "unknown alignment 'centre'"},
+        BadRecord{"a horizontal word as vertical alignment", [](auto& r) { r["verticalAlign"] = "left"; },
+                  "root.verticalAlign", "unknown alignment 'left'"},
+        BadRecord{"opacity above 255", [](auto& r) { r["children"][0]["opacity"] = 300; },
+                  "root.children[0].opacity", "expected 0 to 255"},
+        BadRecord{"an anchor outside 0..1", [](auto& r) { r["children"][0]["anchorX"] = 5; },
+                  "root.children[0].anchorX", "expected 0 to 1"},
+        BadRecord{"a negative width", [](auto& r) { r["children"][1]["width"] = -50; },
+                  "root.children[1].width", "expected 0 or more"},
+        BadRecord{"a huge percentage", [](auto& r) { r["percentWidth"] = 1e9; }, "root.percentWidth",
+                  "expected 0 to 100, or -1"},
+        BadRecord{"a colour part above 255",
+                  [](auto& r) {
+                      r["children"][0]["fontColor"] = {10, 300, 10};
+                  },
+                  "root.children[0].fontColor[1]", "expected 0 to 255"},
+        BadRecord{"a progress type other than 0 or 1",
+                  [](auto& r) {
+                      r["children"].push_back({{"class", "UIProgressTimer"}, {"texture", "t"}, {"type", 7}});
+                  },
+                  "root.children[4].type", "expected 0 (radial) or 1 (bar)"},
+        BadRecord{"a layout file naming no layout",
+                  [](auto& r) {
+                      r["children"].push_back(
+                          {{"class", "UIFile"}, {"customClass", "UILayer"}, {"symbol", "nope"}});
+                  },
+                  "root.children[4].symbol", "no layout 'nope'"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// Every picture the shipped data names, with where it must live: read from the model files
+// and the model sheet index (frames of every action), the scene sheet index and the scene
+// records (backgrounds), the game layer's layout records (textures at their sizes), the
+// resource-name tables and the skill-icon table (shared window frames and icons, all in the
+// sheet loaded at launch), and the resource list (single pictures). Paths are relative to
+// the resource root ("res/images/...").
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/assetgen/Picture.hpp"
+
+namespace assetgen {
+
+struct Inventory {
+    // The sheet every shared frame goes into: loaded before the game layer starts.
+    static constexpr const char* COMMON_SHEET = "res/images/common/common.plist";
+
+    std::map<std::string, std::vector<Picture>> sheets;  // frame file -> frames
+    std::map<std::string, Picture> pictures;             // single picture file -> picture
+
+    // Adds a frame to a sheet unless the sheet has that name already.
+    void addFrame(const std::string& sheet, Picture picture);
+    bool hasFrame(const std::string& sheet, const std::string& name) const;
+    std::size_t frameCount() const;
+};
+
+// Reads the data below the source tree; throws std::runtime_error naming a file that
+// cannot be read.
+Inventory collect(const std::filesystem::path& sourceRoot);
+
+}  // namespace assetgen

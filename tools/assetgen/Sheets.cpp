@@ -1,0 +1,121 @@
+#include "tools/assetgen/Sheets.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace assetgen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int SHEET_WIDTH = 2048;
+constexpr int GAP = 2;  // between frames, so filtering never bleeds a neighbour in
+
+bool fail(std::string* error, const std::string& text) {
+    if (error) *error = text;
+    return false;
+}
+
+std::string xmlEscape(const std::string& s) {
+    std::string o;
+    for (char c : s) {
+        if (c == '<')
+            o += "&lt;";
+        else if (c == '>')
+            o += "&gt;";
+        else if (c == '&')
+            o += "&amp;";
+        else
+            o += c;
+    }
+    return o;
+}
+
+bool save(const Canvas& canvas, const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(canvas.bytes().data()), canvas.width(),
+                                           canvas.height(), 32, canvas.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return fail(error, SDL_GetError());
+    const bool jpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
+    const bool ok = (jpeg ? IMG_SaveJPG(s, path.c_str(), 90) : IMG_SavePNG(s, path.c_str())) == 0;
+    SDL_FreeSurface(s);
+    return ok ? true : fail(error, "cannot write " + path);
+}
+
+std::string rect(int x, int y, int w, int h) {
+    return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," +
+           std::to_string(h) + "}}";
+}
+
+}  // namespace
+
+bool writeSheetFile(const std::string& plistPath, const std::vector<Picture>& frames, std::string* error) {
+    if (frames.empty()) return fail(error, "a sheet needs frames: " + plistPath);
+    const fs::path plist(plistPath);
+    if (plist.extension() != ".plist") return fail(error, "not a frame file name: " + plistPath);
+    // Shelf packing: tallest first, rows of up to SHEET_WIDTH.
+    std::vector<const Picture*> order;
+    for (const auto& f : frames) order.push_back(&f);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Picture* a, const Picture* b) { return a->height > b->height; });
+    struct Place {
+        const Picture* picture;
+        int x, y;
+    };
+    std::vector<Place> places;
+    int x = 0, y = 0, rowH = 0, width = 0;
+    for (const Picture* p : order) {
+        if (p->width <= 0 || p->height <= 0 || p->width > SHEET_WIDTH)
+            return fail(error, "bad frame size: " + p->name);
+        if (x > 0 && x + p->width > SHEET_WIDTH) x = 0, y += rowH + GAP, rowH = 0;
+        places.push_back({p, x, y});
+        x += p->width + GAP;
+        rowH = std::max(rowH, p->height);
+        width = std::max(width, x - GAP);
+    }
+    const int height = y + rowH;
+    Canvas sheet(width, height);
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+        "version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
+    for (const auto& place : places) {
+        const Picture& p = *place.picture;
+        Canvas one(p.width, p.height);
+        paint(one, p);
+        sheet.blit(one, place.x, place.y);
+        const std::string size = "{" + std::to_string(p.width) + "," + std::to_string(p.height) + "}";
+        text += "<key>" + xmlEscape(p.name) + "</key>\n<dict><key>frame</key><string>" +
+                rect(place.x, place.y, p.width, p.height) +
+                "</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                "<key>sourceColorRect</key><string>" +
+                rect(0, 0, p.width, p.height) + "</string><key>sourceSize</key><string>" + size +
+                "</string></dict>\n";
+    }
+    const std::string png = plist.stem().string() + ".png";
+    text +=
+        "</dict>\n<key>metadata</key>\n<dict><key>format</key><integer>2</integer><key>textureFileName</"
+        "key><string>" +
+        xmlEscape(png) + "</string><key>size</key><string>{" + std::to_string(width) + "," +
+        std::to_string(height) + "}</string></dict>\n</dict>\n</plist>\n";
+    if (!save(sheet, (plist.parent_path() / png).string(), error)) return false;
+    std::ofstream out(plistPath, std::ios::binary);
+    out << text;
+    return out.good() ? true : fail(error, "cannot write " + plistPath);
+}
+
+bool writePictureFile(const std::string& path, const Picture& picture, std::string* error) {
+    if (picture.width <= 0 || picture.height <= 0 || picture.width > 4096 || picture.height > 4096)
+        return fail(error, "size out of range: " + path);
+    Canvas canvas(picture.width, picture.height);
+    paint(canvas, picture);
+    return save(canvas, path, error);
+}
+
+}  // namespace assetgen
