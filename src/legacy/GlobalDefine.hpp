@@ -52,3 +52,13 @@ inline constexpr int MAX_VIP_LV = 15;
 
 // The most roles an account may create on one server (the game server holds the same limit).
 inline constexpr int MAX_CREATE_ROLE_NUM = 6;
+
+// Item save types and container types as the game server sends them. Only the save type
+// ITEM_ST_EQUIP carries the equipment part of an item block; BACKPACK_TYPE_BAG is the bag
+// (100 cells) and BACKPACK_TYPE_EQUIP a partner's equipment list.
+inline constexpr int ITEM_ST_NORMAL = 1;
+inline constexpr int ITEM_ST_EQUIP = 2;
+inline constexpr int BACKPACK_TYPE_BAG = 1;
+inline constexpr int BACKPACK_TYPE_EQUIP = 2;
+// Bag cells are numbered 1 to BAG_CELL_COUNT.
+inline constexpr int BAG_CELL_COUNT = 100;

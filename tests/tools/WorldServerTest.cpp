@@ -13,11 +13,16 @@
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Data/KzIdConst.hpp"
+#include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
+#include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "tests/tools/ChildProcess.hpp"
 #include "tests/tools/TestClient.hpp"
 #include "tests/tools/WorldSeed.hpp"
+#include "tools/gameserver/world/Store.hpp"
+#include "tools/gameserver/world/World.hpp"
 
 namespace {
 
@@ -442,6 +447,9 @@ TEST_F(WorldServerTest, JoiningTheWorldGivesTheTownsStateAndEndsTheNewRole) {
     EXPECT_EQ(partners->readUbyte(), 0);
     EXPECT_FALSE(partners->isBad());
     EXPECT_EQ(partners->remaining(), 0u);
+    // The bag, then the character's equipment.
+    ASSERT_TRUE(expectNext(*c, ST_ITEM_BAG));
+    ASSERT_TRUE(expectNext(*c, ST_ITEM_BAG));
 
     auto values = expectNext(*c, ST_SET_NVAL);
     ASSERT_TRUE(values);
@@ -504,7 +512,8 @@ TEST_F(WorldServerTest, TheTownsNpcsAreAskedForAgainAndMovesAreKept) {
     roleList(*c, "ma");
     ASSERT_TRUE(create(*c, "ma", "白龙马"));
     c->send(PT_JOIN_GAME);
-    for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_SET_NVAL, ST_QUEST_LIST, ST_ALL_NPC})
+    for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL,
+                       ST_QUEST_LIST, ST_ALL_NPC})
         ASSERT_TRUE(expectNext(*c, t));
     c->send(PT_GET_ALL_NPC);
     ASSERT_TRUE(expectNext(*c, ST_ALL_NPC));
@@ -541,7 +550,8 @@ TEST_F(WorldServerTest, AReconnectingClientResumesItsRoleOnTheNewLink) {
     // The rejoin: the town's state while the client still reconnects (so it clears the NPCs
     // it shows first), then the end of the join and the reconnection's answer.
     d->send(PT_JOIN_GAME);
-    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_SET_NVAL, ST_QUEST_LIST, ST_ALL_NPC, ST_JOIN_GAME_END})
+    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL, ST_QUEST_LIST, ST_ALL_NPC,
+                       ST_JOIN_GAME_END})
         ASSERT_TRUE(expectNext(*d, t));
     auto answer = expectNext(*d, SPT_CLIENT_RECONNECT);
     ASSERT_TRUE(answer);
@@ -788,7 +798,8 @@ protected:
         c->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str(account)});
         EXPECT_TRUE(gameStart(*c));
         c->send(PT_JOIN_GAME);
-        for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_SET_NVAL, ST_QUEST_LIST, ST_ALL_NPC})
+        for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL,
+                           ST_QUEST_LIST, ST_ALL_NPC})
             EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         return c;
     }
@@ -947,6 +958,586 @@ TEST_F(WorldTownTest, ALevelGrantSendsTheValuesAndTheLevelUp) {
     ASSERT_TRUE(up);
     EXPECT_EQ(up->readUint(), 31u);
     EXPECT_EQ(roleList(*connect(), "bai").at(0).level, 31);
+}
+
+// ---- character growth: bag, equipment, forge, costume ----
+
+// A block of the bag or an equipment list as the client reads it.
+struct Block {
+    int saveType = 0;
+    int32_t id = 0;
+    int cell = 0, count = 0, bind = 0;
+    uint32_t strengthen = 0, engraveExp = 0;
+    int engrave = 0;
+    std::vector<std::pair<uint32_t, int>> holes;
+};
+
+Block readBlock(Answer& p) {
+    Block b;
+    b.saveType = p.readUbyte();
+    b.id = p.readInt();
+    b.cell = p.readUbyte();
+    b.count = p.readUbyte();
+    b.bind = p.readUbyte();
+    if (b.saveType == ITEM_ST_EQUIP) {
+        b.strengthen = p.readUint();
+        b.engrave = p.readUbyte();
+        b.engraveExp = p.readUint();
+        const int n = p.readUbyte();
+        for (int i = 0; i < n && !p.isBad(); ++i) {
+            const uint32_t gem = p.readUint();
+            b.holes.emplace_back(gem, p.readUbyte());
+        }
+    }
+    return b;
+}
+
+struct ItemList {
+    uint32_t partner = 0;
+    int container = 0, usable = 0;
+    std::map<int, Block> byCell;
+};
+
+ItemList readItemList(Answer& p) {
+    ItemList l;
+    l.partner = p.readUint();
+    l.container = p.readUbyte();
+    l.usable = p.readUbyte();
+    const int n = p.readUbyte();
+    for (int i = 0; i < n && !p.isBad(); ++i) {
+        Block b = readBlock(p);
+        l.byCell[b.cell] = b;
+    }
+    EXPECT_FALSE(p.isBad());
+    EXPECT_EQ(p.remaining(), 0u);
+    return l;
+}
+
+// The (code, value) pairs of a partner entry, read up to its orbs.
+std::map<uint16_t, int32_t> readPartnerEntry(Answer& p) {
+    for (int i = 0; i < 2; ++i) p.readUint();
+    p.readString();
+    p.readUint();
+    p.readUint();
+    p.readUbyte();
+    p.readUbyte();
+    p.readUint();
+    p.readUbyte();
+    std::map<uint16_t, int32_t> values;
+    const int n = p.readUbyte();
+    for (int i = 0; i < n && !p.isBad(); ++i) {
+        const uint16_t code = p.readUshort();
+        values[code] = p.readInt();
+    }
+    return values;
+}
+
+class WorldGrowthTest : public WorldServerTest {
+protected:
+    void SetUp() override {
+        WorldServerTest::SetUp();
+        propItem();  // the item constants the cases name
+    }
+
+    // The cells of a new role's bag, as the world fills it.
+    enum Cell {
+        WEAPON = 1,
+        CAP,
+        NECK,
+        CLOTH,
+        RING,
+        SHOE,
+        YELLOW,
+        PURPLE,
+        WEAPON_RUNE,
+        CAP_RUNE,
+        BOX,
+        ELIXIR
+    };
+    static constexpr int kStartSilver = 100000;
+
+    // A new role joined on a new link; its bag and equipment lists are read into bag/equip,
+    // and the arrivals of the `others` roles already in the town.
+    std::unique_ptr<TestClient> join(const std::string& account, const std::string& name, int others = 0) {
+        auto c = connect();
+        roleList(*c, account);
+        const auto e = create(*c, account, name);
+        EXPECT_TRUE(e);
+        role = e ? static_cast<int64_t>(e->playerId) : 0;
+        c->send(PT_JOIN_GAME);
+        EXPECT_TRUE(expectNext(*c, ST_JOIN_GAME_END));
+        auto partners = expectNext(*c, ST_ALL_PARTNER_NVAL);
+        if (partners) {
+            partners->readUbyte();
+            values = readPartnerEntry(*partners);
+        }
+        if (auto p = expectNext(*c, ST_ITEM_BAG)) bag = readItemList(*p);
+        if (auto p = expectNext(*c, ST_ITEM_BAG)) equip = readItemList(*p);
+        for (uint16_t t : {ST_SET_NVAL, ST_QUEST_LIST, ST_ALL_NPC})
+            EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
+        for (int i = 0; i < others; ++i) EXPECT_TRUE(expectNext(*c, ST_PLAYER_ENTER_AOI));
+        return c;
+    }
+
+    // The role's state written the way the world stores it, while the server runs.
+    void write(const std::string& sql) {
+        tools::world::Store store(server.data() / "world.sqlite", tools::world::World::schemaText());
+        store.begin();
+        store.exec(sql);
+        store.commit();
+    }
+    void setRole(const std::string& column, int64_t value) {
+        write("UPDATE role SET " + column + " = " + std::to_string(value) +
+              " WHERE id = " + std::to_string(role));
+    }
+
+    // The ST_PARTNER_VAL answers that follow, by code, up to the next other packet (kept).
+    std::map<uint16_t, int32_t> partnerValues(TestClient& c, std::optional<korin::Packet>& next) {
+        std::map<uint16_t, int32_t> out;
+        for (;;) {
+            next = c.receive(500ms);
+            if (!next || next->getType() != ST_PARTNER_VAL) return out;
+            Answer a(std::move(*next));
+            EXPECT_EQ(a.readUint(), static_cast<uint32_t>(role));
+            const uint16_t code = a.readUshort();
+            out[code] = a.readInt();
+        }
+    }
+    std::map<uint16_t, int32_t> partnerValues(TestClient& c) {
+        std::optional<korin::Packet> next;
+        auto out = partnerValues(c, next);
+        EXPECT_FALSE(next) << "unexpected " << protocol::name(next->getType());
+        return out;
+    }
+
+    // ST_SET_NVAL of the money: silver and gold.
+    std::pair<int32_t, int32_t> money(Answer& p) {
+        EXPECT_EQ(p.readUint(), static_cast<uint32_t>(role));
+        std::map<uint16_t, int32_t> v;
+        const int n = p.readUbyte();
+        for (int i = 0; i < n; ++i) {
+            const uint16_t code = p.readUshort();
+            v[code] = p.readInt();
+        }
+        return {v[KzAttrCode::SILVER], v[KzAttrCode::GOLD]};
+    }
+
+    int64_t role = 0;
+    std::map<uint16_t, int32_t> values;
+    ItemList bag, equip;
+};
+
+TEST_F(WorldGrowthTest, ANewRoleJoinsWithItsBagItsEmptyEquipmentAndItsCombatValues) {
+    auto c = join("bag", "背包客");
+    EXPECT_EQ(bag.partner, 0u) << "the bag is partner 0";
+    EXPECT_EQ(bag.container, BACKPACK_TYPE_BAG);
+    EXPECT_EQ(bag.usable, 30);
+    ASSERT_EQ(bag.byCell.size(), 12u);
+    const Block& weapon = bag.byCell.at(WEAPON);
+    EXPECT_EQ(weapon.saveType, ITEM_ST_EQUIP);
+    EXPECT_EQ(weapon.id, *KzIdConst::resolve("II_EQUIP_WEAPON_QINGFENG_06"));
+    EXPECT_EQ(weapon.strengthen, 1u);
+    EXPECT_EQ(weapon.engrave, 1);
+    EXPECT_EQ(weapon.holes, (std::vector<std::pair<uint32_t, int>>{{0, 0}, {0, 0}}));
+    const Block& gems = bag.byCell.at(YELLOW);
+    EXPECT_EQ(gems.saveType, ITEM_ST_NORMAL) << "only equipment carries the equipment part";
+    EXPECT_EQ(gems.id, 11001);
+    EXPECT_EQ(gems.count, 5);
+    EXPECT_EQ(bag.byCell.at(WEAPON_RUNE).count, 20);
+    EXPECT_EQ(equip.partner, static_cast<uint32_t>(role)) << "the character is its own main partner";
+    EXPECT_EQ(equip.container, BACKPACK_TYPE_EQUIP);
+    EXPECT_TRUE(equip.byCell.empty());
+    for (uint16_t code :
+         {KzAttrCode::MAX_HP, KzAttrCode::MELEE_ATK, KzAttrCode::CRITICAL_ATK, KzAttrCode::GS})
+        EXPECT_GT(values[code], 0) << code;
+}
+
+TEST_F(WorldGrowthTest, EquippingMovesThePieceRaisesTheValuesAndSwapsWithTheWornOne) {
+    auto c = join("equip", "装备者");
+    const int32_t gs = values[KzAttrCode::GS];
+    c->send(PT_EQUIP_ITEM, {Field::i8(WEAPON), Field::i8(3), Field::u32(static_cast<uint32_t>(role))});
+    auto done = expectNext(*c, ST_EQUIP_ITEM);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->readUbyte(), 1);
+    EXPECT_EQ(done->readUint(), static_cast<uint32_t>(role));
+    EXPECT_EQ(done->readUbyte(), WEAPON);
+    EXPECT_EQ(done->readUbyte(), 3);
+    // QINGFENG_06 raises the melee attack by 36 at its first level.
+    auto changed = partnerValues(*c);
+    EXPECT_EQ(changed[KzAttrCode::MELEE_ATK], values[KzAttrCode::MELEE_ATK] + 36);
+    EXPECT_GT(changed[KzAttrCode::GS], gs) << "the combat power rises";
+    EXPECT_FALSE(changed.count(KzAttrCode::MAX_HP)) << "only what moved is sent";
+
+    struct Refused {
+        const char* what;
+        int cell, slot;
+        uint32_t partner;
+        const char* text;
+    } refusals[] = {
+        {"a helmet into the weapon slot", CAP, 3, static_cast<uint32_t>(role), "装备位置不符"},
+        {"a gem", YELLOW, 3, static_cast<uint32_t>(role), "该物品不能装备"},
+        {"an empty cell", 29, 3, static_cast<uint32_t>(role), "物品不存在"},
+        {"another partner", CAP, 2, 999999, "伙伴不存在"},
+    };
+    for (const auto& r : refusals) {
+        c->send(PT_EQUIP_ITEM, {Field::i8(static_cast<int8_t>(r.cell)),
+                                Field::i8(static_cast<int8_t>(r.slot)), Field::u32(r.partner)});
+        EXPECT_EQ(expectHint(*c), r.text) << r.what;
+    }
+
+    // The box holds a second weapon; equipping it puts the worn one into its cell.
+    c->send(PT_USE_ITEM, {Field::i8(BOX), Field::u32(static_cast<uint32_t>(role))});
+    std::map<int, int> cells;
+    int32_t silver = 0;
+    for (;;) {
+        auto p = c->receive(500ms);
+        if (!p) break;
+        Answer a(std::move(*p));
+        if (a.getType() == ST_SET_NVAL) {
+            silver = money(a).first;
+            break;
+        }
+        if (a.getType() == ST_DELETE_ITEM) {
+            a.readUbyte();
+            a.readUbyte();
+            const int cell = a.readUbyte();
+            cells[cell] = a.readInt();
+        } else {
+            ASSERT_EQ(a.getType(), ST_CREATE_ITEM);
+            a.readUbyte();
+            a.readUbyte();
+            a.readUint();
+            a.readUint();
+            if (a.readUint() == ITEM_ST_EQUIP) {
+                a.readUint(), a.readUbyte(), a.readUint();
+                const int holes = a.readUbyte();
+                for (int i = 0; i < holes; ++i) a.readUint(), a.readUbyte();
+            }
+            ASSERT_EQ(a.readUint(), 1u);
+            const int cell = a.readUbyte();
+            cells[cell] = static_cast<int>(a.readUint());
+        }
+    }
+    EXPECT_EQ(cells[BOX], 0) << "the box is used up";
+    EXPECT_EQ(cells[YELLOW], 10) << "five more gems join the stack";
+    EXPECT_EQ(cells[WEAPON], 1) << "the second weapon takes the first free cell";
+    EXPECT_EQ(silver, kStartSilver + 10000) << "the box's silver is paid out";
+
+    c->send(PT_EQUIP_ITEM, {Field::i8(WEAPON), Field::i8(3), Field::u32(static_cast<uint32_t>(role))});
+    ASSERT_TRUE(expectNext(*c, ST_EQUIP_ITEM));
+    EXPECT_TRUE(partnerValues(*c).empty()) << "the same piece again: nothing moves";
+    // Unequipped, the piece goes into the first free cell (the box's).
+    c->send(PT_UNEQUIP_ITEM, {Field::i8(3), Field::u32(static_cast<uint32_t>(role))});
+    auto off = expectNext(*c, ST_UNEQUIP_ITEM);
+    ASSERT_TRUE(off);
+    off->readUbyte();
+    off->readUint();
+    EXPECT_EQ(off->readUbyte(), 3);
+    EXPECT_EQ(off->readUbyte(), BOX);
+    EXPECT_EQ(partnerValues(*c)[KzAttrCode::MELEE_ATK], values[KzAttrCode::MELEE_ATK]);
+    c->send(PT_UNEQUIP_ITEM, {Field::i8(3), Field::u32(static_cast<uint32_t>(role))});
+    EXPECT_EQ(expectHint(*c), "该位置没有装备");
+
+    // What the role wears is kept: the next join lists it.
+    c->send(PT_EQUIP_ITEM, {Field::i8(CAP), Field::i8(2), Field::u32(static_cast<uint32_t>(role))});
+    ASSERT_TRUE(expectNext(*c, ST_EQUIP_ITEM));
+    partnerValues(*c);
+    auto d = connect();
+    const auto roles = roleList(*d, "equip");
+    d->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str("equip")});
+    ASSERT_TRUE(gameStart(*d));
+    d->send(PT_JOIN_GAME);
+    for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL}) ASSERT_TRUE(expectNext(*d, t));
+    ASSERT_TRUE(expectNext(*d, ST_ITEM_BAG));
+    auto worn = expectNext(*d, ST_ITEM_BAG);
+    ASSERT_TRUE(worn);
+    const ItemList after = readItemList(*worn);
+    ASSERT_EQ(after.byCell.size(), 1u);
+    EXPECT_EQ(after.byCell.begin()->first, 2);
+    EXPECT_EQ(after.byCell.begin()->second.id, *KzIdConst::resolve("II_EQ_CAP_01"));
+}
+
+TEST_F(WorldGrowthTest, StrengtheningTakesTheSilverOfTheStepWithinTheWearersLevel) {
+    auto c = join("forge", "铁匠");
+    const uint32_t me = static_cast<uint32_t>(role);
+    c->send(PT_EQUIP_ITEM, {Field::i8(WEAPON), Field::i8(3), Field::u32(me)});
+    ASSERT_TRUE(expectNext(*c, ST_EQUIP_ITEM));
+    partnerValues(*c);
+    c->send(PT_STRENGTHEN, {Field::u32(me), Field::u32(3)});
+    EXPECT_EQ(expectHint(*c), "装备强化等级不能超过角色等级") << "level 1 wears strengthen level 1";
+    setRole("level", 10);
+    c->send(PT_STRENGTHEN, {Field::u32(me), Field::u32(3)});
+    auto info = expectNext(*c, ST_STRENGTHEN_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readUint(), 3u);
+    EXPECT_EQ(info->readUint(), static_cast<uint32_t>(*KzIdConst::resolve("II_EQUIP_WEAPON_QINGFENG_06")));
+    EXPECT_EQ(info->readUint(), 2u);
+    auto paid = expectNext(*c, ST_SET_NVAL);
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(money(*paid).first, kStartSilver - 700) << "reaching level 2 costs 500 + 2 x 100";
+    EXPECT_FALSE(partnerValues(*c).empty()) << "the melee attack and the combat power grow";
+    c->send(PT_STRENGTHEN, {Field::u32(me), Field::u32(2)});
+    EXPECT_EQ(expectHint(*c), "该位置没有装备");
+    setRole("silver", 999);
+    c->send(PT_STRENGTHEN, {Field::u32(me), Field::u32(3)});
+    EXPECT_EQ(expectHint(*c), "金币不足") << "level 3 costs 1000";
+    // A refused step changed nothing: the next one still starts from level 2.
+    setRole("silver", 1000);
+    c->send(PT_STRENGTHEN, {Field::u32(me), Field::u32(3)});
+    auto again = expectNext(*c, ST_STRENGTHEN_INFO);
+    ASSERT_TRUE(again);
+    again->readUint();
+    again->readUint();
+    EXPECT_EQ(again->readUint(), 3u);
+    auto last = expectNext(*c, ST_SET_NVAL);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(money(*last).first, 0);
+}
+
+TEST_F(WorldGrowthTest, HolesTakeGemsRiseWithThreeOfALevelAndGemsMerge) {
+    auto c = join("gems", "宝石匠");
+    const uint32_t me = static_cast<uint32_t>(role);
+    c->send(PT_EQUIP_ITEM, {Field::i8(WEAPON), Field::i8(3), Field::u32(me)});
+    ASSERT_TRUE(expectNext(*c, ST_EQUIP_ITEM));
+    partnerValues(*c);
+    struct Hole {
+        int status;
+        uint32_t current, gem;
+        int level;
+    };
+    auto readHoles = [&](Answer& p) {
+        EXPECT_EQ(p.readUint(), me);
+        std::map<uint32_t, std::array<Hole, 2>> slots;
+        const int n = p.readUbyte();
+        for (int i = 0; i < n; ++i) {
+            const uint32_t slot = p.readUint();
+            for (auto& h : slots[slot]) {
+                h.status = p.readUbyte();
+                h.current = p.readUint();
+                h.gem = p.readUint();
+                h.level = p.readUbyte();
+            }
+        }
+        EXPECT_EQ(p.remaining(), 0u);
+        return slots;
+    };
+    c->send(PT_INLAY_INFO, {Field::u32(me)});
+    auto info = expectNext(*c, ST_INLAY_INFO);
+    ASSERT_TRUE(info);
+    auto holes = readHoles(*info);
+    ASSERT_EQ(holes.size(), 1u);
+    EXPECT_EQ(holes[3][0].status, 1) << "a yellow gem fits the weapon";
+    EXPECT_EQ(holes[3][0].gem, 11001u);
+    EXPECT_EQ(holes[3][0].current, 5u);
+
+    c->send(PT_INLAY_UPGRADE, {Field::u32(me), Field::u32(3), Field::i8(1)});
+    EXPECT_EQ(expectHint(*c), "升级所需要的宝石不足") << "an empty hole has nothing to raise";
+    c->send(PT_INLAY, {Field::u32(me), Field::u32(3), Field::i8(1)});
+    auto inlaid = expectNext(*c, ST_INLAY);
+    ASSERT_TRUE(inlaid);
+    EXPECT_EQ(inlaid->readUint(), me);
+    EXPECT_EQ(inlaid->readUint(), 3u);
+    EXPECT_EQ(inlaid->readUbyte(), 1);
+    EXPECT_EQ(inlaid->readUint(), 11001u);
+    EXPECT_EQ(inlaid->readUbyte(), 1);
+    auto left = expectNext(*c, ST_CREATE_ITEM);  // the stack of cell YELLOW, one gem less
+    ASSERT_TRUE(left);
+    auto paid = expectNext(*c, ST_SET_NVAL);
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(money(*paid).first, kStartSilver - 50000) << "a level-1 gem costs 50000";
+    auto after = expectNext(*c, ST_INLAY_INFO);
+    ASSERT_TRUE(after);
+    holes = readHoles(*after);
+    EXPECT_EQ(holes[3][0].status, 3) << "four in the bag and the one in the hole: it can rise";
+    EXPECT_EQ(holes[3][0].current, 5u);
+    EXPECT_EQ(holes[3][0].gem, 11001u);
+    EXPECT_EQ(partnerValues(*c)[KzAttrCode::MELEE_ATK], values[KzAttrCode::MELEE_ATK] + 36 + 75);
+
+    c->send(PT_INLAY_UPGRADE, {Field::u32(me), Field::u32(3), Field::i8(1)});
+    EXPECT_EQ(expectHint(*c), "金币不足") << "a level-2 gem costs 150000";
+    setRole("silver", 150000);
+    c->send(PT_INLAY_UPGRADE, {Field::u32(me), Field::u32(3), Field::i8(1)});
+    auto raised = expectNext(*c, ST_INLAY_UPGRADE);
+    ASSERT_TRUE(raised);
+    raised->readUint(), raised->readUint(), raised->readUbyte();
+    EXPECT_EQ(raised->readUint(), 11002u);
+    auto stack = expectNext(*c, ST_CREATE_ITEM);
+    ASSERT_TRUE(stack);
+    for (int i = 0; i < 2; ++i) stack->readUbyte();
+    stack->readUint(), stack->readUint(), stack->readUint(), stack->readUint();
+    EXPECT_EQ(stack->readUbyte(), YELLOW);
+    EXPECT_EQ(stack->readUint(), 2u) << "two gems of the level join the one in the hole";
+    ASSERT_TRUE(expectNext(*c, ST_SET_NVAL));
+    ASSERT_TRUE(expectNext(*c, ST_INLAY_INFO));
+    partnerValues(*c);
+
+    // Merging: three gems of a level make one of the next.
+    c->send(PT_INLAY_STONE_MERGE, {Field::u32(YELLOW), Field::u32(1)});
+    EXPECT_EQ(expectHint(*c), "宝石不足") << "two left";
+    c->send(PT_INLAY_STONE_MERGE, {Field::u32(WEAPON_RUNE), Field::u32(1)});
+    EXPECT_EQ(expectHint(*c), "只有宝石可以合成");
+    c->send(PT_INLAY_STONE_MERGE, {Field::u32(PURPLE), Field::u32(1)});
+    auto gone = expectNext(*c, ST_DELETE_ITEM);
+    ASSERT_TRUE(gone);
+    gone->readUbyte(), gone->readUbyte();
+    EXPECT_EQ(gone->readUbyte(), PURPLE);
+    EXPECT_EQ(gone->readInt(), 0);
+    auto made = expectNext(*c, ST_CREATE_ITEM);
+    ASSERT_TRUE(made);
+    made->readUbyte(), made->readUbyte();
+    EXPECT_EQ(made->readUint(), 14002u);
+    auto merged = expectNext(*c, ST_INLAY_STONE_MERGE);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->readUint(), 1u);
+}
+
+TEST_F(WorldGrowthTest, EngravingFillsLevelsWithStonesOrWithTheDaysGold) {
+    auto c = join("rune", "刻印师");
+    const uint32_t me = static_cast<uint32_t>(role);
+    c->send(PT_EQUIP_ITEM, {Field::i8(WEAPON), Field::i8(3), Field::u32(me)});
+    ASSERT_TRUE(expectNext(*c, ST_EQUIP_ITEM));
+    partnerValues(*c);
+    c->send(PT_ENGRAVE, {Field::u32(me), Field::u32(3), Field::u32(1), Field::u32(21)});
+    EXPECT_EQ(expectHint(*c), "没有足够符石") << "twenty in the bag";
+    // Twenty stones: 200 experience fill level 1 (80) and level 2 (120).
+    c->send(PT_ENGRAVE, {Field::u32(me), Field::u32(3), Field::u32(1), Field::u32(20)});
+    auto used = expectNext(*c, ST_DELETE_ITEM);
+    ASSERT_TRUE(used);
+    auto engraved = expectNext(*c, ST_ENGRAVE);
+    ASSERT_TRUE(engraved);
+    EXPECT_EQ(engraved->readUint(), me);
+    EXPECT_EQ(engraved->readUint(), 3u);
+    EXPECT_EQ(engraved->readUbyte(), 3);
+    EXPECT_EQ(engraved->readUint(), 0u);
+    partnerValues(*c);  // a bonus of 2 % of 36 moves no whole point yet
+
+    c->send(PT_ENGRAVE, {Field::u32(me), Field::u32(3), Field::u32(2), Field::u32(0)});
+    EXPECT_EQ(expectHint(*c), "元宝不足");
+    setRole("gold", 6);
+    for (int t = 1; t <= 2; ++t) {
+        c->send(PT_ENGRAVE, {Field::u32(me), Field::u32(3), Field::u32(2), Field::u32(0)});
+        auto counter = expectNext(*c, ST_SEND_ONE_CNT_CTRL);
+        ASSERT_TRUE(counter);
+        EXPECT_EQ(counter->readUint(), 219u);
+        EXPECT_EQ(counter->readUint(), static_cast<uint32_t>(t));
+        auto paid = expectNext(*c, ST_SET_NVAL);
+        ASSERT_TRUE(paid);
+        EXPECT_EQ(money(*paid).second, t == 1 ? 4 : 0) << "2 x t gold for the t-th of the day";
+        auto step = expectNext(*c, ST_ENGRAVE);
+        ASSERT_TRUE(step);
+        step->readUint(), step->readUint();
+        EXPECT_EQ(step->readUbyte(), 3);
+        EXPECT_EQ(step->readUint(), 30u * t);
+        partnerValues(*c);
+    }
+    c->send(PT_ENGRAVE, {Field::u32(me), Field::u32(3), Field::u32(2), Field::u32(0)});
+    EXPECT_EQ(expectHint(*c), "元宝不足") << "the third costs 6";
+    c->send(PT_ENGRAVE, {Field::u32(me), Field::u32(3), Field::u32(7), Field::u32(0)});
+    EXPECT_EQ(expectHint(*c), "刻印方式无效");
+}
+
+TEST_F(WorldGrowthTest, TheBagIsSortedAndDiscardedFromAndOtherPlayersAreLookedAt) {
+    auto c = join("sort", "整理者");
+    const uint32_t me = static_cast<uint32_t>(role);
+    c->send(PT_DELETE_ITEM, {Field::i8(BACKPACK_TYPE_BAG), Field::i8(YELLOW), Field::i32(2)});
+    auto fewer = expectNext(*c, ST_DELETE_ITEM);
+    ASSERT_TRUE(fewer);
+    EXPECT_EQ(fewer->readUbyte(), 1);
+    EXPECT_EQ(fewer->readUbyte(), BACKPACK_TYPE_BAG);
+    EXPECT_EQ(fewer->readUbyte(), YELLOW);
+    EXPECT_EQ(fewer->readInt(), 3);
+    struct Refused {
+        const char* what;
+        int container, cell;
+        int32_t count;
+        const char* text;
+    } refusals[] = {
+        {"equipment cannot be dropped", BACKPACK_TYPE_BAG, WEAPON, 1, "该物品不能丢弃"},
+        {"more than the stack", BACKPACK_TYPE_BAG, YELLOW, 4, "数量无效"},
+        {"none", BACKPACK_TYPE_BAG, YELLOW, 0, "数量无效"},
+        {"the equipment list", BACKPACK_TYPE_EQUIP, 3, 1, "只能丢弃背包中的物品"},
+    };
+    for (const auto& r : refusals) {
+        c->send(PT_DELETE_ITEM, {Field::i8(static_cast<int8_t>(r.container)),
+                                 Field::i8(static_cast<int8_t>(r.cell)), Field::i32(r.count)});
+        EXPECT_EQ(expectHint(*c), r.text) << r.what;
+    }
+    // Sorting packs the bag from cell 1, equipment first, then by item id.
+    c->send(PT_DELETE_ITEM, {Field::i8(BACKPACK_TYPE_BAG), Field::i8(CAP_RUNE), Field::i32(10)});
+    ASSERT_TRUE(expectNext(*c, ST_DELETE_ITEM));
+    c->send(PT_ADJUST_ITEM, {Field::i8(BACKPACK_TYPE_BAG)});
+    auto sorted = expectNext(*c, ST_ITEM_BAG);
+    ASSERT_TRUE(sorted);
+    const ItemList l = readItemList(*sorted);
+    ASSERT_EQ(l.byCell.size(), 11u);
+    int32_t previous = 0;
+    bool equipment = true;
+    for (int cell = 1; cell <= 11; ++cell) {
+        ASSERT_TRUE(l.byCell.count(cell)) << cell;
+        const Block& b = l.byCell.at(cell);
+        if (b.saveType != ITEM_ST_EQUIP) {
+            if (equipment) previous = 0;
+            equipment = false;
+        }
+        EXPECT_EQ(b.saveType == ITEM_ST_EQUIP, equipment) << cell;
+        EXPECT_GT(b.id, previous) << cell;
+        previous = b.id;
+    }
+
+    // Another player's details: its character with its values and what it wears.
+    auto other = join("other", "路人甲", 1);
+    const uint32_t them = static_cast<uint32_t>(role);
+    ASSERT_TRUE(expectNext(*c, ST_PLAYER_ENTER_AOI)) << "the newcomer in the town";
+    other->send(PT_EQUIP_ITEM, {Field::i8(NECK), Field::i8(1), Field::u32(them)});
+    ASSERT_TRUE(expectNext(*other, ST_EQUIP_ITEM));
+    c->send(PT_GET_PLAYER_DETAILS, {Field::u32(them)});
+    auto details = expectNext(*c, ST_OTHER_ALL_PTN);
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->readUbyte(), 1) << "job";
+    details->readUbyte();
+    details->readUint();
+    details->readString();
+    ASSERT_EQ(details->readUbyte(), 1);
+    const auto v = readPartnerEntry(*details);
+    EXPECT_EQ(v.at(KzAttrCode::LV), 1);
+    EXPECT_GT(v.at(KzAttrCode::GS), 0);
+    EXPECT_EQ(details->readUbyte(), 0) << "orbs";
+    details->readUbyte();
+    details->readUbyte();
+    ASSERT_EQ(details->readUbyte(), 1);
+    const Block neck = readBlock(*details);
+    EXPECT_EQ(neck.cell, 1);
+    EXPECT_EQ(neck.id, *KzIdConst::resolve("II_EQ_NECK_01"));
+    EXPECT_EQ(details->remaining(), 0u);
+    c->send(PT_GET_PLAYER_DETAILS, {Field::u32(999999)});
+    EXPECT_EQ(expectHint(*c), "玩家不存在");
+    (void)me;
+}
+
+TEST_F(WorldGrowthTest, TheCostumeIsKeptAndMalformedGrowthRequestsAreRefused) {
+    auto c = join("dress", "时装");
+    c->send(PT_DRESS_UP);
+    ASSERT_TRUE(expectNext(*c, ST_DRESS_UP));
+    c->send(PT_DRESS_TAKE_OFF);
+    ASSERT_TRUE(expectNext(*c, ST_DRESS_TAKE_OFF));
+    c->send(PT_PTN_INVITE, {Field::u32(3)});
+    EXPECT_EQ(expectHint(*c), "没有可招募的伙伴");
+    auto frame = [](uint16_t type, std::vector<uint8_t> body) {
+        return korin::Packet(type, std::move(body)).encode();
+    };
+    const std::pair<const char*, std::vector<uint8_t>> cut[] = {
+        {"equip cut in the partner", frame(PT_EQUIP_ITEM, {1, 3, 0, 0})},
+        {"strengthen cut in the slot", frame(PT_STRENGTHEN, {0, 0, 0, 1, 0})},
+        {"inlay without its hole", frame(PT_INLAY, {0, 0, 0, 1, 0, 0, 0, 3})},
+        {"engrave cut in the count", frame(PT_ENGRAVE, {0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 1})},
+        {"merge cut", frame(PT_INLAY_STONE_MERGE, {0, 0, 0, 7})},
+    };
+    for (const auto& [what, bytes] : cut) {
+        c->sendBytes(bytes);
+        EXPECT_FALSE(expectHint(*c).empty()) << what;
+    }
+    c->send(PT_PING);
+    EXPECT_TRUE(expectNext(*c, SPT_PING));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The world's store and control file in-process: the numbered migrations of the schema file,
 // upgrading a database of an earlier schema, a failed migration, rolled-back transactions,
-// and control documents that are refused with the key named.
+// transactions that see what another connection committed, and control documents that are
+// refused with the key named.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -126,6 +127,34 @@ TEST_F(StoreFile, ARolledBackTransactionLeavesNoRow) {
     EXPECT_EQ(store.number("SELECT COUNT(*) FROM note"), 1);
     EXPECT_EQ(store.number("SELECT COUNT(*) FROM note WHERE text = 'done'"), 1);
     EXPECT_THROW(store.commit(), StoreError) << "no transaction is open";
+}
+
+TEST_F(StoreFile, ATransactionSeesWhatAnotherConnectionCommittedAfterTheLastOne) {
+    Store server(file, kOne);
+    server.begin();
+    server.exec("INSERT INTO note (id, text) VALUES (1, 'a'), (2, 'b')");
+    server.commit();
+    // A read that stops at its first row leaves its statement active.
+    for (int round = 0; round < 2; ++round) {
+        server.begin();
+        auto st = server.prepare("SELECT text FROM note ORDER BY id");
+        ASSERT_TRUE(st.step());
+        if (round == 0) {
+            server.commit();
+        } else {
+            server.rollback();
+        }
+        {
+            Store other(file, kOne);
+            other.begin();
+            other.exec("UPDATE note SET text = ? WHERE id = 1", "changed" + std::to_string(round));
+            other.commit();
+        }
+        server.begin();  // writes at once, on what the other connection left
+        EXPECT_EQ(server.number("SELECT length(text) FROM note WHERE id = 1"), 8);
+        server.exec("UPDATE note SET text = 'x' WHERE id = 2");
+        server.commit();
+    }
 }
 
 TEST(ControlDocument, NamesTheKeyItRefuses) {

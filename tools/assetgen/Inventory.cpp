@@ -216,6 +216,19 @@ void collectResourceNames(const fs::path& source, Inventory& inv) {
     }
 }
 
+// The window backgrounds the common utilities stretch: nine_slice("frame", inset, ...).
+void collectWindowBackgrounds(const fs::path& source, Inventory& inv) {
+    static const std::regex call(R"re(nine_slice\("([a-z0-9_]+)",\s*(\d+))re");
+    const std::string text = readText(source / "src/legacy/Misc/KzUtil.cpp");
+    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+        Picture p;
+        p.name = (*it)[1].str(), p.kind = Kind::Panel;
+        // Room for both insets and a middle to stretch.
+        p.width = p.height = std::max(64, 2 * std::stoi((*it)[2].str()) + 28);
+        inv.addFrame(Inventory::COMMON_SHEET, p);
+    }
+}
+
 // The sheets the game layer loads by name (the launch sheets and a town's shared sheets),
 // relative to "res/images/" in their source.
 void collectCodeSheets(const fs::path& source, std::set<std::string>& namedSheets) {
@@ -286,6 +299,7 @@ Inventory collect(const fs::path& source) {
     for (const auto& file : fs::directory_iterator(data / "layouts"))
         if (file.path().extension() == ".json") walkLayout(readJson(file.path()), inv);
     collectResourceNames(source, inv);
+    collectWindowBackgrounds(source, inv);
     collectIcons(data, inv);
     collectResources(data, inv);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it

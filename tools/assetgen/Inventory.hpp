@@ -2,9 +2,9 @@
 // Every picture the shipped data names, with where it must live: read from the model files
 // and the model sheet index (frames of every action), the scene sheet index and the scene
 // records (backgrounds), the game layer's layout records (textures at their sizes), the
-// resource-name tables and the skill-icon table (shared window frames and icons, all in the
-// sheet loaded at launch), and the resource list (single pictures). Paths are relative to
-// the resource root ("res/images/...").
+// resource-name tables, the common utilities' window backgrounds and the skill-icon table
+// (shared window frames and icons, all in the sheet loaded at launch), and the resource list (single
+// pictures). Paths are relative to the resource root ("res/images/...").
 #include <filesystem>
 #include <map>
 #include <string>

@@ -11,16 +11,17 @@ void paintPanel(Canvas& c, const Picture& p) {
     const int w = c.width(), h = c.height();
     const Rgba tint = colourOf(p.name, 0.35, 0.45);
     const int border = std::clamp(std::min(w, h) / 12, 1, 4);
-    const int inset = std::clamp(std::min(w, h) / 6, border + 1, 10);
+    // The inset line stays within the outer 8 pixels, inside the corners a nine-slice keeps;
+    // further in it would fall in the stretched middle and widen into a band.
+    const int inset = border + 3;
     c.gradient(0, 0, w, h, tint.scaled(0.9), tint.scaled(0.55));
     c.outline(0, 0, w, h, border, Rgba{214, 186, 120, 255});
     if (w > 2 * inset && h > 2 * inset)
         c.outline(inset, inset, w - 2 * inset, h - 2 * inset, 1, tint.scaled(1.6));
     // Corner studs mark the parts a nine-slice keeps unstretched.
     const int stud = std::max(1, border);
-    for (int x : {border, w - border - 2 * stud})
-        for (int y : {border, h - border - 2 * stud})
-            c.fill(x, y, 2 * stud, 2 * stud, Rgba{250, 230, 170, 255});
+    for (int x : {border, w - border - stud})
+        for (int y : {border, h - border - stud}) c.fill(x, y, stud, stud, Rgba{250, 230, 170, 255});
     // Only a whole window carries its name; pieces and strips stay plain under the text.
     if (w >= 200 && h >= 120) c.label(w / 2, h / 2, p.name, w - 2 * inset - 4, Rgba{240, 232, 210, 120});
 }

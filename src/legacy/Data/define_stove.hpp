@@ -14,5 +14,8 @@ struct KzDefineStove {
     int STOVE_ENGRAVE_BY_STONE, STOVE_ENGRAVE_BY_GOLD;
 };
 
+// The inlay level limit: a gem of this level cannot be raised in its hole.
+inline constexpr int STOVE_MAX_INLAY_LEVEL = 15;
+
 // Loaded on first use; its whole-number constants are also defined as id constants.
 const KzDefineStove& define_stove();

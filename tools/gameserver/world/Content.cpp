@@ -6,10 +6,15 @@
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Count/prop_count_ctrl.hpp"
 #include "src/legacy/Data/KzDataError.hpp"
+#include "src/legacy/Data/define_stove.hpp"
 #include "src/legacy/Data/expTable.hpp"
+#include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
 #include "src/legacy/Data/prop_npc.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
+#include "src/legacy/Data/prop_stone_cost.hpp"
+#include "src/legacy/Data/prop_stove_engrave.hpp"
+#include "src/legacy/Data/prop_strengthen.hpp"
 #include "src/legacy/Data/prop_world_map.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 
@@ -63,6 +68,14 @@ Content::Content(const std::filesystem::path& dataRoot) {
         if (const auto row = propCountCtrl(id))
             counters_.push_back(CounterStart{id, row->InitCount, row->AutoRefresh == 1});
     }
+    // Counters of the server alone: the gold engravings of the day.
+    counters_.push_back(CounterStart{COUNT_CTRL_GOLD_ENGRAVE, 0, true});
+    // The growth tables every bag and forge request reads.
+    propItem();
+    propStrengthen();
+    propStoneCost();
+    propStoveEngrave();
+    define_stove();
 }
 
 TilePoint Content::entryOf(int64_t sceneId) const {

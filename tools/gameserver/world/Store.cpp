@@ -135,13 +135,14 @@ void Store::begin() {
     if (inTransaction_) throw StoreError("a transaction is already open");
     // A kept statement left on a row holds a read snapshot; another process's commit since then
     // would make the write lock fail at once instead of waiting for it.
-    for (auto& [sql, stmt] : statements_) sqlite3_reset(stmt);
+    endStatements();
     execScript("BEGIN IMMEDIATE", "begin");
     inTransaction_ = true;
 }
 
 void Store::commit() {
     if (!inTransaction_) throw StoreError("commit without a transaction");
+    endStatements();
     execScript("COMMIT", "commit");
     inTransaction_ = false;
 }
@@ -149,8 +150,16 @@ void Store::commit() {
 void Store::rollback() {
     if (!inTransaction_) return;
     inTransaction_ = false;
+    endStatements();
     // A failed statement may already have ended the transaction; then there is nothing to undo.
     if (!sqlite3_get_autocommit(db_)) execScript("ROLLBACK", "rollback");
+}
+
+void Store::endStatements() {
+    // A statement read only up to its first row stays active, and an active statement keeps the
+    // connection's read snapshot past the commit: the next transaction would then see the
+    // database as it was (or fail to write) once another connection changed it.
+    for (auto& [sql, stmt] : statements_) sqlite3_reset(stmt);
 }
 
 Store::Statement Store::prepare(const std::string& sql) {

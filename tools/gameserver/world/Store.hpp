@@ -122,6 +122,8 @@ public:
 private:
     void close();
     void execScript(const std::string& sql, const std::string& what);
+    // Resets every kept statement, ending the reads they hold (at the end of each transaction).
+    void endStatements();
 
     sqlite3* db_ = nullptr;
     bool inTransaction_ = false;

@@ -70,3 +70,27 @@ CREATE TABLE role_stage (
     incr_times INTEGER NOT NULL DEFAULT 0,  -- extra entries bought
     PRIMARY KEY (role_id, stage_id)
 );
+
+-- migration 3: each role's bag, equipment, costume and forge levels
+-- The growth state of a role: its usable bag cells and whether it wears its costume.
+CREATE TABLE role_growth (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    valid_cells INTEGER NOT NULL,         -- bag cells 1 .. valid_cells hold items
+    dressed INTEGER NOT NULL DEFAULT 0    -- 1 while the costume is worn
+);
+-- One row per item stack: a bag cell (container 1) or an equipment slot of the role's
+-- character (container 2). The forge columns matter for equipment only.
+CREATE TABLE role_item (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    container INTEGER NOT NULL,
+    cell INTEGER NOT NULL,                -- bag cell 1..100, or equipment slot 1..6
+    item_id INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    bind INTEGER NOT NULL DEFAULT 1,
+    strengthen_level INTEGER NOT NULL DEFAULT 1,
+    engrave_level INTEGER NOT NULL DEFAULT 1,
+    engrave_exp INTEGER NOT NULL DEFAULT 0,
+    hole1 INTEGER NOT NULL DEFAULT 0,     -- the gem item id in hole 1, 0 when empty
+    hole2 INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (role_id, container, cell)
+);

@@ -2,6 +2,7 @@
 // the resumption of a dropped session and the keep-alive.
 #include "platform/native/protocol/Protocol.hpp"
 #include "tools/gameserver/world/Counters.hpp"
+#include "tools/gameserver/world/Items.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/Handlers.hpp"
 #include "tools/gameserver/world/handlers/WorldEntry.hpp"
@@ -194,6 +195,7 @@ void onCreatePlayer(Context& cx, Request& rq) {
     const int64_t town = cx.content().firstTown();
     const TilePoint at = cx.content().entryOf(town);
     const int64_t id = roles::create(cx.store(), account, name, job, sex, town, at.x, at.y, Context::now());
+    items::seedNewRole(cx.store(), id);
     cx.world.log("link " + std::to_string(cx.session.link) + ": role " + std::to_string(id) + " created");
     startGame(cx, *roles::find(cx.store(), id));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The world's description of a role for the client, shared by the login road (a role login, a
 // new role, a reconnection) and the world handlers.
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/native/Packet.hpp"
@@ -24,6 +26,12 @@ void stageTeleportComplete(Context& cx, const Role& role);
 
 // SPT_CLIENT_RECONNECT: 0 the session is resumed, -1 the player is offline.
 korin::Packet reconnectAnswer(int32_t flag);
+
+// The growth part of a role's entry into the world: the bag and the character's equipment
+// (two ST_ITEM_BAG, after the partner list), and the character's combat values for its partner
+// entry.
+std::vector<korin::Packet> growthJoinPackets(Context& cx, const Role& role);
+std::vector<std::pair<uint16_t, int64_t>> growthPartnerValues(Context& cx, const Role& role);
 
 // The world object id of a role (its player id) and of an NPC of the town.
 int32_t objectIdOfRole(int64_t roleId);

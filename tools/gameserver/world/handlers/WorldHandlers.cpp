@@ -79,7 +79,10 @@ korin::Packet partners(Context& cx, const Role& role) {
     p.writeUbyte(0);  // momentum
     p.writeUint(0);   // skill
     p.writeUbyte(1);  // the main partner
-    writePairs(p, {{LV, role.level}, {EXP, role.exp}, {LEVEL_UP_EXP, Content::levelUpExp(role.level)}});
+    std::vector<Pair> values{
+        {LV, role.level}, {EXP, role.exp}, {LEVEL_UP_EXP, Content::levelUpExp(role.level)}};
+    for (const auto& v : growthPartnerValues(cx, role)) values.push_back(v);
+    writePairs(p, values);
     p.writeUbyte(0);  // souls
     return p;
 }
@@ -192,6 +195,7 @@ void onJoinGame(Context& cx, Request&) {
     cx.session.joined = true;
     if (!cx.session.resumed) cx.send(korin::Packet(ST_JOIN_GAME_END));
     cx.send(partners(cx, role));
+    for (auto& p : growthJoinPackets(cx, role)) cx.send(std::move(p));
     cx.send(ownValues(role));
     // The quests first: the NPC list that follows shows their markers.
     cx.send(questListPacket(cx, role));
