@@ -15,34 +15,28 @@ void FrameReader::feed(const uint8_t* data, std::size_t size) {
     buffer_.insert(buffer_.end(), data, data + size);
 }
 
+void FrameReader::breakOn(std::size_t length) {
+    broken_ = true;
+    error_ = length < kFrameTypeBytes ? "frame of " + std::to_string(length) + " bytes has no type"
+                                      : "frame of " + std::to_string(length) +
+                                            " bytes exceeds the limit of " + std::to_string(maxFrameBytes_);
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    readPos_ = 0;
+}
+
 std::optional<Packet> FrameReader::take() {
     if (broken_) return std::nullopt;
-    const std::size_t available = buffer_.size() - readPos_;
-    if (available < kFrameLengthBytes) return std::nullopt;
+    const std::size_t frame = wholeFrame(buffer_.data() + readPos_, buffered());
+    if (frame == 0) return std::nullopt;
     const uint8_t* p = buffer_.data() + readPos_;
-    const std::size_t length =
-        (std::size_t{p[0]} << 24) | (std::size_t{p[1]} << 16) | (std::size_t{p[2]} << 8) | std::size_t{p[3]};
-    if (length > maxFrameBytes_ || length < kFrameTypeBytes) {
-        broken_ = true;
-        error_ = length < kFrameTypeBytes
-                     ? "frame of " + std::to_string(length) + " bytes has no type"
-                     : "frame of " + std::to_string(length) + " bytes exceeds the limit of " +
-                           std::to_string(maxFrameBytes_);
-        buffer_.clear();
-        buffer_.shrink_to_fit();
-        readPos_ = 0;
-        return std::nullopt;
-    }
-    if (available < kFrameLengthBytes + length) return std::nullopt;
-    const uint16_t type = static_cast<uint16_t>((p[4] << 8) | p[5]);
-    const uint8_t* body = p + kFrameLengthBytes + kFrameTypeBytes;
-    std::vector<uint8_t> fields(body, body + (length - kFrameTypeBytes));
-    readPos_ += kFrameLengthBytes + length;
+    std::optional<Packet> packet(Packet::owning(frameType(p), frameFields(p, frame)));
+    readPos_ += frame;
     if (readPos_ == buffer_.size()) {
         buffer_.clear();
         readPos_ = 0;
     }
-    return Packet(type, std::move(fields));
+    return packet;
 }
 
 void FrameReader::reset() {

@@ -1,58 +1,132 @@
 #include "platform/native/Packet.hpp"
 
 #include <algorithm>
-#include <cstring>
+#include <new>
+#include <utility>
 
 namespace korin {
 
-uint8_t* Packet::grow(std::size_t bytes) {
-    if (body_.size() + bytes > kMaxFrameBytes - kFrameTypeBytes) {
-        bad_ = true;
-        return nullptr;
+namespace {
+
+constexpr std::size_t kInitialFieldBytes = 64;  // most packets carry a few dozen bytes
+
+using packet_buffers::Kept;
+using packet_buffers::recycled;
+
+// Frees the kept buffers when the thread ends.
+struct Closer {
+    ~Closer() {
+        while (recycled.count > 0) ::operator delete(recycled.buffers[--recycled.count].frame);
+        recycled.closed = true;
     }
-    // Most packets carry a few dozen bytes: one allocation up front instead of the
-    // vector's doubling from one byte.
-    if (body_.capacity() == 0) body_.reserve(std::max<std::size_t>(kInitialBodyBytes, bytes));
-    const std::size_t at = body_.size();
-    body_.resize(at + bytes);
-    return body_.data() + at;
-}
+};
+thread_local Closer closer;
 
-void Packet::append(uint64_t value, std::size_t bytes) {
-    uint8_t* p = grow(bytes);
-    if (p == nullptr) return;
-    for (std::size_t i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - i)));
-}
-
-void Packet::writeUint(uint32_t value) {
-    append(value, 4);
-}
-void Packet::writeInt(int32_t value) {
-    append(static_cast<uint32_t>(value), 4);
-}
-void Packet::writeUshort(uint16_t value) {
-    append(value, 2);
-}
-void Packet::writeShort(int16_t value) {
-    append(static_cast<uint16_t>(value), 2);
-}
-void Packet::writeUbyte(uint8_t value) {
-    append(value, 1);
-}
-void Packet::writeByte(int8_t value) {
-    append(static_cast<uint8_t>(value), 1);
-}
-
-void Packet::writeString(std::string_view value) {
-    if (value.size() > 0xFFFF || body_.size() + 2 + value.size() > kMaxFrameBytes - kFrameTypeBytes) {
-        bad_ = true;
-        return;
+// A buffer for the header and at least `capacity` field bytes: the last one given back when it
+// is large enough.
+Kept obtain(std::size_t capacity) {
+    capacity = std::max(capacity, kInitialFieldBytes);
+    if (recycled.count > 0 && recycled.buffers[recycled.count - 1].capacity >= capacity)
+        return recycled.buffers[--recycled.count];
+    if (!recycled.open && !recycled.closed) {
+        (void)&closer;  // constructed on first use in the thread, so it frees the buffers at its end
+        recycled.open = true;
     }
-    uint8_t* p = grow(2 + value.size());
-    if (p == nullptr) return;
-    p[0] = static_cast<uint8_t>(value.size() >> 8);
-    p[1] = static_cast<uint8_t>(value.size());
-    if (!value.empty()) std::memcpy(p + 2, value.data(), value.size());
+    const std::size_t header = kFrameLengthBytes + kFrameTypeBytes;
+    return Kept{static_cast<uint8_t*>(::operator new(header + capacity)), capacity};
+}
+
+}  // namespace
+
+Packet::Packet(uint16_t type, const std::vector<uint8_t>& body) : type_(type), hasType_(true) {
+    if (!body.empty()) adopt(body, body.size());
+}
+
+Packet::Packet(const Packet& other)
+    : FieldWriter(), type_(other.type_), hasType_(other.hasType_), badReason_(other.badReason_) {
+    bad_ = other.bad_;
+    if (other.size_ > 0) adopt(other.fields(), other.size_);
+}
+
+Packet& Packet::operator=(const Packet& other) {
+    if (this == &other) return *this;
+    type_ = other.type_;
+    hasType_ = other.hasType_;
+    bad_ = other.bad_;
+    badReason_ = other.badReason_;
+    if (frame_ != nullptr && capacity_ >= other.size_) {
+        if (other.size_ > 0) std::memmove(frame_ + kHeaderBytes, other.fields_, other.size_);
+        fields_ = frame_ + kHeaderBytes;
+        size_ = other.size_;
+    } else if (other.size_ > 0) {
+        adopt(other.fields(), other.size_);
+    } else {
+        fields_ = frame_ ? frame_ + kHeaderBytes : nullptr;
+        size_ = 0;
+    }
+    return *this;
+}
+
+Packet::Packet(Packet&& other) noexcept
+    : FieldWriter(), type_(other.type_), hasType_(other.hasType_), badReason_(std::move(other.badReason_)) {
+    bad_ = other.bad_;
+    if (other.frame_ != nullptr) {
+        frame_ = std::exchange(other.frame_, nullptr);
+        capacity_ = std::exchange(other.capacity_, 0);
+        fields_ = std::exchange(other.fields_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    } else if (other.size_ > 0) {
+        adopt(other.fields(), other.size_);  // bytes a reader lent stay with the reader
+    }
+}
+
+Packet& Packet::operator=(Packet&& other) noexcept {
+    if (this == &other) return *this;
+    // Bytes a reader lent stay with the reader: they are copied.
+    if (other.frame_ == nullptr) return *this = static_cast<const Packet&>(other);
+    type_ = other.type_;
+    hasType_ = other.hasType_;
+    bad_ = other.bad_;
+    badReason_ = std::move(other.badReason_);
+    release();
+    frame_ = std::exchange(other.frame_, nullptr);
+    capacity_ = std::exchange(other.capacity_, 0);
+    fields_ = std::exchange(other.fields_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
+}
+
+Packet Packet::owning(uint16_t type, std::span<const uint8_t> fields) {
+    Packet p(type);
+    if (!fields.empty()) p.adopt(fields, fields.size());
+    return p;
+}
+
+void Packet::releaseSlow() noexcept {
+    ::operator delete(frame_);
+}
+
+void Packet::adopt(std::span<const uint8_t> fields, std::size_t capacity) {
+    const Kept buffer = obtain(capacity);
+    if (!fields.empty()) std::memcpy(buffer.frame + kHeaderBytes, fields.data(), fields.size());
+    release();  // after the copy: the fields may lie in the old buffer
+    frame_ = buffer.frame;
+    capacity_ = buffer.capacity;
+    fields_ = frame_ + kHeaderBytes;
+    size_ = fields.size();
+}
+
+bool Packet::reserve(std::size_t n) {
+    if (size_ + n > kMaxFieldBytes) return false;
+    // Growth never passes the limit, so a write that finds room is always within it.
+    const std::size_t capacity = std::min(std::max(capacity_ * 2, size_ + n), kMaxFieldBytes);
+    adopt(fields(), capacity);
+    return true;
+}
+
+const std::vector<uint8_t>& Packet::body() const {
+    bodyCopy_.assign(fields_, fields_ + size_);
+    return bodyCopy_;
 }
 
 void Packet::markBad(std::string reason) {
@@ -60,24 +134,20 @@ void Packet::markBad(std::string reason) {
     bad_ = true;
 }
 
-bool Packet::encodeTo(std::vector<uint8_t>& out) const {
-    if (bad_) return false;
-    const std::size_t length = kFrameTypeBytes + body_.size();
-    const std::size_t start = out.size();
-    out.resize(start + kFrameLengthBytes + length);
-    uint8_t* p = out.data() + start;
-    p[0] = static_cast<uint8_t>(length >> 24);
-    p[1] = static_cast<uint8_t>(length >> 16);
-    p[2] = static_cast<uint8_t>(length >> 8);
-    p[3] = static_cast<uint8_t>(length);
-    p[4] = static_cast<uint8_t>(type_ >> 8);
-    p[5] = static_cast<uint8_t>(type_);
-    if (!body_.empty()) std::memcpy(p + 6, body_.data(), body_.size());
+bool Packet::encodeSlow(std::vector<uint8_t>& out) const {
+    const std::size_t length = kFrameTypeBytes + size_;
+    const uint8_t header[kHeaderBytes] = {
+        static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
+        static_cast<uint8_t>(length >> 8),  static_cast<uint8_t>(length),
+        static_cast<uint8_t>(type_ >> 8),   static_cast<uint8_t>(type_)};
+    out.insert(out.end(), header, header + kHeaderBytes);
+    if (size_ > 0) out.insert(out.end(), fields_, fields_ + size_);
     return true;
 }
 
 std::vector<uint8_t> Packet::encode() const {
     std::vector<uint8_t> out;
+    out.reserve(kHeaderBytes + size_);
     encodeTo(out);
     return out;
 }

@@ -17,6 +17,8 @@
 // over it runs no step and a reserve() allocates nothing.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "platform/native/Packet.hpp"
@@ -33,13 +35,22 @@ public:
     PacketReader(const PacketReader&) = delete;
     PacketReader& operator=(const PacketReader&) = delete;
 
-    uint32_t readUint();
-    int32_t readInt();
-    uint16_t readUshort();
-    int16_t readShort();
-    uint8_t readUbyte();
-    int8_t readByte();
-    std::string readString();
+    uint32_t readUint() { return static_cast<uint32_t>(readBE(kUint)); }
+    int32_t readInt() { return static_cast<int32_t>(static_cast<uint32_t>(readBE(kInt))); }
+    uint16_t readUshort() { return static_cast<uint16_t>(readBE(kUshort)); }
+    int16_t readShort() { return static_cast<int16_t>(static_cast<uint16_t>(readBE(kShort))); }
+    uint8_t readUbyte() { return static_cast<uint8_t>(readBE(kUbyte)); }
+    int8_t readByte() { return static_cast<int8_t>(static_cast<uint8_t>(readBE(kByte))); }
+    std::string readString() {
+        const std::size_t length = readBE(kString);
+        if (bad_) return {};
+        if (remaining() < length) {
+            bad_ = true;
+            markShortString(packet_, pos_, length);
+            return {};
+        }
+        return std::string(reinterpret_cast<const char*>(take(length)), length);
+    }
 
     // Reads a uint count of the records that follow, each taking at least recordBytes.
     uint32_t readCount(std::size_t recordBytes);
@@ -52,13 +63,44 @@ public:
     // another reader before).
     bool isBad() const { return bad_; }
     // Field bytes not yet read; 0 once bad.
-    std::size_t remaining() const { return bad_ ? 0 : packet_.body().size() - pos_; }
+    std::size_t remaining() const { return bad_ ? 0 : packet_.fields().size() - pos_; }
     uint16_t type() const { return packet_.getType(); }
 
 private:
     // A pointer to the next n bytes, advancing past them; nullptr (and bad) when fewer are left.
-    const uint8_t* take(std::size_t n);
-    uint64_t readBE(std::size_t bytes);
+    const uint8_t* take(std::size_t n) {
+        if (bad_) return nullptr;
+        const std::span<const uint8_t> f = packet_.fields();
+        if (f.size() - pos_ < n) {
+            bad_ = true;
+            markPastTheEnd(packet_, pos_, n);
+            return nullptr;
+        }
+        const uint8_t* p = f.data() + pos_;
+        pos_ += n;
+        return p;
+    }
+    // One load of a 1-, 2- or 4-byte big-endian value; 0 when fewer bytes are left.
+    uint32_t readBE(std::size_t bytes) {
+        const uint8_t* p = take(bytes);
+        if (p == nullptr) return 0;
+        if (bytes == 4) {
+            uint32_t v;
+            std::memcpy(&v, p, 4);
+            return __builtin_bswap32(v);
+        }
+        if (bytes == 2) {
+            uint16_t v;
+            std::memcpy(&v, p, 2);
+            return __builtin_bswap16(v);
+        }
+        return *p;
+    }
+    // The reports of the reads above, kept out of line (and away from the reader itself, so
+    // that its cursor can live in registers while it reads).
+    static void markPastTheEnd(Packet& packet, std::size_t pos, std::size_t n);
+    static void markShortString(Packet& packet, std::size_t pos, std::size_t length);
+    static void mark(Packet& packet, std::size_t pos, const std::string& why);
     void fail(const std::string& why);
 
     Packet& packet_;

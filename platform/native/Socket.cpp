@@ -204,7 +204,7 @@ int Socket::send(const Packet& packet) {
     if (outBuffer_.size() - outSent_ > kMaxPendingSendBytes) return -1;
     if (!packet.encodeTo(outBuffer_)) return -1;
     frameEnds_.push_back(outBuffer_.size());
-    const int frameBytes = static_cast<int>(kFrameLengthBytes + kFrameTypeBytes + packet.body().size());
+    const int frameBytes = static_cast<int>(kFrameLengthBytes + kFrameTypeBytes + packet.fields().size());
     // Write what the kernel takes now; the rest goes out on later frames. A link lost
     // here is reported as CONNECT_DISCON.
     pollWrite();
@@ -243,9 +243,10 @@ void Socket::pollRead() {
         const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0) {
             total += static_cast<std::size_t>(n);
-            reader_.feed(buffer, static_cast<std::size_t>(n));
-            while (auto packet = reader_.take())
-                queue(packet->getType(), std::make_shared<Packet>(std::move(*packet)));
+            // Delivered on later frames, so each queued packet owns a copy of its fields.
+            reader_.decode(buffer, static_cast<std::size_t>(n), [this](Packet& packet) {
+                queue(packet.getType(), std::make_shared<Packet>(packet));
+            });
             if (reader_.isBroken()) {
                 engine::log("[ERR][Socket] " + reader_.error() + "; dropping the link");
                 lost = true;

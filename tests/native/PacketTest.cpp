@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "platform/native/FrameReader.hpp"
+#include "platform/native/FrameWriter.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
 
 using korin::FrameReader;
+using korin::FrameWriter;
 using korin::Packet;
 using korin::PacketReader;
 
@@ -288,4 +290,153 @@ TEST(FrameReader, LengthOutsideTheLimitsBreaksTheStream) {
             EXPECT_EQ(reader.buffered(), 0u);
         }
     }
+}
+
+TEST(FrameReader, DecodeInChunksGivesThePacketsThatTakeGives) {
+    // Three frames, the middle one large enough to span several chunks; every packet handed
+    // over is kept as a copy, which must stay intact while the reader's bytes move on.
+    std::vector<uint8_t> stream;
+    Packet a(10);
+    a.writeUint(123456);
+    a.writeString("第一");
+    a.encodeTo(stream);
+    Packet b(11);
+    b.writeString(std::string(300, 'b'));
+    b.encodeTo(stream);
+    Packet c(12);
+    c.encodeTo(stream);
+
+    for (std::size_t chunk :
+         {std::size_t{1}, std::size_t{5}, std::size_t{17}, std::size_t{64}, stream.size()}) {
+        SCOPED_TRACE(chunk);
+        FrameReader reader;
+        std::vector<Packet> got;
+        std::vector<uint8_t> piece;
+        for (std::size_t at = 0; at < stream.size(); at += chunk) {
+            // Each chunk in a buffer that is overwritten afterwards, as a socket's would be.
+            piece.assign(stream.begin() + std::ptrdiff_t(at),
+                         stream.begin() + std::ptrdiff_t(std::min(stream.size(), at + chunk)));
+            reader.decode(piece.data(), piece.size(), [&](Packet& p) { got.push_back(p); });
+            std::fill(piece.begin(), piece.end(), 0xEE);
+        }
+        ASSERT_EQ(got.size(), 3u);
+        PacketReader a0(got[0]);
+        EXPECT_EQ(a0.readUint(), 123456u);
+        EXPECT_EQ(a0.readString(), "第一");
+        EXPECT_EQ(PacketReader(got[1]).readString(), std::string(300, 'b'));
+        EXPECT_EQ(got[2].getType(), 12);
+        EXPECT_TRUE(got[2].fields().empty());
+        EXPECT_EQ(reader.buffered(), 0u);
+        // Copies encode to the very frames that were sent.
+        std::vector<uint8_t> again;
+        for (const Packet& p : got) p.encodeTo(again);
+        EXPECT_EQ(again, stream);
+    }
+}
+
+TEST(FrameReader, DecodeStopsAtABrokenLength) {
+    Packet sound(3);
+    sound.writeUbyte(7);
+    std::vector<uint8_t> stream = sound.encode();
+    const std::vector<uint8_t> broken = {0xFF, 0xFF, 0xFF, 0xFF, 0, 1};
+    stream.insert(stream.end(), broken.begin(), broken.end());
+    const std::vector<uint8_t> after = sound.encode();
+    stream.insert(stream.end(), after.begin(), after.end());
+    FrameReader reader;
+    int seen = 0;
+    reader.decode(stream.data(), stream.size(), [&](Packet& p) {
+        ++seen;
+        EXPECT_EQ(PacketReader(p).readUbyte(), 7);
+    });
+    EXPECT_EQ(seen, 1) << "the frames after the broken length are not read";
+    EXPECT_TRUE(reader.isBroken());
+    EXPECT_EQ(reader.buffered(), 0u);
+    reader.decode(after.data(), after.size(), [&](Packet&) { ++seen; });
+    EXPECT_EQ(seen, 1);
+}
+
+TEST(Packet, RecycledBuffersCarryNothingOver) {
+    // A packet written after a longer one ended (and left its buffer behind) holds exactly its
+    // own fields; so does one copied or assigned over a packet with more fields.
+    {
+        Packet longer(1);
+        longer.writeString(std::string(200, 'x'));
+        longer.encode();
+    }
+    Packet p(0x0304);
+    p.writeUshort(0xBEEF);
+    p.writeString("xy");
+    const std::vector<uint8_t> expected = {0x00, 0x00, 0x00, 0x08, 0x03, 0x04,
+                                           0xBE, 0xEF, 0x00, 0x02, 'x',  'y'};
+    EXPECT_EQ(p.encode(), expected);
+    EXPECT_EQ(p.body(), std::vector<uint8_t>(expected.begin() + 6, expected.end()));
+
+    Packet many(9);
+    for (int i = 0; i < 40; ++i) many.writeUint(0xFFFFFFFFu);
+    many = p;
+    EXPECT_EQ(many.encode(), expected);
+    Packet moved(std::move(many));
+    EXPECT_EQ(moved.encode(), expected);
+    // Writes after body() show in the next body().
+    moved.writeUbyte(9);
+    EXPECT_EQ(moved.body().size(), expected.size() - 6 + 1);
+    EXPECT_EQ(moved.body().back(), 9);
+}
+
+TEST(FrameWriter, FramesWrittenIntoTheStreamAreThePacketsFrames) {
+    // The same fields through a packet and straight into a stream that already holds a frame:
+    // the stream gains exactly the packet's frame. Sizes cross the writer's growth steps.
+    for (std::size_t text :
+         {std::size_t{0}, std::size_t{10}, std::size_t{58}, std::size_t{59}, std::size_t{700}}) {
+        SCOPED_TRACE(text);
+        auto fill = [&](auto& w) {
+            w.writeUint(0xA1B2C3D4u);
+            w.writeShort(-2);
+            w.writeString(std::string(text, 's'));
+            w.writeByte(-128);
+        };
+        Packet p(0x0A0B);
+        fill(p);
+        std::vector<uint8_t> stream = Packet(1).encode();
+        std::vector<uint8_t> expected = stream;
+        p.encodeTo(expected);
+        FrameWriter w(stream, 0x0A0B);
+        fill(w);
+        EXPECT_TRUE(w.finish());
+        EXPECT_EQ(stream, expected);
+    }
+}
+
+TEST(FrameWriter, AnUnfinishedOrBadFrameLeavesTheStreamAsItWas) {
+    const std::vector<uint8_t> before = Packet(1).encode();
+    std::vector<uint8_t> stream = before;
+    {
+        FrameWriter w(stream, 2);
+        w.writeString(std::string(500, 'u'));
+    }
+    EXPECT_EQ(stream, before) << "a writer that ends unfinished takes its frame back";
+    {
+        FrameWriter w(stream, 3);
+        w.writeUint(1);
+        w.writeString(std::string(65536, 'y'));
+        EXPECT_TRUE(w.isBad());
+        EXPECT_FALSE(w.finish());
+    }
+    EXPECT_EQ(stream, before) << "a bad frame is never left in the stream";
+    {
+        FrameWriter w(stream, 4);
+        const std::string chunk(60000, 'z');
+        for (int i = 0; i < 20; ++i) w.writeString(chunk);  // past the frame limit
+        EXPECT_FALSE(w.finish());
+    }
+    EXPECT_EQ(stream, before);
+    FrameWriter empty(stream, 5);
+    EXPECT_TRUE(empty.finish());
+    FrameReader reader;
+    reader.feed(stream);
+    reader.take();
+    auto p = reader.take();
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->getType(), 5);
+    EXPECT_TRUE(p->fields().empty());
 }

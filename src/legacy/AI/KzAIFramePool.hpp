@@ -9,16 +9,7 @@
 #include <cstddef>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KZ_AI_FRAME_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KZ_AI_FRAME_POOL 0
-#endif
-#endif
-#ifndef KZ_AI_FRAME_POOL
-#define KZ_AI_FRAME_POOL 1
-#endif
+#include "platform/engine/base/Sanitizers.hpp"
 
 namespace KzAIFramePool {
 
@@ -47,7 +38,7 @@ inline std::size_t size_class(std::size_t size) {
 
 inline void* allocate(std::size_t size) {
     const std::size_t c = size_class(size);
-    if (!KZ_AI_FRAME_POOL || c >= kClasses) return ::operator new(size);
+    if (KZ_ADDRESS_SANITIZER || c >= kClasses) return ::operator new(size);
     if (FreeFrame* frame = lists.heads[c]) {
         lists.heads[c] = frame->next;
         return frame;
@@ -57,7 +48,7 @@ inline void* allocate(std::size_t size) {
 
 inline void release(void* frame, std::size_t size) noexcept {
     const std::size_t c = size_class(size);
-    if (!KZ_AI_FRAME_POOL || c >= kClasses || lists.closed) {
+    if (KZ_ADDRESS_SANITIZER || c >= kClasses || lists.closed) {
         ::operator delete(frame);
         return;
     }
