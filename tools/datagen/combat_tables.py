@@ -1,5 +1,6 @@
 """Battle constants, combatants, monster groups, skills, skill icons and companions."""
 from common import Records
+from stage_battles import battles
 
 RECORDS = Records()
 emit = RECORDS.emit
@@ -64,6 +65,18 @@ BROTHERS = [
 for b in BROTHERS:
     _, stage, n = b[6].split("_")
     stage_pi(stage, n)
+
+# ---------------------------------------------------------------- monster group ids
+MI = {"MI_10000_1_1": 10000000, "MI_10000_1_3": 10000001, "MI_10001_1_1": 10001000, "MI_10003_1_1": 10003000,
+      "MI_10004_1_1": 10004000, "MI_10005_1_1": 10005000, "MI_10006_1_1": 10006000, "MI_10006_1_3": 10006001,
+      "MI_10006_1_6": 10006004, "MI_10208_1_8": 10208008, "MI_10208_1_9": 10208006, "MI_50106_2_2": 10535003}
+
+# The battles of the dungeon-type stages: their combatants and monster groups join the tables.
+STAGE_COMBATANTS, STAGE_GROUPS, STAGE_MONSTER_LISTS = battles(PI, MI)
+for _name, _c in STAGE_COMBATANTS.items():
+    PI[_name] = _c["value"]
+for _name, _g in STAGE_GROUPS.items():
+    MI[_name] = _g["value"]
 emit("define_mon_partner", PI)
 
 
@@ -127,6 +140,28 @@ for key, name, model, typ, ai, rate, skills in MONSTERS:
     MON_PARTNER[key] = mon_partner(key, name, model, typ, ai, rate, skills, bands, lie)
     PARTNER_DATA[key] = partner_data(key, PI[key], name, tree=12 if typ == 2 else 1, boss_hp=50 if typ == 2 else 0)
     SKILL_MODELS.setdefault(model, skills)
+PLAIN_BANDS, PLAIN_LIE = [[3000, [210, 100]]], [[210, 10]]
+
+
+def skill_bands(skills):
+    """One band for the whole floor: the normal attack half of the time, the skills share the rest."""
+    extra = [s for s in skills if s != 210]
+    if not extra:
+        return PLAIN_BANDS, PLAIN_LIE
+    step = 50 / len(extra)
+    choices = [[210, 50]] + [[s, round(50 + step * (i + 1))] for i, s in enumerate(extra)]
+    return [[d] + choices for d in (200, 500, 3000)], choices
+
+
+for key, c in STAGE_COMBATANTS.items():
+    bands, lie = skill_bands(c["skills"])
+    boss = c["type"] == 2
+    MON_PARTNER[key] = mon_partner(key, c["name"], c["model"], c["type"], 6 if boss else 2, 4 if boss else 2,
+                                   c["skills"], bands, lie)
+    PARTNER_DATA[key] = partner_data(key, c["value"], c["name"], level=c["level"], tree=12 if boss else 1,
+                                     boss_hp=50 if boss else 0)
+    # A model shared by several combatants needs the rows of every skill any of them uses.
+    SKILL_MODELS[c["model"]] = sorted(set(SKILL_MODELS.get(c["model"], [])) | set(c["skills"]))
 for bid, name, _, _, _, _, key, _ in BROTHERS:
     skills = [210, 310]
     MON_PARTNER[key] = mon_partner(key, name, bid, 1, 5, 5, skills, [[500, [210, 60], [310, 100]]], [[210, 10]])
@@ -147,9 +182,6 @@ COLS = ["Name", "Hp", "MELEE_ATK", "MELEE_DEF", "MAGIC_ATK", "MAGIC_DEF", "CRITI
 emit("prop_first_battle", {k: dict({"ID": k}, **dict(zip(COLS, v))) for k, v in FIRST.items()})
 
 # ---------------------------------------------------------------- monster groups
-MI = {"MI_10000_1_1": 10000000, "MI_10000_1_3": 10000001, "MI_10001_1_1": 10001000, "MI_10003_1_1": 10003000,
-      "MI_10004_1_1": 10004000, "MI_10005_1_1": 10005000, "MI_10006_1_1": 10006000, "MI_10006_1_3": 10006001,
-      "MI_10006_1_6": 10006004, "MI_10208_1_8": 10208008, "MI_10208_1_9": 10208006, "MI_50106_2_2": 10535003}
 emit("define_monster", MI)
 
 
@@ -172,6 +204,8 @@ GROUPS = {
     "MI_10006_1_1": ("PI_10006_01_1", [spawn("PI_10006_01_1", 24, 4)]),
     "MI_10006_1_3": ("PI_10006_02_1", [spawn("PI_10006_02_1", 24, 4)]),
 }
+for _name, _g in STAGE_GROUPS.items():
+    GROUPS[_name] = (_g["main"], _g["rows"])
 emit("prop_monster", {k: {"ID": k, "MainMonID": m, "MonList": rows} for k, (m, rows) in GROUPS.items()})
 
 # ---------------------------------------------------------------- skills and icons

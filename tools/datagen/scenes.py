@@ -7,6 +7,7 @@ neighbouring towns and the entrance of its dungeon run; every stage is a one-flo
 field whose kind follows the stage's kind, with its floor picture taken from the area sheet
 that the asset index loads for it.
 """
+from combat_tables import STAGE_MONSTER_LISTS
 from common import Records
 from quest_tables import NPC_CONST, NPCS
 from world_tables import MODE_OVERVIEW, RUN_LENGTH, TOWNS, battle_matrix, dungeon_stages, town_matrix
@@ -192,6 +193,8 @@ def scene_records():
     for sid, town, kind, name, _, _, _ in dungeon_stages():
         field, music = STAGE_KIND_FIELD[kind]
         out[sid] = stage_record(sid, "%s-%s" % (TOWNS[town], name), areas[sid], field, music, 51, town)
+        # The battle's rooms and waves: the server sends their monsters, the records name the groups.
+        out[sid]["monster_list"] = STAGE_MONSTER_LISTS[sid]
     return out
 
 

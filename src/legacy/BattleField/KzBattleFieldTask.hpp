@@ -43,6 +43,9 @@ public:
 
     // Runs right before start().
     virtual void prepare() {}
+    // Ends the step (dispatches "complete"); a step that tidies up first overrides it, and
+    // outside code ends a waiting step through this (the root flow's running_task_).
+    virtual void complete() { KzTask::complete(); }
 
     void set_context(KzBattleField* context) { context_ = context; }
     KzBattleField* get_context() const { return context_; }

@@ -299,31 +299,38 @@ void KzSceneLogin::create_login_view() {
             if (auto self = std::static_pointer_cast<KzSceneLogin>(weak.lock())) (self.get()->*method)();
         };
     };
-    // One row: the input frame, the caption before it and the row button at its left end.
-    auto row = [&](double y, const std::string& caption) {
-        const LegacyPoint centre{frame_left + INPUT_WIDTH / 2, y};
+    // One row: the input frame (a stretched centre and its right cap), the row button just left
+    // of it and the caption left of the button, all on the row's middle line.
+    auto row = [&](double y, const std::string& caption, const std::shared_ptr<KzButton>& button,
+                   const std::string& button_name) {
+        auto right = frame_sprite("login_input_right");
+        const double cap_w = frame_width(*right), cap_h = frame_height(*right);
+        if (cap_h > 0) right->set_scaleY(INPUT_HEIGHT / cap_h);
+        right->set_anchor_point(1, 0.5);
+        right->set_position(frame_left + INPUT_WIDTH, y);
+        login_layer->add_child(right);
         auto frame = frame_sprite("login_input_center");
         const double w = frame_width(*frame), h = frame_height(*frame);
-        if (w > 0) frame->set_scaleX((INPUT_WIDTH - 20) / w);
+        if (w > 0) frame->set_scaleX(std::max(INPUT_WIDTH - cap_w, 1.0) / w);
         if (h > 0) frame->set_scaleY(INPUT_HEIGHT / h);
         frame->set_anchor_point(0, 0.5);
-        frame->set_position(frame_left, centre.y);
+        frame->set_position(frame_left, y);
         login_layer->add_child(frame);
-        auto right = frame_sprite("login_input_right");
-        const double rh = frame_height(*right);
-        if (rh > 0) right->set_scaleY(INPUT_HEIGHT / rh);
-        right->set_anchor_point(1, 0.5);
-        right->set_position(frame_left + INPUT_WIDTH, centre.y);
-        login_layer->add_child(right);
+        const double button_w = button->width_ > 0 ? button->width_ : 40;
+        button->set_position(frame_left - 10 - button_w / 2, y);
+        name_node(*button, button_name);
+        login_layer->add_child(button, 3);
         auto label = std::make_shared<KzLabelTTF>(caption, "Arial", 24);
         label->set_color(KzColor::create(KzColor::TITLE));
         label->set_anchor_point(1, 0.5);
-        label->set_position(frame_left - 50, y);
+        label->set_position(frame_left - 20 - button_w, y);
         login_layer->add_child(label, 1);
     };
 
     const double account_y = C.y + ACCOUNT_ROW_Y;
-    row(account_y, "切换账号");
+    // The switch-account button has no action: a tap only plays the button sound.
+    switch_account_btn_ = std::make_shared<KzButton>("plist", "login_zhankaibtn", nullptr);
+    row(account_y, "切换账号", switch_account_btn_, "switch_account_btn_");
     name_input = std::make_shared<KzCursorTextField>(KzStr::text("LOGIN_NAME_TXT"), INPUT_WIDTH - 20, 40);
     name_input->set_position(frame_left + 10, account_y - 20);
     name_input->text_->field().getLabel()->setVerticalAlignment(engine::TextAlignV::CENTER);
@@ -331,23 +338,15 @@ void KzSceneLogin::create_login_view() {
     name_input->set_cur_scene(this);
     name_node(*name_input, "name_input");
     login_layer->add_child(name_input, 2);
-    // The switch-account button has no action: a tap only plays the button sound.
-    switch_account_btn_ = std::make_shared<KzButton>("plist", "login_zhankaibtn", nullptr);
-    switch_account_btn_->set_position(frame_left - 25, account_y);
-    name_node(*switch_account_btn_, "switch_account_btn_");
-    login_layer->add_child(switch_account_btn_, 3);
 
     const double server_y = C.y + SERVER_ROW_Y;
-    row(server_y, "选服");
+    select_server_btn_ = std::make_shared<KzRowButton>("plist", "login_zhankaibtn",
+                                                       with_self(&KzSceneLogin::show_select_view));
+    row(server_y, "选服", select_server_btn_, "select_server_btn_");
     server_name_label_ = std::make_shared<KzLabelTTF>(server_name_.empty() ? " " : server_name_, "Arial", 24);
     server_name_label_->set_anchor_point(0, 0.5);
     server_name_label_->set_position(frame_left + 15, server_y);
     login_layer->add_child(server_name_label_, 2);
-    select_server_btn_ = std::make_shared<KzRowButton>("plist", "login_zhankaibtn",
-                                                       with_self(&KzSceneLogin::show_select_view));
-    select_server_btn_->set_position(frame_left - 25, server_y);
-    name_node(*select_server_btn_, "select_server_btn_");
-    login_layer->add_child(select_server_btn_, 3);
 
     login_btn_ =
         std::make_shared<KzButton>("plist", "frameui_teshuredbtn", with_self(&KzSceneLogin::login_game));

@@ -168,15 +168,26 @@ KzLabelBMFont::KzLabelBMFont(const std::string& text, const std::string& font_fi
                                             width.value_or(engine::BitmapFontLabel::AUTOMATIC_WIDTH),
                                             engine::TextAlignH::LEFT, engine::Vec2(offset.x, offset.y));
     is_batch_ = true;
+    if (!core_) {
+        // A font that cannot be loaded (its error is logged) leaves the text readable in the
+        // default font instead of a label with no node at all, as a missing picture shows a
+        // stand-in.
+        core_ = engine::FontLabel::create(text, "res/font/default.ttf", 24);
+        is_batch_ = false;
+    }
 }
 
 void KzLabelBMFont::set_string(const std::string& text) {
-    if (auto* label = dynamic_cast<engine::BitmapFontLabel*>(core_.get())) label->setString(text);
+    if (auto* label = dynamic_cast<engine::BitmapFontLabel*>(core_.get()))
+        label->setString(text);
+    else if (auto* stand_in = dynamic_cast<engine::FontLabel*>(core_.get()))
+        stand_in->setString(text);
 }
 
 std::string KzLabelBMFont::get_string() const {
-    auto* label = dynamic_cast<engine::BitmapFontLabel*>(core_.get());
-    return label ? label->getString() : std::string();
+    if (auto* label = dynamic_cast<engine::BitmapFontLabel*>(core_.get())) return label->getString();
+    if (auto* stand_in = dynamic_cast<engine::FontLabel*>(core_.get())) return stand_in->getString();
+    return std::string();
 }
 
 void KzLabelBMFont::set_opacity(double opacity) {

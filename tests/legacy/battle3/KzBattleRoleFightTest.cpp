@@ -12,6 +12,7 @@
 #include "src/legacy/Battle/KzBattleStatePanel.hpp"
 #include "src/legacy/Battle/KzBattleUtil.hpp"
 #include "src/legacy/Layout/UILabelTTF.hpp"
+#include "src/legacy/Layout/UILayer.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "tests/legacy/battle3/RoleFixture.hpp"
 
@@ -347,8 +348,7 @@ TEST(KzBattleRoleFight, GroundedVictimTakesDamageButIsNeverMoved) {
 TEST(KzBattleRoleFight, HpPanelShowsValuesAndHidesForFallenEnemy) {
     Duel d;
     auto panel = std::make_shared<KzBattleStatePanel>();
-    panel->panel = std::make_shared<KzNode>();
-    panel->panel->set_core(engine::Node::create());
+    panel->panel = std::make_shared<UILayer>();  // a panel control of the battle layout
     panel->hp_txt = std::make_shared<UILabelTTF>();
     panel->name = std::make_shared<UILabelTTF>();
     d.victim->set_state_layout(panel);
@@ -359,11 +359,11 @@ TEST(KzBattleRoleFight, HpPanelShowsValuesAndHidesForFallenEnemy) {
     d.victim->update_hp_progress();
     EXPECT_EQ(panel->hp_txt->get_string(), "750/1000");
     EXPECT_EQ(panel->name->get_string(), "妖(12级)");
-    EXPECT_EQ(panel->panel->get_is_visible(), true);
+    EXPECT_TRUE(panel->panel->is_visible());
     d.battle.command(*d.victim, "update_hp", {"750"});
     d.battle.step();
     d.victim->update_hp_progress();
-    EXPECT_EQ(panel->panel->get_is_visible(), false);
+    EXPECT_FALSE(panel->panel->is_visible());
 }
 
 TEST(KzBattleRoleFight, OwnCharacterNameLabelFollowsTheFacing) {

@@ -128,7 +128,19 @@ TEST_F(Data2Test, OpeningDramaTargetsAreRolesOfTheirWaves) {
             played += drama.begins.size();
         }
     EXPECT_EQ(played, 17u);
-    // Dramas of other stages speak through the player alone: their waves come from the server.
+    // A stage battle's drama addresses the fighters of its wave's group the same way: the server
+    // sends them, placed by the group's spawn rows.
+    const KzSceneRecord& stage = prop_scenes().get(10101);
+    ASSERT_FALSE(stage.monster_list.empty());
+    const KzPropMonsterRow* group = propMonster().get(stage.monster_list[0][0].group);
+    ASSERT_NE(group, nullptr);
+    std::set<int64_t> roles = {0};
+    for (const auto& member : group->MonList) roles.insert(member.drama_index);
+    size_t by_monster = 0;
     for (const auto& step : propDramas().get(101010101).begins)
-        for (int64_t t : step.targets) EXPECT_EQ(t, 0);
+        for (int64_t t : step.targets) {
+            EXPECT_TRUE(roles.count(t)) << "role " << t;
+            by_monster += t != 0;
+        }
+    EXPECT_GT(by_monster, 0u);
 }

@@ -19,8 +19,12 @@
 #include "src/legacy/BattleField/KzBattleFieldSteps.hpp"
 #include "src/legacy/BattleField/KzBattleFieldType.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Data/KzIdConst.hpp"
+#include "src/legacy/Data/prop_monster.hpp"
+#include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
+#include "tests/legacy/field/FieldFixture.hpp"
 #include "tools/gameserver/GameServer.hpp"
 
 namespace {
@@ -225,6 +229,54 @@ TEST_F(RequestDataTest, SendsTeleportCompleteAndCompletesOnAnEmptyEnterStage) {
     EXPECT_EQ(parsed, 1);
 }
 
+TEST_F(RequestDataTest, PlayersAndTwoRoomsOfTwoWavesArriveWhole) {
+    using tools::Field;
+    const BattleData data = BattleData::of_stage(10104, 2);
+    server.runScript(tools::Script()
+                         .expect(PT_NTF_TELEPORT_COMPLETE, {Field::u32(static_cast<uint32_t>(-3))})
+                         .send(data.packet()));
+    bool connected = false;
+    KzNetHooks::instance().send_get_player_list = [&] { connected = true; };
+    KzSession::new_status();
+    ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
+    ASSERT_TRUE(until([&] { return connected; }));
+
+    field = std::make_shared<KzBattleField>(nullptr, nullptr);
+    std::vector<int64_t> parsed_models;
+    field->add_listener(KzBattleFieldEvent::ON_PARSE, KzHandler([&](KzEventDispatcher*, const KzArgs& v) {
+                            if (auto m = kz_arg<std::shared_ptr<KzAttackerModel>>(v, 0))
+                                parsed_models.push_back((*m)->get_oid());
+                        }));
+    auto flow = field->create_task_flow(KzBattleField::descriptors({KzBattleFieldTask::REQUEST_DATA}));
+    bool done = false;
+    flow->add_listener(KzTaskEvent::COMPLETE,
+                       KzHandler([&](KzEventDispatcher*, const KzArgs&) { done = true; }));
+    flow->start();
+    ASSERT_TRUE(until([&] { return done; }));
+
+    const auto& m = *field->model_;
+    ASSERT_EQ(m.players_.size(), 1u);
+    EXPECT_EQ(m.players_[0].partner_count_, 1);
+    ASSERT_EQ(m.players_[0].models_.size(), 1u);
+    EXPECT_EQ(m.players_[0].models_[0]->get_kid(), 1) << "the job's model from the combatant table";
+    EXPECT_EQ(parsed_models, std::vector<int64_t>{1});
+    EXPECT_EQ(m.max_room_, 2);
+    ASSERT_EQ(m.monsters_.size(), 2u);
+    int64_t oid = 100;
+    for (const auto& room : m.monsters_) {
+        ASSERT_EQ(room.size(), 2u);
+        for (const auto& wave : room) {
+            EXPECT_EQ(wave.max_wave_, 2);
+            ASSERT_EQ(wave.monsters_.size(), 2u);
+            for (const auto& mon : wave.monsters_) EXPECT_EQ(mon->get_oid(), oid++);
+        }
+    }
+    EXPECT_EQ(m.current_room_, 1);
+    EXPECT_EQ(m.current_wave_, 1);
+    // The player's model and room 1's four monsters wait for their sheets.
+    EXPECT_EQ(m.new_assets_.size(), 5u);
+}
+
 // --- battle data from a hostile server ---------------------------------------------------
 
 class EnterStageTest : public FieldTest {
@@ -291,6 +343,49 @@ TEST_F(EnterStageTest, CountsBeyondTheBodyDropThePacketWithoutAllocating) {
     EXPECT_EQ(field->model_->monsters_[0][0].level_interval_, 30u);
     EXPECT_TRUE(field->model_->monsters_[1].empty());
     EXPECT_EQ(field->model_->max_room_, 2);
+}
+
+// Monster records: each takes the spawn row its record names in its wave's group; a record cut
+// short drops the whole packet, a record of a combatant without rows is left out.
+TEST_F(EnterStageTest, MonsterRecordsAreBoundedAndReadWhole) {
+    propMonster();
+    const uint32_t group = static_cast<uint32_t>(*KzIdConst::resolve("MI_10101_1_1"));
+    const uint32_t plain = static_cast<uint32_t>(*KzIdConst::resolve("PI_10101_1"));
+    // scene, no players, one room of one wave: group, interval, then the monsters
+    const std::vector<uint32_t> head = {10101, 0, 1, 1, group, 0};
+    auto monster = [&](uint32_t oid, uint32_t sn, uint32_t spawn) {
+        std::vector<uint32_t> r = {oid, oid, sn, 300, 300};
+        for (int i = 0; i < 9; ++i) r.push_back(10);
+        r.push_back(spawn);
+        return r;
+    };
+    auto packet = [&](uint32_t count, std::vector<std::vector<uint32_t>> records, size_t cut = 0) {
+        std::vector<uint32_t> all = head;
+        all.push_back(count);
+        for (auto& r : records) all.insert(all.end(), r.begin(), r.end());
+        all.resize(all.size() - cut);
+        return all;
+    };
+    const std::pair<const char*, std::vector<uint32_t>> bad[] = {
+        {"count beyond the bytes", packet(3, {monster(100, plain, 1)})},
+        {"record cut short", packet(2, {monster(100, plain, 1), monster(101, plain, 2)}, 1)},
+    };
+    for (const auto& [what, uints] : bad) {
+        SCOPED_TRACE(what);
+        deliver(uints);
+        EXPECT_EQ(parsed, 0);
+        EXPECT_TRUE(field->model_->monsters_.empty());
+    }
+    deliver(packet(3, {monster(100, plain, 1), monster(101, 424242, 2), monster(102, plain, 3)}));
+    ASSERT_EQ(parsed, 1);
+    ASSERT_EQ(field->model_->monsters_.size(), 1u);
+    const auto& wave = field->model_->monsters_[0][0];
+    ASSERT_EQ(wave.monsters_.size(), 2u) << "the record without rows is left out";
+    EXPECT_EQ(wave.monsters_[0]->get_oid(), 100);
+    EXPECT_EQ(wave.monsters_[1]->get_oid(), 102);
+    const auto* row = propMonster().get(group);
+    EXPECT_DOUBLE_EQ(wave.monsters_[1]->get_born_x(), row->MonList[2].column * 40.0);
+    EXPECT_EQ(field->model_->new_assets_.size(), 2u) << "room 1's monsters wait for their sheets";
 }
 
 }  // namespace

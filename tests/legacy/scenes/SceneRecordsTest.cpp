@@ -81,9 +81,17 @@ TEST_F(SceneRecordsTest, EveryKnownSceneHasARecordThatFitsItsSize) {
         if (s.music) {
             EXPECT_EQ(s.music->rfind("audios/scene/", 0), 0u) << *s.music;
         }
-        // Only the opening battle (and its placeholder copy) has rooms of its own.
-        if (id != 10000 && id != 100) {
+        // Towns and the mode battles have no rooms; the opening battle (and its placeholder
+        // copy) plays its own, and a dungeon stage's are what the server sends.
+        const auto* stage = propStage().get(id);
+        const std::set<int64_t> dungeon_kinds = {1, STAGE_TYPE_ELITE, STAGE_TYPE_MOW, STAGE_TYPE_TANGSHENG,
+                                                 STAGE_TYPE_QISHIER};
+        const bool dungeon = stage && dungeon_kinds.count(stage->StageType);
+        if (id != 10000 && id != 100 && !dungeon) {
             EXPECT_TRUE(s.monster_list.empty());
+        }
+        if (dungeon) {
+            EXPECT_FALSE(s.monster_list.empty());
         }
     }
 }

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "src/legacy/BattleField/KzBattleFieldType.hpp"
+#include "src/legacy/Data/prop_item.hpp"
+#include "src/legacy/Data/prop_mon_partner.hpp"
+#include "src/legacy/Data/prop_monster.hpp"
+#include "src/legacy/Data/prop_partner_data.hpp"
+#include "src/legacy/Data/prop_scenes.hpp"
+#include "src/legacy/Data/prop_stage.hpp"
+#include "tests/legacy/DataPatchFixture.hpp"
+
+namespace {
+
+class StageBattles : public DataPatchTest {};
+
+bool dungeon_kind(int64_t kind) {
+    return kind == 1 || kind == STAGE_TYPE_ELITE || kind == STAGE_TYPE_MOW || kind == STAGE_TYPE_TANGSHENG ||
+           kind == STAGE_TYPE_QISHIER;
+}
+
+// What the server needs to send any dungeon stage's battle: rooms of waves of existing groups
+// whose fighters have every row, stand on the stage's open floor and fight at its level.
+TEST_F(StageBattles, EveryDungeonStageHasConsistentRoomsWavesAndFighters) {
+    size_t stages = 0;
+    for (const auto& [sid, stage] : propStage()) {
+        if (!dungeon_kind(stage.StageType)) continue;
+        SCOPED_TRACE(sid);
+        ++stages;
+        const KzSceneRecord& scene = prop_scenes().get(sid);
+        EXPECT_EQ(scene.scene_type, 1) << "a battle scene";
+        const int64_t field = stage.StageType == STAGE_TYPE_TANGSHENG ? KzBattleFieldType::DEFEND
+                              : stage.StageType == STAGE_TYPE_QISHIER ? KzBattleFieldType::ACT
+                                                                      : KzBattleFieldType::PASS;
+        EXPECT_EQ(scene.instance_type, field);
+        ASSERT_FALSE(scene.monster_list.empty());
+        // Every room that another follows has its way on (or the shared one).
+        if (scene.monster_list.size() > 1) {
+            EXPECT_FALSE(scene.entercity.empty());
+        }
+        for (const auto& room : scene.monster_list) {
+            ASSERT_FALSE(room.empty());
+            for (const auto& wave : room) {
+                const KzPropMonsterRow* group = propMonster().get(wave.group);
+                ASSERT_NE(group, nullptr) << wave.group;
+                ASSERT_FALSE(group->MonList.empty()) << wave.group;
+                std::set<int64_t> members;
+                for (const auto& row : group->MonList) {
+                    members.insert(row.combatant);
+                    ASSERT_NE(propMonPartner().get(row.combatant), nullptr) << row.combatant;
+                    const KzPropPartnerDataRow* data = propPartnerData().get(row.combatant);
+                    ASSERT_NE(data, nullptr) << row.combatant;
+                    EXPECT_EQ(data->Level, stage.Lv) << row.combatant;
+                    EXPECT_FALSE(row.friendly);
+                    // The spawn point is an open tile: rows count from the floor's bottom.
+                    const int64_t tile_row = scene.tile_height - row.row;  // from 1 at the top
+                    ASSERT_GE(tile_row, 1);
+                    ASSERT_LE(tile_row, scene.tile_height);
+                    ASSERT_GE(row.column, 1);
+                    ASSERT_LE(row.column, scene.tile_width);
+                    EXPECT_NE(
+                        scene.tile[static_cast<size_t>(tile_row - 1)][static_cast<size_t>(row.column - 1)], 1)
+                        << "group " << wave.group << " spawns on a blocked tile at " << row.column << ","
+                        << row.row;
+                    EXPECT_LT(row.column, scene.range.value_or(scene.tile_width) + 1)
+                        << "inside the walkable range";
+                }
+                EXPECT_TRUE(members.count(group->MainMonID)) << wave.group;
+            }
+        }
+        // Whatever the stage drops exists.
+        for (const auto* list : {&stage.NormalDropList, &stage.EliteDropList}) {
+            if (!list->is_array()) continue;
+            for (const auto& drop : *list) {
+                if (drop.is_number_integer()) {
+                    EXPECT_NE(propItem().get(drop.get<int64_t>()), nullptr);
+                }
+            }
+        }
+    }
+    EXPECT_GT(stages, 200u);
+}
+
+}  // namespace
