@@ -77,6 +77,9 @@ Picture sharedPicture(const std::string& name) {
                 contains(name, "born") || contains(name, "dead") || contains(name, "level_up"))) {
         p.kind = Kind::Effect, p.width = p.height = EFFECT_SIZE, p.action = base, p.frame = index,
         p.frames = 8;
+    } else if (name.rfind("count_down_", 0) == 0) {
+        // The battle's count-down: a window large enough to carry its name.
+        p.kind = Kind::Panel, p.width = 240, p.height = 140;
     } else {
         p.kind = Kind::Panel, p.width = 96, p.height = 64;
         if (contains(name, "line")) p.width = 96, p.height = 8;
@@ -166,6 +169,11 @@ void collectScenes(const fs::path& data, Inventory& inv, std::set<std::string>& 
 
 void walkLayout(const json& record, Inventory& inv) {
     if (!record.is_object()) return;
+    // A layout file holds its symbol and the record tree under "root".
+    if (auto root = record.find("root"); root != record.end() && !record.contains("class")) {
+        walkLayout(*root, inv);
+        return;
+    }
     const std::string cls = record.value("class", "");
     const double w = record.value("width", 0.0), h = record.value("height", 0.0);
     for (const char* key : {"texture", "selectedTexture", "disabledTexture", "normal", "skin", "bar"}) {
@@ -216,8 +224,8 @@ void addNumbered(const std::string& text, Inventory& inv,
 
 void collectResourceNames(const fs::path& source, Inventory& inv) {
     static const std::regex quoted("\"([a-z][a-z0-9_]*[a-z0-9])\"");
-    for (const char* file :
-         {"src/legacy/Common/KzResourceName.hpp", "src/legacy/Common/KzResourceName.cpp"}) {
+    for (const char* file : {"src/legacy/Common/KzResourceName.hpp", "src/legacy/Common/KzResourceName.cpp",
+                             "src/legacy/Battle/KzCountDownLayer.cpp"}) {
         const std::string text = readText(source / file);
         for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it)
             inv.addFrame(Inventory::COMMON_SHEET, sharedPicture((*it)[1].str()));
@@ -329,7 +337,8 @@ void collectWindowBackgrounds(const fs::path& source, Inventory& inv) {
 // relative to "res/images/" in their source.
 void collectCodeSheets(const fs::path& source, std::set<std::string>& namedSheets) {
     static const std::regex sheet("\"([a-z0-9_/]+\\.plist)\"");
-    for (const char* file : {"src/legacy/LaunchAssets.cpp", "src/legacy/Scene/KzSceneGame.cpp"}) {
+    for (const char* file : {"src/legacy/LaunchAssets.cpp", "src/legacy/Scene/KzSceneGame.cpp",
+                             "src/legacy/BattleField/KzBattleFieldSteps.cpp"}) {
         const std::string text = readText(source / file);
         for (std::sregex_iterator it(text.begin(), text.end(), sheet), end; it != end; ++it)
             namedSheets.insert("res/images/" + (*it)[1].str());
@@ -345,6 +354,21 @@ void collectIcons(const fs::path& data, Inventory& inv) {
                 p.kind = Kind::Icon, p.width = p.height = 80;
                 inv.addFrame(Inventory::COMMON_SHEET, p);
             }
+}
+
+// The world map's sheet: the world picture and a button for every city of the city list.
+void collectWorldMap(const fs::path& data, Inventory& inv) {
+    const std::string sheet = "res/images/worldmap/worldmap.plist";
+    Picture world;
+    world.name = "worldmap", world.kind = Kind::Background, world.width = 960, world.height = 640;
+    inv.addFrame(sheet, world);
+    const json cities = readJson(data / "prop_world_map.json");
+    for (const auto& [row, city] : cities.items()) {
+        if (!city.is_object() || !city.contains("IconName") || !city["IconName"].is_string()) continue;
+        Picture p;
+        p.name = city["IconName"].get<std::string>(), p.kind = Kind::Icon, p.width = 120, p.height = 80;
+        inv.addFrame(sheet, p);
+    }
 }
 
 void collectResources(const fs::path& data, Inventory& inv) {
@@ -398,6 +422,7 @@ Inventory collect(const fs::path& source) {
     collectWindowBackgrounds(source, inv);
     collectTownInterface(source, inv);
     collectIcons(data, inv);
+    collectWorldMap(data, inv);
     collectResources(data, inv);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it
     // holds one frame named after it, so loading it succeeds.

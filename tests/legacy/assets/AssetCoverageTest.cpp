@@ -12,6 +12,7 @@
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/cache/SpriteFrameCache.hpp"
+#include "src/legacy/Battle/KzCountDownLayer.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Data/actions/KzActionAssets.hpp"
 #include "src/legacy/LaunchAssets.hpp"
@@ -112,10 +113,13 @@ TEST_F(AssetCoverage, SharedFramesIconsAndLayoutTexturesAreInTheLaunchSheets) {
         ASSERT_NE(frames, nullptr) << set;
         names.insert(frames->frames.begin(), frames->frames.end());
     }
-    for (const char* one : {KzResourceName::COPYSCENE_CLOSE, KzResourceName::BUTTON,
-                            KzResourceName::RED_BUTTON, KzResourceName::SQUARE_BUTTON,
-                            KzResourceName::CHENGSE_BUTTON, KzResourceName::HP, KzResourceName::HP_BAR})
+    for (const char* one :
+         {KzResourceName::COPYSCENE_CLOSE, KzResourceName::BUTTON, KzResourceName::RED_BUTTON,
+          KzResourceName::SQUARE_BUTTON, KzResourceName::CHENGSE_BUTTON, KzResourceName::HP,
+          KzResourceName::HP_BAR, KzResourceName::SHADOW, KzResourceName::SHADOW_OWN,
+          KzResourceName::PAD_NORMAL, KzResourceName::PAD_BG, KzResourceName::PAD_CENTER})
         names.insert(one);
+    names.insert(KzResourceName::EXITER_LOOP.frames.begin(), KzResourceName::EXITER_LOOP.frames.end());
     const json icons = readJson(kData / "prop_skill_icons.json");
     for (const auto& [job, bySkill] : icons.items())
         for (const auto& [skill, frame] : bySkill.items()) names.insert(frame.get<std::string>());
@@ -125,8 +129,19 @@ TEST_F(AssetCoverage, SharedFramesIconsAndLayoutTexturesAreInTheLaunchSheets) {
             if (r.contains(key)) names.insert(r.at(key).get<std::string>());
         for (const auto& c : r.value("children", json::array())) walk(c);
     };
-    for (const auto& file : fs::directory_iterator(kData / "layouts")) walk(readJson(file.path()));
+    // A layout file holds its record tree under "root".
+    for (const auto& file : fs::directory_iterator(kData / "layouts")) walk(readJson(file.path()).at("root"));
+    for (int count = 0; count <= 3; ++count) names.insert(KzCountDownLayer::frame_for(count));
     EXPECT_GT(names.size(), 60u);
+    EXPECT_EQ(missing(names), std::vector<std::string>{});
+}
+
+TEST_F(AssetCoverage, TheWorldMapSheetHoldsThePictureAndEveryCitysButton) {
+    ASSERT_TRUE(load({"res/images/worldmap/worldmap.plist"}));
+    std::set<std::string> names{"worldmap"};
+    const json cities = readJson(kData / "prop_world_map.json");
+    for (const auto& [row, city] : cities.items()) names.insert(city.at("IconName").get<std::string>());
+    EXPECT_EQ(names.size(), 6u);
     EXPECT_EQ(missing(names), std::vector<std::string>{});
 }
 
