@@ -38,10 +38,7 @@ std::vector<KzUIConfig::Entry> make_entries() {
         {"open_rank", "KzRankController", "open_view", owner_only("open_rank")},
         {"open_guild", "KzGuildController", "syn_open_guild", owner_only("open_guild")},
         // top bar
-        {"open_worldmap", "KzWorldMapController", "syn_open_worldmap",
-         [] {
-             if (auto map = kz_worldmap_controller()) map->syn_open_worldmap();
-         }},
+        {"open_worldmap", "KzWorldMapController", "syn_open_worldmap", [] { open_worldmap(); }},
         {"open_pkview", "KzPvpController", "open_pk_view", owner_only("open_pkview")},
         {"do_day_reward", "KzDayRewardController", "syn_open_dayreward_view", owner_only("do_day_reward")},
         {"open_normal_activity", "KzActivityController", "syn_open_normalactivity_view",
@@ -202,9 +199,6 @@ void open_rank() {
 }
 void open_guild() {
     KzUIConfig::call("open_guild");
-}
-void open_worldmap() {
-    KzUIConfig::call("open_worldmap");
 }
 void open_pkview() {
     KzUIConfig::call("open_pkview");

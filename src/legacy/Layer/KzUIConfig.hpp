@@ -61,7 +61,6 @@ void open_skill();
 void open_destiny();
 void open_rank();
 void open_guild();
-void open_worldmap();
 void open_pkview();
 void do_day_reward();
 void open_normal_activity();
@@ -78,5 +77,5 @@ void do_athletic_show();
 void do_stage_enter();
 void bf_enter();
 void do_play_audiotest();
-// open_assetview (KzAssistView.hpp) and open_setting (KzSettingView.hpp) are the assist and
-// settings panels' own; the table runs them under their names.
+// open_assetview (KzAssistView.hpp), open_setting (KzSettingView.hpp) and open_worldmap
+// (KzWorldMapController.hpp) are their screens' own; the table runs them under their names.
