@@ -12,6 +12,7 @@
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/NewGuide/KzFrameLoop.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
@@ -155,3 +156,5 @@ void KzFigureHeadInfo::set_vip(int vip) {
     vip_level_1_->set_position(logo.x + 25, logo.y);
     add_child(vip_level_1_, 1);
 }
+
+static KzModuleRegistrar registrar("legacy.Layer.KzFigureHeadInfo", [] { return std::any{}; });

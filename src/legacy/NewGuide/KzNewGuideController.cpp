@@ -391,7 +391,9 @@ const bool filed = [] {
     return true;
 }();
 
-void install_services() {
+}  // namespace
+
+void KzNewGuideController::install_services() {
     auto& ui = KzUiServices::instance();
     ui.lock_ui = [] {
         if (auto guide = kz_new_guide()) guide->lock_ui();
@@ -409,9 +411,7 @@ void install_services() {
     };
 }
 
-}  // namespace
-
 static KzModuleRegistrar registrar("legacy.NewGuide.KzNewGuideController", [] {
-    install_services();
+    KzNewGuideController::install_services();
     return std::any{};
 });

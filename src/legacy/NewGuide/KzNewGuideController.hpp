@@ -92,6 +92,10 @@ public:
     void release();
     void destroy();
 
+    // The tutorial's slots: the toolkit's UI lock, and the scene controller's level-up and
+    // new-role unlocks.
+    static void install_services();
+
     std::set<std::string> open_cache_;
     std::map<std::string, std::shared_ptr<KzNoteLayer>> note_layer_array_;
     bool ui_guide_lock_ = false;

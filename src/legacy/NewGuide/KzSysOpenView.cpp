@@ -78,7 +78,7 @@ void KzSysOpenView::set_open_sys(const KzUIButtonRow& row, const std::string& de
     KzFrameLoop::pulse(*guidesprite_);
     add_child(guidesprite_, 4);
 
-    close_timer_ = KzTimerMng::add_cooldown_timer(CLOSE_SECONDS, 0, 0, 1, {}, [weak] {
+    close_timer_ = KzTimerMng::add_timer(CLOSE_SECONDS, [weak](double) {
         if (auto view = weak.lock()) view->close();
     });
 }
@@ -100,7 +100,7 @@ void KzSysOpenView::close() {
     remove_from_parent();
     if (auto callback = close_callback_) callback();
     if (close_timer_) {
-        KzTimerMng::del_cooldown_timer(close_timer_);
+        KzTimerMng::del_timer(close_timer_);
         close_timer_.reset();
     }
     auto& services = KzUiServices::instance();

@@ -14,13 +14,13 @@
 #include "src/legacy/Layer/KzUIConfig.hpp"
 
 class KzButton;
-class KzCoolDownTimer;
+class KzTimer;
 class KzSprite;
 
 class KzSysOpenView : public KzLayerView {
 public:
     static constexpr const char* TITLE = "新功能开启！";
-    static constexpr int CLOSE_SECONDS = 3;
+    static constexpr double CLOSE_SECONDS = 3;
 
     KzSysOpenView();
 
@@ -35,7 +35,7 @@ public:
 
     std::shared_ptr<KzButton> icon_;
     std::shared_ptr<KzSprite> guidesprite_;
-    std::shared_ptr<KzCoolDownTimer> close_timer_;
+    std::shared_ptr<KzTimer> close_timer_;
     bool closed_ = false;
 };
 

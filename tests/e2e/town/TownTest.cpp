@@ -142,17 +142,19 @@ protected:
     }
 
     // Walks to the portal as a player does: taps ahead along the street while the portal is
-    // beyond the screen's edge (the map scrolls with the figure), then a tap just inside the
-    // portal's tile, where the walk ends on the tile's corner, the portal's own point.
+    // beyond the screen's edge or under the HUD's side bars (the map scrolls with the figure),
+    // then a tap just inside the portal's tile, where the walk ends on the tile's corner, the
+    // portal's own point.
     ::testing::AssertionResult walk_into(const KzExiter& exit) {
         const double width = client.driver().director().getVisibleSize().width;
+        constexpr double kSideBars = 140;
         for (int step = 0; step < 20; ++step) {
             const LegacyPoint at = exit.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
-            if (at.x > 40 && at.x < width - 40) {
+            if (at.x > kSideBars && at.x < width - kSideBars) {
                 client.tapAt(engine::Vec2(at.x - 5, at.y + 5));
                 return ::testing::AssertionSuccess();
             }
-            const double toward = at.x >= width - 40 ? width - 60 : 60;
+            const double toward = at.x >= width - kSideBars ? width - kSideBars - 20 : kSideBars + 20;
             client.tapAt(engine::Vec2(toward, at.y + 5));
             auto stopped =
                 client.runUntil([&] { return own().get_status() == PLAYER_STATUS_STATION; }, "a walk");
