@@ -1,0 +1,256 @@
+// A stage battle as a player plays it, against the real local game server: a role logged in
+// through the login screens walks into the dungeon entrance of town 101, the stage list comes,
+// stage 10101 is entered, the server's battle data builds the field, the opening drama plays
+// and is tapped through, the count-down runs, and the fighter walks and attacks with the keys
+// and the gamepad's buttons until every monster of every wave is dead and the battle has ended.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+
+#include "platform/engine/core/InputListener.hpp"
+#include "src/legacy/Battle/KzBattleRole.hpp"
+#include "src/legacy/Battle/KzBattleScene.hpp"
+#include "src/legacy/Battle/KzCountDownLayer.hpp"
+#include "src/legacy/BattleField/KzBattleField.hpp"
+#include "src/legacy/BattleField/KzBattleFieldState.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/Log.hpp"
+#include "src/legacy/Data/prop_scenes.hpp"
+#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Model/KzAttackerModel.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Scene/KzExiter.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneController.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
+#include "tests/e2e/harness/GameClient.hpp"
+#include "tests/e2e/harness/LocalServers.hpp"
+#include "tests/e2e/harness/TownRoad.hpp"
+#include "tests/tools/WorldSeed.hpp"
+
+namespace {
+
+constexpr int TOWN = 101;
+constexpr int STAGE = 10101;
+
+std::shared_ptr<KzBattleField> field_shown() {
+    auto mng = kz_scene_mng();
+    auto scene = mng ? std::dynamic_pointer_cast<KzBattleScene>(mng->get_current_scene()) : nullptr;
+    return scene ? scene->battle_field_ : nullptr;
+}
+
+class StageBattle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kztest::WorldSeed seed(servers.gameData());
+        own_ = seed.role("wukong", "悟空", 1, TOWN, 24, 10);
+        seed.level(own_, 1);  // the stage's own level: a monster takes a chain of hits
+        ASSERT_TRUE(servers.start()) << servers.error();
+    }
+
+    KzBattleField& field() { return *field_shown(); }
+
+    // The living monsters of the field, nearest to the own fighter first.
+    std::vector<std::shared_ptr<KzBattleRole>> enemies() {
+        std::vector<std::shared_ptr<KzBattleRole>> out;
+        auto& f = field();
+        const auto& own = f.owner_role_;
+        for (const auto& role : f.roles_)
+            if (role && own && role->get_team_id() != own->get_team_id() && !role->is_dead())
+                out.push_back(role);
+        std::sort(out.begin(), out.end(), [&](const auto& a, const auto& b) {
+            return std::abs(a->get_x() - own->get_x()) < std::abs(b->get_x() - own->get_x());
+        });
+        return out;
+    }
+
+    // Walks the fighter towards the point for a few frames: every third time by a drag on the
+    // gamepad's wheel, else by holding the direction keys.
+    void walk_towards(double x, double z) {
+        const auto& own = field().owner_role_;
+        const double dx = x - own->get_x(), dz = z - own->get_z();
+        if (++walks_ % 3 == 0) {
+            auto wheel = client.find("wheel");
+            ASSERT_TRUE(wheel);
+            const engine::Vec2 centre = e2e::GameClient::worldCenter(*wheel);
+            const double length = std::max(1.0, std::hypot(dx, dz));
+            // Screen y grows upwards like the floor's depth (up walks away from the screen).
+            const engine::Vec2 toward(centre.x + 60 * dx / length, centre.y + 60 * dz / length);
+            std::vector<engine::Vec2> moves(8, toward);
+            moves.front() = engine::Vec2((centre.x + toward.x) / 2, (centre.y + toward.y) / 2);
+            client.tapAt(centre, moves);
+            return;
+        }
+        std::vector<engine::KeyCode> keys;
+        if (std::abs(dx) > 60) keys.push_back(dx > 0 ? engine::KeyCode::D : engine::KeyCode::A);
+        if (std::abs(dz) > 12) keys.push_back(dz > 0 ? engine::KeyCode::W : engine::KeyCode::S);
+        if (keys.empty()) keys.push_back(dx > 0 ? engine::KeyCode::ArrowRight : engine::KeyCode::ArrowLeft);
+        for (auto k : keys) client.driver().keyPressed(k);
+        client.step(6);
+        for (auto k : keys) client.driver().keyReleased(k);
+        client.step();
+    }
+
+    // One round of the fight against the nearest monster: close in, face it, then attack by
+    // the attack button's touch and the attack key, and now and then a skill key.
+    void fight_round(int round) {
+        auto targets = enemies();
+        if (targets.empty()) {
+            client.step(10);
+            return;
+        }
+        const auto& target = targets.front();
+        const auto& own = field().owner_role_;
+        const double dx = target->get_x() - own->get_x(), dz = target->get_z() - own->get_z();
+        if (std::abs(dx) > 110 || std::abs(dz) > 18 || (dx > 0) != (own->get_face() > 0)) {
+            walk_towards(target->get_x() - (dx > 0 ? 70 : -70), target->get_z());
+            if ((dx > 0) != (own->get_face() > 0)) walk_towards(target->get_x(), own->get_z());
+            return;
+        }
+        if (round % 2 == 0) {
+            ASSERT_TRUE(client.tap("normal_attack"));
+        } else {
+            client.driver().keyPressed(engine::KeyCode::J);
+            client.step();
+            client.driver().keyReleased(engine::KeyCode::J);
+        }
+        if (round % 9 == 4) {
+            client.driver().keyPressed(engine::KeyCode::U);
+            client.step();
+            client.driver().keyReleased(engine::KeyCode::U);
+        }
+        client.step(8);
+    }
+
+    // From town 101 into the stage: through the dungeon entrance, the town's stage list, the
+    // stage entry; answers once the server's battle data has built the field with the own
+    // fighter.
+    ::testing::AssertionResult enter_stage() {
+        auto r = e2e::enterTown(client, servers.webRoot(), "wukong", TOWN);
+        if (!r) return r;
+        auto entrance = KzLayerMap::current()->get_instance_enter();
+        if (!entrance || entrance->enter_id_ != STAGE)
+            return ::testing::AssertionFailure() << "town 101 has no entrance to " << STAGE;
+        // The town takes taps once its NPCs stand.
+        r = client.runUntil([&] { return !KzLayerMap::current()->npcs_.empty(); }, "the town's NPCs");
+        if (!r) return r;
+        client.runFor(1);
+        // The dungeon entrance asks the server for the town's stages.
+        if (r = e2e::walkInto(client, *entrance); !r) return r;
+        auto scenes = KzSession::get<KzSceneController>(KzSceneController::MEMBER);
+        r = client.runUntil(
+            [&] {
+                const auto& list = scenes->stage_list_of(KzStageKind::NORMAL);
+                return !list.empty() && list.front().stage_id_ == STAGE;
+            },
+            "the town's stage list", 20);
+        if (!r) return r;
+        // The stage chosen from the list: the scene controller's stage entry.
+        scenes->send_enter_stage(STAGE);
+        // The server's teleport notice opens the battle scene; its battle data builds the field.
+        return client.runUntil([&] { return field_shown() && field().owner_role_ != nullptr; },
+                               "the battle field with the own fighter", 30);
+    }
+
+    // Taps the middle of the screen until the drama playing has ended.
+    ::testing::AssertionResult tap_through_drama() {
+        const auto size = client.driver().director().getVisibleSize();
+        return client.runUntil(
+            [&] {
+                if (!field().playing_drama_) return true;
+                client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+                client.runFor(0.6);
+                return false;
+            },
+            "the drama tapped through", 30);
+    }
+
+    e2e::LocalServers servers;
+    e2e::GameClient client;
+    int64_t own_ = 0;
+    int walks_ = 0;
+};
+
+TEST_F(StageBattle, TheFirstStageIsEnteredFromTownAndFoughtToItsEnd) {
+    ASSERT_TRUE(enter_stage());
+    EXPECT_EQ(field().scene_id_, STAGE);
+    EXPECT_EQ(field().model_->max_room_, 1);
+    EXPECT_EQ(field().model_->max_wave_, 2);
+    EXPECT_EQ(field().owner_role_->get_model()->get_player_id(), own_);
+
+    // The opening drama: the conversation panel speaks, a tap skips a step.
+    ASSERT_TRUE(client.runUntil(
+        [&] { return client.findCaption("五行山……五百年前，俺老孙就被压在这座山下。") != nullptr; },
+        "the opening drama's first words", 30));
+    client.runFor(0.6);
+    ASSERT_TRUE(client.screenshot("battle-drama"));
+    EXPECT_TRUE(field().playing_drama_);
+    ASSERT_TRUE(tap_through_drama());
+
+    // The count-down over the map, the panels and the gamepad.
+    ASSERT_TRUE(client.runUntil([&] { return field().count_down_ != nullptr; }, "the count-down", 20));
+    client.runFor(1.2);
+    ASSERT_TRUE(client.find("normal_attack"));
+    ASSERT_TRUE(client.screenshot("battle-start"));
+    ASSERT_TRUE(client.runUntil([&] { return field().is_running_state(); }, "the fight's start", 20));
+
+    // The fight: the gamepad's button and the keys until every wave's monsters are dead.
+    bool fight_shot = false;
+    int round = 0;
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            if (field().game_state_ != KzBattleFieldState::RUNNING) return true;
+            fight_round(round++);
+            // A chain of hits on screen with its damage numbers in flight.
+            bool flying = false;
+            for (const auto* pool : {&field().hurt_labels_, &field().hurt_critical_labels_})
+                for (const auto& label : *pool) flying = flying || label.flying;
+            if (!fight_shot && field().combo_count_ >= 3 && flying) {
+                fight_shot = client.screenshot("battle-fight");
+                EXPECT_TRUE(fight_shot);
+            }
+            return false;
+        },
+        "every monster of every wave dead", 240));
+    EXPECT_TRUE(fight_shot) << "no chain of hits";
+    EXPECT_EQ(field().game_state_, KzBattleFieldState::WIN);
+    EXPECT_EQ(field().model_->current_wave_, 2);
+    EXPECT_TRUE(enemies().empty());
+
+    // The end: the closing drama, then the battle waits for its result to be sent.
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            if (field().playing_drama_ && !tap_through_drama()) return true;
+            return field().end_task_flow_ == nullptr;
+        },
+        "the battle's end", 60));
+    EXPECT_EQ(field().end_task_flow_, nullptr);
+    std::ifstream log(Log::path());
+    const std::string battle_log((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(battle_log.find("start task: battle_end"), std::string::npos);
+    EXPECT_NE(battle_log.find("start task: drama_at_end"), std::string::npos);
+}
+
+// The back button leaves a battle under way: the server sends the role back to the town tile
+// it left, where the town's NPCs stand again.
+TEST_F(StageBattle, TheBackButtonLeavesTheBattleForTheTown) {
+    ASSERT_TRUE(enter_stage());
+    ASSERT_TRUE(client.runUntil([&] { return field().playing_drama_; }, "the opening drama", 30));
+    ASSERT_TRUE(tap_through_drama());
+    ASSERT_TRUE(client.runUntil([&] { return field().is_running_state(); }, "the fight's start", 20));
+    fight_round(0);
+    ASSERT_TRUE(client.tap("back_button"));
+    ASSERT_TRUE(client.runUntil([&] { return e2e::inTown(TOWN); }, "town 101 again", 30));
+    ASSERT_TRUE(client.runUntil([&] { return !KzLayerMap::current()->npcs_.empty(); }, "the town's NPCs"));
+    const auto& entrance = prop_scenes().get(TOWN).instance_entries.at(0);
+    EXPECT_EQ(kztest::WorldSeed(servers.gameData()).position(own_),
+              std::make_pair(static_cast<int>(entrance.x), static_cast<int>(entrance.y)))
+        << "where the walk into the entrance ended";
+}
+
+}  // namespace
