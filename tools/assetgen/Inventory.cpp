@@ -224,8 +224,9 @@ void addNumbered(const std::string& text, Inventory& inv,
 
 void collectResourceNames(const fs::path& source, Inventory& inv) {
     static const std::regex quoted("\"([a-z][a-z0-9_]*[a-z0-9])\"");
-    for (const char* file : {"src/legacy/Common/KzResourceName.hpp", "src/legacy/Common/KzResourceName.cpp",
-                             "src/legacy/Battle/KzCountDownLayer.cpp"}) {
+    for (const char* file :
+         {"src/legacy/Common/KzResourceName.hpp", "src/legacy/Common/KzResourceName.cpp",
+          "src/legacy/Battle/KzCountDownLayer.cpp", "src/legacy/Login/KzLoginFrames.hpp"}) {
         const std::string text = readText(source / file);
         for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it)
             inv.addFrame(Inventory::COMMON_SHEET, sharedPicture((*it)[1].str()));
