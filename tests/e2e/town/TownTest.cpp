@@ -144,16 +144,31 @@ protected:
     // Walks to the portal as a player does: taps ahead along the street while the portal is
     // beyond the screen's edge or under the HUD's side bars (the map scrolls with the figure),
     // then a tap just inside the portal's tile, where the walk ends on the tile's corner, the
-    // portal's own point.
-    ::testing::AssertionResult walk_into(const KzExiter& exit) {
+    // portal's own point. A portal at the map's end stays under the HUD's bar when the map stops
+    // scrolling: the joystick's key walks the figure into it.
+    ::testing::AssertionResult walk_into(KzExiter& exit) {
         const double width = client.driver().director().getVisibleSize().width;
         constexpr double kSideBars = 140;
+        double last_x = -1;
         for (int step = 0; step < 20; ++step) {
             const LegacyPoint at = exit.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
             if (at.x > kSideBars && at.x < width - kSideBars) {
                 client.tapAt(engine::Vec2(at.x - 5, at.y + 5));
                 return ::testing::AssertionSuccess();
             }
+            if (at.x == last_x) {
+                const auto key = at.x > width / 2 ? engine::KeyCode::ArrowRight : engine::KeyCode::ArrowLeft;
+                client.driver().keyPressed(key);
+                auto inside = client.runUntil(
+                    [&] {
+                        const auto feet = own().convert_to_world_space({0, 0});
+                        return feet && exit.is_in_pos(feet->x, feet->y);
+                    },
+                    "the walk into the portal");
+                client.driver().keyReleased(key);
+                return inside;
+            }
+            last_x = at.x;
             const double toward = at.x >= width - kSideBars ? width - kSideBars - 20 : kSideBars + 20;
             client.tapAt(engine::Vec2(toward, at.y + 5));
             auto stopped =
