@@ -3,8 +3,9 @@
 // and the model sheet index (frames of every action), the scene sheet index and the scene
 // records (backgrounds), the game layer's layout records (textures at their sizes), the
 // resource-name tables, the common utilities' window backgrounds and the skill-icon table
-// (shared window frames and icons, all in the sheet loaded at launch), and the resource list (single
-// pictures). Paths are relative to the resource root ("res/images/...").
+// (shared window frames and icons, all in the sheet loaded at launch), the world map's city
+// list (its own sheet) and the resource list (single pictures). Paths are relative to the
+// resource root ("res/images/...").
 #include <filesystem>
 #include <map>
 #include <string>
