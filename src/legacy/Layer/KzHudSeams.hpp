@@ -1,24 +1,12 @@
 #pragma once
-// What the town HUD asks of session members built elsewhere (the quest and daily-quest
-// controllers, the skill and forge controllers, the team controller). Each owner fills its
+// What the town HUD asks of session members built elsewhere (the daily-quest controller, the
+// skill and forge controllers, the team controller). Each owner fills its
 // slots when its module is built; an empty slot does nothing and answers false / nothing.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-class KzUIQuest;
-
-// What the quest tracker shows: a main, branch or daily quest, or the no-quest record.
-struct KzUIQuestEntry {
-    enum Type { MAIN, BRANCH, DAY, NOT };
-    Type type_ = MAIN;
-    int state_ = 0;      // QUEST_STATE_ROLL, QUEST_STATE_ACCEPT, QUEST_STATE_COMPLETE or raw 0
-    int id_ = 0;         // main and branch quests: the propQuest row, whose Name is shown
-    std::string name_;   // daily quest and the no-quest record
-    int need_lev_ = -1;  // no-quest record: the level of the next main quest; -1 none left
-};
 
 // One member of the own team, as the team strip draws it.
 struct KzUITeamMember {
@@ -32,14 +20,6 @@ struct KzHudSeams {
     static KzHudSeams& instance();
     void reset() { *this = KzHudSeams{}; }
 
-    // ---- KzQuestController ----
-    // set_qustui: the tracker of the new HUD (the controller forgets it at a scene change);
-    // the tracker then asks for refresh_auto_quest, which calls back set_current_quest.
-    std::function<void(std::weak_ptr<KzUIQuest>)> set_qustui;
-    std::function<void()> refresh_auto_quest;
-    std::function<void()> open_quest_view;
-    std::function<void(const KzUIQuestEntry&)> do_quest;
-    std::function<void()> close_npcview;
     // ---- KzDailyQuestController ----
     std::function<void()> open_daily_view;
     // ---- KzSkillController / KzStoveController: the bottom bar's upgrade badges ----

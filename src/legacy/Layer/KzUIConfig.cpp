@@ -10,8 +10,8 @@
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/SysSetting/KzSettingView.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 
@@ -31,7 +31,10 @@ std::vector<KzUIConfig::Entry> make_entries() {
         // bottom bar
         {"open_figure", "KzFigureController", "open_figure", owner_only("open_figure")},
         {"open_brother", "KzBrotherController", "open_brother", owner_only("open_brother")},
-        {"open_quest", "KzQuestController", "open_quest_view", owner_only("open_quest")},
+        {"open_quest", "KzQuestController", "open_quest_view",
+         [] {
+             if (auto quests = kz_quest_controller()) quests->open_quest_view();
+         }},
         {"open_stove", "KzStoveController", "open_stove", owner_only("open_stove")},
         {"open_skill", "KzSkillController", "open_view", owner_only("open_skill")},
         {"open_destiny", "KzDestinyController", "open_destiny", owner_only("open_destiny")},
@@ -60,13 +63,12 @@ std::vector<KzUIConfig::Entry> make_entries() {
         {"open_vip_view", "KzVipController", "open_vip_view", owner_only("open_vip_view")},
         {"do_main_quest", "KzQuestController", "do_main_quest",
          [] {
-             auto& seams = KzSceneSeams::instance();
-             if (seams.do_main_quest)
-                 seams.do_main_quest();
-             else
-                 owner_only("do_main_quest")();
+             if (auto quests = kz_quest_controller()) quests->do_main_quest();
          }},
-        {"do_branch_quest", "KzQuestController", "do_branch_quest", owner_only("do_branch_quest")},
+        {"do_branch_quest", "KzQuestController", "do_branch_quest",
+         [] {
+             if (auto quests = kz_quest_controller()) quests->do_branch_quest();
+         }},
         {"do_athletic_show", "KzAthleticController", "do_athletic_quest", owner_only("do_athletic_show")},
         {"do_stage_enter", "KzSceneController", "send_enter_stage",
          [] {

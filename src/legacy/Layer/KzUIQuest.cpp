@@ -6,6 +6,7 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzHudSeams.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Main.hpp"
@@ -117,8 +118,10 @@ void KzUIQuest::build() {
         },
         TOUCH_LAYER_UI);
 
-    KzHudSeams::call(KzHudSeams::instance().set_qustui, weak);
-    KzHudSeams::call(KzHudSeams::instance().refresh_auto_quest);
+    if (auto quests = kz_quest_controller()) {
+        quests->set_qustui(std::static_pointer_cast<KzUIQuest>(shared_from_this()));
+        quests->refresh_auto_quest();
+    }
 }
 
 void KzUIQuest::layout_texts() {
@@ -130,7 +133,7 @@ void KzUIQuest::layout_texts() {
     main_status_ttf_->set_position(name_x + name_w + kTextGap, at.y);
 }
 
-void KzUIQuest::set_current_quest(const std::optional<KzUIQuestEntry>& quest) {
+void KzUIQuest::set_current_quest(const KzQuestRecordPtr& quest) {
     current_quest_ = quest;
     auto guide = kz_new_guide();
     if (!quest) {
@@ -155,28 +158,22 @@ void KzUIQuest::set_current_quest(const std::optional<KzUIQuestEntry>& quest) {
             main_status_ttf_->set_color(KzColor::create(KzColor::COMPLETED));
         }
     };
-    switch (quest->type_) {
-        case KzUIQuestEntry::MAIN:
-        case KzUIQuestEntry::BRANCH: {
-            const auto* row = propQuest().get(quest->id_);
-            if (row)
-                main_ttf_->set_string(row->Name);
-            else
-                log_quest_ui("set_current_quest, no propQuest row " + std::to_string(quest->id_));
-            state_text(quest->state_);
-            break;
+    const int type = quest->type_.value_or(QUEST_TYPE_MAIN);
+    if (type == QUEST_TYPE_MAIN || type == QUEST_TYPE_BRANCH) {
+        if (const auto* row = propQuest().get(quest->id_))
+            main_ttf_->set_string(row->Name);
+        else
+            log_quest_ui("set_current_quest, no propQuest row " + std::to_string(quest->id_));
+        state_text(quest->state_);
+    } else if (type == QUEST_TYPE_DAY) {
+        main_ttf_->set_string(quest->name_);
+        state_text(quest->state_);
+    } else if (type == QUEST_TYPE_NOT) {
+        main_ttf_->set_string(quest->name_);
+        if (quest->need_lev_ > 0) {
+            main_status_ttf_->set_string("(" + std::to_string(quest->need_lev_) + "级可接)");
+            main_status_ttf_->set_color(KzColor::create(KzColor::NORMAL));
         }
-        case KzUIQuestEntry::DAY:
-            main_ttf_->set_string(quest->name_);
-            state_text(quest->state_);
-            break;
-        case KzUIQuestEntry::NOT:
-            main_ttf_->set_string(quest->name_);
-            if (quest->need_lev_ > 0) {
-                main_status_ttf_->set_string("(" + std::to_string(quest->need_lev_) + "级可接)");
-                main_status_ttf_->set_color(KzColor::create(KzColor::NORMAL));
-            }
-            break;
     }
     layout_texts();
     if (guide) guide->unlock_ui();
@@ -205,22 +202,19 @@ void KzUIQuest::on_touch_end() {
 }
 
 void KzUIQuest::act() {
-    auto& seams = KzHudSeams::instance();
-    const auto quest = *current_quest_;
-    switch (quest.type_) {
-        case KzUIQuestEntry::MAIN:
-        case KzUIQuestEntry::BRANCH:
-            if (own_level() > QUEST_LOG_LEVEL && quest.state_ == 0)
-                KzHudSeams::call(seams.open_quest_view);
-            else
-                KzHudSeams::call(seams.do_quest, quest);
-            break;
-        case KzUIQuestEntry::DAY:
-            KzHudSeams::call(seams.open_daily_view);
-            break;
-        case KzUIQuestEntry::NOT:
-            if (auto& show = kz_show_exp_tip()) show();
-            break;
+    const auto quest = current_quest_;
+    const int type = quest->type_.value_or(QUEST_TYPE_MAIN);
+    auto quests = kz_quest_controller();
+    if (type == QUEST_TYPE_MAIN || type == QUEST_TYPE_BRANCH) {
+        if (!quests) return;
+        if (own_level() > QUEST_LOG_LEVEL && quest->state_ == 0)
+            quests->open_quest_view();
+        else
+            quests->do_quest(quest);
+    } else if (type == QUEST_TYPE_DAY) {
+        KzHudSeams::call(KzHudSeams::instance().open_daily_view);
+    } else if (type == QUEST_TYPE_NOT) {
+        if (auto& show = kz_show_exp_tip()) show();
     }
 }
 

@@ -9,15 +9,15 @@
 #include <memory>
 #include <optional>
 
-#include "src/legacy/Layer/KzHudSeams.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 
 class KzButton;
 class KzLabelTTF;
 class KzMapFigure;
 class KzSprite;
 
-class KzUIQuest : public KzLayer {
+class KzUIQuest : public KzLayer, public KzQuestTracker {
 public:
     static constexpr int GUIDE_LEVEL = 20;
     // Idle frames after which the hand shows (on the 61st).
@@ -28,8 +28,9 @@ public:
     static std::shared_ptr<KzUIQuest> create();
     KzUIQuest();
 
-    // Shows the record, or hides the texts given none; the tutorial's UI lock follows.
-    void set_current_quest(const std::optional<KzUIQuestEntry>& quest);
+    // Shows the record (main, branch, daily or no-quest entry), or hides the texts given none;
+    // the tutorial's UI lock follows.
+    void set_current_quest(const KzQuestRecordPtr& quest) override;
     // The hit box: the background's box with its height doubled about its centre.
     bool is_in_pos(double x, double y) override;
 
@@ -43,7 +44,7 @@ public:
     std::shared_ptr<KzMapFigure> player_;
     int level_ = 1;
     int guide_level_ = GUIDE_LEVEL;
-    std::optional<KzUIQuestEntry> current_quest_;
+    KzQuestRecordPtr current_quest_;
     std::shared_ptr<KzSprite> quest_bg_;
     std::shared_ptr<KzSprite> main_logo_;
     std::shared_ptr<KzLabelTTF> main_ttf_;

@@ -3,7 +3,6 @@
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzHudSeams.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyTouch.hpp"
@@ -12,6 +11,7 @@
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/NewGuide/KzFrameLoop.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
 namespace {
@@ -84,7 +84,7 @@ void KzSysOpenView::set_open_sys(const KzUIButtonRow& row, const std::string& de
 }
 
 void KzSysOpenView::show() {
-    KzHudSeams::call(KzHudSeams::instance().close_npcview);
+    if (auto quests = kz_quest_controller()) quests->close_npcview();
     auto& services = KzUiServices::instance();
     std::shared_ptr<KzNode> scene =
         has_scene_ ? scene_.lock() : (services.current_scene ? services.current_scene() : nullptr);

@@ -23,6 +23,7 @@
 #include "src/legacy/NewGuide/KzSysOpenView.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
@@ -134,7 +135,6 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
         const char* line;
     };
     const Case owned[] = {
-        {ui->bottom_ui_button_.get(), "quest", "open_quest: KzQuestController:open_quest_view"},
         {ui->bottom_ui_button_.get(), "stove", "open_stove: KzStoveController:open_stove"},
         {ui->bottom_ui_button_.get(), "skill", "open_skill: KzSkillController:open_view"},
         {ui->bottom_ui_button_.get(), "guanxing", "open_destiny: KzDestinyController:open_destiny"},
@@ -163,7 +163,13 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
     EXPECT_TRUE(client.waitForLog("open_brother: KzBrotherController:open_brother", 2))
         << "the key holds the later row's button";
 
-    // The world map opens its window.
+    // The quest log and the world map open their windows.
+    tap_button(*ui->bottom_ui_button_->button("quest"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return kz_quest_controller()->quest_view_ != nullptr; }, "the quest log"));
+    kz_quest_controller()->close_quest_view();
+    client.step(2);
+
     tap_button(*ui->top_ui_button_->button("worldmap"));
     ASSERT_TRUE(client.runUntil(
         [&] {
@@ -220,11 +226,9 @@ TEST_F(Hud, ALevelUpFromTheServerPlaysTheUnlock) {
 
     // Under the guide a tap on another button is swallowed; the tap on the new one passes,
     // closes the guide and runs its entry.
-    const auto before = client.logLines().size();
     tap_button(*ui->bottom_ui_button_->button("quest"));
     client.step(2);
-    for (size_t i = before; i < client.logLines().size(); ++i)
-        EXPECT_EQ(client.logLines()[i].find("open_quest:"), std::string::npos) << client.logLines()[i];
+    EXPECT_EQ(kz_quest_controller()->quest_view_, nullptr) << "the guide swallowed the tap";
     tap_button(*rank);
     EXPECT_TRUE(client.waitForLog("open_rank: KzRankController:open_view", 2));
     EXPECT_FALSE(guide->guidelayer_);

@@ -33,7 +33,7 @@ using Hud = HudFixture;
 
 TEST_F(Hud, CheckOpenByLevelByQuestAndForAnUnknownSystem) {
     auto open = KzSession::get<KzOpenController>(KzOpenController::MEMBER);
-    propOpen();  // its load files the SYS_ constants
+    propOpen();                                                        // its load files the SYS_ constants
     const int64_t skill3 = *KzIdConst::resolve("SYS_SKILL3");          // quest 5
     const int64_t practice = *KzIdConst::resolve("SYS_LEAVE_REWARD");  // level 20
     struct Case {
@@ -136,17 +136,25 @@ TEST_F(Hud, HeaderLevelAndVipDigits) {
 TEST_F(Hud, TrackerTextsByQuestKind) {
     auto ui = enter_town();
     auto& tracker = *ui->ui_quest_;
-    using E = KzUIQuestEntry;
+    auto record = [](std::optional<int> type, int state, int id, const char* name, int need) {
+        auto r = std::make_shared<KzQuestRecord>();
+        r->type_ = type;
+        r->state_ = state;
+        r->id_ = id;
+        r->name_ = name;
+        r->need_lev_ = need;
+        return r;
+    };
     struct Case {
-        E entry;
+        KzQuestRecordPtr entry;
         const char* name;
         const char* state;
     };
     const Case cases[] = {
-        {{E::MAIN, QUEST_STATE_ROLL, 1, "", -1}, "初入江湖（1）", "(未完成)"},
-        {{E::BRANCH, QUEST_STATE_ACCEPT, 2, "", -1}, "初入江湖（2）", "(可接)"},
-        {{E::DAY, QUEST_STATE_COMPLETE, 0, "每日任务", -1}, "每日任务", "(完成)"},
-        {{E::NOT, 0, 0, "暂无任务", 25}, "暂无任务", "(25级可接)"},
+        {record(QUEST_TYPE_MAIN, QUEST_STATE_ROLL, 1, "", -1), "初入江湖（1）", "(未完成)"},
+        {record(QUEST_TYPE_BRANCH, QUEST_STATE_ACCEPT, 2, "", -1), "初入江湖（2）", "(可接)"},
+        {record(QUEST_TYPE_DAY, QUEST_STATE_COMPLETE, 0, "每日任务", -1), "每日任务", "(完成)"},
+        {record(QUEST_TYPE_NOT, 0, 0, "暂无任务", 25), "暂无任务", "(25级可接)"},
     };
     for (const auto& c : cases) {
         guide->lock_ui();
@@ -155,20 +163,21 @@ TEST_F(Hud, TrackerTextsByQuestKind) {
         EXPECT_EQ(tracker.main_status_ttf_->get_string(), c.state);
         EXPECT_FALSE(guide->get_uilock()) << "a shown record releases the tutorial";
     }
-    tracker.set_current_quest(std::nullopt);
+    tracker.set_current_quest(nullptr);
     EXPECT_FALSE(*tracker.main_ttf_->get_is_visible());
     EXPECT_TRUE(guide->get_uilock());
 
-    // A tap inside the doubled box runs the quest.
-    std::vector<int> run;
-    KzHudSeams::instance().do_quest = [&](const KzUIQuestEntry& e) { run.push_back(e.id_); };
-    tracker.set_current_quest(KzUIQuestEntry{E::MAIN, QUEST_STATE_ROLL, 1, "", -1});
+    // A tap inside the doubled box acts on the record: the daily entry opens the daily page.
+    int daily = 0;
+    KzHudSeams::instance().open_daily_view = [&] { ++daily; };
+    tracker.set_current_quest(record(QUEST_TYPE_DAY, QUEST_STATE_ROLL, 0, "每日任务", -1));
     const LegacyPoint left = centre(*tracker.quest_bg_);
     const double h = tracker.quest_bg_->get_content_size()->height;
     EXPECT_TRUE(tracker.is_in_pos(left.x + 5, left.y + h * 0.9));
     EXPECT_FALSE(tracker.is_in_pos(left.x + 5, left.y + h * 1.1));
+    EXPECT_FALSE(tracker.is_in_pos(left.x - 1, left.y));
     tap(left.x + 5, left.y);
-    EXPECT_EQ(run, std::vector<int>{1});
+    EXPECT_EQ(daily, 1);
 }
 
 TEST_F(Hud, AnUnlockOutsideATownWaitsForTheNextTownHud) {
