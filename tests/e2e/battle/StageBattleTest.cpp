@@ -271,7 +271,7 @@ TEST_F(StageBattle, TheWayOutOfTheFirstRoomLeadsIntoTheSecond) {
     constexpr int TWO_ROOMS = 10104;
     kztest::WorldSeed seed(servers.gameData());
     for (int stage : {10101, 10102, 10103}) seed.stage(own_, stage, 3);
-    seed.level(own_, 4);
+    seed.level(own_, 10);  // strong enough for four waves
     ASSERT_TRUE(enter_stage(TWO_ROOMS));
     EXPECT_EQ(field().model_->max_room_, 2);
     ASSERT_TRUE(client.runUntil([&] { return field().is_running_state(); }, "the fight's start", 30));
