@@ -470,6 +470,21 @@ void collectIcons(const fs::path& data, Inventory& inv) {
             }
 }
 
+// The world map's sheet: the world picture and a button for every city of the city list.
+void collectWorldMap(const fs::path& data, Inventory& inv) {
+    const std::string sheet = "res/images/worldmap/worldmap.plist";
+    Picture world;
+    world.name = "worldmap", world.kind = Kind::Background, world.width = 960, world.height = 640;
+    inv.addFrame(sheet, world);
+    const json cities = readJson(data / "prop_world_map.json");
+    for (const auto& [row, city] : cities.items()) {
+        if (!city.is_object() || !city.contains("IconName") || !city["IconName"].is_string()) continue;
+        Picture p;
+        p.name = city["IconName"].get<std::string>(), p.kind = Kind::Icon, p.width = 120, p.height = 80;
+        inv.addFrame(sheet, p);
+    }
+}
+
 void collectResources(const fs::path& data, Inventory& inv) {
     const json list = readJson(data / "prop_resource.json");
     for (const auto& [path, wanted] : list.items()) {
@@ -520,6 +535,7 @@ Inventory collect(const fs::path& source) {
     collectResourceNames(source, inv);
     collectWindowBackgrounds(source, inv);
     collectIcons(data, inv);
+    collectWorldMap(data, inv);
     collectResources(data, inv);
     collectCodeLiterals(source, inv, namedSheets);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it

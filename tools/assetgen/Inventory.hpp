@@ -3,9 +3,10 @@
 // and the model sheet index (frames of every action), the scene sheet index and the scene
 // records (backgrounds), the game layer's layout records (textures at their sizes), the
 // resource-name tables, the common utilities' window backgrounds and the skill-icon table
-// (shared window frames and icons, all in the sheet loaded at launch), the resource list (single
-// pictures), and the sheets, pictures and frames the game layer's code names as literals. Paths are relative
-// to the resource root ("res/images/...").
+// (shared window frames and icons, all in the sheet loaded at launch), the world map's city
+// list (its own sheet), the resource list (single pictures), and the sheets, pictures and
+// frames the game layer's code names as literals. Paths are relative to the resource root
+// ("res/images/...").
 #include <filesystem>
 #include <map>
 #include <string>

@@ -42,6 +42,9 @@ extern const KzAnimationFrames BORN_EFFECT3;
 extern const KzAnimationFrames DEAD_EFFECT;
 extern const KzAnimationFrames ENTER_EXITER_EFFECT;
 extern const KzAnimationFrames ARROWS_EFFECT;
+// The loop of a map exit's portal, as the exit sheet holds it (KzExiter reads the frames by
+// number until the first one missing).
+extern const KzAnimationFrames EXITER_LOOP;
 
 // An animation set by its name ("BORN_EFFECT2" ...); nullptr for an unknown name.
 const KzAnimationFrames* animation_by_name(std::string_view name);
@@ -58,6 +61,13 @@ inline constexpr const char* XIUWEI = "frameui_xiuwei";
 inline constexpr const char* FRIEND_FIGURE_BG = "frameui_friend_figure_bg";
 inline constexpr const char* HP = "battleui_hp";
 inline constexpr const char* HP_BAR = "battleui_hp_bar";
+// The ground shadow under a character of the town: another's, the own character's.
+inline constexpr const char* SHADOW = "frameui_shadow1";
+inline constexpr const char* SHADOW_OWN = "frameui_shadow2";
+// The town joystick: its ring at rest, the ring while held, the knob.
+inline constexpr const char* PAD_NORMAL = "frameui_padnormal";
+inline constexpr const char* PAD_BG = "frameui_padbg";
+inline constexpr const char* PAD_CENTER = "frameui_padcenter";
 // The word for claiming a reward, drawn on the arena's reward button.
 inline constexpr const char* WORD_LING_QU = "frameui_payget";
 

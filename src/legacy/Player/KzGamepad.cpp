@@ -6,6 +6,7 @@
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/InputListener.hpp"
 #include "platform/engine/core/IntervalAction.hpp"
+#include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/LegacyCompat.hpp"
@@ -121,9 +122,9 @@ void KzGamepad::set_pad(double x, double y) {
     clear_pad();
     base_pos_ = {x, y};
     if (!pad_normal_) {
-        pad_normal_ = add_sprite("frameui_padnormal", base_pos_, std::make_pair(0.5, 0.5));
-        padbg_ = add_sprite("frameui_padbg", base_pos_, std::make_pair(0.5, 0.5));
-        pad_ = add_sprite("frameui_padcenter", base_pos_, std::make_pair(0.5, 0.5));
+        pad_normal_ = add_sprite(KzResourceName::PAD_NORMAL, base_pos_, std::make_pair(0.5, 0.5));
+        padbg_ = add_sprite(KzResourceName::PAD_BG, base_pos_, std::make_pair(0.5, 0.5));
+        pad_ = add_sprite(KzResourceName::PAD_CENTER, base_pos_, std::make_pair(0.5, 0.5));
     }
     for (const auto& sprite : {pad_normal_, padbg_, pad_})
         if (sprite) sprite->set_point_position(base_pos_);

@@ -1,16 +1,17 @@
 #include "src/legacy/Player/KzNpc.hpp"
-#include "src/legacy/ModuleRegistry.hpp"
 
 #include <cmath>
 
 #include "platform/engine/core/CompositeActions.hpp"
 #include "src/legacy/Battle/KzBattleAnimationMng.hpp"
 #include "src/legacy/Battle/KzBattlePlayer.hpp"
+#include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerSeams.hpp"
 
@@ -54,7 +55,7 @@ void KzNpc::init() {
     const double px = 40.0 * model_->x_.value_or(0);
     const double py = std::fabs(height - 40.0 * model_->y_.value_or(0));
 
-    uishadow_ = add_sprite("frameui_shadow1", {0, 0});
+    uishadow_ = add_sprite(KzResourceName::SHADOW, {0, 0});
     normal_player_ = std::make_shared<KzBattlePlayer>();
     add_child(normal_player_);
     animates_ = KzBattleAnimationMng::get(res_id_, nullptr, {IDLE});

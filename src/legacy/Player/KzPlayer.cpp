@@ -59,7 +59,7 @@ bool KzPlayer::is_owner_record() const {
 void KzPlayer::init() {
     res_id_ = player_model_ && player_model_->job_ ? *player_model_->job_ : 1;
     const bool own = is_owner_record();
-    uishadow_ = add_sprite(own ? "frameui_shadow2" : "frameui_shadow1", {0, 0});
+    uishadow_ = add_sprite(own ? KzResourceName::SHADOW_OWN : KzResourceName::SHADOW, {0, 0});
 
     normal_player_ = std::make_shared<KzBattlePlayer>();
     add_child(normal_player_);

@@ -8,6 +8,7 @@
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/CompositeActions.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Data/prop_scene_overview.hpp"
 #include "src/legacy/GlobalDefine.hpp"
@@ -21,7 +22,6 @@
 #include "src/legacy/Scene/KzSceneConst.hpp"
 
 namespace {
-constexpr const char* kFirstFrame = "act_exit_0000";
 constexpr double kFrameSeconds = 0.15;
 constexpr int kMostFrames = 16;
 }  // namespace
@@ -53,12 +53,13 @@ void KzExiter::build(const KzSceneExit& entry, const KzSceneRecord& record) {
     y_ = KzTileUtil::changeY_to_pixs(static_cast<double>(entry.y), height);
     z_ = height - y_;
 
-    if (!KzUtil::get_sprite_frame_by_name(kFirstFrame))
+    const std::string& first = KzResourceName::EXITER_LOOP.frames.front();
+    if (!KzUtil::get_sprite_frame_by_name(first))
         KzUtil::add_sprite_frames_with_file(std::string(RESOURCE_PATH) + "exit/act_exit.plist");
     // Without its sheet the portal shows a stand-in of its own and still works as an exit: a
     // missing picture must not end the town.
-    if (!KzUtil::get_sprite_frame_by_name(kFirstFrame)) engine::log("[ERR] [KzExiter] no exiter resource");
-    set_sprite_from_frame_name(kFirstFrame);
+    if (!KzUtil::get_sprite_frame_by_name(first)) engine::log("[ERR] [KzExiter] no exiter resource");
+    set_sprite_from_frame_name(first);
     set_anchor_point(0.5, 0.5);
     set_position(x_, y_);
 

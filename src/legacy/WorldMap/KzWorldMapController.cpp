@@ -58,6 +58,10 @@ bool KzWorldMapController::is_scene_access(int scene_id) const {
     });
 }
 
+void open_worldmap() {
+    if (auto controller = kz_worldmap_controller()) controller->syn_open_worldmap();
+}
+
 namespace {
 const bool filed = [] {
     KzSession::file_member<KzWorldMapController>(KzWorldMapController::MEMBER);

@@ -30,3 +30,7 @@ public:
 
 // KzSession.KzWorldMapController; nullptr while the session has none.
 std::shared_ptr<KzWorldMapController> kz_worldmap_controller();
+
+// The entry of the town's map button: the world map with no city chosen (its sheet loaded
+// behind the network-wait overlay). Nothing without a session.
+void open_worldmap();

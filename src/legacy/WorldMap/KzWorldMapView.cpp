@@ -4,6 +4,7 @@
 
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/cache/SpriteFrameCache.hpp"
+#include "platform/engine/core/Node.hpp"
 #include "platform/engine/texture/TextureCache.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_world_map.hpp"
@@ -41,6 +42,7 @@ KzWorldMapView::KzWorldMapView() {
         },
         TOUCH_LAYER_VIEW);
     close->set_position(g_pos_rightTop.x - 50 * g_res, g_pos_rightTop.y - 50 * g_res);
+    if (close->core()) close->core()->setName("worldmap_close_button_");
     close_button_ = close;
     add_child(close_button_, kCloseButtonZ);
 
@@ -68,6 +70,7 @@ void KzWorldMapView::update_worldmap_city() {
         });
         button->set_anchor_point(0.5, 0.5);
         button->set_position(static_cast<double>(city.X) * g_res, static_cast<double>(city.Y) * g_res);
+        if (button->core()) button->core()->setName(city.IconName);
         worldmap_bg_->add_child(button);
         city_sprite_list_[row_number] = button;
     }

@@ -14,13 +14,18 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
+#include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 #include "src/legacy/WorldMap/KzWorldMapView.hpp"
@@ -244,6 +249,39 @@ TEST_F(Town, TheExitLeadsToTheNextTownAndAShutTownRefuses) {
                                 "the refusal at the exit to 103", 30));
     ASSERT_TRUE(client.screenshot("town-102-refused"));
     EXPECT_TRUE(in_town(TOWN_B));
+}
+
+TEST_F(Town, TheWorldMapShowsTheReachedCitiesAndAsksForACitysStages) {
+    enter_town();
+    // The cities follow the quest lists of the world entry.
+    ASSERT_TRUE(client.runUntil([&] { return kz_quest_controller() && kz_quest_controller()->knows(24); },
+                                "the quest lists"));
+    // The town's map button runs this entry.
+    open_worldmap();
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.find("worldmap_close_button_") != nullptr; }, "the world map"));
+    // Quest 23 finished: 101 and 102 are reached, 103 (quest 51) is not.
+    ASSERT_TRUE(client.runUntil(
+        [&] { return client.find("map_pansidong") != nullptr && client.find("map_huaguoshan") != nullptr; },
+        "the buttons of towns 101 and 102"));
+    EXPECT_FALSE(client.find("map_changancheng"));
+    EXPECT_FALSE(kz_layer_mng()->layer_top_->wait_layer_) << "no city chosen: the wait ends with the sheet";
+    client.runFor(0.3);
+    ASSERT_TRUE(client.screenshot("world-map"));
+
+    // A city's button asks the server for that city's stages.
+    auto scenes = kz_scene_controller();
+    scenes->stage_list_.clear();
+    ASSERT_TRUE(client.tap("map_huaguoshan"));
+    ASSERT_TRUE(client.runUntil([&] { return !scenes->stage_list_.empty(); }, "the stages of town 102"));
+    for (const auto& stage : scenes->stage_list_)
+        if (stage.open_flag_) EXPECT_EQ(propStage().get(stage.stage_id_)->SceneID, TOWN_B) << stage.stage_id_;
+
+    ASSERT_TRUE(client.tap("worldmap_close_button_"));
+    ASSERT_TRUE(client.runUntil([&] { return client.find("worldmap_close_button_") == nullptr; },
+                                "the world map to close"));
+    EXPECT_FALSE(kz_worldmap_controller()->worldmap_view_);
+    EXPECT_TRUE(in_town(TOWN_A));
 }
 
 TEST_F(Town, ALevelPastThePatchLevelAsksForTheDownload) {

@@ -113,10 +113,13 @@ TEST_F(AssetCoverage, SharedFramesIconsAndLayoutTexturesAreInTheLaunchSheets) {
         ASSERT_NE(frames, nullptr) << set;
         names.insert(frames->frames.begin(), frames->frames.end());
     }
-    for (const char* one : {KzResourceName::COPYSCENE_CLOSE, KzResourceName::BUTTON,
-                            KzResourceName::RED_BUTTON, KzResourceName::SQUARE_BUTTON,
-                            KzResourceName::CHENGSE_BUTTON, KzResourceName::HP, KzResourceName::HP_BAR})
+    for (const char* one :
+         {KzResourceName::COPYSCENE_CLOSE, KzResourceName::BUTTON, KzResourceName::RED_BUTTON,
+          KzResourceName::SQUARE_BUTTON, KzResourceName::CHENGSE_BUTTON, KzResourceName::HP,
+          KzResourceName::HP_BAR, KzResourceName::SHADOW, KzResourceName::SHADOW_OWN,
+          KzResourceName::PAD_NORMAL, KzResourceName::PAD_BG, KzResourceName::PAD_CENTER})
         names.insert(one);
+    names.insert(KzResourceName::EXITER_LOOP.frames.begin(), KzResourceName::EXITER_LOOP.frames.end());
     const json icons = readJson(kData / "prop_skill_icons.json");
     for (const auto& [job, bySkill] : icons.items())
         for (const auto& [skill, frame] : bySkill.items()) names.insert(frame.get<std::string>());
@@ -128,6 +131,15 @@ TEST_F(AssetCoverage, SharedFramesIconsAndLayoutTexturesAreInTheLaunchSheets) {
     };
     for (const auto& file : fs::directory_iterator(kData / "layouts")) walk(readJson(file.path()));
     EXPECT_GT(names.size(), 60u);
+    EXPECT_EQ(missing(names), std::vector<std::string>{});
+}
+
+TEST_F(AssetCoverage, TheWorldMapSheetHoldsThePictureAndEveryCitysButton) {
+    ASSERT_TRUE(load({"res/images/worldmap/worldmap.plist"}));
+    std::set<std::string> names{"worldmap"};
+    const json cities = readJson(kData / "prop_world_map.json");
+    for (const auto& [row, city] : cities.items()) names.insert(city.at("IconName").get<std::string>());
+    EXPECT_EQ(names.size(), 6u);
     EXPECT_EQ(missing(names), std::vector<std::string>{});
 }
 

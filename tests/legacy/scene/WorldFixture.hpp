@@ -30,6 +30,7 @@
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/CNetWork.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
@@ -177,7 +178,10 @@ protected:
 
         ASSERT_GT(port_ = capture.start(), 0);
         ASSERT_TRUE(g_socket()->connect("127.0.0.1", port_));
-        ASSERT_TRUE(until([&] { return capture.links() == 1; }));
+        // Both ends: the server has taken the link and the client's socket knows it is up (a
+        // request sent before that would be refused and start a reconnection).
+        ASSERT_TRUE(
+            until([&] { return capture.links() == 1 && g_socket()->core_->get_socket()->isConnected(); }));
         mng->run_scene();
     }
     void TearDown() override {

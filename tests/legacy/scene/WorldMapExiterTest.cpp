@@ -82,15 +82,19 @@ TEST_F(WorldMapTest, TheMapShowsTheReachedCitiesAndATapOpensTheirChooser) {
     ASSERT_EQ(view->city_sprite_list_.size(), 2u);
     EXPECT_TRUE(view->city_sprite_list_.count(1));
     EXPECT_TRUE(view->city_sprite_list_.count(2));
-    // The picture covers the design screen.
-    const double scale = std::max(g_winSize.width / 480, g_winSize.height / 320);
+    // The picture covers the design screen (the world map's own sheet may bring a picture of
+    // another size than the stand-in above).
+    const auto picture = view->worldmap_bg_->get_content_size();
+    ASSERT_TRUE(picture && picture->width > 0 && picture->height > 0);
+    const double scale = std::max(g_winSize.width / picture->width, g_winSize.height / picture->height);
     EXPECT_DOUBLE_EQ(view->worldmap_bg_->get_scale(), scale);
     // A second opening keeps the one window.
     world()->open_worldmap();
     EXPECT_EQ(world()->worldmap_view_, view);
 
     // City 102 sits at (870, 210) on the picture, which is centred on the screen.
-    const double left = g_pos_center.x - 240 * scale, bottom = g_pos_center.y - 160 * scale;
+    const double left = g_pos_center.x - picture->width / 2 * scale,
+                 bottom = g_pos_center.y - picture->height / 2 * scale;
     driver.tap(left + 870 * scale, bottom + 210 * scale);
     EXPECT_EQ(chooser_scenes, std::vector<int>{102});
     ASSERT_TRUE(until([&] { return capture.count(PT_STAGE_LIST_BY_RESID) == 1; }));
