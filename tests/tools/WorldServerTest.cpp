@@ -7,7 +7,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "platform/native/Packet.hpp"
@@ -15,12 +17,14 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_item.hpp"
+#include "src/legacy/Data/prop_monster.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "tests/tools/ChildProcess.hpp"
 #include "tests/tools/TestClient.hpp"
 #include "tests/tools/WorldSeed.hpp"
+#include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/Store.hpp"
 #include "tools/gameserver/world/World.hpp"
 
@@ -937,6 +941,109 @@ TEST_F(WorldTownTest, StageListsHoldThePassedStagesAndTheNextOne) {
     EXPECT_EQ(list(PT_TANGSHENG_STAGE_LIST, ST_TANGSHENG_STAGE_LIST), std::vector<uint32_t>{40101});
     EXPECT_EQ(list(PT_QISHIER_STAGE_LIST, ST_QISHIER_STAGE_LIST), std::vector<uint32_t>{50101});
     EXPECT_TRUE(list(PT_BATTLEFIELD_STAGE_LIST, ST_BATTLEFIELD_STAGE_LIST).empty());
+}
+
+// The stage's battle data as the client reads it: the own character's record, then every
+// wave of every room with each monster of its group.
+TEST_F(WorldTownTest, AStageIsEnteredWithItsBattleDataAndLeftForTheTown) {
+    auto w = seed();
+    const int64_t id = w.role("sun", "孙悟空", 1, kFirstTown, 24, 10);
+    w.level(id, 10);
+    auto c = play("sun");
+    auto refusal = [&](uint32_t stage) {
+        c->send(PT_ENTER_STAGE, {Field::u32(stage), Field::u32(0)});
+        if (!expectNext(*c, ST_REMOVE_WAIT)) return 0u;
+        auto p = expectNext(*c, ST_ENTER_STAGE_ERROR);
+        if (!p) return 0u;
+        EXPECT_EQ(p->readUint(), stage);
+        const uint32_t code = p->readUint();
+        EXPECT_EQ(p->remaining(), 0u);
+        return code;
+    };
+    EXPECT_EQ(refusal(99999), 1u) << "no such stage";
+    EXPECT_EQ(refusal(101), 1u) << "a town is no stage";
+    EXPECT_EQ(refusal(10201), 2u) << "level 21 and up";
+    EXPECT_EQ(refusal(10102), 5u) << "10101 not passed yet";
+
+    c->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(0)});
+    auto notice = expectNext(*c, ST_NTF_TELEPORT);
+    ASSERT_TRUE(notice);
+    const auto& scene = prop_scenes().get(10101);
+    EXPECT_EQ(notice->readUint(), 10101u);
+    EXPECT_EQ(notice->readUint(), static_cast<uint32_t>(scene.enter_pos.at(0).x));
+    EXPECT_EQ(notice->readUint(), static_cast<uint32_t>(scene.enter_pos.at(0).y));
+    c->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(0)});
+    EXPECT_EQ(expectHint(*c), "战斗中");
+
+    c->send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+    auto data = expectNext(*c, ST_ENTER_STAGE);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->readUint(), 10101u);
+    ASSERT_EQ(data->readUint(), 1u) << "one player";
+    EXPECT_EQ(data->readUint(), static_cast<uint32_t>(id));
+    ASSERT_EQ(data->readInt(), 1) << "one fighter";
+    EXPECT_EQ(data->readUint(), static_cast<uint32_t>(id));
+    EXPECT_EQ(data->readString(), "孙悟空");
+    EXPECT_EQ(data->readUint(), static_cast<uint32_t>(id)) << "the main partner is the role";
+    EXPECT_EQ(data->readUint(), 1u) << "a player character";
+    data->readUint();  // object id
+    data->readUint();  // update index
+    EXPECT_EQ(data->readInt(), 1) << "team";
+    EXPECT_EQ(data->readUint(), 1u) << "the combatant is the job";
+    std::map<uint16_t, int32_t> values;
+    for (uint8_t n = data->readUbyte(); n > 0; --n) {
+        const uint16_t code = data->readUshort();
+        values[code] = data->readInt();
+    }
+    EXPECT_EQ(values[KzAttrCode::LV], 10);
+    EXPECT_GT(values[KzAttrCode::MAX_HP], 0);
+    EXPECT_GT(values[KzAttrCode::MELEE_ATK], 0);
+    std::vector<uint32_t> skills;
+    for (uint32_t n = data->readUint(); n > 0; --n) {
+        skills.push_back(data->readUint());
+        EXPECT_EQ(data->readUint(), 1u) << "skill level";
+    }
+    EXPECT_EQ(skills, (std::vector<uint32_t>{310, 320, 330, 340})) << "the job's main skills";
+    ASSERT_EQ(data->readUint(), scene.monster_list.size());
+    std::set<uint32_t> objects;
+    for (const auto& room : scene.monster_list) {
+        ASSERT_EQ(data->readUint(), room.size());
+        for (const auto& wave : room) {
+            EXPECT_EQ(data->readUint(), static_cast<uint32_t>(wave.group));
+            EXPECT_EQ(data->readUint(), static_cast<uint32_t>(wave.interval));
+            const auto& spawns = propMonster().get(wave.group)->MonList;
+            ASSERT_EQ(data->readUint(), spawns.size());
+            for (size_t i = 0; i < spawns.size(); ++i) {
+                EXPECT_TRUE(objects.insert(data->readUint()).second) << "object ids are distinct";
+                data->readUint();  // update index
+                EXPECT_EQ(data->readUint(), static_cast<uint32_t>(spawns[i].combatant));
+                const uint32_t hp = data->readUint();
+                EXPECT_GT(hp, 0u);
+                EXPECT_EQ(data->readUint(), hp) << "at full health";
+                for (int v = 0; v < 9; ++v) data->readUint();
+                EXPECT_EQ(data->readUint(), i + 1) << "the spawn row, from 1";
+            }
+        }
+    }
+    EXPECT_FALSE(data->isBad());
+    EXPECT_EQ(data->remaining(), 0u);
+
+    // Out of the stage: back on the town tile it left, its entry counted.
+    c->send(PT_EXIT_STAGE);
+    auto back = expectNext(*c, ST_NTF_TELEPORT);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->readUint(), static_cast<uint32_t>(kFirstTown));
+    EXPECT_EQ(back->readUint(), 24u);
+    EXPECT_EQ(back->readUint(), 10u);
+    c->send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+    EXPECT_TRUE(expectNext(*c, ST_ALL_NPC));
+    c->send(PT_EXIT_STAGE);
+    EXPECT_EQ(expectHint(*c), "不在副本中");
+    tools::world::Store store(server.data() / "world.sqlite", tools::world::World::schemaText());
+    const auto entry = tools::world::stages::find(store, id, 10101);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->times, 1);
+    EXPECT_EQ(entry->rank, 0) << "entered, not passed";
 }
 
 TEST_F(WorldTownTest, ALevelGrantSendsTheValuesAndTheLevelUp) {

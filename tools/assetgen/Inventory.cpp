@@ -126,6 +126,9 @@ Picture sharedPicture(const std::string& name) {
         if (contains(name, "setting_")) p.width = p.height = 80;
         if (contains(name, "_bg") || contains(name, "select"))
             p.kind = Kind::Panel, p.width = 240, p.height = 64;
+    } else if (name.rfind("count_down_", 0) == 0) {
+        // The battle's count-down: a window large enough to carry its name.
+        p.kind = Kind::Panel, p.width = 240, p.height = 140;
     } else {
         p.kind = Kind::Panel, p.width = 96, p.height = 64;
         if (contains(name, "shuimo"))
@@ -225,6 +228,11 @@ void collectScenes(const fs::path& data, Inventory& inv, std::set<std::string>& 
 
 void walkLayout(const json& record, Inventory& inv) {
     if (!record.is_object()) return;
+    // A layout file holds its symbol and the record tree under "root".
+    if (auto root = record.find("root"); root != record.end() && !record.contains("class")) {
+        walkLayout(*root, inv);
+        return;
+    }
     const std::string cls = record.value("class", "");
     const double w = record.value("width", 0.0), h = record.value("height", 0.0);
     for (const char* key : {"texture", "selectedTexture", "disabledTexture", "normal", "skin", "bar"}) {
@@ -255,8 +263,8 @@ void collectResourceNames(const fs::path& source, Inventory& inv) {
     static const std::regex quoted("\"([a-z][a-z0-9_]*[a-z0-9])\"");
     // Numbered animation frames: numbered("prefix", first, last, digits).
     static const std::regex numbered(R"re(numbered\("([a-z0-9_]+)",\s*(\d+),\s*(\d+),\s*(\d+)\))re");
-    for (const char* file :
-         {"src/legacy/Common/KzResourceName.hpp", "src/legacy/Common/KzResourceName.cpp"}) {
+    for (const char* file : {"src/legacy/Common/KzResourceName.hpp", "src/legacy/Common/KzResourceName.cpp",
+                             "src/legacy/Battle/KzCountDownLayer.cpp"}) {
         const std::string text = readText(source / file);
         for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it)
             inv.addFrame(Inventory::COMMON_SHEET, sharedPicture((*it)[1].str()));
@@ -293,10 +301,13 @@ void collectWindowBackgrounds(const fs::path& source, Inventory& inv) {
 // relative to "res/images/" in their source.
 void collectCodeSheets(const fs::path& source, std::set<std::string>& namedSheets) {
     static const std::regex sheet("\"([a-z0-9_/]+\\.plist)\"");
-    for (const char* file : {"src/legacy/LaunchAssets.cpp", "src/legacy/Scene/KzSceneGame.cpp"}) {
+    for (const char* file : {"src/legacy/LaunchAssets.cpp", "src/legacy/Scene/KzSceneGame.cpp",
+                             "src/legacy/BattleField/KzBattleFieldSteps.cpp"}) {
         const std::string text = readText(source / file);
-        for (std::sregex_iterator it(text.begin(), text.end(), sheet), end; it != end; ++it)
-            namedSheets.insert("res/images/" + (*it)[1].str());
+        for (std::sregex_iterator it(text.begin(), text.end(), sheet), end; it != end; ++it) {
+            const std::string name = (*it)[1].str();
+            namedSheets.insert(name.rfind("res/", 0) == 0 ? name : "res/images/" + name);
+        }
     }
 }
 

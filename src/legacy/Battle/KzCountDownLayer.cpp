@@ -59,8 +59,8 @@ void KzCountDownLayer::on_touch_move(double, double) {}
 void KzCountDownLayer::on_touch_end(double, double) {}
 
 std::string KzCountDownLayer::frame_for(int countdown) {
-    if (countdown >= 1 && countdown <= 3) return "count_down_" + std::to_string(countdown);
-    if (countdown == 0) return "count_down_begin";
+    static const char* const frames[] = {"count_down_begin", "count_down_1", "count_down_2", "count_down_3"};
+    if (countdown >= 0 && countdown <= 3) return frames[countdown];
     return {};
 }
 

@@ -732,10 +732,13 @@ void KzBattleField::show_dead_effect(KzBattleRole& role, double seconds) {
 std::shared_ptr<KzCountDownLayer> KzBattleField::create_count_down(int count,
                                                                    std::function<void()> end_callback) {
     auto layer = KzCountDownLayer::create(count, std::move(end_callback));
+    // Above the battle screen (its stage stands at STAGE_Z_ORDER): under it the count-down
+    // would be hidden by the map and would let the gamepad be used before the start.
+    constexpr int order = STAGE_Z_ORDER + SHOW_LAYER_VIEW + 1;
     if (scene_) {
-        scene_->add_child(layer, SHOW_LAYER_VIEW + 1);
+        scene_->add_child(layer, order);
     } else if (auto running = engine::Director::instance().getRunningScene()) {
-        running->addChild(layer->core(), SHOW_LAYER_VIEW + 1);
+        running->addChild(layer->core(), order);
     }
     return layer;
 }

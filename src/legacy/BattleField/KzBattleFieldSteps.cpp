@@ -261,10 +261,12 @@ void KzBFTCreateMonster::start() {
             role->set_position(model->get_born_x(), model->get_born_z());
             role->set_sender(field.local_sender_.get());
             field.register_local_role(role);
-            field.show_born_effect(role, model->get_sn(), model->get_born_x(), model->get_born_z());
             field.model_->new_monsters_.push_back(role);
             field.dispatch_event(KzBattleFieldEvent::ON_CREATE_MONSTER, {role});
             field.add_role(role);
+            // After add_role: its fade-in runs on the battle's action manager, which the role
+            // takes there (a manager change drops the actions of the one before).
+            field.show_born_effect(role, model->get_sn(), model->get_born_x(), model->get_born_z());
         }
     };
     delay_ = std::make_unique<KzBattleLoadDelay>(&field, work, [this] { complete(); });

@@ -13,6 +13,7 @@
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/cache/SpriteFrameCache.hpp"
+#include "src/legacy/Battle/KzCountDownLayer.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Data/actions/KzActionAssets.hpp"
 #include "src/legacy/LaunchAssets.hpp"
@@ -129,7 +130,9 @@ TEST_F(AssetCoverage, SharedFramesIconsAndLayoutTexturesAreInTheLaunchSheets) {
             if (r.contains(key)) names.insert(r.at(key).get<std::string>());
         for (const auto& c : r.value("children", json::array())) walk(c);
     };
-    for (const auto& file : fs::directory_iterator(kData / "layouts")) walk(readJson(file.path()));
+    // A layout file holds its record tree under "root".
+    for (const auto& file : fs::directory_iterator(kData / "layouts")) walk(readJson(file.path()).at("root"));
+    for (int count = 0; count <= 3; ++count) names.insert(KzCountDownLayer::frame_for(count));
     EXPECT_GT(names.size(), 60u);
     EXPECT_EQ(missing(names), std::vector<std::string>{});
 }

@@ -5,6 +5,7 @@
 #include "src/legacy/Battle/KzBattleAnimationMng.hpp"
 #include "src/legacy/Battle/KzBattleGamepad.hpp"
 #include "src/legacy/Battle/KzBattleMap.hpp"
+#include "src/legacy/Battle/KzBattlePlayer.hpp"
 #include "src/legacy/Battle/KzBattleRole.hpp"
 #include "src/legacy/Battle/KzBattleSender.hpp"
 #include "src/legacy/Battle/KzBattleTimer.hpp"
@@ -16,6 +17,7 @@
 #include "src/legacy/Core/KzAssetMng.hpp"
 #include "src/legacy/Layout/UICheckBox.hpp"
 #include "src/legacy/Layout/UILabel.hpp"
+#include "src/legacy/Layout/UIStage.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
@@ -283,10 +285,14 @@ TEST_F(FieldFlowTest, MonstersComeOneEveryThreeFramesProtectedUntilTheirAIStarts
     EXPECT_EQ(frames_at[1] - frames_at[0], 3);
     EXPECT_EQ(frames_at[2] - frames_at[1], 3);
     ASSERT_TRUE(run_until([&] { return running_step() == KzBattleFieldTask::WAVE_START; }));
+    // Their born effect has faded them in (the fade runs in battle time, a second long).
+    run_until([] { return false; }, 1.2);
     for (const auto& role : field->roles_) {
         if (role->is_monster()) {
             EXPECT_FALSE(role->is_protected());
             EXPECT_TRUE(role->get_ai() && role->get_ai()->is_running());
+            ASSERT_TRUE(role->normal_player_);
+            EXPECT_EQ(role->normal_player_->core()->getOpacity(), 255);
         }
     }
 }
@@ -313,6 +319,19 @@ TEST_F(FieldFlowTest, TheScreenIsBuiltFromTheLayoutAndTheStage) {
     // A stage without a time limit never shows its clock.
     EXPECT_EQ(field->get_timer()->remain_, 0);
     EXPECT_FALSE(field->get_timer()->is_visible());
+}
+
+// The count-down of the first wave stands over the whole battle screen, where it is seen and
+// takes the touches before the start.
+TEST_F(FieldFlowTest, TheCountDownStandsAboveTheBattleScreen) {
+    make_field(10101);
+    field->init();
+    deliver(BattleData::of_stage(10101).packet());
+    ASSERT_TRUE(run_until([&] { return running_step() == KzBattleFieldTask::COUNT_DOWN; }));
+    ASSERT_TRUE(field->count_down_ && field->stage_);
+    auto* shown = field->count_down_->core().get();
+    ASSERT_EQ(shown->getParent(), field->stage_->core_->getParent());
+    EXPECT_GT(shown->getLocalZOrder(), field->stage_->core_->getLocalZOrder());
 }
 
 // The combo counts the own character's hits: closer than 0.09 s once, a chain ends 2 s after its

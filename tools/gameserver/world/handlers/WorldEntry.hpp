@@ -24,6 +24,14 @@ std::vector<korin::Packet> levelUpPackets(const Role& role);
 // stage data); the world hands the confirmation over when the session is in a stage.
 void stageTeleportComplete(Context& cx, const Role& role);
 
+// The town's view of a role: it comes in (sees everyone there, is seen) or leaves it (the
+// others see it go). Entering the view of a stage scene does nothing.
+void enterTownView(Context& cx, const Role& role);
+void leaveTownView(Context& cx, const Role& role);
+
+// ST_NTF_TELEPORT: to the scene, standing on the tile.
+korin::Packet teleportNotice(int64_t sceneId, int x, int y);
+
 // SPT_CLIENT_RECONNECT: 0 the session is resumed, -1 the player is offline.
 korin::Packet reconnectAnswer(int32_t flag);
 

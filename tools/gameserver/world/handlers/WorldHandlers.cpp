@@ -381,6 +381,18 @@ void leaveWorld(World& world, const Session& gone) {
 
 }  // namespace
 
+void enterTownView(Context& cx, const Role& role) {
+    enterView(cx, role);
+}
+
+void leaveTownView(Context& cx, const Role& role) {
+    leaveView(cx, role);
+}
+
+korin::Packet teleportNotice(int64_t sceneId, int x, int y) {
+    return teleportPacket(sceneId, x, y);
+}
+
 korin::Packet reconnectAnswer(int32_t flag) {
     korin::Packet p(SPT_CLIENT_RECONNECT);
     p.writeInt(flag);

@@ -1,0 +1,55 @@
+#include "tests/e2e/harness/TownRoad.hpp"
+
+#include "platform/engine/core/Director.hpp"
+#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
+
+namespace e2e {
+
+::testing::AssertionResult enterTown(GameClient& client, const std::string& webRoot,
+                                     const std::string& account, int town) {
+    auto r = client.boot(webRoot);
+    if (r)
+        r = client.runUntil([&] { return client.findCaption("确定") != nullptr; }, "the announcement board");
+    if (r) r = client.tapCaption("确定");
+    if (r) r = client.runUntil([&] { return client.find("name_input") != nullptr; }, "the login screen");
+    if (r) r = client.typeInto("name_input", account);
+    if (r) r = client.tap("select_server_btn_");
+    if (r) r = client.runUntil([&] { return client.findCaption("花果山") != nullptr; }, "the server list");
+    if (r) r = client.tapCaption("花果山");
+    if (r) r = client.tap("select_login_btn_");
+    if (r) r = client.runUntil([&] { return inTown(town); }, "town " + std::to_string(town), 20);
+    return r;
+}
+
+bool inTown(int town) {
+    auto mng = kz_scene_mng();
+    auto s = mng ? mng->get_current_scene() : nullptr;
+    return s && s->scene_index_ == SCENE_GAME_CITY && s->get_scene_id() == town && !s->aoi_lock_ &&
+           KzLayerMap::current() && KzLayerMap::current()->player_owner_;
+}
+
+KzPlayer& ownFigure() {
+    return *KzLayerMap::current()->player_owner_;
+}
+
+::testing::AssertionResult walkInto(GameClient& client, KzNode& target) {
+    const double width = client.driver().director().getVisibleSize().width;
+    for (int step = 0; step < 20; ++step) {
+        const LegacyPoint at = target.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+        if (at.x > 40 && at.x < width - 40) {
+            client.tapAt(engine::Vec2(at.x - 5, at.y + 5));
+            return ::testing::AssertionSuccess();
+        }
+        const double toward = at.x >= width - 40 ? width - 60 : 60;
+        client.tapAt(engine::Vec2(toward, at.y + 5));
+        auto stopped =
+            client.runUntil([&] { return ownFigure().get_status() == PLAYER_STATUS_STATION; }, "a walk");
+        if (!stopped) return stopped;
+    }
+    return ::testing::AssertionFailure() << "the target never came on screen";
+}
+
+}  // namespace e2e

@@ -1,0 +1,32 @@
+#pragma once
+// The road into the game a player takes before anything else: the announcement board, the
+// login screen with an account name, the first server of the list, and the role's town; and
+// a walk on the town map into a portal or a dungeon entrance. Shared by the end-to-end tests
+// that start from a town.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/harness/GameClient.hpp"
+
+class KzNode;
+class KzPlayer;
+
+namespace e2e {
+
+// Boots the client on the web root and logs the account's role in through the login
+// screens, until it stands in the town.
+::testing::AssertionResult enterTown(GameClient& client, const std::string& webRoot,
+                                     const std::string& account, int town);
+
+// True once the town scene of that id shows the own figure and takes input.
+bool inTown(int town);
+// The own figure on the town map.
+KzPlayer& ownFigure();
+
+// Walks the own figure onto the node's point as a player does: taps ahead along the street
+// while the node is beyond the screen's edge (the map scrolls with the figure), then a tap
+// just inside its tile, where the walk ends on the tile's corner, the node's own point.
+::testing::AssertionResult walkInto(GameClient& client, KzNode& target);
+
+}  // namespace e2e
