@@ -230,6 +230,23 @@ const std::vector<std::string>& expected_loaded() {
         "Update/KzUpdateHandler",
         "WorldMap/KzWorldMapController",
         "WorldMap/KzWorldMapView",
+        "Figure/KzFigureView",
+        "Figure/KzBagView",
+        "Figure/KzPartnerView",
+        "Figure/KzAtrrView",
+        "Figure/KzGSView",
+        "Figure/KzInviteView",
+        "Figure/KzFigureController",
+        "Dress/KzDressModel",
+        "Dress/KzDressController",
+        "Dress/KzDressView",
+        "Stove/KzStoveMng",
+        "Stove/KzStoveController",
+        "Stove/KzStoveView",
+        "Stove/KzStoveStrengthenView",
+        "Stove/KzInlayView",
+        "Stove/KzEngraveView",
+        "Figure/KzOtherFigureView",
     };
     return list;
 }

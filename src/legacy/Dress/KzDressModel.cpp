@@ -1,0 +1,5 @@
+#include "src/legacy/Dress/KzDressModel.hpp"
+
+#include "src/legacy/ModuleRegistry.hpp"
+
+static KzModuleRegistrar registrar("legacy.Dress.KzDressModel", [] { return std::any{}; });

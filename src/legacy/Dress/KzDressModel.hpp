@@ -1,0 +1,3 @@
+#pragma once
+// The costume's data: nothing is kept yet.
+class KzDressModel {};
