@@ -18,7 +18,7 @@ namespace {
 
 constexpr int FIGURE_W = 96, FIGURE_H = 128;
 constexpr int EFFECT_SIZE = 96;
-constexpr int MAX_BACKGROUND_W = 2048;
+constexpr int MAX_BACKGROUND_W = 4096;
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -208,7 +208,8 @@ void collectScenes(const fs::path& data, Inventory& inv, std::set<std::string>& 
         const auto bg = scene.find("background");
         if (bg == scene.end() || !bg->is_array() || bg->empty()) continue;
         const int width = scene.value("width", 1200), height = scene.value("height", 640);
-        const int pieceW = std::clamp(width / static_cast<int>(bg->size()), 64, MAX_BACKGROUND_W);
+        // A town map lays every piece at its origin, so each one spans the whole scene.
+        const int pieceW = std::clamp(width, 64, MAX_BACKGROUND_W);
         for (const auto& piece : *bg) {
             if (!piece.is_string()) continue;
             const std::string name = piece.get<std::string>();
@@ -393,12 +394,13 @@ void collectWindowBackgrounds(const fs::path& source, Inventory& inv) {
     }
 }
 
-// The sheets the game layer loads by name (the launch sheets and a town's shared sheets),
-// relative to "res/images/" in their source.
+// The sheets the game layer loads by name (the launch sheets, a town's shared sheets, a battle
+// field's and the login scene's), relative to "res/images/" in their source.
 void collectCodeSheets(const fs::path& source, std::set<std::string>& namedSheets) {
     static const std::regex sheet("\"([a-z0-9_/]+\\.plist)\"");
-    for (const char* file : {"src/legacy/LaunchAssets.cpp", "src/legacy/Scene/KzSceneGame.cpp",
-                             "src/legacy/BattleField/KzBattleFieldSteps.cpp"}) {
+    for (const char* file :
+         {"src/legacy/LaunchAssets.cpp", "src/legacy/Scene/KzSceneGame.cpp",
+          "src/legacy/BattleField/KzBattleFieldSteps.cpp", "src/legacy/Login/KzSceneLogin.cpp"}) {
         const std::string text = readText(source / file);
         for (std::sregex_iterator it(text.begin(), text.end(), sheet), end; it != end; ++it) {
             const std::string name = (*it)[1].str();
