@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "tools/gameserver/world/Items.hpp"
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/Store.hpp"
 #include "tools/gameserver/world/World.hpp"
@@ -38,6 +39,10 @@ public:
     // The role's experience within its level and its VIP level.
     void values(int64_t role, int64_t exp, int vip) {
         write([&] { store_.exec("UPDATE role SET exp = ?, vip = ? WHERE id = ?", exp, vip, role); });
+    }
+    // The things a new role starts with in its bag (equipment, gems, stones, a box).
+    void starter_items(int64_t role) {
+        write([&] { tools::world::items::seedNewRole(store_, role); });
     }
     // The highest main quest the role has finished.
     void finished(int64_t role, int64_t quest) {

@@ -6,12 +6,14 @@
 #include "src/legacy/Audio/KzAudioMng.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
+#include "src/legacy/Stove/KzStoveController.hpp"
 #include "src/legacy/SysSetting/KzSettingView.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 
@@ -29,13 +31,19 @@ std::vector<KzUIConfig::Entry> make_entries() {
     // owner_only waits for its owner's window.
     std::vector<KzUIConfig::Entry> rows{
         // bottom bar
-        {"open_figure", "KzFigureController", "open_figure", owner_only("open_figure")},
+        {"open_figure", "KzFigureController", "open_figure",
+         [] {
+             if (auto figure = kz_figure_controller()) figure->open_figure();
+         }},
         {"open_brother", "KzBrotherController", "open_brother", owner_only("open_brother")},
         {"open_quest", "KzQuestController", "open_quest_view",
          [] {
              if (auto quests = kz_quest_controller()) quests->open_quest_view();
          }},
-        {"open_stove", "KzStoveController", "open_stove", owner_only("open_stove")},
+        {"open_stove", "KzStoveController", "open_stove",
+         [] {
+             if (auto stove = kz_stove_controller()) stove->open_stove();
+         }},
         {"open_skill", "KzSkillController", "open_view", owner_only("open_skill")},
         {"open_destiny", "KzDestinyController", "open_destiny", owner_only("open_destiny")},
         {"open_rank", "KzRankController", "open_view", owner_only("open_rank")},

@@ -9,9 +9,13 @@
 #include <memory>
 
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Figure/KzBagView.hpp"
+#include "src/legacy/Figure/KzFigureController.hpp"
+#include "src/legacy/Figure/KzFigureView.hpp"
 #include "src/legacy/Layer/KzFigureHeadInfo.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerTips.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
 #include "src/legacy/Layer/KzUIConfig.hpp"
 #include "src/legacy/Layer/KzUISystemBar.hpp"
@@ -26,6 +30,7 @@
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Tips/KzBagTips.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 #include "src/legacy/WorldMap/KzWorldMapView.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
@@ -60,6 +65,7 @@ protected:
     void seed(int level, int64_t exp, int vip, int64_t finished) {
         kztest::WorldSeed seed(servers.gameData());
         own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+        seed.starter_items(own_);
         seed.level(own_, level);
         seed.values(own_, exp, vip);
         seed.finished(own_, finished);
@@ -135,7 +141,6 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
         const char* line;
     };
     const Case owned[] = {
-        {ui->bottom_ui_button_.get(), "stove", "open_stove: KzStoveController:open_stove"},
         {ui->bottom_ui_button_.get(), "skill", "open_skill: KzSkillController:open_view"},
         {ui->bottom_ui_button_.get(), "guanxing", "open_destiny: KzDestinyController:open_destiny"},
         {ui->bottom_ui_button_.get(), "rank", "open_rank: KzRankController:open_view"},
@@ -153,15 +158,10 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
         tap_button(*c.bar->button(c.key));
         EXPECT_TRUE(client.waitForLog(c.line, 2)) << c.key;
     }
-    // Both buttons of the key "figure": the character sheet and the companions.
-    const auto& bottom = ui->bottom_ui_button_->children();
+    // Both rows of the key "figure" stand; the key holds the companions' button.
     int figure_rows = 0;
     for (const auto& row : g_bottom_ui_systems()) figure_rows += row.open_data == "figure";
     EXPECT_EQ(figure_rows, 2);
-    EXPECT_GE(bottom.size(), 9u);
-    tap_button(*ui->bottom_ui_button_->button("figure"));
-    EXPECT_TRUE(client.waitForLog("open_brother: KzBrotherController:open_brother", 2))
-        << "the key holds the later row's button";
 
     // The quest log and the world map open their windows.
     tap_button(*ui->bottom_ui_button_->button("quest"));
@@ -178,6 +178,41 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
         },
         "the world map"));
     kz_worldmap_controller()->close_worldmap();
+    client.step(2);
+
+    // The character sheet opens on its bag; a tap on an item shows its tip with the actions
+    // of its kind.
+    auto partners = ui->bottom_ui_button_->button("figure");
+    tap_button(*partners);
+    EXPECT_TRUE(client.waitForLog("open_brother: KzBrotherController:open_brother", 2))
+        << "the key holds the later row's button";
+    const engine::Vec2 partner_at = on_screen(*partners);
+    client.tapAt(engine::Vec2(partner_at.x - KzUISystemBar::SLOT_STEP, partner_at.y));  // "人物背包"
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto figure = kz_figure_controller();
+            return figure && figure->figure_view_ && figure->figure_view_->bag_layer_ &&
+                   figure->figure_view_->bag_layer_->is_laid_out() &&
+                   !figure->figure_view_->bag_layer_->icons_.empty();
+        },
+        "the bag with its items", 20));
+    auto bag = kz_figure_controller()->figure_view_->bag_layer_;
+    auto icon = bag->icons_.begin()->second;
+    const LegacyPoint at = icon->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+    client.tapAt(engine::Vec2(at.x, at.y));
+    std::shared_ptr<KzBagTips> tips;
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto layer = kz_layer_mng()->layer_tips_;
+            tips = layer ? std::dynamic_pointer_cast<KzBagTips>(layer->current_tips_) : nullptr;
+            return tips != nullptr;
+        },
+        "the bag tip"));
+    EXPECT_FALSE(tips->buttons_.empty());
+    client.runFor(0.3);
+    ASSERT_TRUE(client.screenshot("bag-tips"));
+    kz_layer_mng()->remove_tips();
+    kz_figure_controller()->figure_view_->close();
     client.step(2);
 
     // The portrait slides the bottom bar off the bottom edge and back.

@@ -211,6 +211,7 @@ const std::vector<std::string>& expected_loaded() {
         "Layer/KzLayerUI",
         "Layer/KzUIConfig",
         "Layer/KzFigureHeadInfo",
+        "Misc/KzTipsView",
         "NewGuide/prop_system_open",
         "NewGuide/KzNewGuideController",
         "NewGuide/KzOpenController",

@@ -1,0 +1,93 @@
+#include "src/legacy/Misc/KzTipsView.hpp"
+
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/LegacyTouch.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzScale9Sprite.hpp"
+#include "src/legacy/Misc/KzSprite.hpp"
+#include "src/legacy/Misc/KzUtil.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+
+namespace {
+constexpr double kBesideRise = 37;
+}  // namespace
+
+KzTipsView::KzTipsView(double width, double height, int priority) : width_(width), height_(height) {
+    name_ = "KzTipsView";
+    set_content_size(width, height);
+    layer_ = std::make_shared<KzLayer>();
+    add_child(layer_);
+    layer_->set_enable_touch(true);
+    const auto alive = life_token();
+    layer_->register_touch_handler(
+        [this, alive](const std::string& phase, double x, double y, int) {
+            if (alive.expired()) return false;
+            if (phase == PHASE_BEGAN) return on_touch_begin(x, y);
+            if (phase == PHASE_ENDED) on_touch_end(x, y);
+            return false;
+        },
+        priority);
+}
+
+bool KzTipsView::is_in_pos(double x, double y) {
+    const auto origin = convert_to_world_space({0, 0});
+    if (!origin) return false;
+    return x > origin->x && x < origin->x + width_ && y > origin->y && y < origin->y + height_;
+}
+
+bool KzTipsView::on_touch_begin(double x, double y) {
+    return is_in_pos(x, y);
+}
+
+void KzTipsView::set_tips_position(const LegacyPoint& pos) {
+    set_position(pos.x - width_, pos.y - height_);
+}
+
+void KzTipsView::place_beside(const LegacyPoint& pos) {
+    set_position(pos.x - width_, pos.y - height_ + kBesideRise);
+}
+
+void KzTipsView::config_tips() {
+    batch_node_ = std::make_shared<KzLayer>();
+    add_child(batch_node_);
+    auto bg = KzUtil::create_bg1(width_, height_);
+    bg->set_anchor_point(0.5, 0.5);
+    bg->set_position(width_ / 2, height_ / 2);
+    add_child(bg);
+}
+
+std::shared_ptr<KzNode> KzTipsView::get_line() const {
+    auto line = std::make_shared<KzLayer>();
+    auto centre = std::make_shared<KzSprite>();
+    centre->set_sprite_from_frame_name("frameui_jinseline2");
+    centre->set_scaleX(2);
+    line->add_child(centre);
+    const double half = centre->get_content_size().value_or(LegacySize{}).width;
+    auto left = std::make_shared<KzSprite>();
+    left->set_sprite_from_frame_name("frameui_jinseline1");
+    left->set_anchor_point(1, 0.5);
+    left->set_position(-half, 0);
+    line->add_child(left);
+    auto right = std::make_shared<KzSprite>();
+    right->set_sprite_from_frame_name("frameui_jinseline1");
+    right->set_anchor_point(1, 0.5);
+    right->set_scaleX(-1);
+    right->set_position(half, 0);
+    line->add_child(right);
+    return line;
+}
+
+std::shared_ptr<KzButton> KzTipsView::add_action_button(const std::string& text,
+                                                        std::function<void()> action) {
+    auto button = std::make_shared<KzButton>(
+        "plist", "frameui_normalbutton",
+        [action] {
+            if (auto layers = kz_layer_mng()) layers->remove_tips();
+            if (action) action();
+        },
+        TOUCH_LAYER_TIPS - 1, text, 22.0);
+    add_child(button, 5);
+    return button;
+}
+
+static KzModuleRegistrar registrar("legacy.Misc.KzTipsView", [] { return std::any{}; });
