@@ -203,8 +203,9 @@ void collectResourceNames(const fs::path& source, Inventory& inv) {
     static const std::regex quoted("\"([a-z][a-z0-9_]*[a-z0-9])\"");
     // Numbered animation frames: numbered("prefix", first, last, digits).
     static const std::regex numbered(R"re(numbered\("([a-z0-9_]+)",\s*(\d+),\s*(\d+),\s*(\d+)\))re");
-    for (const char* file : {"src/legacy/Common/KzResourceName.hpp", "src/legacy/Common/KzResourceName.cpp",
-                             "src/legacy/Battle/KzCountDownLayer.cpp"}) {
+    for (const char* file :
+         {"src/legacy/Common/KzResourceName.hpp", "src/legacy/Common/KzResourceName.cpp",
+          "src/legacy/Battle/KzCountDownLayer.cpp", "src/legacy/Login/KzLoginFrames.hpp"}) {
         const std::string text = readText(source / file);
         for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it)
             inv.addFrame(Inventory::COMMON_SHEET, sharedPicture((*it)[1].str()));

@@ -10,6 +10,7 @@
 #include "src/legacy/Data/prop_test.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Login/KzLoginFrames.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 
@@ -20,7 +21,8 @@ const utility::Trace log_assist("[KzAssistConfig]");
 namespace KzAssistConfig {
 
 std::vector<KzAssistEntry> entries() {
-    KzAssistEntry practice{"practice_button_", "frameui_setting_xiulian", "修炼", open_practice, "level", 20};
+    KzAssistEntry practice{
+        "practice_button_", KzLoginFrames::SETTING_XIULIAN, "修炼", open_practice, "level", 20};
     if (const auto id = KzIdConst::resolve("SYS_LEAVE_REWARD")) {
         if (const auto* row = propOpen().get(*id)) {
             practice.openType = row->OpenType;
@@ -28,9 +30,9 @@ std::vector<KzAssistEntry> entries() {
         }
     }
     return {
-        {"swich_button_", "frameui_setting_switch", "切换账号", switch_user, "level", 1},
-        {"annouce_button_", "frameui_setting_announce", "公告", open_annouceview, "level", 1},
-        {"shop_button_", "frameui_setting_shop", "商店", open_shop, "level", 1},
+        {"swich_button_", KzLoginFrames::SETTING_SWITCH, "切换账号", switch_user, "level", 1},
+        {"annouce_button_", KzLoginFrames::SETTING_ANNOUNCE, "公告", open_annouceview, "level", 1},
+        {"shop_button_", KzLoginFrames::SETTING_SHOP, "商店", open_shop, "level", 1},
         practice,
     };
 }

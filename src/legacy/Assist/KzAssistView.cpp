@@ -14,6 +14,7 @@
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Login/KzLoginFrames.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -132,7 +133,7 @@ void KzAssistView::config_view() {
         ++shown;
         const LegacyPoint at{left_top.x + 80 + 120 * (column - 1), left_top.y - 110 - 110 * (row - 1)};
         auto back = std::make_shared<KzSprite>();
-        back->set_sprite_from_frame_name("frameui_setting_bg");
+        back->set_sprite_from_frame_name(KzLoginFrames::SETTING_BG);
         back->set_position(at.x, at.y);
         add_child(back, 1);
         auto func = entry.func;
@@ -182,8 +183,8 @@ void KzAssistView::config_view() {
     group->set_anchor_point(1, 0.5);
     group->set_position(bottom.x, bottom.y + 60);
     add_child(group, 3);
-    auto number =
-        std::make_shared<KzLabelTTF>(korin::Settings::instance().get("community_group"), "Arial", 23);
+    auto number = std::make_shared<KzLabelTTF>(
+        korin::Settings::instance().get(KzLoginFrames::COMMUNITY_GROUP), "Arial", 23);
     number->set_color(KzColor::create(KzColor::VALUE));
     number->set_anchor_point(0, 0.5);
     number->set_position(bottom.x + 20, bottom.y + 60);

@@ -42,6 +42,7 @@ const KzAnimationFrames DEAD_EFFECT{numbered("dead_effect_", 0, 4, 4), 5};
 const KzAnimationFrames ENTER_EXITER_EFFECT{numbered("enter_exiter_effect_", 0, 4, 2), std::nullopt};
 const KzAnimationFrames ARROWS_EFFECT{numbered("arrows_", 1, 7, 1), std::nullopt};
 const KzAnimationFrames EXITER_LOOP{numbered("act_exit_000", 0, 9, 1), std::nullopt};
+const KzAnimationFrames CLICK_LOOP{numbered("act_click_0000", 0, 8, 1), std::nullopt};
 
 const KzAnimationFrames* animation_by_name(std::string_view name) {
     static const std::pair<const char*, const KzAnimationFrames*> table[] = {

@@ -45,6 +45,8 @@ extern const KzAnimationFrames ARROWS_EFFECT;
 // The loop of a map exit's portal, as the exit sheet holds it (KzExiter reads the frames by
 // number until the first one missing).
 extern const KzAnimationFrames EXITER_LOOP;
+// The loop drawn where a tap on the town map sent the own figure.
+extern const KzAnimationFrames CLICK_LOOP;
 
 // An animation set by its name ("BORN_EFFECT2" ...); nullptr for an unknown name.
 const KzAnimationFrames* animation_by_name(std::string_view name);
@@ -68,6 +70,14 @@ inline constexpr const char* SHADOW_OWN = "frameui_shadow2";
 inline constexpr const char* PAD_NORMAL = "frameui_padnormal";
 inline constexpr const char* PAD_BG = "frameui_padbg";
 inline constexpr const char* PAD_CENTER = "frameui_padcenter";
+// The quest marks over a town NPC: a quest to hand in, one under way, one to take.
+inline constexpr const char* TASK_DONE = "frameui_taskdone";
+inline constexpr const char* TASKING = "frameui_tasking";
+inline constexpr const char* TASK_HAS = "frameui_taskhas";
+// Over the head of a player in a team.
+inline constexpr const char* TEAM_LOGO = "frameui_teamlogo";
+// The spinner of the network-wait overlay.
+inline constexpr const char* WAIT_SPINNER = "topeffec_tips_1";
 // The word for claiming a reward, drawn on the arena's reward button.
 inline constexpr const char* WORD_LING_QU = "frameui_payget";
 

@@ -9,6 +9,7 @@
 #include "platform/engine/core/CompositeActions.hpp"
 #include "platform/engine/core/IntervalAction.hpp"
 #include "src/legacy/Battle/KzBattlePlayer.hpp"
+#include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
@@ -227,11 +228,11 @@ bool KzLayerMap::on_touch_end(double, double) {
 
 void KzLayerMap::set_click_effect(double x, double y) {
     remove_click_effect();
-    click_sprite_ = add_sprite("act_click_00000", {x, y}, std::nullopt, 4);
+    click_sprite_ = add_sprite(KzResourceName::CLICK_LOOP.frames.front(), {x, y}, std::nullopt, 4);
     if (!click_sprite_) return;
     std::vector<std::shared_ptr<engine::SpriteFrame>> frames;
-    for (int i = 0; i <= 8; ++i) {
-        auto frame = KzUtil::get_sprite_frame_by_name("act_click_0000" + std::to_string(i));
+    for (const auto& name : KzResourceName::CLICK_LOOP.frames) {
+        auto frame = KzUtil::get_sprite_frame_by_name(name);
         if (!frame) break;
         frames.push_back(std::move(frame));
     }

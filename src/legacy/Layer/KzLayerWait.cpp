@@ -5,6 +5,7 @@
 #include "platform/engine/core/CompositeActions.hpp"
 #include "platform/engine/core/IntervalAction.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
@@ -35,7 +36,7 @@ KzLayerWait::KzLayerWait() {
     dim->run_action(engine::FadeTo::create(0.1, 50));
 
     auto spinner = std::make_shared<KzSprite>();
-    spinner->set_sprite_from_frame_name("topeffec_tips_1");
+    spinner->set_sprite_from_frame_name(KzResourceName::WAIT_SPINNER);
     spinner->set_scale(0.4);
     spinner->set_position(center.x, center.y + 50 * res);
     add_child(spinner);

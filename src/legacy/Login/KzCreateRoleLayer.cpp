@@ -10,6 +10,7 @@
 #include "src/legacy/LegacyInputField.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
+#include "src/legacy/Login/KzLoginFrames.hpp"
 #include "src/legacy/Login/KzLoginScreens.hpp"
 #include "src/legacy/Login/KzRandomName.hpp"
 #include "src/legacy/Main.hpp"
@@ -38,14 +39,18 @@ double frame_width(const KzNode& node) {
 
 const std::array<KzRoleConfig, 4>& role_config() {
     static const std::array<KzRoleConfig, 4> rows = {{
-        {2, 0, "createrole_big_ziwei", "createrole_zwei", "createrole_name_ziwei", "冷月寒光剑",
-         "身法飘逸，擅长控制", "紫微仙子，剑随身走，以巧破力。"},
-        {1, 1, "createrole_big_pojun", "createrole_pojun", "createrole_name_pojun", "傲雪龙吟枪",
-         "能力平衡，操作简单", "破军将军，一杆长枪守四方。"},
-        {3, 0, "createrole_big_tanlang", "createrole_tanlang", "createrole_name_langren", "轩辕落日弓",
-         "远程攻击，技能伤害高", "贪狼射手，百步之外取敌首级。"},
-        {4, 1, "createrole_big_qisha", "createrole_qisha", "createrole_name_qisha", "如意金箍棒",
-         "近身格斗，爆发力强", "七杀战猿，一棒可开山裂石。"},
+        {2, 0, KzLoginFrames::CREATEROLE_BIG_ZIWEI, KzLoginFrames::CREATEROLE_ZWEI,
+         KzLoginFrames::CREATEROLE_NAME_ZIWEI, "冷月寒光剑", "身法飘逸，擅长控制",
+         "紫微仙子，剑随身走，以巧破力。"},
+        {1, 1, KzLoginFrames::CREATEROLE_BIG_POJUN, KzLoginFrames::CREATEROLE_POJUN,
+         KzLoginFrames::CREATEROLE_NAME_POJUN, "傲雪龙吟枪", "能力平衡，操作简单",
+         "破军将军，一杆长枪守四方。"},
+        {3, 0, KzLoginFrames::CREATEROLE_BIG_TANLANG, KzLoginFrames::CREATEROLE_TANLANG,
+         KzLoginFrames::CREATEROLE_NAME_LANGREN, "轩辕落日弓", "远程攻击，技能伤害高",
+         "贪狼射手，百步之外取敌首级。"},
+        {4, 1, KzLoginFrames::CREATEROLE_BIG_QISHA, KzLoginFrames::CREATEROLE_QISHA,
+         KzLoginFrames::CREATEROLE_NAME_QISHA, "如意金箍棒", "近身格斗，爆发力强",
+         "七杀战猿，一棒可开山裂石。"},
     }};
     return rows;
 }
@@ -62,28 +67,28 @@ KzCreateRoleLayer::KzCreateRoleLayer() {
     set_enable_touch(true);
 
     const LegacyPoint C = g_pos_center;
-    auto bg = frame_sprite("createrole_bg");
+    auto bg = frame_sprite(KzLoginFrames::CREATEROLE_BG);
     bg->set_position(C.x, C.y);
     add_child(bg);
-    auto ring = frame_sprite("createrole_yuanji");
+    auto ring = frame_sprite(KzLoginFrames::CREATEROLE_YUANJI);
     ring->set_anchor_point(0, 0.5);
     ring->set_position(C.x, C.y);
     add_child(ring);
-    auto top = frame_sprite("createrole_shuimoline");
+    auto top = frame_sprite(KzLoginFrames::CREATEROLE_SHUIMOLINE);
     top->set_anchor_point(0.5, 1);
     top->set_position(g_pos_top.x, g_pos_top.y);
     add_child(top, 2);
-    auto bottom = frame_sprite("createrole_shuimoline");
+    auto bottom = frame_sprite(KzLoginFrames::CREATEROLE_SHUIMOLINE);
     bottom->set_anchor_point(0.5, 1);
     bottom->set_rotation(180);
     bottom->set_position(g_pos_bottom.x, g_pos_bottom.y);
     add_child(bottom, 2);
 
-    create_btn_ = std::make_shared<KzButton>("plist", "frameui_teshuredbtn", [this, alive] {
+    create_btn_ = std::make_shared<KzButton>("plist", KzLoginFrames::TESHUREDBTN, [this, alive] {
         if (!alive.expired()) on_create();
     });
     create_btn_->set_scale(1.2);
-    auto word = frame_sprite("frameui_entergame_word");
+    auto word = frame_sprite(KzLoginFrames::ENTERGAME_WORD);
     word->set_position(create_btn_->width_ / 2, create_btn_->height_ / 2);
     create_btn_->add_child(word, 1);
     create_btn_->set_position(g_pos_leftBottom.x + 240, g_pos_leftBottom.y + 120);
@@ -98,7 +103,7 @@ KzCreateRoleLayer::KzCreateRoleLayer() {
         const int column = (n - 1) % 3 + 1;
         const int row = (n + 2) / 3;
         const LegacyPoint at{g_pos_leftTop.x - 50 + 150 * column, g_pos_leftTop.y + 30 - 130 * row};
-        auto back = frame_sprite("createrole_touxiang_bg");
+        auto back = frame_sprite(KzLoginFrames::CREATEROLE_TOUXIANG_BG);
         back->set_position(at.x, at.y);
         add_child(back, 3);
         const int job = rows[i].job;
@@ -117,14 +122,14 @@ KzCreateRoleLayer::KzCreateRoleLayer() {
 
     // The name field: the centre frame stretched, an end piece at each side.
     const LegacyPoint field{g_pos_bottom.x + 220, g_pos_bottom.y + 110};
-    auto centre = frame_sprite("login_createrol_nameinput_center");
+    auto centre = frame_sprite(KzLoginFrames::LOGIN_CREATEROL_NAMEINPUT_CENTER);
     centre->set_scaleX(2);
     centre->set_scaleY(1.2);
     centre->set_position(field.x, field.y);
     add_child(centre, 3);
     const double half = frame_width(*centre) * 2 / 2;
     for (int side : {-1, 1}) {
-        auto end = frame_sprite("login_createrol_nameinput_lr");
+        auto end = frame_sprite(KzLoginFrames::LOGIN_CREATEROL_NAMEINPUT_LR);
         end->set_scaleY(1.2);
         end->set_anchor_point(side < 0 ? 1 : 0, 0.5);
         if (side > 0) end->set_flipX(true);
@@ -139,7 +144,7 @@ KzCreateRoleLayer::KzCreateRoleLayer() {
     if (name_input_->core_) name_input_->core_->setName("create_name_input_");
     add_child(name_input_, 5);
 
-    change_button_ = std::make_shared<KzButton>("plist", "login_createrol_saizi", [this, alive] {
+    change_button_ = std::make_shared<KzButton>("plist", KzLoginFrames::LOGIN_CREATEROL_SAIZI, [this, alive] {
         if (!alive.expired()) gen_random_name();
     });
     change_button_->set_position(field.x + 205, field.y + 20);

@@ -26,6 +26,7 @@
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Locale/KzStr.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
+#include "src/legacy/Login/KzLoginFrames.hpp"
 #include "src/legacy/Login/KzLoginModel.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
@@ -159,10 +160,10 @@ void put_word(KzButton& button, const std::string& word) {
 }  // namespace
 
 std::string get_server_status_resource(const std::string& state) {
-    if (state == "新服") return "frameui_server_new";
-    if (state == "火爆") return "frameui_server_hot";
-    if (state == "顺畅") return "frameui_server_smooth";
-    return "frameui_server_weihu";
+    if (state == "新服") return KzLoginFrames::SERVER_NEW;
+    if (state == "火爆") return KzLoginFrames::SERVER_HOT;
+    if (state == "顺畅") return KzLoginFrames::SERVER_SMOOTH;
+    return KzLoginFrames::SERVER_WEIHU;
 }
 
 // ---- KzLayerServerWait ----
@@ -180,9 +181,10 @@ KzLayerServerWait::KzLayerServerWait() {
 // ---- KzSeverSelectLayer ----
 
 KzSeverSelectLayer::KzSeverSelectLayer() {
-    auto probe = frame_sprite("frameui_severselect_center");
+    auto probe = frame_sprite(KzLoginFrames::SEVERSELECT_CENTER);
     width_ = frame_width(*probe) * 13;
-    add_capped_bar(*this, "frameui_severselect_center", "frameui_severselect_rl", width_, {0, 0}, false);
+    add_capped_bar(*this, KzLoginFrames::SEVERSELECT_CENTER, KzLoginFrames::SEVERSELECT_RL, width_, {0, 0},
+                   false);
 }
 
 // ---- KzSceneLogin ----
@@ -267,16 +269,16 @@ void KzSceneLogin::config_interface() {
 void KzSceneLogin::create_bg_layer() {
     bg_layer_ = std::make_shared<KzLayer>();
     const LegacyPoint C = g_pos_center;
-    for (const char* frame : {"loginbg_bg", "createrole_big_qisha"}) {
+    for (const char* frame : {KzLoginFrames::LOGINBG_BG, KzLoginFrames::CREATEROLE_BIG_QISHA}) {
         auto picture = frame_sprite(frame);
         picture->set_position(C.x, C.y);
         bg_layer_->add_child(picture);
     }
-    auto top = frame_sprite("createrole_shuimoline");
+    auto top = frame_sprite(KzLoginFrames::CREATEROLE_SHUIMOLINE);
     top->set_anchor_point(0.5, 1);
     top->set_position(g_pos_top.x, g_pos_top.y);
     bg_layer_->add_child(top, 1);
-    auto bottom = frame_sprite("createrole_shuimoline");
+    auto bottom = frame_sprite(KzLoginFrames::CREATEROLE_SHUIMOLINE);
     bottom->set_anchor_point(0.5, 1);
     bottom->set_rotation(180);
     bottom->set_position(g_pos_bottom.x, g_pos_bottom.y);
@@ -329,7 +331,7 @@ void KzSceneLogin::create_login_view() {
 
     const double account_y = C.y + ACCOUNT_ROW_Y;
     // The switch-account button has no action: a tap only plays the button sound.
-    switch_account_btn_ = std::make_shared<KzButton>("plist", "login_zhankaibtn", nullptr);
+    switch_account_btn_ = std::make_shared<KzButton>("plist", KzLoginFrames::LOGIN_ZHANKAIBTN, nullptr);
     row(account_y, "切换账号", switch_account_btn_, "switch_account_btn_");
     name_input = std::make_shared<KzCursorTextField>(KzStr::text("LOGIN_NAME_TXT"), INPUT_WIDTH - 20, 40);
     name_input->set_position(frame_left + 10, account_y - 20);
@@ -340,7 +342,7 @@ void KzSceneLogin::create_login_view() {
     login_layer->add_child(name_input, 2);
 
     const double server_y = C.y + SERVER_ROW_Y;
-    select_server_btn_ = std::make_shared<KzRowButton>("plist", "login_zhankaibtn",
+    select_server_btn_ = std::make_shared<KzRowButton>("plist", KzLoginFrames::LOGIN_ZHANKAIBTN,
                                                        with_self(&KzSceneLogin::show_select_view));
     row(server_y, "选服", select_server_btn_, "select_server_btn_");
     server_name_label_ = std::make_shared<KzLabelTTF>(server_name_.empty() ? " " : server_name_, "Arial", 24);
@@ -349,9 +351,9 @@ void KzSceneLogin::create_login_view() {
     login_layer->add_child(server_name_label_, 2);
 
     login_btn_ =
-        std::make_shared<KzButton>("plist", "frameui_teshuredbtn", with_self(&KzSceneLogin::login_game));
+        std::make_shared<KzButton>("plist", KzLoginFrames::TESHUREDBTN, with_self(&KzSceneLogin::login_game));
     login_btn_->set_scale(1.2);
-    put_word(*login_btn_, "frameui_entergame_word");
+    put_word(*login_btn_, KzLoginFrames::ENTERGAME_WORD);
     login_btn_->set_position(C.x, C.y + ENTER_BUTTON_Y);
     name_node(*login_btn_, "login_btn_");
     login_layer->add_child(login_btn_, 3);
@@ -380,11 +382,11 @@ void KzSceneLogin::create_select_server_view() {
     bg->set_position(box.x, box.y);
     select_server_layer_->add_child(bg);
 
-    auto title = frame_sprite("frameui_serverselect_title");
+    auto title = frame_sprite(KzLoginFrames::SERVERSELECT_TITLE);
     title->set_position(box.x, top - 30);
     select_server_layer_->add_child(title, 2);
-    add_capped_bar(*select_server_layer_, "frameui_xiala_center", "frameui_xiala_lr", SELECT_BOX_WIDTH - 80,
-                   {box.x, top - 62}, true, 1);
+    add_capped_bar(*select_server_layer_, KzLoginFrames::XIALA_CENTER, KzLoginFrames::XIALA_LR,
+                   SELECT_BOX_WIDTH - 80, {box.x, top - 62}, true, 1);
 
     if (!platform().has_sdk) {
         auto back = std::make_shared<KzButton>("plist", "frameui_comeback", [weak] {
@@ -402,17 +404,17 @@ void KzSceneLogin::create_select_server_view() {
     caption->set_anchor_point(1, 0.5);
     caption->set_position(box.x - 90, chosen_y);
     select_server_layer_->add_child(caption, 2);
-    auto chosen_bg = frame_sprite("frameui_server_bg");
+    auto chosen_bg = frame_sprite(KzLoginFrames::SERVER_BG);
     chosen_bg->set_position(box.x + 40, chosen_y);
     select_server_layer_->add_child(chosen_bg, 1);
     select_serverttf_ = std::make_shared<KzLabelTTF>(server_name_.empty() ? " " : server_name_, "Arial", 24);
     select_serverttf_->set_position(box.x + 40, chosen_y);
     select_server_layer_->add_child(select_serverttf_, 2);
 
-    select_login_btn_ = std::make_shared<KzButton>("plist", "frameui_redbutton", [weak] {
+    select_login_btn_ = std::make_shared<KzButton>("plist", KzLoginFrames::REDBUTTON, [weak] {
         if (auto self = std::static_pointer_cast<KzSceneLogin>(weak.lock())) self->login_game();
     });
-    put_word(*select_login_btn_, "frameui_sure_word");
+    put_word(*select_login_btn_, KzLoginFrames::SURE_WORD);
     select_login_btn_->set_position(box.x, box.y - SELECT_BOX_HEIGHT / 2 + 50);
     name_node(*select_login_btn_, "select_login_btn_");
     select_server_layer_->add_child(select_login_btn_, 3);
@@ -509,7 +511,7 @@ void KzSceneLogin::add_badge(KzSpriteButton& row, const std::string& server_id) 
         if (!stored || *stored < 1) return 1;
         return *stored > 4 ? 4 : static_cast<int>(*stored);
     }();
-    auto portrait = frame_sprite("frameui_server_role" + std::to_string(job));
+    auto portrait = frame_sprite(KzLoginFrames::SERVER_ROLE[job - 1]);
     portrait->set_position(row.width_ + 30, row.height_ / 2);
     row.add_child(portrait, 1);
     auto lv = std::make_shared<KzLabelTTF>("Lv" + level, "Arial", 18);
@@ -544,9 +546,9 @@ void KzSceneLogin::show_select_server_view() {
     auto add_row = [&](const std::shared_ptr<KzSpriteButton>& button) {
         const double h = std::max(button->height_, ROW_MIN_HEIGHT);
         const double y = LIST_HEIGHT - offset - h / 2;
-        auto probe = frame_sprite("frameui_severlist_bgcenter");
-        add_capped_bar(*layer_mask_server_->layer_, "frameui_severlist_bgcenter", "frameui_severlist_bglr",
-                       frame_width(*probe) * 3.8, {row_x, y}, true, -2);
+        auto probe = frame_sprite(KzLoginFrames::SEVERLIST_BGCENTER);
+        add_capped_bar(*layer_mask_server_->layer_, KzLoginFrames::SEVERLIST_BGCENTER,
+                       KzLoginFrames::SEVERLIST_BGLR, frame_width(*probe) * 3.8, {row_x, y}, true, -2);
         button->set_anchor_point(0.5, 0.5);
         button->set_position(row_x, y);
         layer_mask_server_->add_mask_child(button);
@@ -555,7 +557,7 @@ void KzSceneLogin::show_select_server_view() {
 
     // Row 0: the server of the last login, by its stored address.
     lastselect_button_ = std::make_shared<KzSpriteButton>(
-        "plist", "frameui_server_bg",
+        "plist", KzLoginFrames::SERVER_BG,
         [weak] {
             auto self = std::static_pointer_cast<KzSceneLogin>(weak.lock());
             if (!self) return;
@@ -578,7 +580,7 @@ void KzSceneLogin::show_select_server_view() {
         const std::string id = field_text(record, "serverId");
         const std::string name = field_text(record, "serverName");
         auto button = std::make_shared<KzSpriteButton>(
-            "plist", "frameui_server_bg",
+            "plist", KzLoginFrames::SERVER_BG,
             [weak, i] {
                 auto self = std::static_pointer_cast<KzSceneLogin>(weak.lock());
                 if (!self || i >= self->all_server_list_.size() || i >= self->server_buttons_.size()) return;
@@ -732,7 +734,7 @@ void KzSceneLogin::create_queue_layer() {
     queue_index_label_ = label(top - 160);
     std::weak_ptr<KzNode> weak = weak_from_this();
     auto cancel = std::make_shared<KzButton>(
-        "plist", "frameui_teshuredbtn",
+        "plist", KzLoginFrames::TESHUREDBTN,
         [weak] {
             auto self = std::static_pointer_cast<KzSceneLogin>(weak.lock());
             if (!self) return;

@@ -10,6 +10,7 @@
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Login/KzDeleteDialog.hpp"
+#include "src/legacy/Login/KzLoginFrames.hpp"
 #include "src/legacy/Login/KzLoginScreens.hpp"
 #include "src/legacy/Login/KzSceneRole.hpp"
 #include "src/legacy/Main.hpp"
@@ -66,20 +67,21 @@ KzSelectRoleLayer::KzSelectRoleLayer(std::vector<KzRoleRecord> role_array)
         std::make_shared<KzButton>("plist", "frameui_normalbutton", act(&KzSelectRoleLayer::on_delete),
                                    std::nullopt, std::string("删除角色"), 24, KzColor::TITLE);
     b[DELETE]->set_position(g_pos_bottom.x - 260, bottom_y);
-    b[ENTER] = std::make_shared<KzButton>("plist", "frameui_teshuredbtn", act(&KzSelectRoleLayer::on_enter));
+    b[ENTER] =
+        std::make_shared<KzButton>("plist", KzLoginFrames::TESHUREDBTN, act(&KzSelectRoleLayer::on_enter));
     b[ENTER]->set_scale(1.2);
     auto word = std::make_shared<KzSprite>();
-    word->set_sprite_from_frame_name("frameui_entergame_word");
+    word->set_sprite_from_frame_name(KzLoginFrames::ENTERGAME_WORD);
     word->set_position(b[ENTER]->width_ / 2, b[ENTER]->height_ / 2);
     b[ENTER]->add_child(word, 1);
     b[ENTER]->set_position(g_pos_bottom.x, bottom_y);
-    b[NEXT_PAGE] = std::make_shared<KzCloseButton>("plist", "frameui_nextpage", [this, alive] {
+    b[NEXT_PAGE] = std::make_shared<KzCloseButton>("plist", KzLoginFrames::NEXTPAGE, [this, alive] {
         if (!alive.expired()) set_select_role(true);
     });
     if (auto* picture = dynamic_cast<engine::Sprite*>(b[NEXT_PAGE]->core_.get())) picture->setFlippedX(true);
     b[NEXT_PAGE]->set_anchor_point(1, 0.5);
     b[NEXT_PAGE]->set_position(g_pos_right.x - 20, C.y);
-    b[PREVIOUS_PAGE] = std::make_shared<KzCloseButton>("plist", "frameui_nextpage", [this, alive] {
+    b[PREVIOUS_PAGE] = std::make_shared<KzCloseButton>("plist", KzLoginFrames::NEXTPAGE, [this, alive] {
         if (!alive.expired()) set_select_role(false);
     });
     b[PREVIOUS_PAGE]->set_anchor_point(0, 0.5);

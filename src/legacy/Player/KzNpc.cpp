@@ -102,11 +102,11 @@ void KzNpc::fresh_icon(const KzNpcQuestPtr& quest) {
     if (!row) return;  // a quest without a row gives no marker
     const char* frame = nullptr;
     if (chosen->state_ == QUEST_STATE_COMPLETE && row->EndNPC == *id_)
-        frame = "frameui_taskdone";
+        frame = KzResourceName::TASK_DONE;
     else if (chosen->state_ == QUEST_STATE_ROLL && row->StartNPC == *id_)
-        frame = "frameui_tasking";
+        frame = KzResourceName::TASKING;
     else if (chosen->state_ == QUEST_STATE_ACCEPT && row->StartNPC == *id_)
-        frame = "frameui_taskhas";
+        frame = KzResourceName::TASK_HAS;
     if (!frame) return;
     const auto& head = animates_.headerOffset;
     state_icon_ = add_sprite(frame, {head.x, head.y + 60});

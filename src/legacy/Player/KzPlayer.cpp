@@ -276,7 +276,7 @@ void KzPlayer::add_teamlogo(int team_id) {
     if (teamlogo_) return;
     create_team_id_ = team_id;
     const auto& head = animates_.headerOffset;
-    teamlogo_ = add_sprite("frameui_teamlogo", {head.x, head.y + 30}, std::make_pair(0.5, 0.5), 999);
+    teamlogo_ = add_sprite(KzResourceName::TEAM_LOGO, {head.x, head.y + 30}, std::make_pair(0.5, 0.5), 999);
     if (teamlogo_) teamlogo_->set_scaleX(face_);
 }
 

@@ -4,6 +4,7 @@
 
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Login/KzLoginFrames.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -29,8 +30,8 @@ std::shared_ptr<KzPushSettingModel> KzPushSettingController::get_model() {
 
 std::shared_ptr<KzToggleButton> KzPushSettingController::create_view() {
     auto model = get_model();
-    auto toggle = std::make_shared<KzToggleButton>("plist", "frameui_setting_select_bg", "frameui_setting_selected",
-                                                   "消息推送: ", "开", "关");
+    auto toggle = std::make_shared<KzToggleButton>("plist", KzLoginFrames::SETTING_SELECT_BG,
+                                                   KzLoginFrames::SETTING_SELECTED, "消息推送: ", "开", "关");
     // Turned before anything is registered: showing the toggle changes nothing.
     toggle->turn_on(model->get_is_on().value_or(true));
     std::weak_ptr<KzPushSettingModel> weak = model;
@@ -47,7 +48,8 @@ std::shared_ptr<KzToggleButton> KzPushSettingController::create_view() {
 void KzPushSettingController::update_power_record(std::optional<double> value) {
     if (!value) return;
     const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     platform().write_push_setting("push_record_power_time", std::to_string(seconds * 1000));
     platform().write_push_setting("push_record_power", kz_number_text(*value));
 }

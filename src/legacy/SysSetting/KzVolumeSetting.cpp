@@ -6,6 +6,7 @@
 #include "platform/engine/nodes/ProgressTimer.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/LegacyTouch.hpp"
+#include "src/legacy/Login/KzLoginFrames.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzProcessTimer.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
@@ -26,7 +27,7 @@ LegacySize size_of(const KzNode& node) {
 }  // namespace
 
 KzVolumeSetting::KzVolumeSetting(double width, std::string desc) : width_(width), desc_(std::move(desc)) {
-    bg_ = frame_sprite("frameui_setting_volume_center");
+    bg_ = frame_sprite(KzLoginFrames::SETTING_VOLUME_CENTER);
     const LegacySize bar = size_of(*bg_);
     height_ = bar.height;
     if (bar.width > 0) bg_->set_scaleX(width_ / bar.width);
@@ -34,7 +35,8 @@ KzVolumeSetting::KzVolumeSetting(double width, std::string desc) : width_(width)
     bg_->set_position(0, 0);
     add_child(bg_);
 
-    proce_ = kz_make_progress("frameui_setting_volume_nr_center", KzProgressType::BAR, 0, {0, 0.5}, {1, 0});
+    proce_ =
+        kz_make_progress(KzLoginFrames::SETTING_VOLUME_NR_CENTER, KzProgressType::BAR, 0, {0, 0.5}, {1, 0});
     proce_node_ = std::make_shared<KzNode>();
     proce_node_->set_core(proce_);
     const double fill_w = proce_->getContentSize().width;
@@ -43,17 +45,17 @@ KzVolumeSetting::KzVolumeSetting(double width, std::string desc) : width_(width)
     proce_node_->set_position(0, 0);
     add_child(proce_node_, 1);
 
-    top1_ = frame_sprite("frameui_setting_volume_lr");
+    top1_ = frame_sprite(KzLoginFrames::SETTING_VOLUME_LR);
     top1_->set_flipX(true);
     top1_->set_anchor_point(1, 0.5);
     top1_->set_position(0, 0);
     add_child(top1_, 2);
-    top2_ = frame_sprite("frameui_setting_volume_lr");
+    top2_ = frame_sprite(KzLoginFrames::SETTING_VOLUME_LR);
     top2_->set_anchor_point(0, 0.5);
     top2_->set_position(width_, 0);
     add_child(top2_, 2);
 
-    header_ = frame_sprite("frameui_setting_volume_header");
+    header_ = frame_sprite(KzLoginFrames::SETTING_VOLUME_HEADER);
     header_->set_position(0, 0);
     add_child(header_, 3);
 

@@ -49,7 +49,7 @@ protected:
     void SetUp() override {
         kztest::WorldSeed seed(servers.gameData());
         own_ = seed.role("wukong", "悟空", 1, TOWN, 24, 10);
-        seed.level(own_, 10);
+        seed.level(own_, 1);  // the stage's own level: a monster takes a chain of hits
         ASSERT_TRUE(servers.start()) << servers.error();
     }
 
@@ -69,10 +69,23 @@ protected:
         return out;
     }
 
-    // Holds the direction keys that walk the fighter towards the point for a few frames.
+    // Walks the fighter towards the point for a few frames: every third time by a drag on the
+    // gamepad's wheel, else by holding the direction keys.
     void walk_towards(double x, double z) {
         const auto& own = field().owner_role_;
         const double dx = x - own->get_x(), dz = z - own->get_z();
+        if (++walks_ % 3 == 0) {
+            auto wheel = client.find("wheel");
+            ASSERT_TRUE(wheel);
+            const engine::Vec2 centre = e2e::GameClient::worldCenter(*wheel);
+            const double length = std::max(1.0, std::hypot(dx, dz));
+            // Screen y grows upwards like the floor's depth (up walks away from the screen).
+            const engine::Vec2 toward(centre.x + 60 * dx / length, centre.y + 60 * dz / length);
+            std::vector<engine::Vec2> moves(8, toward);
+            moves.front() = engine::Vec2((centre.x + toward.x) / 2, (centre.y + toward.y) / 2);
+            client.tapAt(centre, moves);
+            return;
+        }
         std::vector<engine::KeyCode> keys;
         if (std::abs(dx) > 60) keys.push_back(dx > 0 ? engine::KeyCode::D : engine::KeyCode::A);
         if (std::abs(dz) > 12) keys.push_back(dz > 0 ? engine::KeyCode::W : engine::KeyCode::S);
@@ -114,36 +127,57 @@ protected:
         client.step(8);
     }
 
+    // From town 101 into the stage: through the dungeon entrance, the town's stage list, the
+    // stage entry; answers once the server's battle data has built the field with the own
+    // fighter.
+    ::testing::AssertionResult enter_stage() {
+        auto r = e2e::enterTown(client, servers.webRoot(), "wukong", TOWN);
+        if (!r) return r;
+        auto entrance = KzLayerMap::current()->get_instance_enter();
+        if (!entrance || entrance->enter_id_ != STAGE)
+            return ::testing::AssertionFailure() << "town 101 has no entrance to " << STAGE;
+        // The town takes taps once its NPCs stand.
+        r = client.runUntil([&] { return !KzLayerMap::current()->npcs_.empty(); }, "the town's NPCs");
+        if (!r) return r;
+        client.runFor(1);
+        // The dungeon entrance asks the server for the town's stages.
+        if (r = e2e::walkInto(client, *entrance); !r) return r;
+        auto scenes = KzSession::get<KzSceneController>(KzSceneController::MEMBER);
+        r = client.runUntil(
+            [&] {
+                const auto& list = scenes->stage_list_of(KzStageKind::NORMAL);
+                return !list.empty() && list.front().stage_id_ == STAGE;
+            },
+            "the town's stage list", 20);
+        if (!r) return r;
+        // The stage chosen from the list: the scene controller's stage entry.
+        scenes->send_enter_stage(STAGE);
+        // The server's teleport notice opens the battle scene; its battle data builds the field.
+        return client.runUntil([&] { return field_shown() && field().owner_role_ != nullptr; },
+                               "the battle field with the own fighter", 30);
+    }
+
+    // Taps the middle of the screen until the drama playing has ended.
+    ::testing::AssertionResult tap_through_drama() {
+        const auto size = client.driver().director().getVisibleSize();
+        return client.runUntil(
+            [&] {
+                if (!field().playing_drama_) return true;
+                client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+                client.runFor(0.6);
+                return false;
+            },
+            "the drama tapped through", 30);
+    }
+
     e2e::LocalServers servers;
     e2e::GameClient client;
     int64_t own_ = 0;
+    int walks_ = 0;
 };
 
 TEST_F(StageBattle, TheFirstStageIsEnteredFromTownAndFoughtToItsEnd) {
-    ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
-
-    // The dungeon entrance of the town asks the server for the town's stages.
-    auto entrance = KzLayerMap::current()->get_instance_enter();
-    ASSERT_TRUE(entrance);
-    ASSERT_EQ(entrance->enter_id_, STAGE);
-    // The town takes taps once its NPCs stand.
-    ASSERT_TRUE(client.runUntil([&] { return !KzLayerMap::current()->npcs_.empty(); }, "the town's NPCs"));
-    client.runFor(1);
-    ASSERT_TRUE(e2e::walkInto(client, *entrance));
-    auto scenes = KzSession::get<KzSceneController>(KzSceneController::MEMBER);
-    ASSERT_TRUE(scenes);
-    ASSERT_TRUE(client.runUntil(
-        [&] {
-            const auto& list = scenes->stage_list_of(KzStageKind::NORMAL);
-            return !list.empty() && list.front().stage_id_ == STAGE;
-        },
-        "the town's stage list", 20));
-    // The stage chosen from the list: the scene controller's stage entry.
-    scenes->send_enter_stage(STAGE);
-
-    // The server's teleport notice opens the battle scene; its battle data builds the field.
-    ASSERT_TRUE(client.runUntil([&] { return field_shown() && field().owner_role_ != nullptr; },
-                                "the battle field with the own fighter", 30));
+    ASSERT_TRUE(enter_stage());
     EXPECT_EQ(field().scene_id_, STAGE);
     EXPECT_EQ(field().model_->max_room_, 1);
     EXPECT_EQ(field().model_->max_wave_, 2);
@@ -156,16 +190,7 @@ TEST_F(StageBattle, TheFirstStageIsEnteredFromTownAndFoughtToItsEnd) {
     client.runFor(0.6);
     ASSERT_TRUE(client.screenshot("battle-drama"));
     EXPECT_TRUE(field().playing_drama_);
-    const double screen_w = client.driver().director().getVisibleSize().width;
-    const double screen_h = client.driver().director().getVisibleSize().height;
-    ASSERT_TRUE(client.runUntil(
-        [&] {
-            if (!field().playing_drama_) return true;
-            client.tapAt(engine::Vec2(screen_w / 2, screen_h / 2));
-            client.runFor(0.6);
-            return false;
-        },
-        "the drama tapped through", 30));
+    ASSERT_TRUE(tap_through_drama());
 
     // The count-down over the map, the panels and the gamepad.
     ASSERT_TRUE(client.runUntil([&] { return field().count_down_ != nullptr; }, "the count-down", 20));
@@ -181,14 +206,18 @@ TEST_F(StageBattle, TheFirstStageIsEnteredFromTownAndFoughtToItsEnd) {
         [&] {
             if (field().game_state_ != KzBattleFieldState::RUNNING) return true;
             fight_round(round++);
-            if (!fight_shot && field().combo_count_ >= 3) {
+            // A chain of hits on screen with its damage numbers in flight.
+            bool flying = false;
+            for (const auto* pool : {&field().hurt_labels_, &field().hurt_critical_labels_})
+                for (const auto& label : *pool) flying = flying || label.flying;
+            if (!fight_shot && field().combo_count_ >= 3 && flying) {
                 fight_shot = client.screenshot("battle-fight");
                 EXPECT_TRUE(fight_shot);
             }
             return false;
         },
         "every monster of every wave dead", 240));
-    EXPECT_TRUE(fight_shot) << "no chain of three hits";
+    EXPECT_TRUE(fight_shot) << "no chain of hits";
     EXPECT_EQ(field().game_state_, KzBattleFieldState::WIN);
     EXPECT_EQ(field().model_->current_wave_, 2);
     EXPECT_TRUE(enemies().empty());
@@ -196,14 +225,32 @@ TEST_F(StageBattle, TheFirstStageIsEnteredFromTownAndFoughtToItsEnd) {
     // The end: the closing drama, then the battle waits for its result to be sent.
     ASSERT_TRUE(client.runUntil(
         [&] {
-            if (field().playing_drama_) client.tapAt(engine::Vec2(screen_w / 2, screen_h / 2));
+            if (field().playing_drama_ && !tap_through_drama()) return true;
             return field().end_task_flow_ == nullptr;
         },
         "the battle's end", 60));
+    EXPECT_EQ(field().end_task_flow_, nullptr);
     std::ifstream log(Log::path());
     const std::string battle_log((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(battle_log.find("start task: battle_end"), std::string::npos);
     EXPECT_NE(battle_log.find("start task: drama_at_end"), std::string::npos);
+}
+
+// The back button leaves a battle under way: the server sends the role back to the town tile
+// it left, where the town's NPCs stand again.
+TEST_F(StageBattle, TheBackButtonLeavesTheBattleForTheTown) {
+    ASSERT_TRUE(enter_stage());
+    ASSERT_TRUE(client.runUntil([&] { return field().playing_drama_; }, "the opening drama", 30));
+    ASSERT_TRUE(tap_through_drama());
+    ASSERT_TRUE(client.runUntil([&] { return field().is_running_state(); }, "the fight's start", 20));
+    fight_round(0);
+    ASSERT_TRUE(client.tap("back_button"));
+    ASSERT_TRUE(client.runUntil([&] { return e2e::inTown(TOWN); }, "town 101 again", 30));
+    ASSERT_TRUE(client.runUntil([&] { return !KzLayerMap::current()->npcs_.empty(); }, "the town's NPCs"));
+    const auto& entrance = prop_scenes().get(TOWN).instance_entries.at(0);
+    EXPECT_EQ(kztest::WorldSeed(servers.gameData()).position(own_),
+              std::make_pair(static_cast<int>(entrance.x), static_cast<int>(entrance.y)))
+        << "where the walk into the entrance ended";
 }
 
 }  // namespace

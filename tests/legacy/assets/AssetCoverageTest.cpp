@@ -16,6 +16,7 @@
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Data/actions/KzActionAssets.hpp"
 #include "src/legacy/LaunchAssets.hpp"
+#include "src/legacy/Login/KzLoginFrames.hpp"
 
 namespace {
 
@@ -114,12 +115,17 @@ TEST_F(AssetCoverage, SharedFramesIconsAndLayoutTexturesAreInTheLaunchSheets) {
         names.insert(frames->frames.begin(), frames->frames.end());
     }
     for (const char* one :
-         {KzResourceName::COPYSCENE_CLOSE, KzResourceName::BUTTON, KzResourceName::RED_BUTTON,
-          KzResourceName::SQUARE_BUTTON, KzResourceName::CHENGSE_BUTTON, KzResourceName::HP,
-          KzResourceName::HP_BAR, KzResourceName::SHADOW, KzResourceName::SHADOW_OWN,
-          KzResourceName::PAD_NORMAL, KzResourceName::PAD_BG, KzResourceName::PAD_CENTER})
+         {KzResourceName::COPYSCENE_CLOSE, KzResourceName::BUTTON,         KzResourceName::RED_BUTTON,
+          KzResourceName::SQUARE_BUTTON,   KzResourceName::CHENGSE_BUTTON, KzResourceName::HP,
+          KzResourceName::HP_BAR,          KzResourceName::SHADOW,         KzResourceName::SHADOW_OWN,
+          KzResourceName::PAD_NORMAL,      KzResourceName::PAD_BG,         KzResourceName::PAD_CENTER,
+          KzResourceName::TASK_DONE,       KzResourceName::TASKING,        KzResourceName::TASK_HAS,
+          KzResourceName::TEAM_LOGO,       KzResourceName::WAIT_SPINNER,   KzLoginFrames::LOGINBG_BG,
+          KzLoginFrames::SERVER_BG,        KzLoginFrames::SETTING_BG,      KzLoginFrames::CREATEROLE_YUANJI})
         names.insert(one);
-    names.insert(KzResourceName::EXITER_LOOP.frames.begin(), KzResourceName::EXITER_LOOP.frames.end());
+    for (const auto* loop : {&KzResourceName::EXITER_LOOP, &KzResourceName::CLICK_LOOP})
+        names.insert(loop->frames.begin(), loop->frames.end());
+    names.insert(KzLoginFrames::SERVER_ROLE.begin(), KzLoginFrames::SERVER_ROLE.end());
     const json icons = readJson(kData / "prop_skill_icons.json");
     for (const auto& [job, bySkill] : icons.items())
         for (const auto& [skill, frame] : bySkill.items()) names.insert(frame.get<std::string>());
