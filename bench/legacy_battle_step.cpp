@@ -1,13 +1,19 @@
 // One 20 ms logic step of a stage battle with 40 fighters: twenty on each side, every one with
 // its behaviour-tree AI, walking, attacking and hit-testing on the battle floor of stage 10104.
 // The counter step_share_pct is the step's time as a share of the 20 ms it stands for (the
-// battle must leave the frame almost whole to drawing); the target is under 2.5 %.
+// battle must leave the frame almost whole to drawing); the target is under 2.5 %. Once the
+// fight is under way a step must not touch the disk nor repeat a report: fs_calls_per_step
+// counts the engine file layer's file-system calls (lookups of sounds, fonts and pictures)
+// and log_lines_per_step the log lines, both over the timed steps.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include "platform/engine/audio/AudioEngine.hpp"
+#include "platform/engine/base/FileUtils.hpp"
+#include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/Scene.hpp"
 #include "platform/engine/core/TestDriver.hpp"
 #include "platform/native/Packet.hpp"
@@ -94,16 +100,33 @@ struct Battle {
     std::vector<std::shared_ptr<KzAttackerModel>> models;
 };
 
+// Log lines still go to stderr (as in the client), counted on the way.
+long logLines = 0;
+
 void BM_BattleLogicStepOf40Fighters(benchmark::State& state) {
+    static const bool counting = [] {
+        engine::setLogSink([](std::string_view line) {
+            ++logLines;
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        });
+        return true;
+    }();
+    (void)counting;
     static Battle battle;
     auto& timeline = *battle.field->battle_timeline_;
+    const auto& files = engine::FileUtils::instance();
+    const uint64_t callsBefore = files.fileSystemCalls();
+    const long linesBefore = logLines;
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         timeline.update(20);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    state.counters["step_share_pct"] = 100 * seconds / static_cast<double>(state.iterations()) / 0.020;
+    const auto steps = static_cast<double>(state.iterations());
+    state.counters["step_share_pct"] = 100 * seconds / steps / 0.020;
+    state.counters["fs_calls_per_step"] = static_cast<double>(files.fileSystemCalls() - callsBefore) / steps;
+    state.counters["log_lines_per_step"] = static_cast<double>(logLines - linesBefore) / steps;
     state.counters["fighters"] = static_cast<double>(battle.field->roles_.size());
 }
 BENCHMARK(BM_BattleLogicStepOf40Fighters)->Unit(benchmark::kMicrosecond);

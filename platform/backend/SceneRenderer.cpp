@@ -47,15 +47,26 @@ SDL_Color fromColor4f(const engine::Color4f& c, uint8_t opacity) {
     return SDL_Color{b(c.r), b(c.g), b(c.b), mul8(b(c.a), opacity)};
 }
 
-std::vector<Vec2> rectPoints(const Rect& r) {
-    return {{r.getMinX(), r.getMinY()},
-            {r.getMaxX(), r.getMinY()},
-            {r.getMaxX(), r.getMaxY()},
-            {r.getMinX(), r.getMaxY()}};
+// The four corners of a rectangle, counter-clockwise from the lower left.
+using Quad = std::array<Vec2, 4>;
+
+Quad rectPoints(const Rect& r) {
+    return {Vec2(r.getMinX(), r.getMinY()), Vec2(r.getMaxX(), r.getMinY()), Vec2(r.getMaxX(), r.getMaxY()),
+            Vec2(r.getMinX(), r.getMaxY())};
+}
+
+// Texels of a glyph picture of w x h pixels at the corners of its rectangle.
+Quad glyphTexels(int w, int h) {
+    return {Vec2(0, double(h)), Vec2(double(w), double(h)), Vec2(double(w), 0), Vec2(0, 0)};
+}
+
+std::span<const SDL_Color> one(const SDL_Color& c) {
+    return {&c, 1};
 }
 
 // Sutherland-Hodgman against an axis-aligned rectangle: the part of a convex polygon inside.
-std::vector<Vec2> clipToRect(std::vector<Vec2> poly, const Rect& r) {
+std::vector<Vec2> clipToRect(std::span<const Vec2> shape, const Rect& r) {
+    std::vector<Vec2> poly(shape.begin(), shape.end());
     auto clipEdge = [&](auto inside, auto cross) {
         std::vector<Vec2> out;
         for (size_t i = 0; i < poly.size(); ++i) {
@@ -90,6 +101,30 @@ std::vector<Vec2> clipToRect(std::vector<Vec2> poly, const Rect& r) {
     return poly.size() >= 3 ? poly : std::vector<Vec2>{};
 }
 
+// Asks for the memory of the node drawn next while this one is drawn: in a large scene the
+// blitter has pushed the nodes out of the caches, and each would otherwise be waited for.
+void prefetch(const engine::Node& node) {
+    const char* p = reinterpret_cast<const char*>(&node);
+    for (size_t at = 0; at < 512; at += 64) __builtin_prefetch(p + at);
+}
+
+// Whole numbers in int range, told without a call into the maths library.
+bool isWhole(double v) {
+    return std::abs(v) < 2e9 && double(int(v)) == v;
+}
+
+// The nearest whole number (halves away from zero); whole values, the usual case, directly.
+int toInt(double v) {
+    return isWhole(v) ? int(v) : int(std::lround(v));
+}
+
+// The length of a vector; exact along the axes, where most pictures lie.
+double length(const Vec2& v) {
+    if (v.y == 0) return std::abs(v.x);
+    if (v.x == 0) return std::abs(v.y);
+    return std::hypot(v.x, v.y);
+}
+
 bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect* out) {
     int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -98,7 +133,7 @@ bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect* out) {
 }
 
 // Pixel rectangle covering the given screen points.
-SDL_Rect hull(const std::vector<Vec2>& pts) {
+SDL_Rect hull(std::span<const Vec2> pts) {
     double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
     for (const auto& p : pts) {
         x0 = std::min(x0, p.x);
@@ -229,6 +264,7 @@ void SceneRenderer::render(engine::Node& root, const engine::View& view) {
     layerW_ = w;
     layerH_ = h;
     view_ = &view;
+    looks_.clear();  // programs may have been filed anew since the last render
     const Size& fs = view.getFrameSize();
     const double kx = fs.width > 0 ? w / fs.width : 1, ky = fs.height > 0 ? h / fs.height : 1;
     const Rect& vp = view.getViewPortRect();
@@ -250,34 +286,48 @@ void SceneRenderer::walk(engine::Node& node, const AffineTransform& parentToScre
                          const engine::FontLabel* label) {
     if (!node.isVisible()) return;
     const AffineTransform m = node.getNodeToParentTransform().then(parentToScreen);
-    if (auto* clip = dynamic_cast<engine::ClippingNode*>(&node)) {
-        drawClipped(*clip, m);
+    const engine::NodeKind kind = node.kind();
+    if (kind == engine::NodeKind::ClippingNode) {
+        drawClipped(static_cast<engine::ClippingNode&>(node), m);
         return;
     }
     bool clipped = false;
-    if (auto* layout = dynamic_cast<engine::Layout*>(&node)) {
-        if (layout->isClippingEnabled()) {
-            const Size& s = layout->getContentSize();
-            std::vector<Vec2> corners;
-            for (const Vec2& p : rectPoints(Rect(0, 0, s.width, s.height))) corners.push_back(m.apply(p));
+    if (kind == engine::NodeKind::Layout) {
+        auto& layout = static_cast<engine::Layout&>(node);
+        if (layout.isClippingEnabled()) {
+            const Size& s = layout.getContentSize();
+            Quad corners = rectPoints(Rect(0, 0, s.width, s.height));
+            for (Vec2& p : corners) p = m.apply(p);
             pushClip(hull(corners));
             clipped = true;
         }
-        drawLayout(*layout, m);
+        drawLayout(layout, m);
     }
-    const auto* asLabel = dynamic_cast<const engine::FontLabel*>(&node);
-    node.sortAllChildren();
-    const auto& children = node.getChildren();
+    const auto* asLabel =
+        kind == engine::NodeKind::FontLabel ? static_cast<const engine::FontLabel*>(&node) : nullptr;
+    const auto& children = node.getChildren();  // sorted first when the order changed
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(*children[i], m, asLabel);
+    auto next = [&children](size_t at) {
+        if (at + 1 < children.size()) prefetch(*children[at + 1]);
+    };
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        next(i);
+        walk(*children[i], m, asLabel);
+    }
     drawNode(node, m, label);
-    for (; i < children.size(); ++i) walk(*children[i], m, asLabel);
+    for (; i < children.size(); ++i) {
+        next(i);
+        walk(*children[i], m, asLabel);
+    }
     if (clipped) popClip();
 }
 
 void SceneRenderer::drawNode(engine::Node& node, const AffineTransform& m, const engine::FontLabel* label) {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(&node)) {
-        if (dynamic_cast<engine::FontLabel*>(sprite)) return;  // its glyph children draw the text
+    using engine::NodeKind;
+    const NodeKind kind = node.kind();
+    if (kind == NodeKind::FontLabel) return;  // its glyph children draw the text
+    if (kind == NodeKind::Sprite || kind == NodeKind::NineSliceSprite || kind == NodeKind::LoadingBar) {
+        auto* sprite = static_cast<engine::Sprite*>(&node);
         if (sprite->isPlaceholder()) {
             drawPlaceholder(*sprite, sprite->getMissingPicture(), m);
             return;
@@ -295,13 +345,15 @@ void SceneRenderer::drawNode(engine::Node& node, const AffineTransform& m, const
         drawSprite(*sprite, m);
         return;
     }
-    if (auto* timer = dynamic_cast<engine::ProgressTimer*>(&node)) {
+    if (kind == NodeKind::ProgressTimer) {
+        auto* timer = static_cast<engine::ProgressTimer*>(&node);
         // Drawn by drawSprite through the timer's sprite, shaped by the timer.
         if (timer->getSprite() && timer->getSprite()->getSpriteFrame())
             drawSprite(*timer->getSprite(), m, timer);
         return;
     }
-    if (auto* gradient = dynamic_cast<engine::GradientLayer*>(&node)) {
+    if (kind == NodeKind::GradientLayer) {
+        auto* gradient = static_cast<engine::GradientLayer*>(&node);
         const Size& s = gradient->getContentSize();
         const uint8_t op = gradient->getDisplayedOpacity();
         Vec2 v = gradient->getVector();
@@ -312,26 +364,29 @@ void SceneRenderer::drawNode(engine::Node& node, const AffineTransform& m, const
         double reach = 0;
         for (const auto& p : pts)
             reach = std::max(reach, std::abs((p.x - s.width / 2) * v.x + (p.y - s.height / 2) * v.y));
-        std::vector<SDL_Color> colors;
-        for (const auto& p : pts) {
+        std::array<SDL_Color, 4> colors;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const Vec2& p = pts[i];
             double t =
                 reach > 0 ? 0.5 + 0.5 * ((p.x - s.width / 2) * v.x + (p.y - s.height / 2) * v.y) / reach : 0;
             auto lerp = [t](double a, double b) { return uint8_t(std::lround(a + (b - a) * t)); };
             const auto &c0 = gradient->getStartColor(), &c1 = gradient->getEndColor();
-            colors.push_back(
-                SDL_Color{lerp(c0.r, c1.r), lerp(c0.g, c1.g), lerp(c0.b, c1.b),
-                          mul8(lerp(gradient->getStartOpacity(), gradient->getEndOpacity()), op)});
+            colors[i] = SDL_Color{lerp(c0.r, c1.r), lerp(c0.g, c1.g), lerp(c0.b, c1.b),
+                                  mul8(lerp(gradient->getStartOpacity(), gradient->getEndOpacity()), op)};
         }
-        fan(white_, pts, std::vector<Vec2>(4, Vec2(0.5, 0.5)), 1, 1, colors, m);
+        const Quad centres{Vec2(0.5, 0.5), Vec2(0.5, 0.5), Vec2(0.5, 0.5), Vec2(0.5, 0.5)};
+        fan(white_, pts, centres, 1, 1, colors, m);
         return;
     }
-    if (auto* layer = dynamic_cast<engine::ColorLayer*>(&node)) {
+    if (kind == NodeKind::ColorLayer) {
+        auto* layer = static_cast<engine::ColorLayer*>(&node);
         const Size& s = layer->getContentSize();
         solid(rectPoints(Rect(0, 0, s.width, s.height)),
               tint(layer->getDisplayedColor(), layer->getDisplayedOpacity()), m);
         return;
     }
-    if (auto* draw = dynamic_cast<engine::DrawNode*>(&node)) {
+    if (kind == NodeKind::DrawNode) {
+        auto* draw = static_cast<engine::DrawNode*>(&node);
         const uint8_t op = draw->getDisplayedOpacity();
         for (const auto& poly : draw->polygons()) {
             const auto& vs = poly.vertices;
@@ -343,7 +398,8 @@ void SceneRenderer::drawNode(engine::Node& node, const AffineTransform& m, const
                     const double len = std::hypot(b.x - a.x, b.y - a.y);
                     if (len <= 0) continue;
                     const Vec2 n((a.y - b.y) / len * hw, (b.x - a.x) / len * hw);
-                    solid({a - n, b - n, b + n, a + n}, fromColor4f(poly.border, op), m);
+                    const Quad edge{a - n, b - n, b + n, a + n};
+                    solid(edge, fromColor4f(poly.border, op), m);
                 }
             }
         }
@@ -362,7 +418,9 @@ void SceneRenderer::drawLayout(engine::Layout& layout, const AffineTransform& m)
         // Start colour at the top, end colour at the bottom.
         const SDL_Color top = tint(layout.getBackGroundColor(), alpha);
         const SDL_Color bottom = tint(layout.getBackGroundEndColor(), alpha);
-        fan(white_, pts, std::vector<Vec2>(4, Vec2(0.5, 0.5)), 1, 1, {bottom, bottom, top, top}, m);
+        const Quad centres{Vec2(0.5, 0.5), Vec2(0.5, 0.5), Vec2(0.5, 0.5), Vec2(0.5, 0.5)};
+        const std::array<SDL_Color, 4> colors{bottom, bottom, top, top};
+        fan(white_, pts, centres, 1, 1, colors, m);
     }
     if (layout.getBackGroundNode()) walk(*layout.getBackGroundNode(), m, nullptr);
 }
@@ -373,11 +431,20 @@ void SceneRenderer::drawLayout(engine::Layout& layout, const AffineTransform& m)
 // switch or a shader set on the node), and the grey wish when the framework has not filed
 // its "gray" program.
 Look SceneRenderer::lookOf(const engine::Sprite& sprite) {
-    const std::string& name = engine::ShaderCache::instance().nameOf(sprite.getGLProgram().get());
-    if (name == "gray" || name == "maskGray" || sprite.isGray()) return Look::Gray;
-    if (name == "white") return Look::White;
-    if (name == "black") return Look::Black;
-    return Look::Plain;
+    if (sprite.isGray()) return Look::Gray;
+    const engine::ShaderProgram* program = sprite.getGLProgram().get();
+    for (const auto& [known, look] : looks_)
+        if (known == program) return look;
+    const std::string& name = engine::ShaderCache::instance().nameOf(program);
+    Look look = Look::Plain;
+    if (name == "gray" || name == "maskGray")
+        look = Look::Gray;
+    else if (name == "white")
+        look = Look::White;
+    else if (name == "black")
+        look = Look::Black;
+    looks_.emplace_back(program, look);
+    return look;
 }
 
 void SceneRenderer::drawSprite(engine::Sprite& sprite, const AffineTransform& m,
@@ -407,8 +474,15 @@ void SceneRenderer::drawSprite(engine::Sprite& sprite, const AffineTransform& m,
         for (const auto& p : pts) t.push_back(geo.nodeToTexel(p));
         return t;
     };
+    auto quadTexels = [&](const Quad& pts) {
+        Quad t;
+        for (size_t i = 0; i < 4; ++i) t[i] = geo.nodeToTexel(pts[i]);
+        return t;
+    };
 
-    if (auto* s9 = dynamic_cast<engine::NineSliceSprite*>(&sprite)) {
+    const engine::NodeKind kind = sprite.kind();
+    if (kind == engine::NodeKind::NineSliceSprite) {
+        auto* s9 = static_cast<engine::NineSliceSprite*>(&sprite);
         // Slice sources are texture pixels; pictureToTexel takes the picture's own pixels.
         const Vec2 origin = frame->getRect().origin;
         for (const auto& slice : s9->slices()) {
@@ -416,16 +490,17 @@ void SceneRenderer::drawSprite(engine::Sprite& sprite, const AffineTransform& m,
             const Rect& src = slice.source;
             if (d.size.width <= 0 || d.size.height <= 0 || src.size.width <= 0 || src.size.height <= 0)
                 continue;
-            const auto pts = rectPoints(d);
-            std::vector<Vec2> texels;
-            for (const auto& p : pts) {
+            const Quad pts = rectPoints(d);
+            Quad texels;
+            for (size_t i = 0; i < 4; ++i) {
+                const Vec2& p = pts[i];
                 const double px =
                     src.origin.x - origin.x + (p.x - d.origin.x) / d.size.width * src.size.width;
                 const double py =
                     src.origin.y - origin.y + (d.getMaxY() - p.y) / d.size.height * src.size.height;
-                texels.push_back(geo.pictureToTexel(px, py));
+                texels[i] = geo.pictureToTexel(px, py);
             }
-            fan(tex, pts, texels, tw, th, {color}, m);
+            fan(tex, pts, texels, tw, th, one(color), m);
         }
         return;
     }
@@ -433,28 +508,31 @@ void SceneRenderer::drawSprite(engine::Sprite& sprite, const AffineTransform& m,
         const Size box = timer->getContentSize();
         if (timer->getType() == engine::ProgressTimer::Type::BAR) {
             const auto pts = clipToRect(rectPoints(timer->getBarRect()), geo.quad);
-            if (!pts.empty()) fan(tex, pts, texelsOf(pts), tw, th, {color}, m);
+            if (!pts.empty()) fan(tex, pts, texelsOf(pts), tw, th, one(color), m);
             return;
         }
         const double sweep = timer->getSweepDegrees();
         if (sweep <= 0) return;
         if (sweep >= 360) {
-            fan(tex, rectPoints(geo.quad), texelsOf(rectPoints(geo.quad)), tw, th, {color}, m);
+            const Quad pts = rectPoints(geo.quad);
+            fan(tex, pts, quadTexels(pts), tw, th, one(color), m);
             return;
         }
         const Vec2 c(timer->getMidpoint().x * box.width, timer->getMidpoint().y * box.height);
         for (const auto& tri : sectorTriangles(box, c, sweep, timer->isReverseDirection())) {
-            const auto pts = clipToRect({tri[0], tri[1], tri[2]}, geo.quad);
-            if (!pts.empty()) fan(tex, pts, texelsOf(pts), tw, th, {color}, m);
+            const auto pts = clipToRect(tri, geo.quad);
+            if (!pts.empty()) fan(tex, pts, texelsOf(pts), tw, th, one(color), m);
         }
         return;
     }
-    if (auto* bar = dynamic_cast<engine::LoadingBar*>(&sprite)) {
+    if (kind == engine::NodeKind::LoadingBar) {
+        auto* bar = static_cast<engine::LoadingBar*>(&sprite);
         const auto pts = clipToRect(rectPoints(bar->getShownRect()), geo.quad);
-        if (!pts.empty()) fan(tex, pts, texelsOf(pts), tw, th, {color}, m);
+        if (!pts.empty()) fan(tex, pts, texelsOf(pts), tw, th, one(color), m);
         return;
     }
-    fan(tex, rectPoints(geo.quad), texelsOf(rectPoints(geo.quad)), tw, th, {color}, m);
+    const Quad pts = rectPoints(geo.quad);
+    fan(tex, pts, quadTexels(pts), tw, th, one(color), m);
 }
 
 // Whoever made the placeholder reported the missing picture; drawing it adds no line.
@@ -488,10 +566,8 @@ void SceneRenderer::drawGlyph(const engine::FontLabel& label, engine::Node& glyp
         if (!g.texture) return;
         const double left = (cell.width - g.width) / 2 + shift.x;
         const double bottom = (cell.height - g.height) / 2 + shift.y;
-        const auto pts = rectPoints(Rect(left, bottom, g.width, g.height));
-        fan(g.texture, pts,
-            {{0, double(g.height)}, {double(g.width), double(g.height)}, {double(g.width), 0}, {0, 0}},
-            g.width, g.height, {c}, m);
+        fan(g.texture, rectPoints(Rect(left, bottom, g.width, g.height)), glyphTexels(g.width, g.height),
+            g.width, g.height, one(c), m);
     };
     const auto& fill = glyphs_.get(label.getFontName(), label.getFontSize(), text, 0);
     const GlyphCache::Glyph* ring =
@@ -508,10 +584,8 @@ void SceneRenderer::drawText(const std::string& text, double size, double x, dou
     for (const auto& ch : engine::splitUtf8(text)) {
         const auto& g = glyphs_.get(kUiFont, size, ch, 0);
         if (g.texture) {
-            const auto pts = rectPoints(Rect(x, y, g.width, g.height));
-            fan(g.texture, pts,
-                {{0, double(g.height)}, {double(g.width), double(g.height)}, {double(g.width), 0}, {0, 0}},
-                g.width, g.height, {color}, m);
+            fan(g.texture, rectPoints(Rect(x, y, g.width, g.height)), glyphTexels(g.width, g.height), g.width,
+                g.height, one(color), m);
         }
         x += g.width > 0 ? g.width : size / 2;
     }
@@ -532,13 +606,13 @@ void SceneRenderer::drawClipped(engine::ClippingNode& clip, const AffineTransfor
     const AffineTransform stencilToScreen = stencil->getNodeToParentTransform().then(m);
 
     // One solid rectangle that stays axis-aligned on screen: the clip rectangle does it.
-    if (auto* dn = dynamic_cast<engine::DrawNode*>(stencil.get()); dn && !clip.isInverted()) {
-        const auto& polys = dn->polygons();
+    if (stencil->kind() == engine::NodeKind::DrawNode && !clip.isInverted()) {
+        const auto& polys = static_cast<const engine::DrawNode&>(*stencil).polygons();
         if (polys.size() == 1 && polys[0].vertices.size() == 4) {
             const double a = polys[0].fill.a * stencil->getDisplayedOpacity() / 255.0;
             const bool passes = clip.getAlphaThreshold() >= 1 ? a > 0 : a > clip.getAlphaThreshold();
-            std::vector<Vec2> s;
-            for (const auto& p : polys[0].vertices) s.push_back(stencilToScreen.apply(p));
+            Quad s;
+            for (size_t i = 0; i < 4; ++i) s[i] = stencilToScreen.apply(polys[0].vertices[i]);
             auto same = [](double u, double v) { return std::abs(u - v) < 1e-6; };
             const bool aligned = (same(s[0].x, s[1].x) && same(s[2].x, s[3].x) && same(s[1].y, s[2].y) &&
                                   same(s[3].y, s[0].y)) ||
@@ -624,7 +698,10 @@ void SceneRenderer::drawClipped(engine::ClippingNode& clip, const AffineTransfor
 }
 
 void SceneRenderer::drawStencil(engine::Node& stencil, const AffineTransform& clipToScreen) {
-    if (dynamic_cast<engine::DrawNode*>(&stencil) || dynamic_cast<engine::Sprite*>(&stencil)) {
+    using engine::NodeKind;
+    const NodeKind kind = stencil.kind();
+    if (kind == NodeKind::DrawNode || kind == NodeKind::Sprite || kind == NodeKind::FontLabel ||
+        kind == NodeKind::NineSliceSprite || kind == NodeKind::LoadingBar) {
         walk(stencil, clipToScreen, nullptr);
         return;
     }
@@ -679,9 +756,8 @@ void SceneRenderer::applyClip() {
 
 // ---- geometry ----
 
-void SceneRenderer::fan(SDL_Texture* texture, const std::vector<Vec2>& points,
-                        const std::vector<Vec2>& texels, int texW, int texH,
-                        const std::vector<SDL_Color>& colors, const AffineTransform& m) {
+void SceneRenderer::fan(SDL_Texture* texture, std::span<const Vec2> points, std::span<const Vec2> texels,
+                        int texW, int texH, std::span<const SDL_Color> colors, const AffineTransform& m) {
     if (points.size() < 3 || !texture) return;
     if (clips_.back().w <= 0 || clips_.back().h <= 0) return;
     if (points.size() == 4 && copyRect(texture, points, texels, colors, m)) return;
@@ -698,15 +774,16 @@ void SceneRenderer::fan(SDL_Texture* texture, const std::vector<Vec2>& points,
         v.tex_coord = SDL_FPoint{float(texels[i].x / texW), float(texels[i].y / texH)};
         vertices_.push_back(v);
     }
-    for (int i : engine::triangulatePolygon(points)) indices_.push_back(base + i);
+    for (int i : engine::triangulatePolygon(std::vector<Vec2>(points.begin(), points.end())))
+        indices_.push_back(base + i);
 }
 
 // A rectangle of the node that stays a rectangle on screen (any rotation, no skew), textured
 // by a whole-pixel rectangle of the texture (plain sprites, glyphs, slices, bars), is one copy;
 // an axis-aligned solid one is a fill. The software renderer blits and rotates pictures many
 // times faster than it rasterises triangles. Answers false when the shape is anything else.
-bool SceneRenderer::copyRect(SDL_Texture* texture, const std::vector<Vec2>& p, const std::vector<Vec2>& t,
-                             const std::vector<SDL_Color>& colors, const AffineTransform& m) {
+bool SceneRenderer::copyRect(SDL_Texture* texture, std::span<const Vec2> p, std::span<const Vec2> t,
+                             std::span<const SDL_Color> colors, const AffineTransform& m) {
     if (p[0].y != p[1].y || p[1].x != p[2].x || p[2].y != p[3].y || p[3].x != p[0].x) return false;
     for (size_t i = 1; i < colors.size(); ++i)
         if (std::memcmp(&colors[i], &colors[0], sizeof(SDL_Color)) != 0) return false;
@@ -727,7 +804,7 @@ bool SceneRenderer::copyRect(SDL_Texture* texture, const std::vector<Vec2>& p, c
         return true;
     }
     if (t[0].y != t[1].y || t[1].x != t[2].x || t[2].y != t[3].y || t[3].x != t[0].x) return false;
-    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    auto whole = [](double v) { return isWhole(v) || std::abs(v - std::round(v)) < 1e-6; };
     for (int i = 0; i < 4; ++i)
         if (!whole(t[size_t(i)].x) || !whole(t[size_t(i)].y)) return false;
     const double tx0 = std::min(t[0].x, t[2].x), tx1 = std::max(t[0].x, t[2].x);
@@ -741,18 +818,18 @@ bool SceneRenderer::copyRect(SDL_Texture* texture, const std::vector<Vec2>& p, c
     };
     const Vec2 tl = corner(tx0, ty0), tr = corner(tx1, ty0), bl = corner(tx0, ty1);
     const Vec2 X = tr - tl, Y = bl - tl;
-    const double w = std::hypot(X.x, X.y), h = std::hypot(Y.x, Y.y);
+    const double w = length(X), h = length(Y);
     if (w <= 0 || h <= 0) return true;
     if (std::abs(X.x * Y.x + X.y * Y.y) > 1e-6 * w * h) return false;  // skewed
-    // Source x along X: the angle; whether source y then runs down or up: the flip.
-    double angle = std::atan2(X.y, X.x);
-    const bool flipV = -Y.x * std::sin(angle) + Y.y * std::cos(angle) < 0;
+    // Source x along X: the angle; whether source y then runs down or up (Y turned the other
+    // way round from X than on the source): the flip.
+    double angle = X.y == 0 && X.x > 0 ? 0.0 : std::atan2(X.y, X.x);
+    const bool flipV = X.x * Y.y - X.y * Y.x < 0;
     angle = angle * 180 / kPi;
     if (std::abs(angle) < 1e-9) angle = 0;
     const Vec2 centre = (s[0] + s[2]) * 0.5;
     const SDL_FRect dst{float(centre.x - w / 2), float(centre.y - h / 2), float(w), float(h)};
-    const SDL_Rect src{int(std::lround(tx0)), int(std::lround(ty0)), int(std::lround(tx1 - tx0)),
-                       int(std::lround(ty1 - ty0))};
+    const SDL_Rect src{toInt(tx0), toInt(ty0), toInt(tx1 - tx0), toInt(ty1 - ty0)};
     flush();
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -765,9 +842,10 @@ bool SceneRenderer::copyRect(SDL_Texture* texture, const std::vector<Vec2>& p, c
     return true;
 }
 
-void SceneRenderer::solid(const std::vector<Vec2>& points, SDL_Color color, const AffineTransform& m) {
+void SceneRenderer::solid(std::span<const Vec2> points, SDL_Color color, const AffineTransform& m) {
     if (color.a == 0) return;
-    fan(white_, points, std::vector<Vec2>(points.size(), Vec2(0.5, 0.5)), 1, 1, {color}, m);
+    if (texelCentres_.size() < points.size()) texelCentres_.resize(points.size(), Vec2(0.5, 0.5));
+    fan(white_, points, std::span<const Vec2>(texelCentres_.data(), points.size()), 1, 1, one(color), m);
 }
 
 void SceneRenderer::flush() {

@@ -10,9 +10,12 @@
 // (pixels, y down) with its resolution policy.
 #include <SDL.h>
 
+#include <array>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/GlyphCache.hpp"
@@ -66,19 +69,18 @@ private:
                     const engine::ProgressTimer* timer = nullptr);
     void drawGlyph(const engine::FontLabel& label, engine::Node& glyph, const engine::AffineTransform& m);
     void drawPlaceholder(engine::Node& node, const std::string& name, const engine::AffineTransform& m);
-    static Look lookOf(const engine::Sprite& sprite);
+    Look lookOf(const engine::Sprite& sprite);
     void drawText(const std::string& text, double size, double x, double y, SDL_Color color,
                   const engine::AffineTransform& m);
 
     // Triangles of a simple polygon (node space; concave ones ear-clipped) with texel coordinates (pixels)
-    // per vertex.
-    void fan(SDL_Texture* texture, const std::vector<engine::Vec2>& points,
-             const std::vector<engine::Vec2>& texels, int texW, int texH,
-             const std::vector<SDL_Color>& colors, const engine::AffineTransform& m);
-    bool copyRect(SDL_Texture* texture, const std::vector<engine::Vec2>& points,
-                  const std::vector<engine::Vec2>& texels, const std::vector<SDL_Color>& colors,
+    // per vertex; one colour for all, or one per vertex.
+    void fan(SDL_Texture* texture, std::span<const engine::Vec2> points, std::span<const engine::Vec2> texels,
+             int texW, int texH, std::span<const SDL_Color> colors, const engine::AffineTransform& m);
+    bool copyRect(SDL_Texture* texture, std::span<const engine::Vec2> points,
+                  std::span<const engine::Vec2> texels, std::span<const SDL_Color> colors,
                   const engine::AffineTransform& m);
-    void solid(const std::vector<engine::Vec2>& points, SDL_Color color, const engine::AffineTransform& m);
+    void solid(std::span<const engine::Vec2> points, SDL_Color color, const engine::AffineTransform& m);
     void flush();
 
     void pushClip(const SDL_Rect& rect);
@@ -101,6 +103,10 @@ private:
     int layerW_ = 0, layerH_ = 0;
     const engine::View* view_ = nullptr;
     std::set<std::string> logged_;
+    // The look of each shader program met in this render (a handful): the program's name is
+    // looked up once per render, not once per sprite.
+    std::vector<std::pair<const void*, Look>> looks_;
+    std::vector<engine::Vec2> texelCentres_;  // (0.5, 0.5) per vertex: the white texel of fills
     std::string overlay_;
     SDL_Color clear_{0, 0, 0, 255};
     int drawCalls_ = 0;

@@ -41,6 +41,11 @@ void storeStraight(uint8_t* out, const Rgba& c, bool premultiplied) {
     out[3] = toByte(c.a);
 }
 
+template <class T>
+bool sameOwner(const std::weak_ptr<T>& kept, const std::shared_ptr<T>& p) {
+    return !kept.owner_before(p) && !p.owner_before(kept);
+}
+
 }  // namespace
 
 TextureStore::~TextureStore() {
@@ -54,12 +59,18 @@ SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, 
     if (look == Look::White || look == Look::Black) mask = nullptr;
     const bool gray = look == Look::Gray;
     Key key{texture.get(), mask.get(), look};
-    auto it = entries_.find(key);
+    auto it = last_ != entries_.end() && last_->first == key ? last_ : entries_.find(key);
     if (it != entries_.end()) {
-        // Same address but a new picture: the old one died and its memory was reused.
-        if (it->second.texture.lock() == texture && it->second.mask.lock() == mask) return it->second.sdl;
+        // Same address but a new picture: the old one died and its memory was reused. The
+        // kept weak pointers hold their pictures' control blocks, so sharing one is the same
+        // picture (compared without taking a reference).
+        if (sameOwner(it->second.texture, texture) && sameOwner(it->second.mask, mask)) {
+            last_ = it;
+            return it->second.sdl;
+        }
         if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
         entries_.erase(it);
+        last_ = entries_.end();
     }
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     const auto& src = texture->pixels();
@@ -103,7 +114,7 @@ SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, 
     if (!sdl) return nullptr;
     SDL_UpdateTexture(sdl, nullptr, argb.data(), w * 4);
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    entries_[key] = Entry{texture, mask, sdl};
+    last_ = entries_.insert_or_assign(key, Entry{texture, mask, sdl}).first;
     return sdl;
 }
 
@@ -112,6 +123,7 @@ void TextureStore::collect() {
         const bool maskGone = std::get<1>(it->first) != nullptr && it->second.mask.expired();
         if (it->second.texture.expired() || maskGone) {
             if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+            if (it == last_) last_ = entries_.end();
             it = entries_.erase(it);
         } else {
             ++it;

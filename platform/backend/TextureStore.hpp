@@ -43,6 +43,8 @@ private:
     using Key = std::tuple<const engine::Texture*, const engine::Texture*, Look>;
     SDL_Renderer* renderer_;
     std::map<Key, Entry> entries_;
+    // The entry answered last: scenes draw run after run of sprites from one sheet.
+    std::map<Key, Entry>::iterator last_ = entries_.end();
 };
 
 }  // namespace backend

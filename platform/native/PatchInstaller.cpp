@@ -267,11 +267,14 @@ std::string PatchInstaller::installArchive(const std::string& zipPath, const std
             fs::copy_file(stage / name, sibling, fs::copy_options::overwrite_existing, ec);
             if (!ec) fs::rename(sibling, target, ec);
             if (ec) {
+                engine::FileUtils::instance().noteFilesChanged();
                 cleanup();
                 return "cannot move \"" + name + "\" into the content folder";
             }
         }
     }
+    // Names may now resolve to the installed copies.
+    engine::FileUtils::instance().noteFilesChanged();
     cleanup();
     return "";
 }

@@ -198,6 +198,73 @@ TEST_F(SceneRendererTest, PngHoldsTheRenderedPixels) {
     std::filesystem::remove(path);
 }
 
+// Plain sprites (turned, scaled, tinted, faded, at whole positions) are exactly the copies a
+// caller would make with SDL itself: the renderer adds nothing to the pixels of a picture.
+TEST_F(SceneRendererTest, PlainSpritesDrawTheSamePixelsAsDirectCopies) {
+    // 16 x 16 cells of a 64 x 16 strip, each with its own colour and a soft rim.
+    auto strip = makeTexture(64, 16, [](int x, int y) {
+        const int cx = x % 16;
+        const bool rim = cx == 0 || cx == 15 || y == 0 || y == 15;
+        return std::array<uint8_t, 4>{uint8_t(60 * (x / 16)), uint8_t(255 - 50 * (x / 16)), uint8_t(7 * y),
+                                      uint8_t(rim ? 96 : 255)};
+    });
+    struct Case {
+        int cell;
+        double x, y, rotation, scale;
+        Color3 colour;
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {0, 20, 20, 0, 1, Color3(255, 255, 255), 255},    {1, 50, 30, 30, 1, Color3(255, 255, 255), 255},
+        {2, 90, 40, 90, 1, Color3(255, 255, 255), 255},   {3, 130, 50, 181, 2, Color3(255, 255, 255), 255},
+        {0, 170, 60, 0, 2, Color3(200, 120, 40), 255},    {1, 40, 100, 0, 1, Color3(255, 255, 255), 100},
+        {2, 80, 110, 275, 1.5, Color3(90, 255, 90), 180}, {3, 120, 120, 45, 1, Color3(255, 255, 255), 255},
+        {0, 160, 118, 0, 1, Color3(255, 255, 255), 255},  {1, 170, 125, 10, 1, Color3(255, 255, 255), 255},
+    };
+    for (const auto& c : cases) {
+        auto sp = Sprite::createWithSpriteFrame(SpriteFrame::create(strip, Rect(c.cell * 16, 0, 16, 16)));
+        sp->setPosition(c.x, c.y);
+        sp->setRotation(c.rotation);
+        sp->setScale(c.scale);
+        sp->setColor(c.colour);
+        sp->setOpacity(c.opacity);
+        scene()->addChild(sp);
+    }
+    render();
+
+    backend::Offscreen direct(W, H);
+    ASSERT_TRUE(direct.valid());
+    SDL_Renderer* r = direct.renderer();
+    std::vector<uint8_t> argb(64 * 16 * 4);
+    SDL_ConvertPixels(64, 16, SDL_PIXELFORMAT_RGBA32, strip->pixels().data(), 64 * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), 64 * 4);
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 16);
+    ASSERT_NE(tex, nullptr);
+    SDL_UpdateTexture(tex, nullptr, argb.data(), 64 * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 0, 0, 255, 255);  // the fixture's background layer
+    SDL_RenderClear(r);
+    for (const auto& c : cases) {
+        const SDL_Rect src{c.cell * 16, 0, 16, 16};
+        const double side = 16 * c.scale;
+        const SDL_FRect dst{float(c.x - side / 2), float(H - c.y - side / 2), float(side), float(side)};
+        SDL_SetTextureColorMod(tex, c.colour.r, c.colour.g, c.colour.b);
+        SDL_SetTextureAlphaMod(tex, c.opacity);
+        SDL_RenderCopyExF(r, tex, &src, &dst, c.rotation, nullptr, SDL_FLIP_NONE);
+    }
+    SDL_RenderFlush(r);
+    SDL_DestroyTexture(tex);
+
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            differing += out_->pixelAt(x, y) != direct.pixelAt(x, y);
+            drawn += direct.pixelAt(x, y) != 0x0000FFFFu;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, 2000);  // the sprites are there to compare
+}
+
 TEST_F(SceneRendererTest, SpriteLooksTransformsAndColours) {
     auto put = [&](std::shared_ptr<SpriteFrame> f, double x, double y) {
         auto sp = Sprite::createWithSpriteFrame(std::move(f));

@@ -13,8 +13,12 @@ namespace engine {
 AudioEngine* AudioEngine::instance_ = nullptr;
 
 namespace {
-int mixVolume(double v) { return int(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME + 0.5); }
-std::string flag(bool b) { return b ? "1" : "0"; }
+int mixVolume(double v) {
+    return int(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME + 0.5);
+}
+std::string flag(bool b) {
+    return b ? "1" : "0";
+}
 }  // namespace
 
 AudioEngine& AudioEngine::instance() {
@@ -58,9 +62,10 @@ bool AudioEngine::ensureDevice() {
     return true;
 }
 
-std::string AudioEngine::resolve(const std::string& path) {
-    std::string full = FileUtils::instance().findFile(path);
-    if (full.empty()) log("[ERR] [AudioEngine] sound not found: \"" + path + "\"");
+const std::string& AudioEngine::resolve(const std::string& path) {
+    bool firstMiss = false;
+    const std::string& full = files_.find(path, &firstMiss);
+    if (firstMiss) log("[ERR] [AudioEngine] sound not found: \"" + path + "\"");
     return full;
 }
 
@@ -73,7 +78,7 @@ void AudioEngine::freeMusic() {
 
 void AudioEngine::preloadBackgroundMusic(const std::string& path) {
     record("preloadBackgroundMusic " + path);
-    std::string full = resolve(path);
+    const std::string full = resolve(path);
     if (full.empty()) return;
     if (ensureDevice() && path != musicPath_) {
         Mix_HaltMusic();
@@ -86,7 +91,7 @@ void AudioEngine::preloadBackgroundMusic(const std::string& path) {
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     record("playBackgroundMusic " + path + " loop=" + flag(loop));
-    std::string full = resolve(path);
+    const std::string full = resolve(path);
     if (full.empty()) return;
     if (ensureDevice()) {
         if (path != musicPath_ || !music_) {
@@ -157,7 +162,7 @@ Mix_Chunk* AudioEngine::chunkFor(const std::string& full) {
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
     record("playEffect " + path + " loop=" + flag(loop));
-    std::string full = resolve(path);
+    const std::string full = resolve(path);
     if (full.empty()) return 0;
     Mix_Chunk* chunk = chunkFor(full);
     unsigned handle = nextHandle_++;
@@ -174,13 +179,13 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
 
 void AudioEngine::preloadEffect(const std::string& path) {
     record("preloadEffect " + path);
-    std::string full = resolve(path);
+    const std::string full = resolve(path);
     if (!full.empty()) chunkFor(full);
 }
 
 void AudioEngine::unloadEffect(const std::string& path) {
     record("unloadEffect " + path);
-    std::string full = FileUtils::instance().findFile(path);
+    const std::string full = files_.find(path);
     auto it = loadedEffects_.find(full);
     if (it == loadedEffects_.end()) return;
     if (it->second) {

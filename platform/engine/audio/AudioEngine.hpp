@@ -3,11 +3,14 @@
 // without one (or when a test forces it) the engine runs silent. In both modes it keeps
 // the same logical state (what plays, paused, volumes, effect handles) and records every
 // call as one line in calls(), so behaviour is observable without hearing anything.
-// Files are resource names resolved through FileUtils; a missing file is a log line and
-// nothing plays (playEffect answers 0).
+// Files are resource names resolved through FileUtils, once per name while the file lookups
+// stay the same (FileLookupCache): a sound played again touches no disk. A missing file is
+// one log line and nothing plays (playEffect answers 0).
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/engine/base/FileUtils.hpp"
 
 struct _Mix_Music;
 struct Mix_Chunk;
@@ -63,7 +66,7 @@ private:
     ~AudioEngine();
     bool ensureDevice();
     void record(const std::string& line) { calls_.push_back(line); }
-    std::string resolve(const std::string& path);
+    const std::string& resolve(const std::string& path);
     Mix_Chunk* chunkFor(const std::string& full);
     void freeMusic();
 
@@ -84,6 +87,7 @@ private:
     std::map<unsigned, int> effectChannel_;
     std::map<std::string, Mix_Chunk*> loadedEffects_;  // full path -> chunk (nullptr when silent)
     std::vector<std::string> calls_;
+    FileLookupCache files_;
 
     static AudioEngine* instance_;
 };

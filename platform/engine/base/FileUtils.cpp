@@ -1,6 +1,7 @@
 #include "platform/engine/base/FileUtils.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,12 +79,14 @@ void FileUtils::setDataRoot(const std::string& path) {
 }
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    noteFilesChanged();
     searchPaths_.clear();
     for (auto& p : paths) searchPaths_.push_back(withSlash(std::move(p)));
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     auto p = withSlash(path);
+    noteFilesChanged();
     if (front)
         searchPaths_.insert(searchPaths_.begin(), p);
     else
@@ -101,18 +104,22 @@ void FileUtils::resetSearchPaths() {
 std::string FileUtils::findFile(const std::string& name) const {
     if (name.empty()) return "";
     std::error_code ec;
-    if (isAbsolute(name)) return fs::is_regular_file(name, ec) ? name : "";
+    if (isAbsolute(name)) {
+        fileSystemCalls_.fetch_add(1, std::memory_order_relaxed);
+        return fs::is_regular_file(name, ec) ? name : "";
+    }
     const bool refused = isContentCopyRefused(name);
     for (const auto& dir : searchPaths_) {
         if (refused && dir == contentPath()) continue;
         std::string full = dir + name;
+        fileSystemCalls_.fetch_add(1, std::memory_order_relaxed);
         if (fs::is_regular_file(full, ec)) return full;
     }
     return "";
 }
 
 void FileUtils::refuseContentCopy(const std::string& name) {
-    refused_.insert(name);
+    if (refused_.insert(name).second) noteFilesChanged();
 }
 
 bool FileUtils::isContentCopy(const std::string& name) const {
@@ -126,26 +133,70 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return full;
 }
 
-std::optional<std::vector<uint8_t>> FileUtils::readBytes(const std::string& name) const {
-    std::string full = fullPathForFilename(name);
-    if (full.empty()) return std::nullopt;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
+namespace {
+
+// The whole file into `out`: its size from fstat, then one read (more only when the file grows
+// while it is read, or tells no size). The buffer is the answer's own, so nothing is copied
+// after the read. false, with a log line, when it cannot be opened or read.
+template <class Buffer>
+bool readWhole(const std::string& full, Buffer& out, std::atomic<uint64_t>& calls) {
+    calls.fetch_add(1, std::memory_order_relaxed);
+    const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         log("[FileUtils] cannot open \"" + full + "\"");
-        return std::nullopt;
+        return false;
     }
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        log("[FileUtils] read failed: \"" + full + "\"");
-        return std::nullopt;
+    struct stat st {};
+    const bool sized = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // One byte more than the size: a read that fills it means the file grew.
+    out.resize(sized ? size_t(st.st_size) + 1 : 4096);
+    size_t got = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            log("[FileUtils] read failed: \"" + full + "\"");
+            ::close(fd);
+            return false;
+        }
+        got += size_t(n);
+        if (n == 0 || (sized && got < out.size())) break;  // end of file
+        if (got == out.size()) out.resize(out.size() * 2);
     }
+    ::close(fd);
+    out.resize(got);
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> FileUtils::readBytes(const std::string& name) const {
+    const std::string full = fullPathForFilename(name);
+    if (full.empty()) return std::nullopt;
+    std::vector<uint8_t> data;
+    if (!readWhole(full, data, fileSystemCalls_)) return std::nullopt;
     return data;
 }
 
 std::optional<std::string> FileUtils::readText(const std::string& name) const {
-    auto bytes = readBytes(name);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
+    const std::string full = fullPathForFilename(name);
+    if (full.empty()) return std::nullopt;
+    std::string text;
+    if (!readWhole(full, text, fileSystemCalls_)) return std::nullopt;
+    return text;
+}
+
+const std::string& FileLookupCache::find(const std::string& name, bool* firstMiss) {
+    const auto& files = FileUtils::instance();
+    if (generation_ != files.lookupGeneration()) {
+        full_.clear();
+        generation_ = files.lookupGeneration();
+    }
+    if (firstMiss) *firstMiss = false;
+    if (auto it = full_.find(name); it != full_.end()) return it->second;
+    const std::string& full = full_.emplace(name, files.findFile(name)).first->second;
+    if (firstMiss) *firstMiss = full.empty();
+    return full;
 }
 
 bool FileUtils::createDirectories(const std::string& path) {
@@ -185,6 +236,7 @@ bool FileUtils::writeFileAtomic(const std::string& path, const std::string& data
         ::unlink(tmp.c_str());
         return false;
     }
+    instance().noteFilesChanged();
     // Make the rename itself durable.
     std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -13,10 +13,12 @@
 //                     uses, written at build time by tools/assetgen
 //   data root         $KZ_DATA_ROOT, else the src/ folder of the source tree, where the game
 //                     layer's data modules live ("legacy/Data/actions/action_1.json")
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -58,6 +60,16 @@ public:
     // True when the name is answered from the content folder.
     bool isContentCopy(const std::string& name) const;
 
+    // Changes whenever a name may resolve to another file: other search paths, another
+    // writable folder, a refused copy, a file written here or installed (noteFilesChanged).
+    // Callers that keep lookups (found or missing) keep them while it stays the same.
+    uint64_t lookupGeneration() const { return generation_.load(std::memory_order_relaxed); }
+    // Files under the search paths were added or replaced behind this class's back.
+    void noteFilesChanged() { generation_.fetch_add(1, std::memory_order_relaxed); }
+    // File-system calls made by lookups and reads so far (probes, opens, reads): a loop
+    // that should not touch the disk shows it by leaving this unchanged.
+    uint64_t fileSystemCalls() const { return fileSystemCalls_.load(std::memory_order_relaxed); }
+
     // Contents of a resource name or path; nothing when missing or unreadable.
     std::optional<std::string> readText(const std::string& name) const;
     std::optional<std::vector<uint8_t>> readBytes(const std::string& name) const;
@@ -75,6 +87,23 @@ private:
     std::string dataRoot_;
     std::vector<std::string> searchPaths_;
     std::set<std::string> refused_;
+    // Atomic: the texture loader's thread and the patch installer read and write files too.
+    std::atomic<uint64_t> generation_{0};
+    mutable std::atomic<uint64_t> fileSystemCalls_{0};
+};
+
+// Names resolved once while the file lookups stay the same (FileUtils::lookupGeneration), for
+// callers that look the same names up again and again (a sound at every hit, a font at every
+// damage number): the disk is searched once per name, found or not.
+class FileLookupCache {
+public:
+    // The name's full path, "" when missing. `firstMiss`, when given, tells whether this is
+    // the first answer "missing" for the name (the caller reports the missing file then).
+    const std::string& find(const std::string& name, bool* firstMiss = nullptr);
+
+private:
+    std::unordered_map<std::string, std::string> full_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace engine

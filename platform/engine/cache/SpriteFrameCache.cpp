@@ -56,7 +56,9 @@ struct ParsedFrame {
     Size original;
 };
 
-bool finiteIn(double v, double lo, double hi) { return std::isfinite(v) && v >= lo && v <= hi; }
+bool finiteIn(double v, double lo, double hi) {
+    return std::isfinite(v) && v >= lo && v <= hi;
+}
 
 // One frame record of any supported format; an error text when the record is bad.
 std::string readFrame(const plist::Value& rec, int format, ParsedFrame& out) {
@@ -187,8 +189,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, con
     return addSpriteFramesWithContent(*text, texture, fileKey(plistPath));
 }
 
-bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText, std::shared_ptr<Texture> texture,
-                                                  const std::string& key) {
+bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText,
+                                                  std::shared_ptr<Texture> texture, const std::string& key) {
     using K = plist::Value::Kind;
     if (!texture) return fail(key, "no texture");
     std::string error;
@@ -225,6 +227,7 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText, 
     }
 
     auto& filed = files_[key];
+    ++generation_;
     for (auto& pf : parsed) {
         auto frame = SpriteFrame::create(texture, pf.rect, pf.rotated, pf.offset, pf.original);
         frame->setName(pf.name);
@@ -234,18 +237,22 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText, 
     return true;
 }
 
-void SpriteFrameCache::addSpriteFramesWithFileAsync(const std::string& plistPath, std::function<void(bool)> callback) {
+void SpriteFrameCache::addSpriteFramesWithFileAsync(const std::string& plistPath,
+                                                    std::function<void(bool)> callback) {
     std::string texPath = texturePathForFile(plistPath);
     if (texPath.empty()) texPath = replaceExtension(plistPath, ".png");
-    TextureCache::instance().addImageAsync(texPath, [this, plistPath, texPath, callback](std::shared_ptr<Texture> t) {
-        bool ok = t ? addSpriteFramesWithFile(plistPath, texPath)
-                    : fail(plistPath, "texture \"" + texPath + "\" missing or unreadable");
-        if (callback) callback(ok);
-    });
+    TextureCache::instance().addImageAsync(
+        texPath, [this, plistPath, texPath, callback](std::shared_ptr<Texture> t) {
+            bool ok = t ? addSpriteFramesWithFile(plistPath, texPath)
+                        : fail(plistPath, "texture \"" + texPath + "\" missing or unreadable");
+            if (callback) callback(ok);
+        });
 }
 
 void SpriteFrameCache::addSpriteFrame(std::shared_ptr<SpriteFrame> frame, const std::string& name) {
-    if (frame) frames_[name] = std::move(frame);
+    if (!frame) return;
+    frames_[name] = std::move(frame);
+    ++generation_;
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistPath) {
@@ -258,13 +265,18 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistPath) 
         if (f != frames_.end() && f->second == frame) frames_.erase(f);
     }
     files_.erase(it);
+    ++generation_;
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+    ++generation_;
+}
 
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     files_.clear();
+    ++generation_;
 }
 
 std::shared_ptr<SpriteFrame> SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
@@ -280,6 +292,7 @@ void SpriteFrameCache::reset() {
     frames_.clear();
     files_.clear();
     lastError_.clear();
+    ++generation_;
 }
 
 }  // namespace engine

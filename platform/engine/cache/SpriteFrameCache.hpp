@@ -6,6 +6,7 @@
 // sizes above the texture limit, or a frame that reaches outside its texture reject the
 // file with one "[ERR]" log line (also kept in lastError()) and leave the cache as it was.
 // Lookup by name is one hash-map probe.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +43,9 @@ public:
     // nullptr when absent.
     std::shared_ptr<SpriteFrame> getSpriteFrameByName(const std::string& name) const;
     size_t size() const { return frames_.size(); }
+    // Changes whenever a frame is filed or removed: a caller that keeps the answer of a lookup
+    // (found or not) may keep it while this stays the same.
+    uint64_t generation() const { return generation_; }
     bool isFileLoaded(const std::string& plist) const;
     const std::string& lastError() const { return lastError_; }
 
@@ -59,6 +63,7 @@ private:
     // sheet key -> the frames it filed (compared by identity on removal)
     std::unordered_map<std::string, std::vector<std::shared_ptr<SpriteFrame>>> files_;
     std::string lastError_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace engine

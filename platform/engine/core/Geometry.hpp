@@ -61,7 +61,16 @@ struct AffineTransform {
     static AffineTransform identity() { return {}; }
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this, then `outer` (outer * this).
-    AffineTransform then(const AffineTransform& outer) const;
+    AffineTransform then(const AffineTransform& o) const {
+        AffineTransform r;
+        r.a = o.a * a + o.c * b;
+        r.b = o.b * a + o.d * b;
+        r.c = o.a * c + o.c * d;
+        r.d = o.b * c + o.d * d;
+        r.tx = o.a * tx + o.c * ty + o.tx;
+        r.ty = o.b * tx + o.d * ty + o.ty;
+        return r;
+    }
     AffineTransform inverted() const;
 };
 

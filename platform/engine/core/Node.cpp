@@ -173,28 +173,36 @@ void Node::setLocalZOrder(int z) {
 
 void Node::setPosition(const Vec2& p) {
     position_ = p;
+    geometryChanged();
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchor_ = anchor;
+    geometryChanged();
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
+    geometryChanged();
 }
 void Node::setContentSize(const Size& size) {
     size_ = size;
+    geometryChanged();
 }
 void Node::setScale(double sx, double sy) {
     scaleX_ = sx;
     scaleY_ = sy;
+    geometryChanged();
 }
 void Node::setRotation(double degrees) {
     rotation_ = degrees;
+    geometryChanged();
 }
 void Node::setSkewX(double degrees) {
     skewX_ = degrees;
+    geometryChanged();
 }
 void Node::setSkewY(double degrees) {
     skewY_ = degrees;
+    geometryChanged();
 }
 void Node::setVisible(bool visible) {
     visible_ = visible;
@@ -245,6 +253,14 @@ void Node::setCascadeColorEnabled(bool on) {
 // ---- transforms ----
 
 AffineTransform Node::getNodeToParentTransform() const {
+    if (toParentDirty_) {
+        toParent_ = computeNodeToParentTransform();
+        toParentDirty_ = false;
+    }
+    return toParent_;
+}
+
+AffineTransform Node::computeNodeToParentTransform() const {
     // point -> minus anchor -> scale -> skew -> rotate -> translate to position.
     const Vec2 ap = getAnchorPointInPoints();
     Vec2 pos = position_;

@@ -23,6 +23,23 @@
 
 namespace engine {
 
+// The drawn kind of a node: each kind that a renderer draws in its own way answers its own,
+// and kinds derived from one of them answer their base's. Renderers read it instead of
+// trying one cast after another.
+enum class NodeKind : uint8_t {
+    Plain,  // draws nothing itself (containers, scenes, layers)
+    Sprite,
+    FontLabel,
+    NineSliceSprite,
+    LoadingBar,
+    ProgressTimer,
+    ColorLayer,
+    GradientLayer,
+    DrawNode,
+    ClippingNode,
+    Layout,
+};
+
 class Action;
 class ActionManager;
 class Renderer;
@@ -188,6 +205,7 @@ public:
     const std::any& getUserData() const { return userData_; }
 
     // ---- drawing ----
+    virtual NodeKind kind() const { return NodeKind::Plain; }
     // The shader program the node draws with; nullptr means the engine's plain textured
     // program. Every node kind has the slot, so a program set on any node reaches the
     // renderer; kinds that draw through children (battle sprites) pass it on by overriding.
@@ -225,13 +243,6 @@ protected:
     int tag_ = INVALID_TAG;
     std::string name_;
 
-    Vec2 position_;
-    Vec2 anchor_;
-    Size size_;
-    bool ignoreAnchor_ = false;
-    double scaleX_ = 1, scaleY_ = 1;
-    double rotation_ = 0;
-    double skewX_ = 0, skewY_ = 0;
     bool visible_ = true;
 
     uint8_t opacity_ = 255;
@@ -250,6 +261,21 @@ protected:
     std::shared_ptr<Scheduler> scheduler_;
     std::function<void(double)> updateCallback_;
     int updatePriority_ = 0;
+
+private:
+    // Geometry, set only through the setters above: each of them marks the node-to-parent
+    // transform for recomputing, so a node that does not move costs no trigonometry.
+    AffineTransform computeNodeToParentTransform() const;
+    void geometryChanged() { toParentDirty_ = true; }
+    Vec2 position_;
+    Vec2 anchor_;
+    Size size_;
+    bool ignoreAnchor_ = false;
+    double scaleX_ = 1, scaleY_ = 1;
+    double rotation_ = 0;
+    double skewX_ = 0, skewY_ = 0;
+    mutable bool toParentDirty_ = true;
+    mutable AffineTransform toParent_;
 };
 
 }  // namespace engine

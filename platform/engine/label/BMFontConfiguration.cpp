@@ -219,8 +219,15 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::load(const std::string
         log("[ERR] [BitmapFontLabel] " + lastErrorText());
         return nullptr;
     };
-    const std::string full = FileUtils::instance().findFile(fntFile);
-    if (full.empty()) return refuse("file not found");
+    // Labels of one font are made at every hit: its file is looked for once, found or not.
+    static FileLookupCache files;
+    bool firstMiss = false;
+    const std::string full = files.find(fntFile, &firstMiss);
+    if (full.empty()) {
+        if (firstMiss) return refuse("file not found");
+        lastErrorText() = fntFile + ": file not found";
+        return nullptr;
+    }
     if (auto it = cache().find(full); it != cache().end()) return it->second;
 
     std::error_code ec;

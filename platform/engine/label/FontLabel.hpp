@@ -22,6 +22,7 @@ enum class TextAlignV { TOP = 0, CENTER = 1, BOTTOM = 2 };
 
 class FontLabel : public Sprite {
 public:
+    NodeKind kind() const override { return NodeKind::FontLabel; }
     struct Glyph {
         std::string text;  // the UTF-8 character
         Rect cell;         // in node space, y up

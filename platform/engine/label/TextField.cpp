@@ -166,7 +166,8 @@ void TextField::setTouchEnabled(bool enabled) {
 
 bool TextField::hitTest(const Vec2& worldPoint) const {
     const Vec2 p = convertToNodeSpace(worldPoint);
-    return Rect(0, 0, size_.width, size_.height).containsPoint(p);
+    const Size& size = Node::getContentSize();
+    return Rect(0, 0, size.width, size.height).containsPoint(p);
 }
 
 void TextField::setColor(const Color3& color) {

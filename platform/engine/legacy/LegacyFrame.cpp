@@ -1,5 +1,8 @@
 #include "platform/engine/legacy/LegacyFrame.hpp"
 
+#include <string>
+#include <unordered_set>
+
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/cache/SpriteFrameCache.hpp"
 
@@ -16,12 +19,17 @@ std::shared_ptr<LegacyFrame> LegacyFrame::create(const std::string& frameName, d
 }
 
 std::shared_ptr<engine::SpriteFrame> LegacyFrame::findSpriteFrame() const {
-    auto frame = engine::SpriteFrameCache::instance().getSpriteFrameByName(frameName_);
-    if (!frame && !reportedMissing_) {
-        reportedMissing_ = true;
-        engine::log("[ERR] [LegacyFrame] no sprite frame \"" + frameName_ + "\"");
+    const auto& cache = engine::SpriteFrameCache::instance();
+    if (looked_ && foundGeneration_ == cache.generation()) return found_;
+    looked_ = true;
+    foundGeneration_ = cache.generation();
+    found_ = cache.getSpriteFrameByName(frameName_);
+    if (!found_) {
+        static std::unordered_set<std::string> reported;
+        if (reported.insert(frameName_).second)
+            engine::log("[ERR] [LegacyFrame] no sprite frame \"" + frameName_ + "\"");
     }
-    return frame;
+    return found_;
 }
 
 }  // namespace legacy

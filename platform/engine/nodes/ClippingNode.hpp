@@ -8,6 +8,7 @@ namespace engine {
 
 class ClippingNode : public Node {
 public:
+    NodeKind kind() const override { return NodeKind::ClippingNode; }
     static std::shared_ptr<ClippingNode> create(std::shared_ptr<Node> stencil = nullptr);
 
     void setStencil(std::shared_ptr<Node> stencil) { stencil_ = std::move(stencil); }

@@ -13,6 +13,7 @@ struct Color4f {
 
 class DrawNode : public Node {
 public:
+    NodeKind kind() const override { return NodeKind::DrawNode; }
     struct Polygon {
         std::vector<Vec2> vertices;
         Color4f fill;

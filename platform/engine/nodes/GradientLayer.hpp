@@ -7,6 +7,7 @@ namespace engine {
 
 class GradientLayer : public ColorLayer {
 public:
+    NodeKind kind() const override { return NodeKind::GradientLayer; }
     static std::shared_ptr<GradientLayer> create(const Color3& start, uint8_t startOpacity, const Color3& end,
                                                  uint8_t endOpacity, const Vec2& vector = Vec2(0, -1));
     const Color3& getStartColor() const { return start_; }

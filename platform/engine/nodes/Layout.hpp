@@ -9,6 +9,7 @@ namespace engine {
 
 class Layout : public Node {
 public:
+    NodeKind kind() const override { return NodeKind::Layout; }
     // One spelling for the whole background family: BackGround, as in the setters.
     enum class BackGroundColorType { NONE = 0, SOLID = 1, GRADIENT = 2 };
 

@@ -8,6 +8,7 @@ namespace engine {
 
 class LoadingBar : public Sprite, public ValueTarget {
 public:
+    NodeKind kind() const override { return NodeKind::LoadingBar; }
     enum class Direction { LEFT, RIGHT };  // the end the shown part keeps to
     static std::shared_ptr<LoadingBar> create(std::shared_ptr<SpriteFrame> frame, double percent = 0);
     // nullptr when the frame cache lacks the name.

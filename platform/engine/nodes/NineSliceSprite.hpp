@@ -9,11 +9,12 @@ namespace engine {
 
 class NineSliceSprite : public Sprite {
 public:
+    NodeKind kind() const override { return NodeKind::NineSliceSprite; }
     // nullptr when the frame is absent. A zero cap rectangle means "the middle third".
     static std::shared_ptr<NineSliceSprite> createWithSpriteFrame(std::shared_ptr<SpriteFrame> frame,
-                                                               const Rect& capInsets = Rect());
+                                                                  const Rect& capInsets = Rect());
     static std::shared_ptr<NineSliceSprite> createWithSpriteFrameName(const std::string& name,
-                                                                   const Rect& capInsets = Rect());
+                                                                      const Rect& capInsets = Rect());
     static std::shared_ptr<NineSliceSprite> create(const std::string& file, const Rect& capInsets = Rect());
 
     void setSpriteFrame(std::shared_ptr<SpriteFrame> frame) override;

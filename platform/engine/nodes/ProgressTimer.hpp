@@ -13,6 +13,7 @@ namespace engine {
 
 class ProgressTimer : public Node, public ValueTarget {
 public:
+    NodeKind kind() const override { return NodeKind::ProgressTimer; }
     enum class Type { RADIAL = 0, BAR = 1 };
 
     static std::shared_ptr<ProgressTimer> create(std::shared_ptr<Sprite> sprite);

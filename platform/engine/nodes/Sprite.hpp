@@ -13,6 +13,7 @@ namespace engine {
 
 class Sprite : public Node {
 public:
+    NodeKind kind() const override { return NodeKind::Sprite; }
     static std::shared_ptr<Sprite> create();
     // A picture that cannot be loaded gives a placeholder sprite (no frame, content size 0,
     // getMissingPicture() == file) that a renderer draws as an outlined box with the name,

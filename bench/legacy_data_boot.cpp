@@ -1,0 +1,157 @@
+// The game layer's boot as the launcher's hand-over runs it (the compatibility layer, the
+// boot module and every module of the load order: the data tables read, parsed and built)
+// beside a plain read and parse of the same JSON files: for each, open, fstat, one read into
+// a string of the file's size, close, then nlohmann::json::parse. A second pair reads the
+// same files alone: the file layer's readText by the names the boot asked for, beside the
+// plain read. The files are the JSON files the first boot opened, caught by an interposed
+// open().
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "bench/SideBySide.hpp"
+#include "platform/engine/base/FileUtils.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Data/KzIdConst.hpp"
+#include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Timer/KzTimerMng.hpp"
+
+namespace {
+
+// Full paths of the JSON files opened while `recording` is set, in order, each once.
+bool recording = false;
+std::vector<std::string> opened;
+
+void note(const char* path) {
+    if (!recording || path == nullptr) return;
+    const size_t n = std::strlen(path);
+    if (n < 5 || std::strcmp(path + n - 5, ".json") != 0) return;
+    for (const auto& p : opened)
+        if (p == path) return;
+    opened.emplace_back(path);
+}
+
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    using Open = int (*)(const char*, int, ...);
+    static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list args;
+        va_start(args, flags);
+        mode = static_cast<mode_t>(va_arg(args, int));
+        va_end(args);
+    }
+    note(path);
+    return real(path, flags, mode);
+}
+
+namespace {
+
+void boot() {
+    KzSession::clear();
+    KzTimerMng::clear_all_timer();
+    LegacyCompat::unload();
+    ModuleRegistry::instance().forget_results();
+    KzIdConst::clear();
+    LegacyCompat::load();
+}
+
+// The boot's files, found by booting once.
+const std::vector<std::string>& bootFiles() {
+    static const std::vector<std::string> files = [] {
+        recording = true;
+        boot();
+        recording = false;
+        return opened;
+    }();
+    return files;
+}
+
+// The name the file layer answers with this full path (the path past its search folder).
+std::string resourceName(const std::string& full) {
+    for (const auto& dir : engine::FileUtils::instance().searchPaths())
+        if (full.rfind(dir, 0) == 0) return full.substr(dir.size());
+    return full;
+}
+
+std::string plainRead(const std::string& path) {
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        text.resize(size_t(st.st_size));
+        const ssize_t n = ::read(fd, text.data(), text.size());
+        text.resize(n > 0 ? size_t(n) : 0);
+    }
+    ::close(fd);
+    return text;
+}
+
+void BM_DataBoot(benchmark::State& state) {
+    const auto& files = bootFiles();
+    size_t bytes = 0;
+    SideBySide timing(state);
+    for (auto _ : state) {
+        timing.round(boot, [&] {
+            bytes = 0;
+            for (const auto& path : files) {
+                const std::string text = plainRead(path);
+                bytes += text.size();
+                auto doc = nlohmann::json::parse(text);
+                benchmark::DoNotOptimize(doc);
+            }
+        });
+    }
+    timing.report();
+    state.counters["files"] = double(files.size());
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_DataBoot)->Unit(benchmark::kMillisecond);
+
+void BM_ReadBootFiles(benchmark::State& state) {
+    const auto& files = bootFiles();
+    std::vector<std::string> names;
+    for (const auto& full : files) names.push_back(resourceName(full));
+    auto& fileLayer = engine::FileUtils::instance();
+    size_t projectBytes = 0, plainBytes = 0;
+    SideBySide timing(state);
+    for (auto _ : state) {
+        timing.round(
+            [&] {
+                projectBytes = 0;
+                for (const auto& name : names) {
+                    auto text = fileLayer.readText(name);
+                    projectBytes += text ? text->size() : 0;
+                    benchmark::DoNotOptimize(text);
+                }
+            },
+            [&] {
+                plainBytes = 0;
+                for (const auto& path : files) {
+                    auto text = plainRead(path);
+                    plainBytes += text.size();
+                    benchmark::DoNotOptimize(text);
+                }
+            });
+    }
+    timing.report();
+    if (projectBytes != plainBytes)
+        state.SkipWithError("the file layer read other bytes than the plain read");
+    state.counters["files"] = double(files.size());
+    state.counters["bytes"] = double(plainBytes);
+}
+BENCHMARK(BM_ReadBootFiles)->Unit(benchmark::kMillisecond);
+
+}  // namespace
