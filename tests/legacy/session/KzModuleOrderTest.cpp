@@ -218,6 +218,8 @@ const std::vector<std::string>& expected_loaded() {
         "Player/KzPlayer",
         "Push/KzPushSettingController",
         "Quest/KzQuestController",
+        "Quest/KzQuestView",
+        "Quest/KzNpcView",
         "Scene/KzExiter",
         "Scene/KzScene",
         "Scene/KzSceneController",
