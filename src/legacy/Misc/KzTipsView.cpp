@@ -1,5 +1,6 @@
 #include "src/legacy/Misc/KzTipsView.hpp"
 
+#include "platform/engine/core/Node.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -86,6 +87,8 @@ std::shared_ptr<KzButton> KzTipsView::add_action_button(const std::string& text,
             if (action) action();
         },
         TOUCH_LAYER_TIPS - 1, text, 22.0);
+    // Found by its action's name.
+    if (button->core()) button->core()->setName("tips_action_" + text);
     add_child(button, 5);
     return button;
 }
