@@ -197,6 +197,7 @@ const std::vector<std::string>& expected_loaded() {
         "BattleField/KzBattleFieldDrama",
         "BattleField/KzBattleField",
         "BattleField/KzBattleFieldLogic",
+        "BattleField/KzBattleFieldForPass",
         "BattleField/KzBattleFieldEvent",
         "BattleField/KzBattleFieldMng",
         "BattleField/KzBattleFieldModel",
