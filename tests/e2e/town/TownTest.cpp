@@ -277,6 +277,10 @@ TEST_F(Town, TheWorldMapShowsTheReachedCitiesAndAsksForACitysStages) {
     for (const auto& stage : scenes->stage_list_)
         if (stage.open_flag_) EXPECT_EQ(propStage().get(stage.stage_id_)->SceneID, TOWN_B) << stage.stage_id_;
 
+    // The city's dungeon chooser stands on top of the map: closed first, then the map.
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.find("copy_view_close") != nullptr; }, "the city's chooser"));
+    ASSERT_TRUE(client.tap("copy_view_close"));
     ASSERT_TRUE(client.tap("worldmap_close_button_"));
     ASSERT_TRUE(client.runUntil([&] { return client.find("worldmap_close_button_") == nullptr; },
                                 "the world map to close"));
