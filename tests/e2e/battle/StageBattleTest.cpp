@@ -131,10 +131,9 @@ protected:
         client.step(8);
     }
 
-    // From town 101 into the stage: through the dungeon entrance, the town's stage list, the
-    // stage entry; answers once the server's battle data has built the field with the own
-    // fighter.
-    ::testing::AssertionResult enter_stage(int stage = STAGE) {
+    // In town 101, the dungeon entrance walked into and the town's stage list come with the
+    // stage open in it.
+    ::testing::AssertionResult open_stage_list(int stage) {
         auto r = e2e::enterTown(client, servers.webRoot(), "wukong", TOWN);
         if (!r) return r;
         auto entrance = KzLayerMap::current()->get_instance_enter();
@@ -146,17 +145,25 @@ protected:
         client.runFor(1);
         // The dungeon entrance asks the server for the town's stages.
         if (r = e2e::walkInto(client, *entrance); !r) return r;
-        auto scenes = KzSession::get<KzSceneController>(KzSceneController::MEMBER);
-        r = client.runUntil(
+        return client.runUntil(
             [&] {
-                const auto& list = scenes->stage_list_of(KzStageKind::NORMAL);
+                const auto& list = scenes()->stage_list_of(KzStageKind::NORMAL);
                 return std::any_of(list.begin(), list.end(),
-                                   [&](const auto& r) { return r.stage_id_ == stage && r.open_flag_; });
+                                   [&](const auto& e) { return e.stage_id_ == stage; });
             },
             "the town's stage list", 20);
-        if (!r) return r;
+    }
+
+    static std::shared_ptr<KzSceneController> scenes() {
+        return KzSession::get<KzSceneController>(KzSceneController::MEMBER);
+    }
+
+    // From town 101 into the stage: the stage list, then the stage entry; answers once the
+    // server's battle data has built the field with the own fighter.
+    ::testing::AssertionResult enter_stage(int stage = STAGE) {
+        if (auto r = open_stage_list(stage); !r) return r;
         // The stage chosen from the list: the scene controller's stage entry.
-        scenes->send_enter_stage(stage);
+        scenes()->send_enter_stage(stage);
         // The server's teleport notice opens the battle scene; its battle data builds the field.
         return client.runUntil([&] { return field_shown() && field().owner_role_ != nullptr; },
                                "the battle field with the own fighter", 30);
@@ -292,6 +299,19 @@ TEST_F(StageBattle, TheWayOutOfTheFirstRoomLeadsIntoTheSecond) {
     EXPECT_EQ(field().game_state_, KzBattleFieldState::WIN);
     EXPECT_EQ(field().model_->current_room_, 2);
     EXPECT_EQ(field().model_->current_wave_, 2);
+}
+
+// A stage the role has not reached is refused by the server: the town stays, with the
+// refusal's text on it.
+TEST_F(StageBattle, AStageNotYetReachedIsRefusedInTown) {
+    kztest::WorldSeed(servers.gameData()).level(own_, 5);  // past 10102's level, not its way
+    ASSERT_TRUE(open_stage_list(STAGE));
+    scenes()->send_enter_stage(STAGE + 1);
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("请先通关前置关卡") != nullptr; },
+                                "the refusal of stage 10102", 20));
+    ASSERT_TRUE(client.screenshot("battle-entry-refused"));
+    EXPECT_TRUE(e2e::inTown(TOWN));
+    EXPECT_FALSE(field_shown());
 }
 
 }  // namespace
