@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/engine/base/FileUtils.hpp"
 #include "src/legacy/Data/KzDataModule.hpp"
 
 const nlohmann::json* KzLayoutRecords::get(const std::string& symbol) const {
@@ -146,8 +147,12 @@ std::shared_ptr<const KzLayoutRecords> build(const KzDataRecord& doc) {
     auto out = std::make_shared<KzLayoutRecords>();
     const auto order = doc.require_string_list("order");
     const std::set<std::string> symbols(order.begin(), order.end());
-    for (const std::string& symbol : order) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::string& symbol = order[i];
         const std::string module = "layouts/layout_" + symbol;
+        // A symbol with no record file is a fault of this list (a patched list may name one).
+        if (!engine::FileUtils::instance().isFileExist(KzDataModule::file_of(module)))
+            doc.field("order").at(i).fail("no layout record file " + KzDataModule::file_of(module));
         const nlohmann::json file = KzDataModule::load(module);
         const KzDataRecord rec(KzDataModule::file_of(module), file);
         if (rec.require_string("symbol") != symbol)

@@ -4,6 +4,7 @@
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/Scene.hpp"
 #include "src/legacy/Controller.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/Log.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
@@ -141,6 +142,12 @@ void KzSceneMng::replace_by_newbattle(int scene_id) {
 }
 
 void KzSceneMng::return_game_scene(std::function<void()> callback) {
+    // Before any town was entered there is none to return to (an answer of the server that
+    // comes too early): nothing changes.
+    if (!pre_scene_id_) {
+        trace("[KzSceneMng] return_game_scene, no town to return to");
+        return;
+    }
     // A reconnect inside the opening battle stores only the server's town id.
     replay_scene(
         pre_scene_index_.value_or(SCENE_GAME_CITY),
