@@ -110,24 +110,6 @@ bool isRegularFile(const std::string& path) {
 
 }  // namespace
 
-bool FileUtils::mayHold(const std::string& dir, const std::string& name) const {
-    const size_t slash = name.find('/');
-    if (slash == std::string::npos || slash == 0) return true;
-    if (foldersGeneration_ != lookupGeneration()) {
-        folders_.clear();
-        foldersGeneration_ = lookupGeneration();
-    }
-    std::string folder;
-    folder.reserve(dir.size() + slash);
-    folder.append(dir).append(name, 0, slash);
-    if (auto it = folders_.find(folder); it != folders_.end()) return it->second;
-    fileSystemCalls_.fetch_add(1, std::memory_order_relaxed);
-    struct stat st {};
-    const bool present = ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    folders_.emplace(std::move(folder), present);
-    return present;
-}
-
 std::string FileUtils::findFile(const std::string& name) const {
     if (name.empty()) return "";
     if (isAbsolute(name)) {
@@ -137,7 +119,6 @@ std::string FileUtils::findFile(const std::string& name) const {
     const bool refused = !refused_.empty() && isContentCopyRefused(name);
     for (const auto& dir : searchPaths_) {
         if (refused && dir == contentPath()) continue;
-        if (!mayHold(dir, name)) continue;
         std::string full = dir + name;
         fileSystemCalls_.fetch_add(1, std::memory_order_relaxed);
         if (isRegularFile(full)) return full;
@@ -170,7 +151,6 @@ int FileUtils::openFirst(const std::string& name, std::string& full, bool& faile
     const bool refused = !refused_.empty() && isContentCopyRefused(name);
     for (const auto& dir : searchPaths_) {
         if (refused && dir == contentPath()) continue;
-        if (!mayHold(dir, name)) continue;
         std::string path = dir + name;
         const int fd = tryOpen(path);
         if (fd >= 0 || failed) {
@@ -227,8 +207,8 @@ bool readWhole(int fd, const std::string& full, Buffer& out) {
 
 }  // namespace
 
-// Opening is the lookup: each search folder that may hold the name is tried with one open,
-// so a file is found and read with the calls a plain read of its path makes.
+// Opening is the lookup: each search folder is tried with one open, so the copy found is read
+// with the calls a plain read of its path makes.
 template <class Buffer>
 bool FileUtils::readInto(const std::string& name, Buffer& out) const {
     if (name.empty()) {

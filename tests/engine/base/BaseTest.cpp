@@ -109,21 +109,6 @@ TEST_F(FileUtilsTest, LookupCacheProbesOncePerNameUntilTheLookupsChange) {
     EXPECT_EQ(cache.find("res/here.txt"), fu.resourceRoot() + "res/here.txt");
 }
 
-// A search folder without the name's first folder is passed over without a probe of the name,
-// and a folder made later through the file layer is looked in again.
-TEST_F(FileUtilsTest, FoldersWithoutTheNamesFolderAreNotProbed) {
-    auto& fu = FileUtils::instance();
-    write(root_ / "res/res/a.txt", "a");
-    ASSERT_TRUE(fu.readText("res/a.txt"));
-    const auto calls = fu.fileSystemCalls();
-    // The content folder's "res" is known missing: one open in the resource root, one read.
-    ASSERT_TRUE(fu.readText("res/a.txt"));
-    EXPECT_EQ(fu.fileSystemCalls() - calls, 2u);
-
-    ASSERT_TRUE(FileUtils::writeFileAtomic(fu.contentPath() + "res/a.txt", "patched"));
-    EXPECT_EQ(fu.readText("res/a.txt").value(), "patched");
-}
-
 TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
     fs::path target = root_ / "w/deep/file.txt";
     ASSERT_TRUE(FileUtils::writeFileAtomic(target.string(), "first"));
