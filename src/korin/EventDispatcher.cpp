@@ -127,6 +127,12 @@ void EventDispatcher::dispatchEvent(const std::string& event, Args args) {
     }
 }
 
+void EventDispatcher::removeAllEventListeners() {
+    for (auto& [event, list] : listeners_)
+        for (auto& [key, entry] : list->entries) entry->removed = true;
+    listeners_.clear();
+}
+
 bool EventDispatcher::hasEventListener(const std::string& event) const {
     return listeners_.count(event) != 0;
 }

@@ -47,6 +47,8 @@ public:
         dispatchEvent(event, std::move(args));
     }
     bool hasEventListener(const std::string& event) const;
+    // Forgets every listener of every type; a dispatch under way calls none of them after.
+    void removeAllEventListeners();
 
     // The listener being called by the innermost dispatch on this thread (empty outside
     // any dispatch), so that a one-shot listener can name itself.

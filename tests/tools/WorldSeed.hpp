@@ -39,6 +39,33 @@ public:
     void finished(int64_t role, int64_t quest) {
         write([&] { store_.exec("UPDATE role SET max_finish_main_task_id = ? WHERE id = ?", quest, role); });
     }
+    // A quest the role has accepted: its state (0 under way, 2 ready to hand in) and progress.
+    void quest(int64_t role, int64_t quest, int state, int progress) {
+        write([&] {
+            store_.exec(
+                "INSERT OR REPLACE INTO role_quest (role_id, quest_id, state, progress, accepted) "
+                "VALUES (?, ?, ?, ?, 0)",
+                role, quest, static_cast<int64_t>(state), static_cast<int64_t>(progress));
+        });
+    }
+    // The role's accepted quest as the server keeps it: (state, progress), (-1, -1) for none.
+    std::pair<int, int> questState(int64_t role, int64_t quest) {
+        const auto state =
+            store_.number("SELECT state FROM role_quest WHERE role_id = ? AND quest_id = ?", role, quest);
+        const auto progress =
+            store_.number("SELECT progress FROM role_quest WHERE role_id = ? AND quest_id = ?", role, quest);
+        return {static_cast<int>(state.value_or(-1)), static_cast<int>(progress.value_or(-1))};
+    }
+    // Items of that id in the role's bag, and a column of its role row.
+    int64_t bagCount(int64_t role, int64_t item) {
+        return store_
+            .number("SELECT SUM(count) FROM role_item WHERE role_id = ? AND container = 1 AND item_id = ?",
+                    role, item)
+            .value_or(0);
+    }
+    int64_t roleValue(int64_t role, const std::string& column) {
+        return store_.number("SELECT " + column + " FROM role WHERE id = ?", role).value_or(0);
+    }
     // Where the role stands as the server keeps it: (column, row), (0, 0) for no such role.
     std::pair<int, int> position(int64_t role) {
         const auto x = store_.number("SELECT x FROM role WHERE id = ?", role);

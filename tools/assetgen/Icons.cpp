@@ -13,7 +13,9 @@ namespace {
 std::string idOf(const std::string& name) {
     for (const char* prefix : {"icon_skill_", "icon_item_", "icon_portrait_", "icon_", "item_", "skill_"})
         if (name.rfind(prefix, 0) == 0) return name.substr(std::char_traits<char>::length(prefix));
-    return name;
+    // Other marks show what follows their family's word ("frameui_server_new" -> "server_new").
+    const auto first = name.find('_');
+    return first != std::string::npos && first + 1 < name.size() ? name.substr(first + 1) : name;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/assetgen/Inventory.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -55,33 +56,85 @@ bool contains(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;
 }
 
+bool endsWith(const std::string& s, const char* tail) {
+    const size_t n = std::char_traits<char>::length(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
 // The kind and default size a shared frame's name suggests.
 Picture sharedPicture(const std::string& name) {
     Picture p;
     p.name = name;
     const auto [base, index] = splitIndex(name);
-    if (contains(name, "button") || contains(name, "btn") || contains(name, "checkbox") ||
-        contains(name, "gamepad") || contains(name, "_on") || contains(name, "_off") ||
-        contains(name, "close") || contains(name, "comeback")) {
+    static const std::regex trailingNumber(R"((.*[a-z])(\d+))");
+    std::smatch number;
+    const bool numbered = index >= 0 || std::regex_match(name, number, trailingNumber);
+    if (contains(name, "shadow")) {
+        p.kind = Kind::Shadow, p.width = 72, p.height = 24;
+    } else if (endsWith(name, "_word")) {
+        p.kind = Kind::Word, p.width = 140, p.height = 40;
+    } else if (contains(name, "_name_")) {
+        // A name plate drawn as letters.
+        p.kind = Kind::Word, p.width = 180, p.height = 48;
+    } else if (contains(name, "_big_")) {
+        // A whole-figure illustration standing on its lower edge.
+        p.kind = Kind::Figure, p.width = 280, p.height = 400, p.action = "stand";
+    } else if (name.rfind("loginbg", 0) == 0 || endsWith(name, "role_bg") ||
+               (name.rfind("loading_", 0) == 0 && !contains(name, "bar"))) {
+        p.kind = Kind::Background, p.width = 1136, p.height = 640;
+    } else if (name.rfind("createrole_", 0) == 0 && name.find('_', 11) == std::string::npos &&
+               !contains(name, "line")) {
+        // The role-creation page's job portraits.
+        p.kind = Kind::Icon, p.width = p.height = 90;
+    } else if (contains(name, "pad")) {
+        // The joystick: its round base and the knob.
+        p.kind = Kind::Button, p.width = p.height = contains(name, "bg") ? 180 : 84;
+    } else if (contains(name, "button") || contains(name, "btn") || contains(name, "checkbox") ||
+               contains(name, "gamepad") || contains(name, "_on") || contains(name, "_off") ||
+               contains(name, "close") || contains(name, "comeback") || contains(name, "page") ||
+               contains(name, "saizi") || endsWith(name, "_header")) {
         p.kind = Kind::Button, p.width = 120, p.height = 48;
         if (contains(name, "square") || contains(name, "close") || contains(name, "checkbox") ||
-            contains(name, "gamepad"))
+            contains(name, "gamepad") || contains(name, "page") || contains(name, "saizi"))
             p.width = p.height = 64;
+        if (endsWith(name, "_header")) p.width = p.height = 40;
     } else if (contains(name, "_bar") || contains(name, "progress") || contains(name, "process")) {
         p.kind = Kind::Bar, p.width = 160, p.height = 20;
-    } else if (name.rfind("icon_", 0) == 0 || contains(name, "_icon") || contains(name, "head")) {
-        p.kind = Kind::Icon, p.width = p.height = 80;
-    } else if (index >= 0 &&
-               (contains(name, "effect") || contains(name, "efftect") || contains(name, "arrow") ||
-                contains(name, "born") || contains(name, "dead") || contains(name, "level_up"))) {
-        p.kind = Kind::Effect, p.width = p.height = EFFECT_SIZE, p.action = base, p.frame = index,
-        p.frames = 8;
+    } else if (name.rfind("icon_", 0) == 0 || contains(name, "_icon") || contains(name, "head") ||
+               contains(name, "touxiang") || contains(name, "task")) {
+        p.kind = Kind::Icon, p.width = p.height = contains(name, "task") ? 48 : 80;
+        if (contains(name, "touxiang")) p.width = p.height = 100;
+    } else if (numbered &&
+               (contains(name, "effect") || contains(name, "efftect") || contains(name, "effec") ||
+                contains(name, "arrow") || contains(name, "born") || contains(name, "dead") ||
+                contains(name, "level_up") || contains(name, "levelup") || contains(name, "act_"))) {
+        p.kind = Kind::Effect, p.width = p.height = EFFECT_SIZE, p.frames = 8;
+        p.action = index >= 0 ? base : number[1].str();
+        p.frame = index >= 0 ? index : std::stoi(number[2].str());
+    } else if (endsWith(name, "_lr") || endsWith(name, "_rl") || endsWith(name, "_ll") ||
+               endsWith(name, "_right") || endsWith(name, "_left")) {
+        // The end caps of a strip stretched between them.
+        p.kind = Kind::Panel, p.width = 16, p.height = 48;
+    } else if (endsWith(name, "_center") || endsWith(name, "_ct") || endsWith(name, "_bgcenter")) {
+        p.kind = Kind::Panel, p.width = 32, p.height = 48;
+    } else if (contains(name, "title")) {
+        p.kind = Kind::Panel, p.width = 260, p.height = 44;
+    } else if (contains(name, "server_") || contains(name, "setting_") || contains(name, "_tips") ||
+               contains(name, "_num")) {
+        // Marks and menu entries: a small emblem with its word.
+        p.kind = Kind::Icon, p.width = 64, p.height = 40;
+        if (contains(name, "setting_")) p.width = p.height = 80;
+        if (contains(name, "_bg") || contains(name, "select"))
+            p.kind = Kind::Panel, p.width = 240, p.height = 64;
     } else if (name.rfind("count_down_", 0) == 0) {
         // The battle's count-down: a window large enough to carry its name.
         p.kind = Kind::Panel, p.width = 240, p.height = 140;
     } else {
         p.kind = Kind::Panel, p.width = 96, p.height = 64;
-        if (contains(name, "line")) p.width = 96, p.height = 8;
+        if (contains(name, "shuimo"))
+            p.width = 1136, p.height = 16;  // a brush stroke across the screen
+        else if (contains(name, "line"))
+            p.width = 96, p.height = 8;
     }
     return p;
 }
@@ -116,6 +169,13 @@ void collectModels(const fs::path& data, Inventory& inv, std::set<std::string>& 
                 if (figureModel) {
                     p.kind = Kind::Figure, p.width = FIGURE_W, p.height = FIGURE_H;
                     p.model = figureModel, p.action = figureAction;
+                    // The game places a frame's centre at its (x, y) from the figure's foot
+                    // point: a frame twice that high stands its feet on the foot point.
+                    const double y = frames[i].value("y", 0.0);
+                    if (y > FIGURE_H / 4.0) {
+                        p.height = std::clamp(static_cast<int>(2 * y), 64, 420);
+                        p.width = std::clamp(static_cast<int>(p.height * 0.6), 64, 256);
+                    }
                 } else {
                     p.kind = Kind::Effect, p.width = p.height = EFFECT_SIZE, p.action = base;
                 }
@@ -245,8 +305,169 @@ void collectCodeSheets(const fs::path& source, std::set<std::string>& namedSheet
     for (const char* file : {"src/legacy/LaunchAssets.cpp", "src/legacy/Scene/KzSceneGame.cpp",
                              "src/legacy/BattleField/KzBattleFieldSteps.cpp"}) {
         const std::string text = readText(source / file);
-        for (std::sregex_iterator it(text.begin(), text.end(), sheet), end; it != end; ++it)
-            namedSheets.insert("res/images/" + (*it)[1].str());
+        for (std::sregex_iterator it(text.begin(), text.end(), sheet), end; it != end; ++it) {
+            const std::string name = (*it)[1].str();
+            namedSheets.insert(name.rfind("res/", 0) == 0 ? name : "res/images/" + name);
+        }
+    }
+}
+
+// ---- names the game layer's code gives as literals ----
+
+// The string literals of a source file, comments left out.
+std::vector<std::string> literalsOf(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            i = text.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            i = text.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            ++i;
+        } else if (c == '\'') {
+            // A character literal: skip it whole ('"' would open a string).
+            const size_t end = text.find('\'', i + (i + 1 < text.size() && text[i + 1] == '\\' ? 3 : 2));
+            if (end == std::string::npos) break;
+            i = end;
+        } else if (c == '"') {
+            std::string lit;
+            size_t j = i + 1;
+            for (; j < text.size() && text[j] != '"' && text[j] != '\n'; ++j) {
+                if (text[j] == '\\' && j + 1 < text.size()) ++j;
+                lit += text[j];
+            }
+            out.push_back(lit);
+            i = j;
+        }
+    }
+    return out;
+}
+
+// Frame names that shipped sheets hold already (the generated ones must not shadow them).
+std::set<std::string> shippedFrames(const fs::path& assets) {
+    std::set<std::string> names;
+    if (!fs::exists(assets)) return names;
+    static const std::regex key(R"(<key>([^<]+)</key>\s*<dict>)");
+    for (const auto& file : fs::recursive_directory_iterator(assets)) {
+        if (file.path().extension() != ".plist") continue;
+        const std::string text = readText(file.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), key), end; it != end; ++it)
+            names.insert((*it)[1].str());
+    }
+    names.erase("frames");
+    names.erase("metadata");
+    return names;
+}
+
+// The first word of a frame name ("frameui" of "frameui_close", "levelup" of "levelup1").
+std::string prefixOf(const std::string& name) {
+    size_t n = 0;
+    while (n < name.size() && std::islower(static_cast<unsigned char>(name[n]))) ++n;
+    return name.substr(0, n);
+}
+
+bool frameShaped(const std::string& s) {
+    static const std::regex shape("[a-z][a-z0-9_]*[a-z0-9](\\.png)?");
+    return s.size() >= 4 && std::regex_match(s, shape);
+}
+
+// The game layer names many pictures in its code: sheets it loads ("login/login2.plist"),
+// single pictures ("loading/kz_logo.png", relative to res/images/ unless they start with
+// res/), and frames. A literal is taken for a frame when a frame-taking call is given it
+// ("plist", "name"; frame_sprite("name"); ...), or when it starts with the first word of
+// such a frame, of a frame the data names, or of the game's picture families. Numbered
+// effect frames get the frames that follow them.
+void collectCodeLiterals(const fs::path& source, Inventory& inv, std::set<std::string>& namedSheets) {
+    static const std::regex call(
+        R"re((?:"plist",|frame_sprite\(|frame_kz_sprite\(|add_sprite\(|set_sprite_from_frame_name\(|get_sprite_frame_by_name\(|getSpriteFrameByName\(|add_button\(|kz_make_progress\(|nine_slice\()\s*"([a-z][a-z0-9_]*)")re");
+    std::set<std::string> prefixes = {"frameui", "battleui", "createrole", "login", "loginbg",   "loading",
+                                      "act",     "topeffec", "levelup",    "icon",  "borneffect"};
+    for (const auto& [sheet, frames] : inv.sheets)
+        if (sheet == Inventory::COMMON_SHEET)
+            for (const auto& f : frames) prefixes.insert(prefixOf(f.name));
+    std::vector<std::string> texts;
+    for (const char* folder : {"src/legacy", "src/system", "src/scene"}) {
+        if (!fs::exists(source / folder)) continue;
+        for (const auto& file : fs::recursive_directory_iterator(source / folder)) {
+            const auto ext = file.path().extension();
+            if (ext != ".cpp" && ext != ".hpp") continue;
+            texts.push_back(readText(file.path()));
+            const std::string& text = texts.back();
+            for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
+                prefixes.insert(prefixOf((*it)[1].str()));
+        }
+    }
+    prefixes.erase("");
+    const std::set<std::string> shipped = shippedFrames(source / "assets");
+    std::set<std::string> frames, pictures, digitFrames;
+    // Names the code numbers with a digit: "vip_level_" + std::to_string(d).
+    static const std::regex digitNamed(R"re("([a-z][a-z0-9_]*_)"\s*\+\s*std::to_string)re");
+    for (const std::string& text : texts)
+        for (std::sregex_iterator it(text.begin(), text.end(), digitNamed), end; it != end; ++it)
+            if (prefixes.count(prefixOf((*it)[1].str())))
+                for (int d = 0; d <= 9; ++d) digitFrames.insert((*it)[1].str() + std::to_string(d));
+    for (const std::string& text : texts)
+        for (const std::string& lit : literalsOf(text)) {
+            const bool path = lit.find('/') != std::string::npos && lit.find('/') > 0 &&
+                              lit.find("..") == std::string::npos && lit.find(' ') == std::string::npos &&
+                              lit.find('%') == std::string::npos;
+            if (path && lit.ends_with(".plist"))
+                namedSheets.insert(lit.rfind("res/", 0) == 0 ? lit : "res/images/" + lit);
+            else if (path && (lit.ends_with(".png") || lit.ends_with(".jpg")))
+                pictures.insert(lit.rfind("res/", 0) == 0 ? lit : "res/images/" + lit);
+            else if (frameShaped(lit) && prefixes.count(prefixOf(lit)) && lit.size() > prefixOf(lit).size())
+                frames.insert(lit);
+        }
+    auto known = [&](const std::string& name) {
+        if (shipped.count(name)) return true;
+        for (const auto& [sheet, list] : inv.sheets)
+            for (const auto& f : list)
+                if (f.name == name) return true;
+        return false;
+    };
+    // A frame named like a sheet the code loads goes into that sheet ("loading_ziwei").
+    std::map<std::string, std::string> sheetByStem;
+    for (const auto& sheet : namedSheets) sheetByStem.emplace(fs::path(sheet).stem().string(), sheet);
+    for (const std::string& name : frames) {
+        Picture p = sharedPicture(name);
+        if (p.kind != Kind::Effect) {
+            const auto own = sheetByStem.find(name);
+            if (own != sheetByStem.end() && !inv.sheets.count(own->second))
+                inv.addFrame(own->second, p);
+            else if (!known(name))
+                inv.addFrame(Inventory::COMMON_SHEET, p);
+            continue;
+        }
+        // "act_click_00000": the frames 0..7 with as many digits, each in its place.
+        static const std::regex digits(R"((.*?)(\d+))");
+        std::smatch m;
+        if (!std::regex_match(name, m, digits)) continue;
+        const std::string stem = m[1].str();
+        const size_t width = m[2].str().size();
+        const int first = std::stoi(m[2].str());
+        for (int i = 0; i < p.frames; ++i) {
+            std::string n = std::to_string(first + i);
+            if (n.size() < width) n.insert(0, width - n.size(), '0');
+            Picture frame = p;
+            frame.name = stem + n, frame.frame = i;
+            if (!known(frame.name)) inv.addFrame(Inventory::COMMON_SHEET, frame);
+        }
+    }
+    for (const std::string& name : digitFrames)
+        if (!known(name)) {
+            Picture p;
+            p.name = name, p.kind = Kind::Icon, p.width = 32, p.height = 40;
+            inv.addFrame(Inventory::COMMON_SHEET, p);
+        }
+    for (const std::string& path : pictures) {
+        Picture p = sharedPicture(fs::path(path).stem().string());
+        if (p.kind == Kind::Effect || p.kind == Kind::Word) p.kind = Kind::Panel;
+        if (contains(path, "logo")) p.kind = Kind::Panel, p.width = 400, p.height = 160;
+        if (contains(path, "/worldmap/")) p.kind = Kind::Background, p.width = 1136, p.height = 640;
+        if (contains(path, "_bg")) p.width = std::max(p.width, 360), p.height = std::max(p.height, 220);
+        inv.pictures.emplace(path, p);
     }
 }
 
@@ -328,17 +549,25 @@ Inventory collect(const fs::path& source) {
     collectIcons(data, inv);
     collectWorldMap(data, inv);
     collectResources(data, inv);
+    collectCodeLiterals(source, inv, namedSheets);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it
     // holds one frame named after it, so loading it succeeds.
     for (const auto& sheet : namedSheets)
-        if (!inv.sheets.count(sheet)) {
-            Picture p;
-            p.name = fs::path(sheet).stem().string();
-            p.kind = contains(sheet, "/scenes/") ? Kind::Background : Kind::Effect;
-            p.width = p.kind == Kind::Background ? 1136 : EFFECT_SIZE;
-            p.height = p.kind == Kind::Background ? 640 : EFFECT_SIZE;
+        if (!inv.sheets.count(sheet) && !fs::exists(source / "assets" / sheet)) {
+            Picture p = sharedPicture(fs::path(sheet).stem().string());
+            if (contains(sheet, "/scenes/")) p.kind = Kind::Background, p.width = 1136, p.height = 640;
             inv.addFrame(sheet, p);
         }
+    // A sheet's picture is the sheet's own: a single picture of the same path would replace
+    // it with one that does not hold the frames. A sheet loaded with a picture of another
+    // type ("loading_ziwei.plist" over "loading_ziwei.jpg") gets its picture in both.
+    for (const auto& [sheet, frames] : inv.sheets) {
+        const fs::path plist(sheet);
+        const std::string png = (plist.parent_path() / (plist.stem().string() + ".png")).string();
+        const std::string jpg = (plist.parent_path() / (plist.stem().string() + ".jpg")).string();
+        inv.pictures.erase(png);
+        if (inv.pictures.erase(jpg)) inv.sheetCopies[sheet].push_back(jpg);
+    }
     return inv;
 }
 

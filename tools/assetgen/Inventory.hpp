@@ -4,8 +4,9 @@
 // records (backgrounds), the game layer's layout records (textures at their sizes), the
 // resource-name tables, the common utilities' window backgrounds and the skill-icon table
 // (shared window frames and icons, all in the sheet loaded at launch), the world map's city
-// list (its own sheet) and the resource list (single pictures). Paths are relative to the
-// resource root ("res/images/...").
+// list (its own sheet), the resource list (single pictures), and the sheets, pictures and
+// frames the game layer's code names as literals. Paths are relative to the resource root
+// ("res/images/...").
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,6 +22,8 @@ struct Inventory {
 
     std::map<std::string, std::vector<Picture>> sheets;  // frame file -> frames
     std::map<std::string, Picture> pictures;             // single picture file -> picture
+    // Sheets whose picture is also written under another name (sheet -> picture files).
+    std::map<std::string, std::vector<std::string>> sheetCopies;
 
     // Adds a frame to a sheet unless the sheet has that name already.
     void addFrame(const std::string& sheet, Picture picture);

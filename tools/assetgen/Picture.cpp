@@ -18,6 +18,10 @@ const char* kindName(Kind kind) {
             return "effect";
         case Kind::Background:
             return "background";
+        case Kind::Shadow:
+            return "shadow";
+        case Kind::Word:
+            return "word";
     }
     return "panel";
 }
@@ -38,6 +42,10 @@ void paint(Canvas& canvas, const Picture& picture) {
             return paintEffect(canvas, picture);
         case Kind::Background:
             return paintBackground(canvas, picture);
+        case Kind::Shadow:
+            return paintShadow(canvas, picture);
+        case Kind::Word:
+            return paintWord(canvas, picture);
     }
 }
 

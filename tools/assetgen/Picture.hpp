@@ -2,7 +2,7 @@
 // One placeholder picture to paint: its name, what kind of picture it stands for, its size
 // in pixels, and for the frames of an animation which model, action and frame it is.
 // Each kind has its painter in a file of its own (Panels.cpp, Buttons.cpp, Icons.cpp,
-// Figures.cpp, Effects.cpp, Backgrounds.cpp).
+// Figures.cpp, Effects.cpp, Backgrounds.cpp, Marks.cpp).
 #include <string>
 
 #include "tools/assetgen/Canvas.hpp"
@@ -17,6 +17,8 @@ enum class Kind {
     Figure,      // frames of a model's actions (a character or monster)
     Effect,      // frames of effects (hits, auras, numbers)
     Background,  // scene backgrounds and their layers
+    Shadow,      // the soft shadow under a figure
+    Word,        // a caption drawn as a picture ("..._word")
 };
 
 const char* kindName(Kind kind);
@@ -44,5 +46,7 @@ void paintIcon(Canvas& canvas, const Picture& picture);
 void paintFigure(Canvas& canvas, const Picture& picture);
 void paintEffect(Canvas& canvas, const Picture& picture);
 void paintBackground(Canvas& canvas, const Picture& picture);
+void paintShadow(Canvas& canvas, const Picture& picture);
+void paintWord(Canvas& canvas, const Picture& picture);
 
 }  // namespace assetgen

@@ -56,7 +56,8 @@ std::string rect(int x, int y, int w, int h) {
 
 }  // namespace
 
-bool writeSheetFile(const std::string& plistPath, const std::vector<Picture>& frames, std::string* error) {
+bool writeSheetFile(const std::string& plistPath, const std::vector<Picture>& frames, std::string* error,
+                    const std::vector<std::string>& copies) {
     if (frames.empty()) return fail(error, "a sheet needs frames: " + plistPath);
     const fs::path plist(plistPath);
     if (plist.extension() != ".plist") return fail(error, "not a frame file name: " + plistPath);
@@ -105,6 +106,8 @@ bool writeSheetFile(const std::string& plistPath, const std::vector<Picture>& fr
         xmlEscape(png) + "</string><key>size</key><string>{" + std::to_string(width) + "," +
         std::to_string(height) + "}</string></dict>\n</dict>\n</plist>\n";
     if (!save(sheet, (plist.parent_path() / png).string(), error)) return false;
+    for (const auto& copy : copies)
+        if (!save(sheet, copy, error)) return false;
     std::ofstream out(plistPath, std::ios::binary);
     out << text;
     return out.good() ? true : fail(error, "cannot write " + plistPath);

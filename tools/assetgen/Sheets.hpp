@@ -9,8 +9,10 @@
 namespace assetgen {
 
 // `plistPath` is the frame file's path; the picture is the same path ending in ".png".
+// `copies`: more paths the packed picture is written to (a ".jpg" is a JPEG).
 // false (and *error) when a file cannot be written or nothing is to be written.
-bool writeSheetFile(const std::string& plistPath, const std::vector<Picture>& frames, std::string* error);
+bool writeSheetFile(const std::string& plistPath, const std::vector<Picture>& frames, std::string* error,
+                    const std::vector<std::string>& copies = {});
 // A PNG, or a JPEG for a path ending in ".jpg".
 bool writePictureFile(const std::string& path, const Picture& picture, std::string* error);
 

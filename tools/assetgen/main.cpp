@@ -29,7 +29,10 @@ int generateAll(const std::string& source, const std::string& output) {
     }
     std::string error, manifest;
     for (const auto& [sheet, frames] : inv.sheets) {
-        if (!assetgen::writeSheetFile((fs::path(output) / sheet).string(), frames, &error)) {
+        std::vector<std::string> copies;
+        if (auto it = inv.sheetCopies.find(sheet); it != inv.sheetCopies.end())
+            for (const auto& copy : it->second) copies.push_back((fs::path(output) / copy).string());
+        if (!assetgen::writeSheetFile((fs::path(output) / sheet).string(), frames, &error, copies)) {
             std::fprintf(stderr, "assetgen: %s\n", error.c_str());
             return 1;
         }

@@ -1,6 +1,6 @@
 """NPCs, the main-quest chain, daily-quest rewards, quest and NPC constants and feature unlocks."""
 import world_tables
-from common import Records
+from common import MAX_LEVEL, Records
 
 RECORDS = Records()
 emit = RECORDS.emit
@@ -59,7 +59,11 @@ def main_quest_targets():
 
 
 QUESTS = {}
+# The level a quest needs never falls along the chain: a new town's first stages are lower than
+# the last boss of the town before, so its quests keep the level already reached.
+need = 1
 for q, (town, sid, stage_name, lv, place, times) in enumerate(main_quest_targets(), 1):
+    need = max(need, lv)
     npcs = [k for k in NPC_NAMES if k // 100 == town - 100]
     npc = npcs[place % len(npcs)]
     repeat = times > 1
@@ -70,15 +74,23 @@ for q, (town, sid, stage_name, lv, place, times) in enumerate(main_quest_targets
         "StartNPC": npc, "EndNPC": npc,
         "AcceptTalk": [["%s的妖怪又来捣乱了。" % stage_name, "交给我吧！"], ["快去快回。"]],
         "RunTalk": "妖怪还没有除掉吗？", "CompleteTalk": [["干得好！", "小事一桩。"], ["这是给你的奖励。"]],
-        "Level": [lv, 200], "PreQuest": q - 1, "EndOpen": 0, "RunType": 2, "RunData": [sid, times],
+        "Level": [need, 200], "PreQuest": q - 1, "EndOpen": 0, "RunType": 2, "RunData": [sid, times],
         "RewardExp": 270 + 240 * (q - 1), "RewardSilver": 500 * q,
         # The boss fights fought again also give a gem of the town's grade.
         "RewardItem": [["II_YELLOWSTONE%02d" % (town - 100), 1]] if repeat else []}
 emit("prop_quest", QUESTS)
+# Daily-quest rewards for every level from the one that opens them to the highest; past 60 the
+# experience grows by 1200 a level.
 DAILY_EXP = [35280, 37128, 38220, 39312, 40404, 40950, 43119, 44239, 44799, 45919, 47040]
-emit("prop_daily_task", {str(lv): {"Level": lv, "Experience": [DAILY_EXP[lv - 50]] * 10,
+
+
+def daily_exp(lv):
+    return DAILY_EXP[lv - 50] if lv <= 60 else DAILY_EXP[-1] + 1200 * (lv - 60)
+
+
+emit("prop_daily_task", {str(lv): {"Level": lv, "Experience": [daily_exp(lv)] * 10,
                                    "Silver": [21000 + 100 * (lv - 50) + 1000 * n for n in range(10)]}
-                         for lv in range(50, 61)})
+                         for lv in range(50, MAX_LEVEL + 1)})
 emit("define_quest", {"MAX_CUR_QUEST_COUNT": 20, "INVALID_NPC_ID": 0, "INVALID_RUN_TIME": 0, "INVALID_REQJOB": 0,
                       "INVALID_QUEST_ID": 0, "QT_IMMEDIACY": 1, "QT_PROCESS": 0, "QRT_DAY": 1, "QRT_NONE": 0,
                       "QROT_TALK": 0, "QROT_KILL": 1, "QROT_STAGE": 2})

@@ -130,10 +130,15 @@ SCENE_PICTURES = [
 
 
 def prop_resource():
+    import quest_tables  # it reads this module's stages, so it comes in late
     pics = {PICTURE_ROOT + "exit/click.png": True, PICTURE_ROOT + "exit/exit.png": True}
     for sid, files in SCENE_PICTURES:
         for f in files:
             pics["%sscene/%d/%s" % (PICTURE_ROOT, sid, f)] = True
+    # The NPC dialogue's half-length pictures and the quest log's description background.
+    for head in sorted({head for _, _, head, _ in quest_tables.NPCS}):
+        pics[PICTURE_ROOT + "partnerhalf/" + head] = True
+    pics[PICTURE_ROOT + "frameui/frameui_quest_view_bg.png"] = True
     return pics
 
 

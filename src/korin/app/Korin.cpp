@@ -32,13 +32,44 @@ const util::Tracer& tracer() {
 }
 // Names that are members of the application object; a service may not take one.
 const std::set<std::string>& memberNames() {
-    static const std::set<std::string> names{
-        "textureCache", "spriteFrameCache", "userDefaut", "stage", "_services", "_sceneCreators", "_sceneStack",
-        "_sceneTargetRemovedHandlers", "_globalCache", "_mediatorMap", "register", "bindMediator",
-        "setDesignResolutionSize", "show", "callLater", "bindScene", "setGlobalCache", "loadAssets", "attachToCache",
-        "startScene", "pushScene", "popScene", "topScene", "clean", "setDisplayStats", "getSpriteFrame",
-        "getImagePath", "getPlatform", "getEngineVersion", "getVersion", "setVersion", "relaunch", "getPlatformCode",
-        "addEventListener", "removeEventListener", "dispatchEvent", "hasEventListener", "class"};
+    static const std::set<std::string> names{"textureCache",
+                                             "spriteFrameCache",
+                                             "userDefaut",
+                                             "stage",
+                                             "_services",
+                                             "_sceneCreators",
+                                             "_sceneStack",
+                                             "_sceneTargetRemovedHandlers",
+                                             "_globalCache",
+                                             "_mediatorMap",
+                                             "register",
+                                             "bindMediator",
+                                             "setDesignResolutionSize",
+                                             "show",
+                                             "callLater",
+                                             "bindScene",
+                                             "setGlobalCache",
+                                             "loadAssets",
+                                             "attachToCache",
+                                             "startScene",
+                                             "pushScene",
+                                             "popScene",
+                                             "topScene",
+                                             "clean",
+                                             "setDisplayStats",
+                                             "getSpriteFrame",
+                                             "getImagePath",
+                                             "getPlatform",
+                                             "getEngineVersion",
+                                             "getVersion",
+                                             "setVersion",
+                                             "relaunch",
+                                             "getPlatformCode",
+                                             "addEventListener",
+                                             "removeEventListener",
+                                             "dispatchEvent",
+                                             "hasEventListener",
+                                             "class"};
     return names;
 }
 }  // namespace
@@ -55,7 +86,9 @@ Korin& Korin::instance() {
     return *current();
 }
 
-bool Korin::exists() { return current() != nullptr; }
+bool Korin::exists() {
+    return current() != nullptr;
+}
 
 void Korin::destroy() {
     auto old = std::move(current());
@@ -92,9 +125,8 @@ void Korin::construct() {
     auto& dispatcher = director.getEventDispatcher();
     auto relay = [this, &dispatcher](const char* engineEvent, const char* event) {
         std::string ev = event;
-        engineListeners_.push_back(dispatcher.addCustomEventListener(engineEvent, [this, ev](engine::EventCustom&) {
-            dispatchEvent(ev);
-        }));
+        engineListeners_.push_back(dispatcher.addCustomEventListener(
+            engineEvent, [this, ev](engine::EventCustom&) { dispatchEvent(ev); }));
     };
     relay(engine::Director::EVENT_AFTER_UPDATE, Event::AFTER_UPDATE);
     relay(engine::Director::EVENT_PAUSE, Event::PAUSE);
@@ -144,7 +176,9 @@ void Korin::bindScene(const ClassRecord* sceneClass, const std::string& id) {
     _sceneCreators[id] = sceneClass;
 }
 
-void Korin::setGlobalCache(const std::string& path) { _globalCache.insert(path); }
+void Korin::setGlobalCache(const std::string& path) {
+    _globalCache.insert(path);
+}
 
 void Korin::loadAssets(const AssetSet& assets) {
     for (auto& path : assets) loadPath(path);
@@ -203,7 +237,8 @@ void Korin::count(const EntryPtr& entry, const std::shared_ptr<UIWidget>& widget
     entry->targets[widget.get()] = Target{widget, assets};
     for (auto& p : assets) ++entry->paths[p];
     auto old = _sceneTargetRemovedHandlers.find(widget.get());
-    if (old != _sceneTargetRemovedHandlers.end()) widget->removeEventListener(Event::REMOVED_FORM_STAGE, old->second);
+    if (old != _sceneTargetRemovedHandlers.end())
+        widget->removeEventListener(Event::REMOVED_FORM_STAGE, old->second);
     std::weak_ptr<SceneEntry> weakEntry = entry;
     UIWidget* raw = widget.get();
     Listener handler([this, weakEntry, raw](const Event&) {
@@ -248,7 +283,8 @@ void Korin::pushScene(const std::string& id, const nlohmann::json& args) {
     auto it = _sceneCreators.find(id);
     kzAssert(!id.empty() && it != _sceneCreators.end(), "");
     if (!_sceneStack.empty()) _sceneStack.back()->scene->setVisible(false);
-    auto scene = std::dynamic_pointer_cast<UIScene>(it->second->newInstance(args.is_object() ? args : nlohmann::json::object()));
+    auto scene = std::dynamic_pointer_cast<UIScene>(
+        it->second->newInstance(args.is_object() ? args : nlohmann::json::object()));
     kzAssert(scene != nullptr, "");
     auto entry = std::make_shared<SceneEntry>();
     entry->scene = scene;
@@ -332,7 +368,9 @@ void Korin::removeTopScene(bool keepShared) {
     }
 }
 
-std::shared_ptr<UIScene> Korin::topScene() const { return _sceneStack.empty() ? nullptr : _sceneStack.back()->scene; }
+std::shared_ptr<UIScene> Korin::topScene() const {
+    return _sceneStack.empty() ? nullptr : _sceneStack.back()->scene;
+}
 
 int Korin::topCount(const std::string& path) const {
     if (_sceneStack.empty()) return 0;
@@ -348,18 +386,35 @@ void Korin::clean() {
         service->delete_();
         tracer()("unregister service: " + name);
     }
+    removeAllEventListeners();
 }
 
-void Korin::setDisplayStats(bool show) { engine::Director::instance().setDisplayStats(show); }
+void Korin::setDisplayStats(bool show) {
+    engine::Director::instance().setDisplayStats(show);
+}
 std::shared_ptr<engine::SpriteFrame> Korin::getSpriteFrame(const std::string& name) {
     return spriteFrameCache.getSpriteFrameByName(name);
 }
-std::string Korin::getImagePath(const std::string& path) { return Runtime::instance().getImagePath(path); }
-std::string Korin::getPlatform() { return Runtime::instance().getPlatform(); }
-std::string Korin::getEngineVersion() { return Runtime::instance().getEngineVersion(); }
-int Korin::getVersion() { return Runtime::instance().getVersion(); }
-void Korin::setVersion(int version) { Runtime::instance().setVersion(version); }
-void Korin::relaunch() { Runtime::instance().relaunch(); }
-int Korin::getPlatformCode() { return Runtime::instance().getPlatformCode(); }
+std::string Korin::getImagePath(const std::string& path) {
+    return Runtime::instance().getImagePath(path);
+}
+std::string Korin::getPlatform() {
+    return Runtime::instance().getPlatform();
+}
+std::string Korin::getEngineVersion() {
+    return Runtime::instance().getEngineVersion();
+}
+int Korin::getVersion() {
+    return Runtime::instance().getVersion();
+}
+void Korin::setVersion(int version) {
+    Runtime::instance().setVersion(version);
+}
+void Korin::relaunch() {
+    Runtime::instance().relaunch();
+}
+int Korin::getPlatformCode() {
+    return Runtime::instance().getPlatformCode();
+}
 
 }  // namespace korin

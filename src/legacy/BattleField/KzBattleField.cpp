@@ -882,13 +882,4 @@ void KzBattleField::destroy() {
     KzEventDispatcher::destroy();
 }
 
-// Until the stage-pass mode files its class, stage battles (instance type PASS) are played by
-// the base field: rooms, waves and the end, without the mode's walk-out and result.
-static KzModuleRegistrar registrar("legacy.BattleField.KzBattleField", [] {
-    if (!KzBattleFieldMng::get(0))
-        KzBattleFieldMng::file_class("KzBattleFieldForPass",
-                                     [](KzBattleScene* scene, std::shared_ptr<KzBattleBundle> b) {
-                                         return std::make_shared<KzBattleField>(scene, std::move(b));
-                                     });
-    return std::any{};
-});
+static KzModuleRegistrar registrar("legacy.BattleField.KzBattleField", [] { return std::any{}; });

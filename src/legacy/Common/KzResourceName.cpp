@@ -31,6 +31,12 @@ const std::vector<std::string> BUTTONBG_1{"frameui_cd_ct", "frameui_cd_rl", "fra
                                           "frameui_cd_tbrl"};
 const std::vector<std::string> BUTTONBG_3{"login_input_center", "login_input_right"};
 
+const std::vector<std::string> QUEST_FRAMES{
+    "frameui_quest_bg_center", "frameui_quest_bg_rl", "frameui_exp",      "frameui_questview_bg",
+    "framui_quest_selectbg",   "frameui_zhuxian",     "frameui_zhixian",  "frameui_shangjin",
+    "frameui_taskhas",         "frameui_tasking",     "frameui_taskdone",
+};
+
 const KzStripPieces FRAME_DARK{"frameui_dark_ct", "frameui_dark_ll", std::nullopt};
 const KzStripPieces DARK_LINE{"frameui_dark_line_ct", "frameui_dark_line_ll", std::nullopt};
 const KzStripPieces GOLD_LINE{"frameui_jinseline2", "frameui_jinseline1", std::nullopt};

@@ -32,6 +32,9 @@ extern const std::array<std::string, 9> FRAME_1;
 extern const std::vector<std::string> BUTTONBG_1;
 extern const std::vector<std::string> BUTTONBG_3;
 
+// The frames of the quest windows (NPC dialogue, quest log) and of the NPC quest markers.
+extern const std::vector<std::string> QUEST_FRAMES;
+
 extern const KzStripPieces FRAME_DARK;
 extern const KzStripPieces DARK_LINE;
 extern const KzStripPieces GOLD_LINE;

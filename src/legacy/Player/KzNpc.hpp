@@ -16,8 +16,8 @@ class KzLayerMap;
 class KzSprite;
 
 // Quest states of the quest controller; a handed-in quest has a state below 0.
-inline constexpr int QUEST_STATE_ACCEPT = 0;
-inline constexpr int QUEST_STATE_ROLL = 1;
+inline constexpr int QUEST_STATE_ROLL = 0;  // under way; the server sends 0 for it
+inline constexpr int QUEST_STATE_ACCEPT = 1;
 inline constexpr int QUEST_STATE_COMPLETE = 2;
 
 // What the NPC reads of a quest record; the quest table holds std::shared_ptr<KzNpcQuest>.

@@ -16,6 +16,8 @@ TEST(AnnounceBoard, ShowsAfterTheHandOverAndClosesOnItsButton) {
         client.runUntil([&] { return client.findCaption("确定") != nullptr; }, "the announcement board"));
     client.runFor(0.5);  // the board's appearance settles
     ASSERT_TRUE(client.screenshot("announce-board"));
+    // Every picture of the road here is drawn from the generated art, none by a stand-in.
+    EXPECT_FALSE(client.logged("no picture"));
 
     ASSERT_TRUE(client.tapCaption("确定"));
     ASSERT_TRUE(client.runUntil([&] { return client.findCaption("确定") == nullptr; }, "the board to close"));

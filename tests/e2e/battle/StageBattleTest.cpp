@@ -101,7 +101,11 @@ protected:
     void fight_round(int round) {
         auto targets = enemies();
         if (targets.empty()) {
-            client.step(10);
+            // A cleared room's way out.
+            if (const auto& exit = field().stage_exiter_; exit && !field().pass_standing_)
+                walk_towards(exit->x_, exit->z_);
+            else
+                client.step(10);
             return;
         }
         const auto& target = targets.front();
@@ -127,34 +131,64 @@ protected:
         client.step(8);
     }
 
-    // From town 101 into the stage: through the dungeon entrance, the town's stage list, the
-    // stage entry; answers once the server's battle data has built the field with the own
-    // fighter.
-    ::testing::AssertionResult enter_stage() {
+    // In town 101, the dungeon entrance walked into and the town's stage list come with the
+    // stage open in it.
+    ::testing::AssertionResult open_stage_list(int stage) {
         auto r = e2e::enterTown(client, servers.webRoot(), "wukong", TOWN);
         if (!r) return r;
         auto entrance = KzLayerMap::current()->get_instance_enter();
         if (!entrance || entrance->enter_id_ != STAGE)
-            return ::testing::AssertionFailure() << "town 101 has no entrance to " << STAGE;
+            return ::testing::AssertionFailure() << "town 101 has no dungeon entrance to its run";
         // The town takes taps once its NPCs stand.
         r = client.runUntil([&] { return !KzLayerMap::current()->npcs_.empty(); }, "the town's NPCs");
         if (!r) return r;
         client.runFor(1);
         // The dungeon entrance asks the server for the town's stages.
         if (r = e2e::walkInto(client, *entrance); !r) return r;
-        auto scenes = KzSession::get<KzSceneController>(KzSceneController::MEMBER);
-        r = client.runUntil(
+        return client.runUntil(
             [&] {
-                const auto& list = scenes->stage_list_of(KzStageKind::NORMAL);
-                return !list.empty() && list.front().stage_id_ == STAGE;
+                const auto& list = scenes()->stage_list_of(KzStageKind::NORMAL);
+                return std::any_of(list.begin(), list.end(),
+                                   [&](const auto& e) { return e.stage_id_ == stage; });
             },
             "the town's stage list", 20);
-        if (!r) return r;
+    }
+
+    static std::shared_ptr<KzSceneController> scenes() {
+        return KzSession::get<KzSceneController>(KzSceneController::MEMBER);
+    }
+
+    // From town 101 into the stage: the stage list, then the stage entry; answers once the
+    // server's battle data has built the field with the own fighter.
+    ::testing::AssertionResult enter_stage(int stage = STAGE) {
+        if (auto r = open_stage_list(stage); !r) return r;
         // The stage chosen from the list: the scene controller's stage entry.
-        scenes->send_enter_stage(STAGE);
+        scenes()->send_enter_stage(stage);
         // The server's teleport notice opens the battle scene; its battle data builds the field.
         return client.runUntil([&] { return field_shown() && field().owner_role_ != nullptr; },
                                "the battle field with the own fighter", 30);
+    }
+
+    // Fights until the battle is no longer running; takes the screenshot `shot` once a chain of
+    // hits is on screen with its damage numbers in flight. Answers whether it took it.
+    bool fight_to_the_end(const std::string& shot, double seconds = 240) {
+        bool taken = false;
+        int round = 0;
+        EXPECT_TRUE(client.runUntil(
+            [&] {
+                if (field().game_state_ != KzBattleFieldState::RUNNING) return true;
+                fight_round(round++);
+                bool flying = false;
+                for (const auto* pool : {&field().hurt_labels_, &field().hurt_critical_labels_})
+                    for (const auto& label : *pool) flying = flying || label.flying;
+                if (!taken && !shot.empty() && field().combo_count_ >= 3 && flying) {
+                    taken = client.screenshot(shot);
+                    EXPECT_TRUE(taken);
+                }
+                return false;
+            },
+            "every monster of every wave dead", seconds));
+        return taken;
     }
 
     // Taps the middle of the screen until the drama playing has ended.
@@ -199,24 +233,9 @@ TEST_F(StageBattle, TheFirstStageIsEnteredFromTownAndFoughtToItsEnd) {
     ASSERT_TRUE(client.screenshot("battle-start"));
     ASSERT_TRUE(client.runUntil([&] { return field().is_running_state(); }, "the fight's start", 20));
 
-    // The fight: the gamepad's button and the keys until every wave's monsters are dead.
-    bool fight_shot = false;
-    int round = 0;
-    ASSERT_TRUE(client.runUntil(
-        [&] {
-            if (field().game_state_ != KzBattleFieldState::RUNNING) return true;
-            fight_round(round++);
-            // A chain of hits on screen with its damage numbers in flight.
-            bool flying = false;
-            for (const auto* pool : {&field().hurt_labels_, &field().hurt_critical_labels_})
-                for (const auto& label : *pool) flying = flying || label.flying;
-            if (!fight_shot && field().combo_count_ >= 3 && flying) {
-                fight_shot = client.screenshot("battle-fight");
-                EXPECT_TRUE(fight_shot);
-            }
-            return false;
-        },
-        "every monster of every wave dead", 240));
+    // The fight: the gamepad's wheel and button and the keys until every wave's monsters are
+    // dead.
+    const bool fight_shot = fight_to_the_end("battle-fight");
     EXPECT_TRUE(fight_shot) << "no chain of hits";
     EXPECT_EQ(field().game_state_, KzBattleFieldState::WIN);
     EXPECT_EQ(field().model_->current_wave_, 2);
@@ -251,6 +270,48 @@ TEST_F(StageBattle, TheBackButtonLeavesTheBattleForTheTown) {
     EXPECT_EQ(kztest::WorldSeed(servers.gameData()).position(own_),
               std::make_pair(static_cast<int>(entrance.x), static_cast<int>(entrance.y)))
         << "where the walk into the entrance ended";
+}
+
+// A stage of two rooms: once the first room's waves are dead its way out opens, the fighter
+// walks onto it, the screen goes dark and the second room's waves follow.
+TEST_F(StageBattle, TheWayOutOfTheFirstRoomLeadsIntoTheSecond) {
+    constexpr int TWO_ROOMS = 10104;
+    kztest::WorldSeed seed(servers.gameData());
+    for (int stage : {10101, 10102, 10103}) seed.stage(own_, stage, 3);
+    seed.level(own_, 10);  // strong enough for four waves
+    ASSERT_TRUE(enter_stage(TWO_ROOMS));
+    EXPECT_EQ(field().model_->max_room_, 2);
+    ASSERT_TRUE(client.runUntil([&] { return field().is_running_state(); }, "the fight's start", 30));
+    // The first room, then the walk onto its way out.
+    bool walked_out = false;
+    int round = 0;
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            if (field().model_->current_room_ == 2 && !field().stage_exiter_) return true;
+            walked_out = walked_out || field().pass_standing_;
+            fight_round(round++);
+            return false;
+        },
+        "the walk-out into the second room", 240));
+    EXPECT_TRUE(walked_out) << "the room ended without the fighter on its way out";
+    // The second room, to the end.
+    fight_to_the_end("");
+    EXPECT_EQ(field().game_state_, KzBattleFieldState::WIN);
+    EXPECT_EQ(field().model_->current_room_, 2);
+    EXPECT_EQ(field().model_->current_wave_, 2);
+}
+
+// A stage the role has not reached is refused by the server: the town stays, with the
+// refusal's text on it.
+TEST_F(StageBattle, AStageNotYetReachedIsRefusedInTown) {
+    kztest::WorldSeed(servers.gameData()).level(own_, 5);  // past 10102's level, not its way
+    ASSERT_TRUE(open_stage_list(STAGE));
+    scenes()->send_enter_stage(STAGE + 1);
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("请先通关前置关卡") != nullptr; },
+                                "the refusal of stage 10102", 20));
+    ASSERT_TRUE(client.screenshot("battle-entry-refused"));
+    EXPECT_TRUE(e2e::inTown(TOWN));
+    EXPECT_FALSE(field_shown());
 }
 
 }  // namespace

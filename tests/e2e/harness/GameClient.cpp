@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/backend/ClientBackend.hpp"
@@ -60,6 +61,7 @@ GameClient::GameClient() = default;
 
 GameClient::~GameClient() {
     if (!booted_) return;
+    saveLog();
     entry::stop();  // the program's own end: the game layer, then the engine's scenes
     backend_.reset();
     korin::Runtime::instance().setLaunchHandler(nullptr);
@@ -216,6 +218,16 @@ void GameClient::pressKey(engine::KeyCode key) {
     step();
     driver_.keyReleased(key);
     step();
+}
+
+void GameClient::saveLog() const {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "client";
+    const fs::path dir = fs::path(KZ_BINARY_DIR) / "e2e-logs";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::ofstream out(dir / (name + ".log"));
+    for (const auto& line : log_.lines()) out << line << '\n';
 }
 
 std::string GameClient::screenshotPath(const std::string& name) {

@@ -112,6 +112,8 @@ private:
     ::testing::AssertionResult tapNode(const std::shared_ptr<engine::Node>& node, const std::string& what);
     std::string lastLogLines(std::size_t count) const;
 
+    // Writes the client's log to <build>/e2e-logs/<suite>.<test>.log.
+    void saveLog() const;
     engine::LogCapture log_;
     kztest::TempWritable writable_;
     engine::TestDriver driver_{false};

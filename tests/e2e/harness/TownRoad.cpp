@@ -38,6 +38,12 @@ KzPlayer& ownFigure() {
 ::testing::AssertionResult walkInto(GameClient& client, KzNode& target) {
     const double width = client.driver().director().getVisibleSize().width;
     for (int step = 0; step < 20; ++step) {
+        // Below level 10 the main quest walks the figure to its NPC by itself, whose dialogue
+        // then holds every touch: the player closes it first.
+        if (client.find("npc_close")) {
+            if (auto r = client.tap("npc_close"); !r) return r;
+            client.step();
+        }
         const LegacyPoint at = target.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
         if (at.x > 40 && at.x < width - 40) {
             client.tapAt(engine::Vec2(at.x - 5, at.y + 5));

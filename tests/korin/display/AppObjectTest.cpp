@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <set>
 
+#include "platform/engine/audio/AudioEngine.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "src/korin/TouchEvent.hpp"
 #include "src/korin/app/AssetLoader.hpp"
+#include "src/korin/app/AudioPlayer.hpp"
 #include "src/korin/app/Mediator.hpp"
 #include "src/korin/app/MediatorMap.hpp"
 #include "src/korin/display/ui.hpp"
@@ -141,6 +144,29 @@ TEST_F(AppTest, GlobalPathsAreNeverReleasedAndEmptySetsNeedNoScene) {
     EXPECT_EQ(app().sceneCount(), 0u);
     EXPECT_TRUE(cacheLines(log).empty());
     EXPECT_TRUE(resident("t1.bmp"));
+}
+
+// clean() forgets the application object's own listeners too: a frame after it calls none,
+// and one cleaning during a dispatch stops the listeners behind it.
+TEST_F(AppTest, CleanForgetsEveryListenerOfTheApplicationObject) {
+    std::vector<std::string> calls;
+    app().addEventListener(Event::AFTER_UPDATE, Listener([&](const Event&) {
+                               calls.push_back("first");
+                               app().clean();
+                           }));
+    app().addEventListener(Event::AFTER_UPDATE, Listener([&](const Event&) { calls.push_back("second"); }));
+    app().addEventListener(Event::SCENE_CHANGE, Listener([&](const Event&) { calls.push_back("change"); }));
+    driver.step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    EXPECT_FALSE(app().hasEventListener(Event::AFTER_UPDATE));
+    EXPECT_FALSE(app().hasEventListener(Event::SCENE_CHANGE));
+    driver.step();
+    pushScene();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    // New listeners after clean() are heard as usual.
+    app().addEventListener(Event::AFTER_UPDATE, Listener([&](const Event&) { calls.push_back("later"); }));
+    driver.step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "later"}));
 }
 
 TEST_F(AppTest, SceneChangeAndGuideFollowPushAndPop) {
@@ -287,6 +313,31 @@ TEST_F(AppTest, AssetLoaderReportsProgressPerFinishedLoad) {
     EXPECT_EQ(seen, (std::vector<std::pair<double, std::string>>{
                         {25, "t3.bmp"}, {50, "t1.bmp"}, {75, "t2.bmp"}, {100, "t4.bmp"}}));
     EXPECT_TRUE(cached("t4.bmp"));
+}
+
+// ---- audio player ----
+
+// Music loops unless told otherwise, an effect plays once; every effect file played or
+// preloaded is remembered so that unloadAllEffects() frees each of them, after which
+// unloading an old file only asks the engine.
+TEST_F(AppTest, AudioPlayerLoopsMusicAndForgetsTheEffectsItUnloads) {
+    auto& audio = engine::AudioEngine::instance();
+    audio.setForceSilent(true);
+    AudioPlayer::unloadAllEffects();
+    audio.clearCalls();
+    AudioPlayer::playMusic("theme.mp3");
+    AudioPlayer::playEffect("hit.wav");
+    AudioPlayer::preloadEffect("step.wav");
+    AudioPlayer::playEffect("hit.wav");
+    EXPECT_EQ(AudioPlayer::effects(), (std::set<std::string>{"hit.wav", "step.wav"}));
+    AudioPlayer::unloadAllEffects();
+    EXPECT_TRUE(AudioPlayer::effects().empty());
+    AudioPlayer::unloadEffect("hit.wav");
+    EXPECT_TRUE(AudioPlayer::effects().empty());
+    EXPECT_EQ(audio.calls(), (std::vector<std::string>{"playBackgroundMusic theme.mp3 loop=1",
+                                                       "playEffect hit.wav loop=0", "preloadEffect step.wav",
+                                                       "playEffect hit.wav loop=0", "unloadEffect hit.wav",
+                                                       "unloadEffect step.wav", "unloadEffect hit.wav"}));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "platform/engine/base/Log.hpp"
+#include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/core/Director.hpp"
+#include "platform/engine/label/BitmapFontLabel.hpp"
+#include "platform/engine/nodes/NineSliceSprite.hpp"
 #include "src/korin/TouchEvent.hpp"
 #include "src/korin/app/Service.hpp"
 #include "src/korin/display/UICheckBox.hpp"
@@ -7,6 +10,7 @@
 #include "src/korin/display/UIImage.hpp"
 #include "src/korin/display/UIProgress.hpp"
 #include "src/korin/display/UISlider.hpp"
+#include "src/korin/display/UITextBMFont.hpp"
 #include "src/korin/display/UITextField.hpp"
 #include "src/korin/display/UITextInput.hpp"
 #include "src/korin/display/UIVLayer.hpp"
@@ -53,6 +57,80 @@ TEST_F(DisplayTest, TextureCountingAcrossPushAndPop) {
     EXPECT_EQ(app().topCount("t1.bmp"), 0);
     EXPECT_EQ(app().topCount("t2.bmp"), 1);
     EXPECT_NE(engine::TextureCache::instance().getTextureForKey("t1.bmp"), nullptr);
+}
+
+// A picture path gives the image the picture's size and counts the picture on the top
+// scene; a frame name shows the frame, a nine-slice keeping the record's size; the same or
+// an empty content changes nothing; a nine-slice given a picture path is refused.
+TEST_F(DisplayTest, ImageContentFromPicturesAndFrames) {
+    pictureFolder("kz_h13_image", {"pic.bmp"}, 6, 4);
+    auto texture = engine::TextureCache::instance().addImage("pic.bmp");
+    ASSERT_NE(texture, nullptr);
+    auto frame = engine::SpriteFrame::createWithTexture(texture);
+    engine::SpriteFrameCache::instance().addSpriteFrame(frame, "h13_frame");
+    auto scene = pushScene();
+
+    auto image = makeWidget<UIImage>("UIImage", {});
+    scene->addChild(image);
+    image->setContent("pic.bmp");
+    auto* sprite = dynamic_cast<engine::Sprite*>(image->cobj().get());
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize().width, 6);
+    EXPECT_EQ(sprite->getContentSize().height, 4);
+    EXPECT_EQ(app().topCount("pic.bmp"), 1);
+    const auto shown = sprite->getSpriteFrame();
+    sprite->setContentSize(engine::Size(30, 30));
+    image->setContent("pic.bmp");  // the same content: nothing is done again
+    image->setContent("");
+    EXPECT_EQ(sprite->getSpriteFrame(), shown);
+    EXPECT_EQ(sprite->getContentSize().width, 30);
+
+    image->setContent("h13_frame");
+    EXPECT_EQ(sprite->getSpriteFrame(), frame);
+
+    auto nine = makeWidget<UIImage>(
+        "UIImage",
+        {{"width", 40}, {"height", 24}, {"insetLeft", 2}, {"insetRight", 2}, {"skin", "h13_frame"}});
+    auto* slice = dynamic_cast<engine::NineSliceSprite*>(nine->cobj().get());
+    ASSERT_NE(slice, nullptr);
+    EXPECT_EQ(slice->getPreferredSize().width, 40);
+    EXPECT_EQ(slice->getPreferredSize().height, 24);
+    try {
+        nine->setContent("pic.bmp");
+        FAIL() << "a nine-slice took a picture path";
+    } catch (const AssertionError& e) {
+        EXPECT_STREQ(e.what(), "image is pic.bmp");
+    }
+}
+
+// A bitmap-font text reads its font file and both alignments from its record, lets its
+// opacity scale its colour, and keeps its text's own width when given width 0.
+TEST_F(DisplayTest, BitmapFontTextFollowsItsRecord) {
+    // The engine's fixture font over a picture page of its size.
+    const auto dir = pictureFolder("kz_h13_bmfont", {"tiny.bmp"}, 64, 32);
+    {
+        std::ifstream in(std::string(KZ_SOURCE_DIR) + "/tests/fixtures/engine/bmfont/tiny.fnt");
+        std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        font.replace(font.find("tiny.png"), 8, "tiny.bmp");
+        std::ofstream(dir / "digits.fnt") << font;
+    }
+    const std::string fnt = (dir / "digits.fnt").string();
+    auto text = makeWidget<UITextBMFont>(
+        "UITextBMFont", {{"fontFamily", fnt}, {"text", "12"}, {"textHAlign", 2}, {"textVAlign", 1}});
+    auto* label = dynamic_cast<engine::BitmapFontLabel*>(text->cobj().get());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getFntFile(), fnt);
+    EXPECT_EQ(text->getText(), "12");
+    EXPECT_EQ(label->getAlignment(), engine::TextAlignH::RIGHT);
+    EXPECT_EQ(label->getVerticalAlignment(), engine::TextAlignV::CENTER);
+    EXPECT_TRUE(label->isOpacityModifyRGB());
+    text->setWidth(80);
+    EXPECT_EQ(label->getDimensions().width, 80);
+    text->setWidth(0);
+    EXPECT_EQ(label->getDimensions().width, 80);
+    auto plain = makeWidget<UITextBMFont>("UITextBMFont", {{"text", "x"}});
+    EXPECT_EQ(dynamic_cast<engine::BitmapFontLabel*>(plain->cobj().get())->getAlignment(),
+              engine::TextAlignH::LEFT);
 }
 
 TEST_F(DisplayTest, DesignResolutionFollowsTheFrameRatio) {

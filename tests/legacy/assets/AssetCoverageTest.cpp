@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 
 #include "platform/engine/base/FileUtils.hpp"
@@ -160,6 +161,46 @@ TEST_F(AssetCoverage, ResourceListPicturesExist) {
         EXPECT_FALSE(engine::FileUtils::instance().findFile(path).empty()) << path;
     }
     EXPECT_GT(n, 0);
+}
+
+// The game layer's code names pictures of its own: every frame it hands to a frame-taking
+// call is in the sheets loaded at launch (or a shipped sheet), every sheet it names loads,
+// and every picture file it names exists.
+TEST_F(AssetCoverage, PicturesTheCodeNamesExist) {
+    static const std::regex frameCall(
+        R"re((?:"plist",|frame_sprite\(|frame_kz_sprite\(|add_sprite\(|set_sprite_from_frame_name\(|get_sprite_frame_by_name\()\s*"([a-z][a-z0-9_]*)")re");
+    static const std::regex fileLiteral(R"re("([a-z][a-z0-9_]*/[a-z0-9_/]*\.(plist|png|jpg))")re");
+    std::set<std::string> frameNames, sheets, pictures;
+    for (const auto& file : fs::recursive_directory_iterator(fs::path(KZ_SOURCE_DIR) / "src/legacy")) {
+        if (file.path().extension() != ".cpp" && file.path().extension() != ".hpp") continue;
+        std::ifstream in(file.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(text.begin(), text.end(), frameCall), end; it != end; ++it) {
+            const std::string name = (*it)[1].str();
+            if (name.back() != '_') {
+                frameNames.insert(name);
+                continue;
+            }
+            // A name the code numbers ("vip_level_" + digit).
+            frameNames.insert(name + "0");
+            frameNames.insert(name + "9");
+        }
+        for (std::sregex_iterator it(text.begin(), text.end(), fileLiteral), end; it != end; ++it) {
+            const std::string path =
+                (*it)[1].str().rfind("res/", 0) == 0 ? (*it)[1].str() : "res/images/" + (*it)[1].str();
+            ((*it)[2].str() == "plist" ? sheets : pictures).insert(path);
+        }
+    }
+    ASSERT_GT(frameNames.size(), 40u);
+    ASSERT_GT(sheets.size(), 10u);
+    for (const auto& sheet : sheets) EXPECT_TRUE(load({sheet})) << sheet;
+    // A frame is in the launch sheets or in a sheet the code loads.
+    std::vector<std::string> loaded(sheets.begin(), sheets.end());
+    for (const auto& a : LaunchAssets::list()) loaded.push_back("res/images/" + a.frames);
+    ASSERT_TRUE(load(loaded));
+    EXPECT_EQ(missing(frameNames), std::vector<std::string>{});
+    for (const auto& picture : pictures)
+        EXPECT_FALSE(engine::FileUtils::instance().findFile(picture).empty()) << picture;
 }
 
 }  // namespace

@@ -348,6 +348,25 @@ TEST_F(DataTables, CrossTableReferencesHold) {
     for (const auto& [name, value] : KzIdConst::group("II_")) EXPECT_TRUE(item(value)) << name;
 }
 
+// The quest chain asks for levels that never fall, and the daily quests reward every level
+// from the first daily level to the highest level.
+TEST_F(DataTables, QuestLevelsRiseAlongTheChainAndDailyRewardsCoverEveryLevel) {
+    int64_t last = 0;
+    for (const auto& [key, q] : propQuest()) {
+        EXPECT_GE(q.Level[0], last) << "quest " << key;
+        last = q.Level[0];
+    }
+    const auto& daily = propDailyTask();
+    ASSERT_FALSE(daily.empty());
+    const int64_t first = daily.begin()->first;
+    for (int64_t level = first; level <= 200; ++level) {
+        const auto* row = daily.get(level);
+        ASSERT_NE(row, nullptr) << "level " << level;
+        EXPECT_GT(row->Experience[0], 0) << "level " << level;
+        EXPECT_GT(row->Silver[9], row->Silver[0]) << "level " << level;
+    }
+}
+
 // The tips show an equipment piece's bonus list with the amounts of its strengthening row, so
 // the list names exactly the attributes that row raises, and each tier continues the last.
 TEST_F(DataTables, EquipmentBonusesAreWhatTheirStrengtheningRowsRaise) {

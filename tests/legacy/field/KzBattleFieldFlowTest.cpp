@@ -12,6 +12,7 @@
 #include "src/legacy/Battle/KzCountDownLayer.hpp"
 #include "src/legacy/BattleField/KzBattleFieldDrama.hpp"
 #include "src/legacy/BattleField/KzBattleFieldEvent.hpp"
+#include "src/legacy/BattleField/KzBattleFieldForPass.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/BattleField/KzBattleFieldSteps.hpp"
 #include "src/legacy/Core/KzAssetMng.hpp"
@@ -259,6 +260,41 @@ TEST_F(FieldFlowTest, TheRoomEndOfAnEarlierRoomOpensTheWayToTheNext) {
             EXPECT_GE(*role->get_oid(), 104) << "room 2's fighters";
         }
     }
+}
+
+// On a stage field, the own fighter stepping onto the cleared room's exit walks out: the cover
+// fades to black, touches stop, and 1.2 s later the next room begins.
+TEST_F(FieldFlowTest, AFighterOnTheExitWalksOutIntoTheNextRoom) {
+    frame("act_exit_0000", 120, 160);  // the portal's picture
+    make_field(TWO_ROOMS);
+    auto pass = std::make_shared<KzBattleFieldForPass>(scene.get(), nullptr);
+    field->destroy();
+    field = pass;
+    field->init();
+    deliver(BattleData::of_stage(TWO_ROOMS).packet());
+    EXPECT_EQ(pass->walk_out(), std::nullopt) << "no exit before the room is cleared";
+    ASSERT_TRUE(run_until([&] {
+        if (running_step() == KzBattleFieldTask::WAVE_START) kill_monsters();
+        return running_step() == KzBattleFieldTask::ROOM_END;
+    }));
+    ASSERT_TRUE(field->stage_exiter_);
+    EXPECT_EQ(pass->walk_out(), false) << "the own fighter stands elsewhere";
+    EXPECT_FALSE(field->pass_standing_);
+
+    // The battle map asks every battle frame.
+    field->owner_role_->set_position(field->stage_exiter_->x_, field->stage_exiter_->z_);
+    ASSERT_TRUE(run_until([&] { return field->pass_standing_; }, 1));
+    EXPECT_EQ(pass->walk_out(), std::nullopt) << "a walk-out under way";
+    EXPECT_FALSE(field->layout_->get_touch_children());
+    run_until([] { return false; }, KzBattleFieldForPass::WALK_OUT_FADE - 0.2);
+    EXPECT_EQ(running_step(), KzBattleFieldTask::ROOM_END) << "still fading";
+    EXPECT_GT(field->layout_field("cover")->core_->getOpacity(), 150);
+    ASSERT_TRUE(run_until([&] { return running_step() != KzBattleFieldTask::ROOM_END; }, 1));
+    EXPECT_FALSE(field->stage_exiter_);
+    EXPECT_FALSE(field->pass_standing_);
+    EXPECT_TRUE(field->layout_->get_touch_children());
+    ASSERT_TRUE(run_until([&] { return running_step() == KzBattleFieldTask::WAVE_START; }));
+    EXPECT_EQ(field->model_->current_room_, 2);
 }
 
 TEST_F(FieldFlowTest, MonstersComeOneEveryThreeFramesProtectedUntilTheirAIStarts) {

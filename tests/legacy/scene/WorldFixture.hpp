@@ -121,7 +121,10 @@ inline const std::vector<uint16_t>& CLIENT_TYPES() {
                                              PT_MW_STAGE_LIST,
                                              PT_BATTLEFIELD_STAGE_LIST,
                                              PT_TANGSHENG_STAGE_LIST,
-                                             PT_QISHIER_STAGE_LIST};
+                                             PT_QISHIER_STAGE_LIST,
+                                             PT_ACCEPT_QUEST,
+                                             PT_COMPLETE_QUEST,
+                                             PT_CANCEL_QUEST};
     return types;
 }
 

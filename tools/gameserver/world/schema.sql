@@ -94,3 +94,16 @@ CREATE TABLE role_item (
     hole2 INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (role_id, container, cell)
 );
+
+-- migration 4: the quests each role has accepted
+-- One row per quest the role has accepted and not yet handed in. state 0 is under way, 2 its
+-- objective met (to be handed in); progress counts the objective (stages passed). Finished
+-- main quests are role.max_finish_main_task_id and below.
+CREATE TABLE role_quest (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    quest_id INTEGER NOT NULL,
+    state INTEGER NOT NULL DEFAULT 0,
+    progress INTEGER NOT NULL DEFAULT 0,
+    accepted INTEGER NOT NULL,            -- Unix seconds
+    PRIMARY KEY (role_id, quest_id)
+);

@@ -17,6 +17,10 @@ korin::Packet enterScenePacket(Context& cx, const Role& role);
 // ST_QUEST_LIST: the role's quests as its main-quest progress gives them (the quest side).
 korin::Packet questListPacket(Context& cx, const Role& role);
 
+// A stage the role passed counts for the objective of every quest under way that targets it;
+// a quest whose count is reached is ready to hand in. The changed quests go to the client.
+void questStagePassed(Context& cx, const Role& role, int64_t stageId);
+
 // A new level of a role in play: its values, its main partner's and ST_LEVEL_UP, in order.
 std::vector<korin::Packet> levelUpPackets(const Role& role);
 

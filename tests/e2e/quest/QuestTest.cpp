@@ -1,0 +1,164 @@
+// The quest line as a player meets it in town 101, against the real local game server: a tap
+// on an NPC walks up to it and opens its dialogue; the talk pages lead to the accept, which
+// the server stores; the quest shows in the quest log as under way; a quest whose stage has
+// been cleared is handed in at its NPC, and the server pays its experience, silver and item
+// into the bag and offers the next quest.
+#include <gtest/gtest.h>
+
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Data/prop_quest.hpp"
+#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Model/KzPlayerModel.hpp"
+#include "src/legacy/Player/KzNpc.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Quest/KzNpcView.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Quest/KzQuestView.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/WorldMap/KzWorldMapController.hpp"
+#include "tests/e2e/harness/GameClient.hpp"
+#include "tests/e2e/harness/LocalServers.hpp"
+#include "tests/tools/WorldSeed.hpp"
+
+namespace {
+
+constexpr int TOWN = 101;
+// 紫霞 of town 101 gives and takes the first quests of the main line.
+constexpr int NPC = 101;
+
+std::shared_ptr<KzPlayerMng> players() {
+    return KzSession::get<KzPlayerMng>("KzPlayerMng");
+}
+
+class QuestLine : public ::testing::Test {
+protected:
+    // A role past its opening battle at level 12 (above the level at which the main quest
+    // runs by itself), with the main line finished up to `finished`.
+    void seed(int finished) {
+        kztest::WorldSeed seed(servers.gameData());
+        own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+        seed.level(own_, 12);
+        seed.finished(own_, finished);
+    }
+
+    void enter_town() {
+        ASSERT_TRUE(servers.start()) << servers.error();
+        ASSERT_TRUE(client.boot(servers.webRoot()));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.findCaption("确定") != nullptr; }, "the announcement board"));
+        ASSERT_TRUE(client.tapCaption("确定"));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.find("name_input") != nullptr; }, "the login screen"));
+        ASSERT_TRUE(client.typeInto("name_input", "wukong"));
+        ASSERT_TRUE(client.tap("select_server_btn_"));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.findCaption("花果山") != nullptr; }, "the server list"));
+        ASSERT_TRUE(client.tapCaption("花果山"));
+        ASSERT_TRUE(client.tap("select_login_btn_"));
+        ASSERT_TRUE(client.runUntil(
+            [&] {
+                auto mng = kz_scene_mng();
+                auto s = mng ? mng->get_current_scene() : nullptr;
+                auto map = KzLayerMap::current();
+                return s && s->scene_index_ == SCENE_GAME_CITY && s->get_scene_id() == TOWN &&
+                       !s->aoi_lock_ && map && map->player_owner_ && players()->get_npc_by_id(NPC);
+            },
+            "town 101 with its NPCs", 20));
+        quests_ = kz_quest_controller();
+        ASSERT_TRUE(quests_);
+    }
+
+    // Taps the NPC's figure where it stands on screen; the character walks up to it and the
+    // dialogue opens on arrival.
+    void talk_to_npc() {
+        auto figure = players()->get_npc_by_id(NPC)->get_figure_node();
+        const LegacyPoint at = figure->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+        client.tapAt(engine::Vec2(at.x, at.y + 30));
+        ASSERT_TRUE(client.runUntil([&] { return quests_->npcview_ != nullptr; }, "the NPC dialogue"));
+        client.runFor(0.3);
+    }
+
+    e2e::LocalServers servers;
+    e2e::GameClient client;
+    int64_t own_ = 0;
+    std::shared_ptr<KzQuestController> quests_;
+};
+
+TEST_F(QuestLine, AQuestIsAcceptedInTheNpcDialogueAndShowsInTheLog) {
+    seed(0);
+    enter_town();
+    const auto& row = *propQuest().get(1);
+    // The first main quest is offered: 紫霞 wears the marker of an acceptable quest.
+    ASSERT_TRUE(client.runUntil([&] { return quests_->valid_quest_list_.count(1) != 0; }, "the quest list"));
+    talk_to_npc();
+    ASSERT_TRUE(client.findCaption(row.AcceptTalk[0][0])) << client.describeScreen();
+    ASSERT_TRUE(client.findCaption(row.AcceptTalk[0][1]));
+    ASSERT_TRUE(client.findCaption("接受任务"));
+    ASSERT_TRUE(client.screenshot("npc-dialogue"));
+
+    // Page by page to the accept; the server keeps the quest as under way.
+    ASSERT_TRUE(client.tapCaption("接受任务"));
+    ASSERT_TRUE(client.findCaption(row.AcceptTalk[1][0]));
+    ASSERT_TRUE(client.tapCaption("接受任务"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return quests_->cur_quest_list_.count(1) != 0; }, "the accepted quest"));
+    EXPECT_EQ(quests_->cur_quest_list_.at(1)->state_, QUEST_STATE_ROLL);
+    EXPECT_EQ(kztest::WorldSeed(servers.gameData()).questState(own_, 1), std::make_pair(0, 0));
+    EXPECT_EQ(quests_->get_auto_quest()->id_, 1);
+    // The accepted quest runs at once: its stage waits for the chooser of the stage's town, on
+    // the world map.
+    EXPECT_EQ(quests_->get_find_stage_id(), row.RunData[0]);
+    ASSERT_TRUE(client.runUntil([&] { return kz_worldmap_controller()->worldmap_view_ != nullptr; },
+                                "the world map at the stage's town"));
+    kz_worldmap_controller()->close_worldmap();
+
+    // The quest log lists it as under way.
+    quests_->open_quest_view();
+    client.runFor(0.3);
+    ASSERT_TRUE(client.findCaption(row.Name + "(未完成)"));
+    ASSERT_TRUE(client.findCaption("放弃任务"));
+    ASSERT_TRUE(client.screenshot("quest-log"));
+    ASSERT_TRUE(client.tap("quest_view_close"));
+    EXPECT_FALSE(quests_->quest_view_);
+}
+
+TEST_F(QuestLine, ACompletedQuestIsHandedInForItsReward) {
+    // Quest 4 (clear its stage three times) done, its reward a gem.
+    seed(3);
+    kztest::WorldSeed(servers.gameData()).quest(own_, 4, 2, 3);
+    const auto& row = *propQuest().get(4);
+    ASSERT_FALSE(row.RewardItem.empty());
+    const int64_t gem = row.RewardItem[0].id;
+    enter_town();
+    ASSERT_TRUE(client.runUntil([&] { return quests_->cur_quest_list_.count(4) != 0; }, "the quest list"));
+    EXPECT_EQ(quests_->cur_quest_list_.at(4)->state_, QUEST_STATE_COMPLETE);
+    const int silver = players()->get_player_owner_model()->get_val(KzAttrCode::SILVER).value_or(0);
+
+    talk_to_npc();
+    ASSERT_TRUE(client.findCaption(row.CompleteTalk[0][0]));
+    ASSERT_TRUE(client.tapCaption("提交任务"));
+    ASSERT_TRUE(client.findCaption(row.CompleteTalk[1][0]));
+    ASSERT_TRUE(client.tapCaption("提交任务"));
+
+    // Handed in: the server pays and offers quest 5; the client's lists and values follow.
+    ASSERT_TRUE(client.runUntil([&] { return quests_->valid_quest_list_.count(5) != 0; }, "the next quest"));
+    EXPECT_FALSE(quests_->cur_quest_list_.count(4));
+    EXPECT_EQ(players()->get_player_owner_model()->max_finish_main_task_id_, 4);
+    EXPECT_EQ(quests_->get_auto_quest()->id_, 5);
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            return players()->get_player_owner_model()->get_val(KzAttrCode::SILVER).value_or(0) ==
+                   silver + row.RewardSilver;
+        },
+        "the silver reward"));
+    kztest::WorldSeed stored(servers.gameData());
+    EXPECT_EQ(stored.bagCount(own_, gem), 1);
+    EXPECT_EQ(stored.roleValue(own_, "max_finish_main_task_id"), 4);
+    EXPECT_EQ(stored.questState(own_, 4), std::make_pair(-1, -1));
+}
+
+}  // namespace
