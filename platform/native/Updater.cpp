@@ -35,4 +35,10 @@ void Updater::start() {
         });
 }
 
+void Updater::cancel() {
+    handler_ = nullptr;
+    // The installer's callbacks hold this updater: dropping the installer lets both go.
+    if (auto installer = std::move(installer_)) installer->cancel();
+}
+
 }  // namespace korin

@@ -27,6 +27,8 @@ public:
     void setHandler(Handler handler) { handler_ = std::move(handler); }
     // Starts once; later calls while running do nothing.
     void start();
+    // Ends a running download: nothing is installed and the handler hears nothing more.
+    void cancel();
     bool isRunning() const { return installer_ != nullptr; }
 
 private:

@@ -35,6 +35,10 @@ public:
     void level(int64_t role, int level) {
         write([&] { store_.exec("UPDATE role SET level = ? WHERE id = ?", level, role); });
     }
+    // The role's experience within its level and its VIP level.
+    void values(int64_t role, int64_t exp, int vip) {
+        write([&] { store_.exec("UPDATE role SET exp = ?, vip = ? WHERE id = ?", exp, vip, role); });
+    }
     // The highest main quest the role has finished.
     void finished(int64_t role, int64_t quest) {
         write([&] { store_.exec("UPDATE role SET max_finish_main_task_id = ? WHERE id = ?", quest, role); });

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int FIGURE_W = 96, FIGURE_H = 128;
 constexpr int EFFECT_SIZE = 96;
-constexpr int MAX_BACKGROUND_W = 2048;
+constexpr int MAX_BACKGROUND_W = 4096;
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -208,7 +208,8 @@ void collectScenes(const fs::path& data, Inventory& inv, std::set<std::string>& 
         const auto bg = scene.find("background");
         if (bg == scene.end() || !bg->is_array() || bg->empty()) continue;
         const int width = scene.value("width", 1200), height = scene.value("height", 640);
-        const int pieceW = std::clamp(width / static_cast<int>(bg->size()), 64, MAX_BACKGROUND_W);
+        // A town map lays every piece at its origin, so each one spans the whole scene.
+        const int pieceW = std::clamp(width, 64, MAX_BACKGROUND_W);
         for (const auto& piece : *bg) {
             if (!piece.is_string()) continue;
             const std::string name = piece.get<std::string>();
@@ -257,32 +258,127 @@ void walkLayout(const json& record, Inventory& inv) {
         for (const auto& child : *children) walkLayout(child, inv);
 }
 
+// Numbered animation frames named in a source: numbered("prefix", first, last, digits).
+// A prefix named in `sheets` (by the sheet's stem) goes into that sheet, any other into the
+// common one.
+void addNumbered(const std::string& text, Inventory& inv,
+                 const std::map<std::string, std::string>& sheets = {}) {
+    static const std::regex numbered(R"re(numbered\("([a-z0-9_]+)",\s*(\d+),\s*(\d+),\s*(\d+)\))re");
+    for (std::sregex_iterator it(text.begin(), text.end(), numbered), end; it != end; ++it) {
+        const std::string prefix = (*it)[1].str();
+        const int first = std::stoi((*it)[2].str()), last = std::stoi((*it)[3].str());
+        const int digits = std::stoi((*it)[4].str());
+        for (int i = first; i <= last; ++i) {
+            std::string number = std::to_string(i);
+            if (static_cast<int>(number.size()) < digits) number.insert(0, digits - number.size(), '0');
+            Picture p;
+            p.name = prefix + number, p.kind = Kind::Effect, p.width = p.height = EFFECT_SIZE;
+            p.action = prefix, p.frame = i - first, p.frames = last - first + 1;
+            auto own = sheets.find(prefix);
+            inv.addFrame(own == sheets.end() ? Inventory::COMMON_SHEET : own->second, p);
+        }
+    }
+}
+
 // ---- the resource-name tables: every quoted frame name of their source ----
 
 void collectResourceNames(const fs::path& source, Inventory& inv) {
     static const std::regex quoted("\"([a-z][a-z0-9_]*[a-z0-9])\"");
-    // Numbered animation frames: numbered("prefix", first, last, digits).
-    static const std::regex numbered(R"re(numbered\("([a-z0-9_]+)",\s*(\d+),\s*(\d+),\s*(\d+)\))re");
     for (const char* file :
          {"src/legacy/Common/KzResourceName.hpp", "src/legacy/Common/KzResourceName.cpp",
           "src/legacy/Battle/KzCountDownLayer.cpp", "src/legacy/Login/KzLoginFrames.hpp"}) {
         const std::string text = readText(source / file);
         for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it)
             inv.addFrame(Inventory::COMMON_SHEET, sharedPicture((*it)[1].str()));
-        for (std::sregex_iterator it(text.begin(), text.end(), numbered), end; it != end; ++it) {
-            const std::string prefix = (*it)[1].str();
-            const int first = std::stoi((*it)[2].str()), last = std::stoi((*it)[3].str());
-            const int digits = std::stoi((*it)[4].str());
-            for (int i = first; i <= last; ++i) {
-                std::string number = std::to_string(i);
-                if (static_cast<int>(number.size()) < digits) number.insert(0, digits - number.size(), '0');
-                Picture p;
-                p.name = prefix + number, p.kind = Kind::Effect, p.width = p.height = EFFECT_SIZE;
-                p.action = prefix, p.frame = i - first, p.frames = last - first + 1;
-                inv.addFrame(Inventory::COMMON_SHEET, p);
-            }
-        }
+        addNumbered(text, inv);
     }
+}
+
+// The town interface's pictures, named in its own sources (the HUD, its button tables, the
+// header, the tutorial's layers and the tip windows): shared frames by their prefixes,
+// numbered("prefix", first, last, digits) animations (in the sheet "topeffect/<prefix>.plist"
+// when a source names one, else the common sheet), and picture files under "frameui/".
+// The HUD's buttons are icons.
+void collectTownInterface(const fs::path& source, Inventory& inv) {
+    static const std::regex frame(
+        "\"((?:frameui_|vip_level|guide_|topeffec_|quest_tips_|ui_gz|icon_portrait)[a-z0-9_]*(?:\\.png)?)\"");
+    static const std::regex file("\"(frameui/[a-z0-9_]+\\.png)\"");
+    static const std::regex sheet("\"(topeffect/([a-z0-9_]+)\\.plist)\"");
+    std::vector<fs::path> files;
+    for (const char* dir : {"src/legacy/Layer", "src/legacy/NewGuide", "src/legacy/Tips"}) {
+        if (!fs::is_directory(source / dir)) continue;
+        for (const auto& f : fs::directory_iterator(source / dir))
+            if (f.path().extension() == ".cpp") files.push_back(f.path());
+    }
+    // The HUD's experience bar.
+    files.push_back(source / "src/legacy/Misc/KzProcessTimer.cpp");
+    std::sort(files.begin(), files.end());
+    std::map<std::string, std::string> sheets;  // numbered prefix -> its own sheet
+    for (const auto& path : files) {
+        const std::string text = readText(path);
+        for (std::sregex_iterator it(text.begin(), text.end(), sheet), end; it != end; ++it)
+            sheets[(*it)[2].str()] = "res/images/" + (*it)[1].str();
+    }
+    for (const auto& path : files) {
+        const std::string text = readText(path);
+        const bool buttons = path.filename() == "KzUIConfig.cpp";
+        for (std::sregex_iterator it(text.begin(), text.end(), frame), end; it != end; ++it) {
+            Picture p = sharedPicture((*it)[1].str());
+            if (buttons) p.kind = Kind::Icon, p.width = p.height = 80;
+            inv.addFrame(Inventory::COMMON_SHEET, p);
+        }
+        for (std::sregex_iterator it(text.begin(), text.end(), file), end; it != end; ++it) {
+            Picture p;
+            p.name = fs::path((*it)[1].str()).stem().string(), p.kind = Kind::Icon, p.width = p.height = 80;
+            inv.pictures.emplace("res/images/" + (*it)[1].str(), p);
+        }
+        addNumbered(text, inv, sheets);
+    }
+    // Sizes as the HUD lays them out: a name, or a prefix ending in '_' for numbered frames.
+    struct Shape {
+        const char* name;
+        Kind kind;
+        int width, height;
+    };
+    static const Shape shapes[] = {
+        {"frameui_info_bg", Kind::Panel, 180, 56},
+        {"frameui_headerbg", Kind::Panel, 80, 24},
+        {"frameui_upgrade_icon", Kind::Icon, 24, 24},
+        {"frameui_quest", Kind::Panel, 300, 36},
+        {"frameui_quest_suojin", Kind::Button, 28, 36},
+        {"frameui_chat", Kind::Icon, 64, 64},
+        {"vip_level_logo", Kind::Panel, 40, 22},
+        {"vip_level_", Kind::Icon, 16, 22},
+        {"frameui_guide_hand", Kind::Icon, 44, 44},
+        {"frameui_levelteam", Kind::Button, 72, 30},
+        {"frameui_ui_teamheaderbg", Kind::Panel, 72, 72},
+        {"frameui_opensys_bg", Kind::Panel, 90, 130},
+        {"frameui_opensys_quan", Kind::Icon, 110, 110},
+        {"ui_gzbg.png", Kind::Panel, 180, 180},
+        {"quest_tips_", Kind::Effect, 28, 28},
+        {"frameui_exppress_bg", Kind::Bar, 64, 14},
+        {"frameui_exppress_pres_center", Kind::Bar, 64, 10},
+        {"frameui_exppress_bglr", Kind::Panel, 8, 14},
+        {"frameui_express_jiedian", Kind::Panel, 2, 14},
+    };
+    for (auto& picture : inv.sheets[Inventory::COMMON_SHEET])
+        for (const auto& shape : shapes) {
+            const std::string name = shape.name;
+            const bool prefix = name.back() == '_';
+            if (prefix ? picture.name.rfind(name, 0) != 0 || picture.name.size() == name.size() ||
+                             !std::isdigit(static_cast<unsigned char>(picture.name[name.size()]))
+                       : picture.name != name)
+                continue;
+            picture.kind = shape.kind, picture.width = shape.width, picture.height = shape.height;
+        }
+    // The header's portraits, one per job.
+    const json overview = readJson(source / "src/legacy/Data/prop_action_overview.json");
+    for (const auto& [job, row] : overview.items())
+        if (row.contains("portrait") && row["portrait"].is_string()) {
+            Picture p = sharedPicture(row["portrait"].get<std::string>());
+            p.kind = Kind::Icon, p.width = p.height = 80;
+            inv.addFrame(Inventory::COMMON_SHEET, p);
+        }
 }
 
 // The window backgrounds the common utilities stretch: nine_slice("frame", inset, ...).
@@ -298,12 +394,13 @@ void collectWindowBackgrounds(const fs::path& source, Inventory& inv) {
     }
 }
 
-// The sheets the game layer loads by name (the launch sheets and a town's shared sheets),
-// relative to "res/images/" in their source.
+// The sheets the game layer loads by name (the launch sheets, a town's shared sheets, a battle
+// field's and the login scene's), relative to "res/images/" in their source.
 void collectCodeSheets(const fs::path& source, std::set<std::string>& namedSheets) {
     static const std::regex sheet("\"([a-z0-9_/]+\\.plist)\"");
-    for (const char* file : {"src/legacy/LaunchAssets.cpp", "src/legacy/Scene/KzSceneGame.cpp",
-                             "src/legacy/BattleField/KzBattleFieldSteps.cpp"}) {
+    for (const char* file :
+         {"src/legacy/LaunchAssets.cpp", "src/legacy/Scene/KzSceneGame.cpp",
+          "src/legacy/BattleField/KzBattleFieldSteps.cpp", "src/legacy/Login/KzSceneLogin.cpp"}) {
         const std::string text = readText(source / file);
         for (std::sregex_iterator it(text.begin(), text.end(), sheet), end; it != end; ++it) {
             const std::string name = (*it)[1].str();
@@ -546,6 +643,7 @@ Inventory collect(const fs::path& source) {
         if (file.path().extension() == ".json") walkLayout(readJson(file.path()), inv);
     collectResourceNames(source, inv);
     collectWindowBackgrounds(source, inv);
+    collectTownInterface(source, inv);
     collectIcons(data, inv);
     collectWorldMap(data, inv);
     collectResources(data, inv);

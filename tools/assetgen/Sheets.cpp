@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int SHEET_WIDTH = 2048;
+// A wider frame (a town's background, as wide as the town) gets a row of its own.
+constexpr int MAX_FRAME_WIDTH = 4096;
 constexpr int GAP = 2;  // between frames, so filtering never bleeds a neighbour in
 
 bool fail(std::string* error, const std::string& text) {
@@ -73,7 +75,7 @@ bool writeSheetFile(const std::string& plistPath, const std::vector<Picture>& fr
     std::vector<Place> places;
     int x = 0, y = 0, rowH = 0, width = 0;
     for (const Picture* p : order) {
-        if (p->width <= 0 || p->height <= 0 || p->width > SHEET_WIDTH)
+        if (p->width <= 0 || p->height <= 0 || p->width > MAX_FRAME_WIDTH)
             return fail(error, "bad frame size: " + p->name);
         if (x > 0 && x + p->width > SHEET_WIDTH) x = 0, y += rowH + GAP, rowH = 0;
         places.push_back({p, x, y});

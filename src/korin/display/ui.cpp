@@ -288,14 +288,14 @@ std::shared_ptr<UIWidget> new_(const std::string& symbol, const std::shared_ptr<
     if (!assets.empty()) Korin::instance().loadAssets(assets);
     auto view = instantiate(record, parent);
     if (!assets.empty()) Korin::instance().attachToCache(view, assets);
-    auto once = std::make_shared<Listener>();
-    std::weak_ptr<UIWidget> weakView = view;
-    *once = Listener([once, weakView, symbol](const Event&) {
-        if (auto v = weakView.lock()) v->removeEventListener(Event::CREATION_COMPLETE, *once);
-        if (Korin::exists()) Korin::instance().dispatchEvent(Event::GUIDE, symbol);
-        *once = Listener();
-    });
-    view->addEventListener(Event::CREATION_COMPLETE, *once);
+    // The guide hears of the first completion only. The listener stays on the view (it holds
+    // nothing of it), so a view that never completes takes it along when it goes.
+    auto fired = std::make_shared<bool>(false);
+    view->addEventListener(Event::CREATION_COMPLETE, Listener([fired, symbol](const Event&) {
+                               if (*fired) return;
+                               *fired = true;
+                               if (Korin::exists()) Korin::instance().dispatchEvent(Event::GUIDE, symbol);
+                           }));
     return view;
 }
 

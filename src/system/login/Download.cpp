@@ -17,6 +17,10 @@ Download::Download(PatchEntry entry, double base_, double weight_)
       weight(weight_),
       entry_(std::move(entry)) {}
 
+Download::~Download() {
+    stop();
+}
+
 std::string Download::progressText(int current, int total) {
     char text[96];
     std::snprintf(text, sizeof text, "正在下载中...(%i/%iK)", current, total);
@@ -42,7 +46,7 @@ void Download::start() {
 }
 
 void Download::stop() {
-    if (updater_) updater_->setHandler(nullptr);
+    if (updater_) updater_->cancel();
     updater_.reset();
 }
 

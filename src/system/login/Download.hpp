@@ -15,6 +15,8 @@ public:
     static constexpr const char* KEY_VERSION = "downloadVersion";
 
     Download(PatchEntry entry, double base, double weight);
+    // A download still running when its task goes is cancelled.
+    ~Download() override;
     void start() override;
     void stop() override;
 

@@ -125,6 +125,9 @@ protected:
         ASSERT_TRUE(client.tapCaption("花果山"));
         ASSERT_TRUE(client.tap("select_login_btn_"));
         ASSERT_TRUE(client.runUntil([&] { return in_town(TOWN_A); }, "town 101", 20));
+        // The NPC list takes the network wait away; until then the overlay holds every touch.
+        ASSERT_TRUE(
+            client.runUntil([&] { return !kz_layer_mng()->layer_top_->wait_layer_; }, "the town's NPC list"));
     }
 
     bool in_town(int id) const {
@@ -142,17 +145,43 @@ protected:
     }
 
     // Walks to the portal as a player does: taps ahead along the street while the portal is
-    // beyond the screen's edge (the map scrolls with the figure), then a tap just inside the
-    // portal's tile, where the walk ends on the tile's corner, the portal's own point.
-    ::testing::AssertionResult walk_into(const KzExiter& exit) {
+    // beyond the screen's edge or under the HUD's side bars (the map scrolls with the figure),
+    // then a tap just inside the portal's tile, where the walk ends on the tile's corner, the
+    // portal's own point. A portal at the map's end stays under the HUD's bar when the map stops
+    // scrolling: the joystick's key walks the figure into it. With a name, the screen is saved
+    // once the portal is on it.
+    ::testing::AssertionResult walk_into(KzExiter& exit, const std::string& screenshot = "") {
         const double width = client.driver().director().getVisibleSize().width;
+        constexpr double kSideBars = 140;
+        double last_x = -1;
         for (int step = 0; step < 20; ++step) {
             const LegacyPoint at = exit.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
-            if (at.x > 40 && at.x < width - 40) {
+            if (at.x > kSideBars && at.x < width - kSideBars) {
+                if (!screenshot.empty()) {
+                    client.runFor(0.5);
+                    if (auto saved = client.screenshot(screenshot); !saved) return saved;
+                }
                 client.tapAt(engine::Vec2(at.x - 5, at.y + 5));
                 return ::testing::AssertionSuccess();
             }
-            const double toward = at.x >= width - 40 ? width - 60 : 60;
+            if (at.x == last_x) {
+                if (!screenshot.empty()) {
+                    client.runFor(0.5);
+                    if (auto saved = client.screenshot(screenshot); !saved) return saved;
+                }
+                const auto key = at.x > width / 2 ? engine::KeyCode::ArrowRight : engine::KeyCode::ArrowLeft;
+                client.driver().keyPressed(key);
+                auto inside = client.runUntil(
+                    [&] {
+                        const auto feet = own().convert_to_world_space({0, 0});
+                        return feet && exit.is_in_pos(feet->x, feet->y);
+                    },
+                    "the walk into the portal");
+                client.driver().keyReleased(key);
+                return inside;
+            }
+            last_x = at.x;
+            const double toward = at.x >= width - kSideBars ? width - kSideBars - 20 : kSideBars + 20;
             client.tapAt(engine::Vec2(toward, at.y + 5));
             auto stopped =
                 client.runUntil([&] { return own().get_status() == PLAYER_STATUS_STATION; }, "a walk");
@@ -234,7 +263,7 @@ TEST_F(Town, TheExitLeadsToTheNextTownAndAShutTownRefuses) {
     // Into the exit to town 102.
     auto exit = KzLayerMap::current()->exiters_.at(0);
     ASSERT_EQ(exit->enter_id_, TOWN_B);
-    ASSERT_TRUE(walk_into(*exit));
+    ASSERT_TRUE(walk_into(*exit, "town-101-exit"));
     ASSERT_TRUE(client.runUntil([&] { return in_town(TOWN_B); }, "town 102", 30));
     EXPECT_EQ(stored_tile(own_).first, prop_scenes().get(TOWN_B).entercity.at(0).x + 3);
     ASSERT_TRUE(client.runUntil([&] { return !KzLayerMap::current()->npcs_.empty(); }, "town 102's NPCs"));

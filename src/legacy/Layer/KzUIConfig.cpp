@@ -1,0 +1,257 @@
+#include "src/legacy/Layer/KzUIConfig.hpp"
+
+#include <map>
+
+#include "src/legacy/Assist/KzAssistView.hpp"
+#include "src/legacy/Audio/KzAudioMng.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/GameChat/KzChatController.hpp"
+#include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Scene/KzSceneController.hpp"
+#include "src/legacy/SysSetting/KzSettingView.hpp"
+#include "src/legacy/WorldMap/KzWorldMapController.hpp"
+
+namespace {
+
+const utility::Trace log_config("[KzUIConfig]");
+
+// The stages of the two test entries.
+constexpr int kTestStage = 10108;
+constexpr int kBattlefieldStage = 90001;
+
+std::vector<KzUIConfig::Entry> make_entries() {
+    using KzUIConfig::owner_only;
+    // One row per entry function: name, owner, operation, action. A row whose action is
+    // owner_only waits for its owner's window.
+    std::vector<KzUIConfig::Entry> rows{
+        // bottom bar
+        {"open_figure", "KzFigureController", "open_figure", owner_only("open_figure")},
+        {"open_brother", "KzBrotherController", "open_brother", owner_only("open_brother")},
+        {"open_quest", "KzQuestController", "open_quest_view",
+         [] {
+             if (auto quests = kz_quest_controller()) quests->open_quest_view();
+         }},
+        {"open_stove", "KzStoveController", "open_stove", owner_only("open_stove")},
+        {"open_skill", "KzSkillController", "open_view", owner_only("open_skill")},
+        {"open_destiny", "KzDestinyController", "open_destiny", owner_only("open_destiny")},
+        {"open_rank", "KzRankController", "open_view", owner_only("open_rank")},
+        {"open_guild", "KzGuildController", "syn_open_guild", owner_only("open_guild")},
+        // top bar
+        {"open_worldmap", "KzWorldMapController", "syn_open_worldmap", [] { open_worldmap(); }},
+        {"open_pkview", "KzPvpController", "open_pk_view", owner_only("open_pkview")},
+        {"do_day_reward", "KzDayRewardController", "syn_open_dayreward_view", owner_only("do_day_reward")},
+        {"open_normal_activity", "KzActivityController", "syn_open_normalactivity_view",
+         owner_only("open_normal_activity")},
+        {"do_activity", "KzActivityController", "syn_open_activity_view", owner_only("do_activity")},
+        // right bar
+        {"do_find_nestednpc", "KzLayerMap", "find_nearest_npc",
+         [] {
+             if (auto map = KzLayerMap::current()) map->find_nearest_npc();
+         }},
+        {"open_assetview", "KzAssistView", "show", [] { open_assetview(); }},
+        {"open_interaction_view", "KzInteractionController", "open_view",
+         owner_only("open_interaction_view")},
+        // no button
+        {"open_daily_quest", "KzDailyQuestController", "open_daily_view", owner_only("open_daily_quest")},
+        {"open_setting", "KzSettingView", "show", [] { open_setting(); }},
+        {"open_mail", "KzMailController", "open_mail", owner_only("open_mail")},
+        {"open_friend", "KzFriendController", "open_friend", owner_only("open_friend")},
+        {"open_vip_view", "KzVipController", "open_vip_view", owner_only("open_vip_view")},
+        {"do_main_quest", "KzQuestController", "do_main_quest",
+         [] {
+             if (auto quests = kz_quest_controller()) quests->do_main_quest();
+         }},
+        {"do_branch_quest", "KzQuestController", "do_branch_quest",
+         [] {
+             if (auto quests = kz_quest_controller()) quests->do_branch_quest();
+         }},
+        {"do_athletic_show", "KzAthleticController", "do_athletic_quest", owner_only("do_athletic_show")},
+        {"do_stage_enter", "KzSceneController", "send_enter_stage",
+         [] {
+             if (auto scene = kz_scene_controller()) scene->send_enter_stage(kTestStage, 0);
+         }},
+        {"bf_enter", "KzSceneController", "send_enter_stage",
+         [] {
+             if (auto scene = kz_scene_controller()) scene->send_enter_stage(kBattlefieldStage, std::nullopt);
+         }},
+        {"do_play_audiotest", "KzAudioMng", "play_effect",
+         [] {
+             KzAudioMng::stop_background_music();
+             KzAudioMng::play_effect("huangcheng");
+         }},
+    };
+    return rows;
+}
+
+std::vector<KzUIConfig::Entry>& entry_rows() {
+    static std::vector<KzUIConfig::Entry> rows = make_entries();
+    return rows;
+}
+
+}  // namespace
+
+namespace KzUIConfig {
+
+const std::vector<Entry>& entries() {
+    return entry_rows();
+}
+
+const Entry* find(const std::string& function) {
+    for (const auto& e : entry_rows())
+        if (e.function == function) return &e;
+    return nullptr;
+}
+
+bool call(const std::string& function) {
+    const Entry* e = find(function);
+    if (!e) {
+        log_config("call, there is no entry function " + function);
+        return false;
+    }
+    // A copy: the action may file a new action for itself.
+    auto action = e->action;
+    if (action) action();
+    return true;
+}
+
+bool file_entry(const std::string& function, std::function<void()> action) {
+    for (auto& e : entry_rows()) {
+        if (e.function != function) continue;
+        e.action = std::move(action);
+        return true;
+    }
+    return false;
+}
+
+std::function<void()> owner_only(const std::string& function) {
+    return [function] {
+        const Entry* e = find(function);
+        if (!e) return;
+        const bool present = KzSession::has(e->owner);
+        log_config(function + ": " + e->owner + ":" + e->operation +
+                   (present ? ", its window is not built yet" : ", the session has no " + e->owner));
+    };
+}
+
+}  // namespace KzUIConfig
+
+const KzUIButtonTable& g_left_ui_systems() {
+    static const KzUIButtonTable rows{};
+    return rows;
+}
+
+const KzUIButtonTable& g_right_ui_systems() {
+    static const KzUIButtonTable rows{
+        {"寻找最近的NPC", "frameui_nestednpc", do_find_nestednpc, "talktonpc"},
+        {"辅助", "frameui_help", open_assetview, "assetmodul"},
+        {"交互系统", "frameui_interaction", open_interaction_view, "interaction"},
+    };
+    return rows;
+}
+
+const KzUIButtonTable& g_top_ui_systems() {
+    static const KzUIButtonTable rows{
+        {"地图", "frameui_wolrdmap", open_worldmap, "worldmap"},
+        {"竞技场、跨服PK", "frameui_pk", open_pkview, "pkmodule"},
+        {"每日奖励", "frameui_reward", do_day_reward, "dayreward"},
+        {"活动", "frameui_activity", open_normal_activity, "activity"},
+        {"运营活动", "frameui_yunying", do_activity, "yyactivity"},
+    };
+    return rows;
+}
+
+const KzUIButtonTable& g_bottom_ui_systems() {
+    static const KzUIButtonTable rows{
+        {"人物背包", "frameui_figure", open_figure, "figure"},
+        {"伙伴", "frameui/partner_btn.png", open_brother, "figure", true},
+        {"任务", "frameui_questui", open_quest, "quest"},
+        {"神兵", "frameui_godman", open_stove, "stove"},
+        {"技能", "frameui_skill", open_skill, "skill"},
+        {"星魂", "frameui_starsprite", open_destiny, "guanxing"},
+        {"排行榜", "frameui_rank", open_rank, "rank"},
+        {"帮派", "frameui_guild", open_guild, "guild"},
+    };
+    return rows;
+}
+
+void open_figure() {
+    KzUIConfig::call("open_figure");
+}
+void open_brother() {
+    KzUIConfig::call("open_brother");
+}
+void open_quest() {
+    KzUIConfig::call("open_quest");
+}
+void open_stove() {
+    KzUIConfig::call("open_stove");
+}
+void open_skill() {
+    KzUIConfig::call("open_skill");
+}
+void open_destiny() {
+    KzUIConfig::call("open_destiny");
+}
+void open_rank() {
+    KzUIConfig::call("open_rank");
+}
+void open_guild() {
+    KzUIConfig::call("open_guild");
+}
+void open_pkview() {
+    KzUIConfig::call("open_pkview");
+}
+void do_day_reward() {
+    KzUIConfig::call("do_day_reward");
+}
+void open_normal_activity() {
+    KzUIConfig::call("open_normal_activity");
+}
+void do_activity() {
+    KzUIConfig::call("do_activity");
+}
+void do_find_nestednpc() {
+    KzUIConfig::call("do_find_nestednpc");
+}
+void open_interaction_view() {
+    KzUIConfig::call("open_interaction_view");
+}
+void open_daily_quest() {
+    KzUIConfig::call("open_daily_quest");
+}
+void open_mail() {
+    KzUIConfig::call("open_mail");
+}
+void open_friend() {
+    KzUIConfig::call("open_friend");
+}
+void open_vip_view() {
+    KzUIConfig::call("open_vip_view");
+}
+void do_main_quest() {
+    KzUIConfig::call("do_main_quest");
+}
+void do_branch_quest() {
+    KzUIConfig::call("do_branch_quest");
+}
+void do_athletic_show() {
+    KzUIConfig::call("do_athletic_show");
+}
+void do_stage_enter() {
+    KzUIConfig::call("do_stage_enter");
+}
+void bf_enter() {
+    KzUIConfig::call("bf_enter");
+}
+void do_play_audiotest() {
+    KzUIConfig::call("do_play_audiotest");
+}
+
+static KzModuleRegistrar registrar("legacy.Layer.KzUIConfig", [] {
+    KzUIConfig::entries();
+    return std::any{};
+});

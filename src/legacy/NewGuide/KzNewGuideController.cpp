@@ -1,0 +1,417 @@
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
+
+#include <cmath>
+
+#include "platform/engine/core/CompositeActions.hpp"
+#include "platform/engine/core/InstantAction.hpp"
+#include "platform/engine/core/IntervalAction.hpp"
+#include "platform/engine/core/Node.hpp"
+#include "src/legacy/Assist/KzAssistView.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerUI.hpp"
+#include "src/legacy/Layer/KzUISystemBar.hpp"
+#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Main.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzSprite.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/NewGuide/KzGuideLayer.hpp"
+#include "src/legacy/NewGuide/KzSysOpenView.hpp"
+#include "src/legacy/NewGuide/prop_system_open.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Scene/KzSceneSeams.hpp"
+
+namespace {
+
+const utility::Trace log_guide("[KzNewGuideController]");
+
+constexpr double kFlightSeconds = 1.5;
+constexpr double kJumpHeight = 100;
+constexpr double kSpinSeconds = 0.25;
+
+// One arc from the start position to a point, of a height, in the duration.
+class KzJumpTo : public engine::IntervalAction {
+public:
+    KzJumpTo(double duration, engine::Vec2 to, double height)
+        : IntervalAction(duration), to_(to), height_(height) {}
+    engine::ActionPtr clone() const override { return std::make_shared<KzJumpTo>(duration_, to_, height_); }
+    void startWithTarget(engine::Node* target) override {
+        IntervalAction::startWithTarget(target);
+        from_ = target->getPosition();
+    }
+    void update(double t) override {
+        if (!target_) return;
+        const double lift = height_ * 4 * t * (1 - t);
+        target_->setPosition(
+            engine::Vec2(from_.x + (to_.x - from_.x) * t, from_.y + (to_.y - from_.y) * t + lift));
+    }
+
+private:
+    engine::Vec2 from_;
+    engine::Vec2 to_;
+    double height_;
+};
+
+std::map<std::string, nlohmann::json*>& guide_views() {
+    static std::map<std::string, nlohmann::json*> views;
+    return views;
+}
+
+std::shared_ptr<KzPlayerMng> players() {
+    return KzSession::get<KzPlayerMng>("KzPlayerMng");
+}
+
+std::shared_ptr<KzLayerUI> hud() {
+    auto layers = kz_layer_mng();
+    return layers ? std::dynamic_pointer_cast<KzLayerUI>(layers->get_layer(SHOW_LAYER_UI)) : nullptr;
+}
+
+std::shared_ptr<KzNode> current_scene() {
+    auto& services = KzUiServices::instance();
+    return services.current_scene ? services.current_scene() : nullptr;
+}
+
+LegacyPoint centre_of(const KzButton& button) {
+    return button.convert_to_world_space({0, 0}).value_or(button.get_point_position());
+}
+
+}  // namespace
+
+std::shared_ptr<KzNewGuideController> kz_new_guide() {
+    return KzSession::get<KzNewGuideController>(KzNewGuideController::MEMBER);
+}
+
+bool kz_in_town() {
+    auto mng = kz_scene_mng();
+    const auto& scene = mng ? mng->get_current_scene() : nullptr;
+    return scene && scene->scene_index_ == SCENE_GAME_CITY && scene->get_scene_type() == SCENE_TYPE_NORMAL;
+}
+
+// ---- locks ----
+
+void KzNewGuideController::lock_force_guide() {
+    force_guide_lock_ = true;
+    if (guidelayer_) {
+        guidelayer_->remove_from_parent();
+        guidelayer_.reset();
+    }
+}
+
+bool KzNewGuideController::is_force_guide() const {
+    return sysopenview_ != nullptr || guidelayer_ != nullptr;
+}
+
+// ---- unlock triggers ----
+
+void KzNewGuideController::open_or_cache(const std::string& key) {
+    auto ui = kz_in_town() ? hud() : nullptr;
+    if (!ui) {
+        open_cache_.insert(key);
+        return;
+    }
+    open_system(ui.get(), key);
+}
+
+void KzNewGuideController::levelup_and_opensys() {
+    auto mng = players();
+    const auto& own = mng ? mng->get_player_owner_model() : nullptr;
+    if (!own) return;
+    const int64_t level = own->level_.value_or(0);
+    for (const auto& [key, row] : propSystemOpen())
+        if (row.is_level() && row.value == level) open_or_cache(key);
+}
+
+void KzNewGuideController::questcomplete_and_opensys() {
+    auto mng = players();
+    const auto& own = mng ? mng->get_player_owner_model() : nullptr;
+    if (!own) return;
+    const int64_t finished = own->max_finish_main_task_id_.value_or(0);
+    for (const auto& [key, row] : propSystemOpen())
+        if (row.is_quest() && row.value == finished) open_or_cache(key);
+}
+
+std::optional<bool> KzNewGuideController::questaccept_and_opensys(int quest_id) {
+    const bool town = kz_in_town() && hud();
+    for (const auto& [key, row] : propSystemOpen()) {
+        if (!row.is_questaccept() || row.value != quest_id) continue;
+        if (town) {
+            open_system(hud().get(), key);
+            return true;
+        }
+        open_cache_.insert(key);
+    }
+    return std::nullopt;
+}
+
+void KzNewGuideController::new_create_open_skill() {
+    auto mng = players();
+    const auto& own = mng ? mng->get_player_owner_model() : nullptr;
+    const auto* row = system_open_row("skill");
+    if (!own || !own->is_new_create() || !row || row->value) return;
+    row->value = 1;
+    auto ui = hud();
+    open_system(ui.get(), "skill");
+}
+
+// ---- the HUD ----
+
+void KzNewGuideController::open_cache_sys(KzLayerUI& uilayer) {
+    const auto waiting = open_cache_;
+    open_cache_.clear();
+    for (const auto& key : waiting) open_system(&uilayer, key);
+    const auto notes = note_layer_array_;
+    for (const auto& [key, note] : notes) {
+        if (note) note->remove_from_parent();
+        note_layer_array_.erase(key);
+        auto found = find_ui_button(uilayer, key);
+        auto button = found ? found->bar->button(key) : nullptr;
+        if (button) create_note_layer(key, centre_of(*button));
+    }
+}
+
+std::optional<KzNewGuideController::UIButton> KzNewGuideController::find_ui_button(
+    KzLayerUI& uilayer, const std::string& key) const {
+    for (const KzUIButtonTable* table :
+         {&g_bottom_ui_systems(), &g_top_ui_systems(), &g_left_ui_systems(), &g_right_ui_systems()}) {
+        for (const auto& row : *table) {
+            if (row.open_data != key) continue;
+            KzUISystemBar* bar = uilayer.bar_of(table);
+            if (!bar) return std::nullopt;
+            return UIButton{&row, table, bar};
+        }
+    }
+    return std::nullopt;
+}
+
+void KzNewGuideController::apply_guide_view(const KzSystemOpenRow& row, const char* which) {
+    if (auto* flag = guide_view_flag(row.guideView)) {
+        *flag = row.guideFlag;
+        return;
+    }
+    log_guide(std::string("open_system, the ") + which + " guideView is nil !");
+}
+
+void KzNewGuideController::open_system(KzLayerUI* uilayer, const std::string& key) {
+    const auto* row = system_open_row(key);
+    if (!row) return;
+    auto found = uilayer ? find_ui_button(*uilayer, key) : std::nullopt;
+    if (found) {
+        apply_guide_view(*row, "frist");
+        auto view = std::make_shared<KzSysOpenView>();
+        view->set_open_sys(*found->row, row->desc);
+        const std::weak_ptr<KzLayerUI> weak_ui =
+            std::static_pointer_cast<KzLayerUI>(uilayer->shared_from_this());
+        const KzUIButtonRow* button_row = found->row;
+        KzSysOpenView* shown = view.get();
+        view->set_close_callback([weak = weak_from_this(), weak_ui, button_row, shown] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (self->sysopenview_.get() == shown) self->sysopenview_.reset();
+            auto ui = weak_ui.lock();
+            if (!ui) return;
+            auto again = self->find_ui_button(*ui, button_row->open_data);
+            if (again) self->fly_to_bar(weak_ui, *button_row, *again->bar);
+        });
+        sysopenview_ = view;
+        view->show();
+        lock_ui();
+        return;
+    }
+    if (row->parent.empty() || !uilayer) return;
+    auto parent = find_ui_button(*uilayer, row->parent);
+    auto button = parent ? parent->bar->button(row->parent) : nullptr;
+    if (!button) return;
+    apply_guide_view(*row, "second");
+    if (row->guideType == 1) {
+        if (parent->bar == uilayer->bottom_ui_button_.get()) uilayer->update_bottomui_position(true);
+        if (!get_uilock()) create_guide_layer(centre_of(*button));
+        wrap_button(button);
+        lock_ui();
+    } else if (row->guideType == 2) {
+        create_note_layer(row->parent, centre_of(*button));
+        unlock_ui();
+    }
+}
+
+void KzNewGuideController::fly_to_bar(std::weak_ptr<KzLayerUI> uilayer, const KzUIButtonRow& row,
+                                      KzUISystemBar& bar) {
+    auto ui = uilayer.lock();
+    auto layers = kz_layer_mng();
+    auto top = layers ? layers->get_layer(SHOW_LAYER_TOP) : nullptr;
+    const LegacyPoint target = bar.get_next_position();
+    if (&bar == ui->bottom_ui_button_.get()) ui->update_bottomui_position(true);
+    if (!top) {
+        landed(uilayer, row, row.open_data);
+        return;
+    }
+    auto dim = KzSysOpenSpriteLayer::create();
+    top->add_child(dim);
+    auto icon = std::make_shared<KzSprite>();
+    icon->set_sprite_from_frame_name(row.res);
+    // The dim layer stands at the screen's lower-left point; the icon starts at the centre.
+    icon->set_position(g_pos_center.x - g_pos_leftBottom.x, g_pos_center.y - g_pos_leftBottom.y);
+    dim->add_child(icon);
+    icon->run_action(engine::RepeatForever::create(engine::RotateBy::create(kSpinSeconds, -360)));
+    const std::weak_ptr<KzSysOpenSpriteLayer> weak_dim = dim;
+    const KzUIButtonRow* landing = &row;
+    icon->run_action(engine::Sequence::create(
+        {std::make_shared<KzJumpTo>(
+             kFlightSeconds, engine::Vec2(target.x - g_pos_leftBottom.x, target.y - g_pos_leftBottom.y),
+             kJumpHeight),
+         engine::CallFunction::create([weak = weak_from_this(), uilayer, landing, weak_dim] {
+             if (auto self = weak.lock()) self->landed(uilayer, *landing, landing->open_data);
+             if (auto d = weak_dim.lock()) d->remove_from_parent();
+         })}));
+}
+
+void KzNewGuideController::landed(std::weak_ptr<KzLayerUI> uilayer, const KzUIButtonRow& row,
+                                  const std::string& key) {
+    auto ui = uilayer.lock();
+    if (!ui) return;
+    auto found = find_ui_button(*ui, key);
+    if (!found) return;
+    // The row that flew: "人物背包" and "伙伴" share a key but fly one row each.
+    auto button = found->bar->add_bottom_sys(row);
+    const auto* open = system_open_row(key);
+    if (!open || !button) return;
+    if (open->guideType == 1) {
+        create_guide_layer(centre_of(*button));
+        wrap_button(button);
+    } else if (open->guideType == 2) {
+        create_note_layer(key, centre_of(*button));
+        unlock_ui();
+    }
+}
+
+void KzNewGuideController::wrap_button(const std::shared_ptr<KzButton>& button) {
+    auto previous = button->callback_func_;
+    button->callback_func_ = [weak = weak_from_this(), previous] {
+        if (auto self = weak.lock()) self->close_guide_layer();
+        if (previous) previous();
+    };
+}
+
+// ---- guide and note layers ----
+
+void KzNewGuideController::create_guide_layer(const LegacyPoint& pos) {
+    if (force_guide_lock_) return;
+    if (guidelayer_) guidelayer_->remove_from_parent();
+    guidelayer_.reset();
+    auto scene = current_scene();
+    if (!scene) return;
+    guidelayer_ = KzGuideLayer::create();
+    guidelayer_->set_guide_position(pos);
+    scene->add_child(guidelayer_, SHOW_LAYER_GUIDE);
+    lock_ui();
+}
+
+void KzNewGuideController::close_guide_layer() {
+    if (guidelayer_) guidelayer_->remove_from_parent();
+    guidelayer_.reset();
+    unlock_ui();
+    unlock_force_guide();
+}
+
+void KzNewGuideController::update_guide_layer(const LegacyPoint& pos) {
+    if (guidelayer_) guidelayer_->set_guide_position(pos);
+}
+
+void KzNewGuideController::create_note_layer(const std::string& key, const LegacyPoint& pos) {
+    remove_note_layer(key);
+    auto scene = current_scene();
+    auto note = KzNoteLayer::create(pos);
+    if (scene) scene->add_child(note, SHOW_LAYER_VIEW);
+    note_layer_array_[key] = note;
+}
+
+void KzNewGuideController::remove_note_layer(const std::string& key) {
+    auto it = note_layer_array_.find(key);
+    if (it == note_layer_array_.end()) return;
+    if (it->second) it->second->remove_from_parent();
+    note_layer_array_.erase(it);
+}
+
+// ---- battle guides ----
+
+void KzNewGuideController::set_pad_guide(std::shared_ptr<KzNode> guide, std::function<void()> callback) {
+    pad_guide_ = std::move(guide);
+    pad_guide_callback_ = std::move(callback);
+}
+
+void KzNewGuideController::remove_gamepad_guide() {
+    if (pad_guide_) {
+        pad_guide_->remove_from_parent();
+        pad_guide_.reset();
+    }
+    if (auto callback = pad_guide_callback_) callback();
+}
+
+// ---- primed windows ----
+
+void KzNewGuideController::file_guide_view(const std::string& class_name, nlohmann::json* flag) {
+    guide_views()[class_name] = flag;
+}
+
+nlohmann::json* KzNewGuideController::guide_view_flag(const std::string& class_name) {
+    if (class_name.empty()) return nullptr;
+    auto it = guide_views().find(class_name);
+    return it == guide_views().end() ? nullptr : it->second;
+}
+
+// ---- session hooks ----
+
+void KzNewGuideController::release() {
+    if (guidelayer_) guidelayer_->remove_from_parent();
+    guidelayer_.reset();
+    if (sysopenview_) sysopenview_->remove_from_parent();
+    sysopenview_.reset();
+    if (pad_guide_) pad_guide_->remove_from_parent();
+    pad_guide_.reset();
+    ui_guide_lock_ = false;
+    force_guide_lock_ = false;
+}
+
+void KzNewGuideController::destroy() {
+    release();
+    open_cache_.clear();
+    for (auto& [key, note] : note_layer_array_)
+        if (note) note->remove_from_parent();
+    note_layer_array_.clear();
+}
+
+namespace {
+
+const bool filed = [] {
+    KzSession::file_member<KzNewGuideController>(KzNewGuideController::MEMBER);
+    return true;
+}();
+
+}  // namespace
+
+void KzNewGuideController::install_services() {
+    auto& ui = KzUiServices::instance();
+    ui.lock_ui = [] {
+        if (auto guide = kz_new_guide()) guide->lock_ui();
+    };
+    ui.unlock_ui = [] {
+        if (auto guide = kz_new_guide()) guide->unlock_ui();
+    };
+    KzNewGuideController::file_guide_view("KzAssistView", &KzAssistView::NEW_GUIDE_FLAG);
+    auto& scene = KzSceneSeams::instance();
+    scene.levelup_and_opensys = [] {
+        if (auto guide = kz_new_guide()) guide->levelup_and_opensys();
+    };
+    scene.new_create_open_skill = [] {
+        if (auto guide = kz_new_guide()) guide->new_create_open_skill();
+    };
+}
+
+static KzModuleRegistrar registrar("legacy.NewGuide.KzNewGuideController", [] {
+    KzNewGuideController::install_services();
+    return std::any{};
+});

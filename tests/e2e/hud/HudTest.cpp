@@ -1,0 +1,238 @@
+// The town HUD as a player meets it, against the real local game server: a role logged in
+// through the login screens sees its level, experience and combat power as the server keeps
+// them, taps every HUD button (each opens its window or reaches the controller that owns it),
+// slides the bottom bar away with the portrait; a level-up from the server plays the unlock
+// of a new feature: the pop-up, the icon's flight, the new button under a guide that lets
+// only a tap on that button through.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Layer/KzFigureHeadInfo.hpp"
+#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerUI.hpp"
+#include "src/legacy/Layer/KzUIConfig.hpp"
+#include "src/legacy/Layer/KzUISystemBar.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Misc/KzProcessTimer.hpp"
+#include "src/legacy/NewGuide/KzGuideLayer.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
+#include "src/legacy/NewGuide/KzSysOpenView.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/WorldMap/KzWorldMapController.hpp"
+#include "src/legacy/WorldMap/KzWorldMapView.hpp"
+#include "tests/e2e/harness/GameClient.hpp"
+#include "tests/e2e/harness/LocalServers.hpp"
+#include "tests/tools/WorldSeed.hpp"
+#include "tools/gameserver/world/Content.hpp"
+
+namespace {
+
+constexpr int TOWN = 101;
+
+std::shared_ptr<KzLayerUI> hud() {
+    auto layers = kz_layer_mng();
+    return layers ? std::dynamic_pointer_cast<KzLayerUI>(layers->get_layer(SHOW_LAYER_UI)) : nullptr;
+}
+
+std::shared_ptr<KzPlayerMng> players() {
+    return KzSession::get<KzPlayerMng>("KzPlayerMng");
+}
+
+// The centre of a node on the screen (its world position is that of its anchor point).
+engine::Vec2 on_screen(const KzNode& node) {
+    const LegacyPoint at = node.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+    const auto size = node.get_content_size().value_or(LegacySize{});
+    const auto anchor = node.get_anchor_point().value_or(LegacyPoint{0.5, 0.5});
+    return engine::Vec2(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height);
+}
+
+class Hud : public ::testing::Test {
+protected:
+    // A role past its opening battle with a stored level, experience and VIP level.
+    void seed(int level, int64_t exp, int vip, int64_t finished) {
+        kztest::WorldSeed seed(servers.gameData());
+        own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+        seed.level(own_, level);
+        seed.values(own_, exp, vip);
+        seed.finished(own_, finished);
+        ASSERT_TRUE(servers.start()) << servers.error();
+    }
+
+    void enter_town() {
+        ASSERT_TRUE(client.boot(servers.webRoot()));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.findCaption("确定") != nullptr; }, "the announcement board"));
+        ASSERT_TRUE(client.tapCaption("确定"));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.find("name_input") != nullptr; }, "the login screen"));
+        ASSERT_TRUE(client.typeInto("name_input", "wukong"));
+        ASSERT_TRUE(client.tap("select_server_btn_"));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.findCaption("花果山") != nullptr; }, "the server list"));
+        ASSERT_TRUE(client.tapCaption("花果山"));
+        ASSERT_TRUE(client.tap("select_login_btn_"));
+        ASSERT_TRUE(client.runUntil(
+            [&] {
+                auto mng = kz_scene_mng();
+                auto s = mng ? mng->get_current_scene() : nullptr;
+                auto main = players() ? players()->get_main_partner_model() : nullptr;
+                return s && s->scene_index_ == SCENE_GAME_CITY && !s->aoi_lock_ && hud() && main &&
+                       KzLayerMap::current() && KzLayerMap::current()->player_owner_;
+            },
+            "the town with its HUD", 20));
+        client.runFor(1);
+    }
+
+    // Taps a HUD button where it stands on the screen.
+    void tap_button(const KzButton& button) { client.tapAt(on_screen(button)); }
+
+    e2e::LocalServers servers;
+    e2e::GameClient client;
+    int64_t own_ = 0;
+};
+
+TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
+    seed(29, 1234, 12, 23);
+    enter_town();
+    auto ui = hud();
+
+    // The header: the level, the VIP digits of 12 and the main partner's combat power as the
+    // server sent them; the experience bar with the stored experience.
+    auto main = players()->get_main_partner_model();
+    ASSERT_TRUE(main->gs_.has_value());
+    EXPECT_GT(*main->gs_, 0);
+    EXPECT_EQ(ui->header_info_->level_num_->get_string(), "29级");
+    EXPECT_EQ(ui->header_info_->gs_num_->get_string(), std::to_string(*main->gs_));
+    EXPECT_NE(client.findCaption(std::to_string(*main->gs_)), nullptr);
+    EXPECT_NE(client.findCaption("29级"), nullptr);
+    EXPECT_NE(client.findCaption("悟空"), nullptr);
+    const auto need = tools::world::Content::levelUpExp(29);
+    EXPECT_EQ(ui->exp_progress_->exp_value_->get_string(),
+              KzExpProcess::exp_text(KzExpModel{1234.0, static_cast<double>(need)}));
+    EXPECT_EQ(ui->header_info_->vip_level_1_->children().size(), 1u) << "VIP 12: a tens and a units digit";
+
+    // The bars hold exactly the unlocked features at level 29 with quest 23 finished.
+    for (const auto& key : {"figure", "quest", "stove", "skill", "guanxing", "rank", "guild"})
+        EXPECT_NE(ui->bottom_ui_button_->button(key), nullptr) << key;
+    for (const auto& key : {"worldmap", "pkmodule", "dayreward", "activity", "yyactivity"})
+        EXPECT_NE(ui->top_ui_button_->button(key), nullptr) << key;
+    for (const auto& key : {"talktonpc", "assetmodul", "interaction"})
+        EXPECT_NE(ui->right_ui_button_->button(key), nullptr) << key;
+    ASSERT_TRUE(client.screenshot("town-hud"));
+
+    // Every button of a later screen reaches the controller that will own it.
+    struct Case {
+        KzUISystemBar* bar;
+        const char* key;
+        const char* line;
+    };
+    const Case owned[] = {
+        {ui->bottom_ui_button_.get(), "stove", "open_stove: KzStoveController:open_stove"},
+        {ui->bottom_ui_button_.get(), "skill", "open_skill: KzSkillController:open_view"},
+        {ui->bottom_ui_button_.get(), "guanxing", "open_destiny: KzDestinyController:open_destiny"},
+        {ui->bottom_ui_button_.get(), "rank", "open_rank: KzRankController:open_view"},
+        {ui->bottom_ui_button_.get(), "guild", "open_guild: KzGuildController:syn_open_guild"},
+        {ui->top_ui_button_.get(), "pkmodule", "open_pkview: KzPvpController:open_pk_view"},
+        {ui->top_ui_button_.get(), "dayreward",
+         "do_day_reward: KzDayRewardController:syn_open_dayreward_view"},
+        {ui->top_ui_button_.get(), "activity",
+         "open_normal_activity: KzActivityController:syn_open_normalactivity_view"},
+        {ui->top_ui_button_.get(), "yyactivity", "do_activity: KzActivityController:syn_open_activity_view"},
+        {ui->right_ui_button_.get(), "interaction",
+         "open_interaction_view: KzInteractionController:open_view"},
+    };
+    for (const auto& c : owned) {
+        tap_button(*c.bar->button(c.key));
+        EXPECT_TRUE(client.waitForLog(c.line, 2)) << c.key;
+    }
+    // Both buttons of the key "figure": the character sheet and the companions.
+    const auto& bottom = ui->bottom_ui_button_->children();
+    int figure_rows = 0;
+    for (const auto& row : g_bottom_ui_systems()) figure_rows += row.open_data == "figure";
+    EXPECT_EQ(figure_rows, 2);
+    EXPECT_GE(bottom.size(), 9u);
+    tap_button(*ui->bottom_ui_button_->button("figure"));
+    EXPECT_TRUE(client.waitForLog("open_brother: KzBrotherController:open_brother", 2))
+        << "the key holds the later row's button";
+
+    // The quest log and the world map open their windows.
+    tap_button(*ui->bottom_ui_button_->button("quest"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return kz_quest_controller()->quest_view_ != nullptr; }, "the quest log"));
+    kz_quest_controller()->close_quest_view();
+    client.step(2);
+
+    tap_button(*ui->top_ui_button_->button("worldmap"));
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto map = kz_worldmap_controller();
+            return map && map->worldmap_view_ && !map->worldmap_view_->is_removed();
+        },
+        "the world map"));
+    kz_worldmap_controller()->close_worldmap();
+    client.step(2);
+
+    // The portrait slides the bottom bar off the bottom edge and back.
+    const double y = ui->bottom_ui_button_->get_point_positionY();
+    tap_button(*ui->header_info_->portrait_);
+    client.step(2);
+    EXPECT_EQ(ui->bottom_ui_button_->get_point_positionY(), y - KzLayerUI::BOTTOM_SLIDE);
+    tap_button(*ui->header_info_->portrait_);
+    client.step(2);
+    EXPECT_EQ(ui->bottom_ui_button_->get_point_positionY(), y);
+}
+
+TEST_F(Hud, ALevelUpFromTheServerPlaysTheUnlock) {
+    seed(19, 0, 0, 23);
+    enter_town();
+    auto ui = hud();
+    ASSERT_EQ(ui->bottom_ui_button_->button("rank"), nullptr) << "the leaderboards open at level 20";
+    const LegacyPoint slot = ui->bottom_ui_button_->get_next_position();
+
+    servers.gameControl("{\"levels\": [{\"role\": " + std::to_string(own_) + ", \"level\": 20}]}");
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption(KzSysOpenView::TITLE) != nullptr; },
+                                "the new-feature pop-up", 20));
+    EXPECT_EQ(ui->header_info_->level_num_->get_string(), "20级");
+    auto guide = kz_new_guide();
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(guide->get_uilock());
+    EXPECT_TRUE(guide->is_force_guide());
+    client.runFor(0.3);
+    ASSERT_TRUE(client.screenshot("sys-open"));
+
+    // A tap beside the icon does nothing; a tap on it closes the pop-up and the icon flies.
+    auto view = guide->sysopenview_;
+    ASSERT_TRUE(view);
+    client.tapAt(engine::Vec2(on_screen(*view->icon_).x + 200, on_screen(*view->icon_).y));
+    EXPECT_NE(client.findCaption(KzSysOpenView::TITLE), nullptr);
+    tap_button(*view->icon_);
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption(KzSysOpenView::TITLE) == nullptr; },
+                                "the pop-up to close"));
+    ASSERT_TRUE(client.runUntil([&] { return ui->bottom_ui_button_->button("rank") != nullptr; },
+                                "the new button on the bottom bar", 10));
+    auto rank = ui->bottom_ui_button_->button("rank");
+    EXPECT_EQ(rank->get_point_position(), slot) << "the button lands in the next free slot";
+    ASSERT_TRUE(guide->guidelayer_) << "the leaderboards are a forced guide";
+    client.runFor(0.5);
+    ASSERT_TRUE(client.screenshot("guide"));
+
+    // Under the guide a tap on another button is swallowed; the tap on the new one passes,
+    // closes the guide and runs its entry.
+    tap_button(*ui->bottom_ui_button_->button("quest"));
+    client.step(2);
+    EXPECT_EQ(kz_quest_controller()->quest_view_, nullptr) << "the guide swallowed the tap";
+    tap_button(*rank);
+    EXPECT_TRUE(client.waitForLog("open_rank: KzRankController:open_view", 2));
+    EXPECT_FALSE(guide->guidelayer_);
+    EXPECT_FALSE(guide->get_uilock());
+}
+
+}  // namespace
