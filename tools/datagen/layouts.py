@@ -94,7 +94,7 @@ def records():
     out["layouts/layout_test"] = {"symbol": "test", "root": C("UILayer", "案例测试", [
         C("UICheckBox", "check", texture="checkbox_off", selectedTexture="checkbox_on", selected=False, x=100, y=500),
         C("UISlider", "slider", x=100, y=400, width=300, height=30),
-        C("UIHBox", "row", [C("UICheckBox", texture="checkbox_off", selectedTexture="checkbox_on")
+        C("UIHLayer", "row", [C("UICheckBox", texture="checkbox_off", selectedTexture="checkbox_on")
                             for _ in range(5)], gap=6, x=100, y=300),
         lbl("label", text="案例测试", x=100, y=200)], **full)}
     hud = C("UILayer", "ui", [

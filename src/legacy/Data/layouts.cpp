@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/base/FileUtils.hpp"
+#include "platform/engine/base/Log.hpp"
 #include "src/legacy/Data/KzDataModule.hpp"
 
 const nlohmann::json* KzLayoutRecords::get(const std::string& symbol) const {
@@ -46,6 +47,13 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kRequired = {
     {"UIBatch", {"path", "capacity"}},
     {"UIFile", {"customClass", "symbol"}}};
 
+// The classes a record may name: the builder's own creators, the custom creators of the
+// layout data, and the classes the builder leaves out with their subtree.
+const std::set<std::string, std::less<>> kBuiltinClasses = {
+    "UIFile",        "UILayer",    "UILayerColor",    "UIButton", "UICheckBox", "UIImage",
+    "UILabelBMFont", "UILabelTTF", "UIProgressTimer", "UIBatch",  "UIScale9"};
+const std::set<std::string, std::less<>> kSkippedClasses = {"UIHLayer", "UIVLayer", "UISlider"};
+
 const std::set<std::string, std::less<>> kHorizontalAligns = {"none", "left", "center", "right"};
 const std::set<std::string, std::less<>> kVerticalAligns = {"none", "top", "middle", "bottom"};
 
@@ -72,9 +80,31 @@ void check_number(const std::string& key, const KzDataRecord& v, const std::stri
         v.fail("expected 0 (radial) or 1 (bar)");
 }
 
-void check_record(const KzDataRecord& rec, const std::set<std::string>& symbols) {
+// What the check of one layout file needs: the layouts it may include, the classes it may
+// name, and the names already given under each naming root (the path of the first holder).
+struct RecordCheck {
+    const std::set<std::string>& symbols;
+    const std::set<std::string>& creators;
+    std::vector<std::string> duplicates;  // "name 'x' at P, first at Q"
+};
+
+void check_record(const KzDataRecord& rec, RecordCheck& check, std::map<std::string, std::string>& names) {
     rec.require_object();
     const std::string cls = rec.require_string("class");
+    if (!check.creators.count(cls) && !kSkippedClasses.count(cls))
+        rec.field("class").fail("no creator for '" + cls + "'");
+    if (cls == "UIFile" && rec.has("customClass")) {
+        const std::string custom = rec.require_string("customClass");
+        if (!check.creators.count(custom) || custom == "UIFile")
+            rec.field("customClass").fail("no creator for '" + custom + "'");
+    }
+    if (rec.has("name") && rec.field("name").json().is_string()) {
+        const std::string& name = rec.field("name").as_string();
+        auto [first, fresh] = names.emplace(name, rec.path());
+        if (!fresh)
+            check.duplicates.push_back("name '" + name + "' at " + rec.path() + ", first at " +
+                                       first->second);
+    }
     rec.for_each_member([&](const std::string& key, const KzDataRecord& v) {
         if (kNumberKeys.count(key)) {
             check_number(key, v, cls);
@@ -82,7 +112,7 @@ void check_record(const KzDataRecord& rec, const std::set<std::string>& symbols)
             const auto& allowed = key == "horizontalAlign" ? kHorizontalAligns : kVerticalAligns;
             if (!allowed.count(v.as_string())) v.fail("unknown alignment '" + v.as_string() + "'");
         } else if (key == "symbol" && cls == "UIFile") {
-            if (!symbols.count(v.as_string())) v.fail("no layout '" + v.as_string() + "'");
+            if (!check.symbols.count(v.as_string())) v.fail("no layout '" + v.as_string() + "'");
         } else if (kFlagKeys.count(key)) {
             if (!v.json().is_boolean()) v.fail("expected true or false");
         } else if (kTextKeys.count(key)) {
@@ -94,7 +124,11 @@ void check_record(const KzDataRecord& rec, const std::set<std::string>& symbols)
                 if (n < 0 || n > 255) part.fail("expected 0 to 255");
             });
         } else if (key == "children") {
-            v.for_each([&](const KzDataRecord& child) { check_record(child, symbols); });
+            // A standalone record is the naming root of its children.
+            std::map<std::string, std::string> own;
+            const bool standalone = rec.has("standalone") && rec.field("standalone").json() == true;
+            v.for_each(
+                [&](const KzDataRecord& child) { check_record(child, check, standalone ? own : names); });
         }
         // Other keys belong to classes this layer does not know; the builder ignores them.
     });
@@ -147,6 +181,8 @@ std::shared_ptr<const KzLayoutRecords> build(const KzDataRecord& doc) {
     auto out = std::make_shared<KzLayoutRecords>();
     const auto order = doc.require_string_list("order");
     const std::set<std::string> symbols(order.begin(), order.end());
+    std::set<std::string> creators(kBuiltinClasses.begin(), kBuiltinClasses.end());
+    for (const auto& custom : layout_custom_classes()) creators.insert(custom.class_name);
     for (std::size_t i = 0; i < order.size(); ++i) {
         const std::string& symbol = order[i];
         const std::string module = "layouts/layout_" + symbol;
@@ -158,14 +194,20 @@ std::shared_ptr<const KzLayoutRecords> build(const KzDataRecord& doc) {
         if (rec.require_string("symbol") != symbol)
             rec.field("symbol").fail("differs from the module's symbol");
         if (out->get(symbol)) rec.field("symbol").fail("symbol registered twice");
-        check_record(rec.field("root"), symbols);
+        RecordCheck check{symbols, creators, {}};
+        std::map<std::string, std::string> names;
+        check_record(rec.field("root"), check, names);
+        // Twice the same name under one naming root builds (the first holds the field), so it
+        // is reported, not refused.
+        for (const auto& d : check.duplicates)
+            engine::log("[ERR] [layouts] " + rec.file() + ": " + d + " under one naming root");
         out->add(symbol, file["root"]);
     }
     refuse_include_cycles(*out);
     return out;
 }
 
-const KzDataModuleRegistrar<KzLayoutRecords> reg("layouts", {}, build);
+const KzDataModuleRegistrar<KzLayoutRecords> reg("layouts", {"layout_custom_classes"}, build);
 
 const KzDataModuleRegistrar<std::vector<KzLayoutCustomClass>> reg_classes(
     "layout_custom_classes", {}, [](const KzDataRecord& doc) {

@@ -30,8 +30,16 @@ UICreated create_file(const UIRecord& record, const std::shared_ptr<UILayer>& co
     }
     // A missing layout was the data check's to refuse; here the control stays empty.
     if (!UILayoutMng::get_layout(*symbol)) return {made.control, false};
-    const bool filled = UILayoutMng::create(*symbol, layer).has_value();
-    return {made.control, filled};
+    try {
+        const bool filled = UILayoutMng::create(*symbol, layer).has_value();
+        return {made.control, filled};
+    } catch (const std::exception& e) {
+        // A layout that cannot be built inside the control leaves the control out; the rest
+        // of the outer layout is built.
+        made.control->remove_from_parent();
+        throw UILayoutError("The layout '" + *symbol + "' of " + UIRecordRead::describe(*record) +
+                            " cannot be built (" + e.what() + "), left out.");
+    }
 }
 
 void register_builtin() {

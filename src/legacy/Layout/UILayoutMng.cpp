@@ -167,6 +167,10 @@ void create_children(const UIRecord& children, const std::shared_ptr<UILayer>& c
             // The record is left out with its subtree; the rest of the layout is built.
             tracef_mng("%s", e.what());
             continue;
+        } catch (const korin::AssertionError& e) {
+            tracef_mng("%s cannot be built (%s), left out.", UIRecordRead::describe(*record).c_str(),
+                       e.what());
+            continue;
         }
         if (!made.control) continue;
         if (auto name = UIRecordRead::text(*record, "name")) {

@@ -2,6 +2,7 @@
 // what was wrong, instead of building a misplaced or broken screen.
 #include <gtest/gtest.h>
 
+#include "platform/engine/base/Log.hpp"
 #include "src/legacy/Data/KzDataError.hpp"
 #include "src/legacy/Data/layouts.hpp"
 #include "tests/legacy/DataPatchFixture.hpp"
@@ -66,7 +67,37 @@ INSTANTIATE_TEST_SUITE_P(
                       r["children"].push_back(
                           {{"class", "UIFile"}, {"customClass", "UILayer"}, {"symbol", "nope"}});
                   },
-                  "root.children[4].symbol", "no layout 'nope'"}),
+                  "root.children[4].symbol", "no layout 'nope'"},
+        BadRecord{"a misspelt class", [](auto& r) { r["children"][0]["class"] = "UIButtn"; },
+                  "root.children[0].class", "no creator for 'UIButtn'"},
+        BadRecord{"a layout file of a class without a creator",
+                  [](auto& r) {
+                      r["children"].push_back(
+                          {{"class", "UIFile"}, {"customClass", "UILayr"}, {"symbol", "gamepad"}});
+                  },
+                  "root.children[4].customClass", "no creator for 'UILayr'"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// The same name twice under one naming root still builds (the first is the field), so it is
+// reported with both places; a standalone record starts a naming root of its own, and the
+// classes the builder leaves out are accepted.
+TEST_F(DataPatchTest, LayoutNamesTwiceUnderOneNamingRootAreReported) {
+    patch("layouts/layout_test", [](nlohmann::json& d) {
+        auto& kids = d["root"]["children"];
+        kids.push_back({{"class", "UIImage"}, {"name", "check"}});
+        kids.push_back({{"class", "UILayer"},
+                        {"name", "own"},
+                        {"standalone", true},
+                        {"children", {{{"class", "UIImage"}, {"name", "check"}}}}});
+    });
+    engine::LogCapture log;
+    ASSERT_NO_THROW(layouts());
+    EXPECT_TRUE(
+        log.contains("[ERR] [layouts] legacy/Data/layouts/layout_test.json: name 'check' at "
+                     "root.children[4], first at root.children[0] under one naming root"));
+    int reports = 0;
+    for (const auto& line : log.lines()) reports += line.find("under one naming root") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}
 
 }  // namespace

@@ -238,6 +238,55 @@ TEST_F(UILayoutMngTest, StandaloneStopsHandlerBindingUnlessForced) {
 namespace {
 
 // The battle HUD records, with stand-ins for the battle classes that the battle registers.
+// Controls that assert, as custom controls meeting records they cannot use: one while it is
+// made, one when it completes.
+class Failing : public UILayer {
+public:
+    explicit Failing(UIRecord r) : UILayer(std::move(r)) { korin::assertFail("the failing control"); }
+};
+class FailingAtCompletion : public UILayer {
+public:
+    explicit FailingAtCompletion(UIRecord r) : UILayer(std::move(r)) {
+        add_listener(UIControlEvent::CREATION_COMPLETE, KzHandler([](KzEventDispatcher*, const KzArgs&) {
+                         korin::assertFail("no pad among the children");
+                     }));
+    }
+};
+
+// A record that cannot be made is left out with a trace; an included layout whose build
+// fails leaves its whole file record out. Siblings and the rest of the outer layout are built.
+TEST_F(UILayoutMngTest, ARecordOrIncludedLayoutThatCannotBeBuiltIsLeftOut) {
+    UILayoutMng::register_creator("TestFailing", UICreator::generate<Failing>());
+    UILayoutMng::register_creator("TestFailingAtCompletion", UICreator::generate<FailingAtCompletion>());
+    UILayoutMng::add_layout("bad_record_inside", rec(R"({"class":"UILayer","children":[
+        {"class":"UIImage","name":"fine"},
+        {"class":"TestFailing","name":"bad"}]})"));
+    UILayoutMng::add_layout("failing_build", rec(R"({"class":"UILayer","children":[
+        {"class":"TestFailingAtCompletion","name":"wheel"}]})"));
+    engine::LogCapture log;
+    auto built = UILayoutMng::instantiate(rec(R"({"class":"UILayer","name":"screen","children":[
+        {"class":"UIImage","name":"before"},
+        {"class":"UIFile","name":"part","customClass":"TestRecorder","symbol":"bad_record_inside"},
+        {"class":"UIFile","name":"whole","customClass":"TestRecorder","symbol":"failing_build"},
+        {"class":"UIImage","name":"after"}]})"));
+    ASSERT_TRUE(built);
+    auto screen = std::static_pointer_cast<UILayer>(built->control);
+    EXPECT_TRUE(screen->field("before"));
+    EXPECT_TRUE(screen->field("after"));
+    ASSERT_TRUE(screen->field("part"));
+    EXPECT_TRUE(screen->field("part")->field("fine"));
+    EXPECT_FALSE(screen->field("part")->field("bad"));
+    EXPECT_TRUE(
+        log.contains("[UILayoutMng] TestFailing 'bad' cannot be built (the failing control), left out."));
+    EXPECT_FALSE(screen->field("whole"));
+    EXPECT_EQ(screen->children_.size(), 3u);  // before, part, after
+    EXPECT_TRUE(
+        log.contains("[UILayoutMng] The layout 'failing_build' of UIFile 'whole' cannot be built (no pad "
+                     "among the children), left out."));
+    UILayoutMng::unregister_creator("TestFailing");
+    UILayoutMng::unregister_creator("TestFailingAtCompletion");
+}
+
 TEST_F(UILayoutMngTest, BattleSceneLayoutBuildsOnAStage) {
     const std::vector<std::string> custom = {"KzBattleDramaConversationBackground",
                                              "KzBattleGamepadAttack",

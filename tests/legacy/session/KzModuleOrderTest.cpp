@@ -15,6 +15,7 @@
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/KzCache.hpp"
+#include "src/legacy/Layout/UILayoutMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -361,6 +362,16 @@ TEST_F(ModuleOrderTest, LoadingRunsTheModulesOwnInitialisation) {
     auto& registry = ModuleRegistry::instance();
     EXPECT_TRUE(registry.is_loaded("legacy.Data.prop_buy_gold"));
     EXPECT_TRUE(registry.is_loaded("legacy.Data.prop_report"));
+    // The layout manager knows the game's layouts and the battle's own controls by name.
+    for (const char* symbol : {"battle_scene", "gamepad", "gamepad_skill_button", "battle_drama_conversation",
+                               "battle_drama_story", "test"})
+        EXPECT_TRUE(UILayoutMng::get_layout(symbol)) << symbol;
+    for (const char* cls : {"KzBattleMap", "KzBattleGamepadWeapon", "KzBattleTimer"})
+        EXPECT_TRUE(UILayoutMng::get_creator(cls)) << cls;
+    auto test = UILayoutMng::create("test");
+    ASSERT_TRUE(test);
+    EXPECT_TRUE(test->control->field("check"));
+    EXPECT_FALSE(test->control->field("slider"));  // the builder has no slider
 }
 
 // The order as the game's module list gives it: the positions of each group, then its modules
