@@ -4,9 +4,11 @@
 // The server may be running (the database takes a second writer) or not started yet (the
 // schema's migrations are applied here first).
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "tools/gameserver/world/Items.hpp"
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/Store.hpp"
 #include "tools/gameserver/world/World.hpp"
@@ -75,6 +77,17 @@ public:
         const auto x = store_.number("SELECT x FROM role WHERE id = ?", role);
         const auto y = store_.number("SELECT y FROM role WHERE id = ?", role);
         return {static_cast<int>(x.value_or(0)), static_cast<int>(y.value_or(0))};
+    }
+    // The things a role made through role creation starts with (bag, kit, silver).
+    void growth_kit(int64_t role) {
+        write([&] { tools::world::items::seedNewRole(store_, role); });
+    }
+    // The role's silver, and the piece worn in a slot as the server keeps it.
+    int64_t silver(int64_t role) {
+        return store_.number("SELECT silver FROM role WHERE id = ?", role).value_or(0);
+    }
+    std::optional<tools::world::items::Item> worn(int64_t role, int slot) {
+        return tools::world::items::at(store_, role, tools::world::items::kEquip, slot);
     }
     void stage(int64_t role, int64_t stage, int64_t rank) {
         write([&] {

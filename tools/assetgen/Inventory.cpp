@@ -594,6 +594,56 @@ void collectWorldMap(const fs::path& data, Inventory& inv) {
     }
 }
 
+// The character-growth screens (bag, sheets, forge, costume): every item's icon "<ResId>.png"
+// and the frames their sources name, at the sizes those screens lay out.
+void collectGrowth(const fs::path& source, const fs::path& data, Inventory& inv) {
+    for (const auto& row : readJson(data / "prop_item.json")) {
+        if (!row.is_object() || !row.contains("ResId") || !row["ResId"].is_number_integer()) continue;
+        Picture p;
+        p.name = std::to_string(row["ResId"].get<long long>()) + ".png", p.kind = Kind::Icon;
+        p.width = p.height = 64;
+        inv.addFrame(Inventory::COMMON_SHEET, p);
+    }
+    static const std::regex frame(
+        R"re("((?:frameui|createrole|stove|topeffec|topeffect|ui)_[a-z0-9_]*[a-z0-9](?:\.png)?)")re");
+    for (const char* folder : {"src/legacy/Figure", "src/legacy/Stove", "src/legacy/Dress"}) {
+        for (const auto& file : fs::directory_iterator(source / folder)) {
+            if (file.path().extension() != ".cpp") continue;
+            const std::string text = readText(file.path());
+            for (std::sregex_iterator it(text.begin(), text.end(), frame), end; it != end; ++it) {
+                const std::string name = (*it)[1].str();
+                Picture p = sharedPicture(name);
+                if (contains(name, "tab_vertical")) p.kind = Kind::Button, p.width = 52, p.height = 110;
+                if (name == "ui_gzbg.png" || name == "frameui_square_bg")
+                    p.kind = Kind::Panel, p.width = p.height = 72;
+                if (name == "ui_lock.png") p.kind = Kind::Icon, p.width = p.height = 40;
+                if (name == "frameui_item_bg") p.kind = Kind::Panel, p.width = 64, p.height = 64;
+                if (contains(name, "selected") || contains(name, "selec_"))
+                    p.kind = Kind::Panel, p.width = 250, p.height = 72;
+                if (contains(name, "stove_bar_center")) p.kind = Kind::Bar, p.width = 8, p.height = 18;
+                if (name == "stove_bar_center_02") p.kind = Kind::Panel;
+                if (name == "stove_bar_left") p.kind = Kind::Bar, p.width = 10, p.height = 18;
+                if (contains(name, "tips_")) p.kind = Kind::Icon, p.width = p.height = 36;
+                if (contains(name, "arrow")) p.kind = Kind::Icon, p.width = 56, p.height = 36;
+                if (name == "frameui_silver" || contains(name, "gold"))
+                    p.kind = Kind::Icon, p.width = p.height = 40;
+                inv.addFrame(Inventory::COMMON_SHEET, p);
+            }
+            // Single pictures under the image folder: the figure's and the forge's backgrounds.
+            static const std::regex picture(R"re(RESOURCE_PATH\) \+ "([a-z0-9_/]+\.(?:jpg|png))")re");
+            for (std::sregex_iterator it(text.begin(), text.end(), picture), end; it != end; ++it) {
+                Picture p;
+                p.name = fs::path((*it)[1].str()).stem().string(), p.kind = Kind::Panel;
+                p.width = 300, p.height = 360;
+                if (contains(p.name, "quest_view")) p.width = 417, p.height = 474;
+                if (contains(p.name, "ftbg")) p.kind = Kind::Background, p.width = 300, p.height = 360;
+                if (contains(p.name, "icons_")) p.kind = Kind::Icon, p.width = 120, p.height = 150;
+                inv.pictures.emplace("res/images/" + (*it)[1].str(), p);
+            }
+        }
+    }
+}
+
 void collectResources(const fs::path& data, Inventory& inv) {
     const json list = readJson(data / "prop_resource.json");
     for (const auto& [path, wanted] : list.items()) {
@@ -646,6 +696,7 @@ Inventory collect(const fs::path& source) {
     collectTownInterface(source, inv);
     collectIcons(data, inv);
     collectWorldMap(data, inv);
+    collectGrowth(source, data, inv);
     collectResources(data, inv);
     collectCodeLiterals(source, inv, namedSheets);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it

@@ -93,6 +93,7 @@ void KzDressView::config_view() {
     model->player_name_ = "";
     if (auto figure = KzPlayer::create(10, model)) {
         if (figure->name_ttf_) figure->name_ttf_->set_string(std::string(" "));
+        if (figure->uishadow_) figure->uishadow_->remove_from_parent();
         figure->set_position(c.x - 220 * g_res, c.y - 120 * g_res);
         add_child(figure, 20);
     }

@@ -115,13 +115,14 @@ void KzBagView::add_bag_item(const KzItemVoPtr& item) {
                                                      if (!alive.expired()) open_tips(cell);
                                                  });
     const auto p = cell_position(cell);
-    icon->set_position(p.x, p.y);
+    icon->set_scale(0.8);
+    icon->set_position(p.x, p.y + 4);
     if (icon->core()) icon->core()->setName("bag_cell_" + std::to_string(cell));
     batch_->add_child(icon, 5);
     add_array_object(icon);
-    auto label = std::make_shared<KzLabelTTF>(count_text(item->item_num_), "Arial", 18.0);
+    auto label = std::make_shared<KzLabelTTF>(count_text(item->item_num_), "Arial", 15.0);
     label->set_anchor_point(1, 0);
-    label->set_position(p.x + cell_width_ / 2 - 6, p.y - cell_height_ / 2 + 4);
+    label->set_position(p.x + cell_width_ / 2 - 5, p.y - cell_height_ / 2 + 1);
     label_layer_->add_child(label);
     icons_[cell] = icon;
     count_labels_[cell] = label;

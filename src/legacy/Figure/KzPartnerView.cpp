@@ -123,8 +123,10 @@ void KzPartnerView::set_partner_equip(int partner_id) {
     figure_ = KzPlayer::create(partner_id, model);
     if (figure_) {
         if (figure_->name_ttf_) figure_->name_ttf_->set_string(std::string(" "));
+        // On the sheet's background the figure stands without its map shadow.
+        if (figure_->uishadow_) figure_->uishadow_->remove_from_parent();
         figure_->set_position(c.x, c.y - 110 * g_res);
-        add_child(figure_);
+        add_child(figure_, 8);
     }
     const double top = c.y + kHalfHeight / 2 * g_res;
     auto put = [&](std::shared_ptr<KzLabelTTF>& label, const std::string& text, double x, double y) {
@@ -143,9 +145,10 @@ void KzPartnerView::set_partner_equip(int partner_id) {
     if (vip_badge_) vip_badge_->remove_from_parent();
     auto vip = std::make_shared<KzSprite>();
     vip->set_sprite_from_frame_name("frameui_vipbg");
-    vip->set_position(c.x - 150 * g_res, top - 28 * g_res);
+    vip->set_scale(0.6);
+    vip->set_position(c.x - 90 * g_res, top - 28 * g_res);
     auto vip_text = std::make_shared<KzLabelTTF>("VIP" + std::to_string(vip_level_), "Arial", 16.0);
-    vip_text->set_position(c.x - 150 * g_res, top - 28 * g_res);
+    vip_text->set_position(c.x - 90 * g_res, top - 28 * g_res);
     add_child(vip);
     add_child(vip_text);
     vip_badge_ = vip;
@@ -155,7 +158,7 @@ void KzPartnerView::set_partner_equip(int partner_id) {
         job_name_ = std::make_shared<KzSprite>();
         job_name_->set_sprite_from_frame_name(*frame);
         job_name_->set_scale(0.6);
-        job_name_->set_position(c.x + 150 * g_res, top - 28 * g_res);
+        job_name_->set_position(c.x + 90 * g_res, top - 28 * g_res);
         add_child(job_name_);
     }
 }

@@ -161,7 +161,8 @@ void KzEngraveView::rebuild() {
     if (button2_->core()) button2_->core()->setName("stove_engrave_gold");
     auto count =
         std::make_shared<KzLabelTTF>("(" + std::to_string(gold_engravings_today()) + ")", "Arial", 15.0);
-    count->set_position(o.x + w * 0.27, o.y + 28 * g_res);
+    const auto button_size = button2_->get_content_size().value_or(LegacySize{120, 48});
+    count->set_position(button_size.width / 2, -10 * g_res);
     button2_->add_child(count);
     add_child(button2_, 10);
     button1_ = std::make_shared<KzButton>(

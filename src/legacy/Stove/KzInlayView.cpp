@@ -63,11 +63,11 @@ void KzInlayView::config_view() {
         add_child(arrow_label, 5);
         auto name = std::make_shared<KzLabelTTF>(std::string(" 级  宝石: "), "Arial", 19.0);
         name->set_anchor_point(0, 0.5);
-        name->set_position(o.x + 16 * g_res, mid.y - 62 * g_res);
+        name->set_position(o.x + 16 * g_res, mid.y - 58 * g_res);
         add_child(name, 5);
         auto value = std::make_shared<KzLabelTTF>(std::string("0/3"), "Arial", 19.0);
         value->set_anchor_point(0, 0.5);
-        value->set_position(o.x + 16 * g_res, mid.y - 90 * g_res);
+        value->set_position(o.x + 16 * g_res, mid.y - 86 * g_res);
         add_child(value, 5);
         auto button = std::make_shared<KzButton>(
             "plist", "frameui_normalbutton",
@@ -75,7 +75,7 @@ void KzInlayView::config_view() {
                 if (!alive.expired()) act(hole);
             },
             TOUCH_LAYER_VIEW, std::string("镶嵌"), 24.0);
-        button->set_position(cell_position(hole, true).x, mid.y - 90 * g_res);
+        button->set_position(cell_position(hole, true).x, mid.y - 112 * g_res);
         button->set_enable(false);
         if (button->core()) button->core()->setName("stove_inlay_btn" + std::to_string(hole));
         add_child(button, 10);
@@ -85,7 +85,7 @@ void KzInlayView::config_view() {
         (hole == 1 ? button1_ : button2_) = button;
     }
     auto line = KzStoveView::get_line();
-    line->set_position(o.x + w / 2, cell_position(1, false).y - 112 * g_res);
+    line->set_position(o.x + w / 2, cell_position(1, false).y - 146 * g_res);
     add_child(line, 2);
 }
 
@@ -182,15 +182,15 @@ void KzInlayView::rebuild() {
         const auto price = stone_price(propStoneCost(), preview[static_cast<size_t>(hole - 1)]);
         if (!price) continue;
         const auto mid = cell_position(hole, false);
-        const double y = mid.y - 62 * g_res, x = o.x + 230 * g_res;
+        const double y = mid.y - 58 * g_res, x = o.x + 170 * g_res;
         auto label = std::make_shared<KzLabelTTF>("费用: " + std::to_string(price->amount), "Arial", 18.0);
         label->set_anchor_point(0, 0.5);
-        label->set_position(x - 60 * g_res, y);
+        label->set_position(x, y);
         add_child(label, 5);
         auto icon = std::make_shared<KzSprite>();
         icon->set_sprite_from_frame_name(price->silver ? "frameui_silver" : "frameui_gold");
         icon->set_scale(0.4);
-        icon->set_position(x + 120 * g_res, y);
+        icon->set_position(x + 150 * g_res, y);
         add_child(icon, 5);
         info_node_.push_back(label);
         info_node_.push_back(icon);

@@ -113,8 +113,9 @@ void KzStoveView::config_view() {
     }
     select_bg_ = std::make_shared<KzSprite>();
     select_bg_->set_sprite_from_frame_name("frameui_item_selected");
+    select_bg_->set_anchor_point(0, 0.5);
     select_bg_->set_visible(false);
-    add_child(select_bg_, 20);
+    add_child(select_bg_, 5);
 
     for (int t = 0; t < 3; ++t) {
         const int tab = t + 1;
@@ -156,9 +157,8 @@ void KzStoveView::select_equip(int button) {
     if (select_equip_button_) select_equip_button_->set_unselected();
     select_equip_button_ = equip_button_array_[static_cast<size_t>(button - 1)];
     select_equip_button_->set_selected();
-    const auto size = select_equip_button_->get_content_size().value_or(LegacySize{64, 64});
     const auto p = select_equip_button_->get_point_position();
-    select_bg_->set_position(p.x + size.height / 2, p.y);
+    select_bg_->set_position(p.x - 6 * g_res, p.y);
     select_bg_->set_visible(true);
     select_equip_button_->do_callback();
 }

@@ -5,6 +5,7 @@
 #include "src/legacy/Figure/KzBagView.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
 #include "src/legacy/Figure/KzGSView.hpp"
+#include "src/legacy/Figure/KzInviteView.hpp"
 #include "src/legacy/Figure/KzOtherAtrrView.hpp"
 #include "src/legacy/Figure/KzOtherFigureView.hpp"
 #include "src/legacy/Figure/KzOtherPartnerView.hpp"
@@ -190,6 +191,34 @@ TEST_F(Sheet, AnotherPlayersDetailsOpenTheirSheetOnTheFirstPartnerAndANewAnswerR
     EXPECT_NE(figure->other_details_view_, first);
     EXPECT_TRUE(first->is_removed() || !first->get_parent());
     EXPECT_FALSE(figure->other_details_view_->partner_layer_->job_name_);
+}
+
+TEST_F(GrowthTest, TheRecruitingWindowChoosesTheLastOfferedPartnerAndSendsItsNumber) {
+    figure->can_invite_list_ = std::vector<int>{11, 12, 13};
+    figure->open_invite_view();
+    auto view = figure->invite_view_;
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->btn_array_.size(), 3u);
+    EXPECT_EQ(view->chosed_partner_, 13);
+    EXPECT_TRUE(view->invite_btn_->get_enable());
+    view->invite_btn_->callback_func_();
+    view->choose(1);
+    view->invite_btn_->callback_func_();
+    flush();
+    auto sent = capture.of(PT_PTN_INVITE);
+    ASSERT_EQ(sent.size(), 2u);
+    korin::PacketReader first(sent[0]), second(sent[1]);
+    EXPECT_EQ(first.readUint(), 13u);
+    EXPECT_EQ(second.readUint(), 11u);
+    figure->close_invite_view();
+    EXPECT_FALSE(figure->invite_view_);
+
+    // No offer: no entry and a disabled button.
+    figure->can_invite_list_ = std::vector<int>{};
+    figure->open_invite_view();
+    EXPECT_TRUE(figure->invite_view_->btn_array_.empty());
+    EXPECT_FALSE(figure->invite_view_->invite_btn_->get_enable());
+    EXPECT_FALSE(figure->invite_view_->chosed_partner_);
 }
 
 TEST(GSView, RollsEveryShownPositionTowardsTheNewNumber) {
