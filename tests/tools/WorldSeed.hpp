@@ -45,6 +45,10 @@ public:
     void finished(int64_t role, int64_t quest) {
         write([&] { store_.exec("UPDATE role SET max_finish_main_task_id = ? WHERE id = ?", quest, role); });
     }
+    // The role's power (stamina), which entering a stage takes.
+    void power(int64_t role, int power) {
+        write([&] { store_.exec("UPDATE role SET power = ? WHERE id = ?", power, role); });
+    }
     // A quest the role has accepted: its state (0 under way, 2 ready to hand in) and progress.
     void quest(int64_t role, int64_t quest, int state, int progress) {
         write([&] {

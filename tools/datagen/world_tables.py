@@ -139,6 +139,11 @@ def prop_resource():
     for head in sorted({head for _, _, head, _ in quest_tables.NPCS}):
         pics[PICTURE_ROOT + "partnerhalf/" + head] = True
     pics[PICTURE_ROOT + "frameui/frameui_quest_view_bg.png"] = True
+    # The dungeon choosers' stage pictures.
+    for row in prop_scene_overview().values():
+        for column in ("preview", "portrait"):
+            if row.get(column):
+                pics["%scopypreview/%s.png" % (PICTURE_ROOT, row[column])] = True
     return pics
 
 

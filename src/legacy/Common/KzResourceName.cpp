@@ -37,6 +37,13 @@ const std::vector<std::string> QUEST_FRAMES{
     "frameui_taskhas",         "frameui_tasking",     "frameui_taskdone",
 };
 
+const std::vector<std::string> COPY_FRAMES{
+    "copyscene_shutdown",
+    "copyscene_current",
+    "frameui_guide_hand",
+    "frameui_nextpage",
+};
+
 const KzStripPieces FRAME_DARK{"frameui_dark_ct", "frameui_dark_ll", std::nullopt};
 const KzStripPieces DARK_LINE{"frameui_dark_line_ct", "frameui_dark_line_ll", std::nullopt};
 const KzStripPieces GOLD_LINE{"frameui_jinseline2", "frameui_jinseline1", std::nullopt};

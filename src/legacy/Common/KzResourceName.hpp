@@ -34,6 +34,8 @@ extern const std::vector<std::string> BUTTONBG_3;
 
 // The frames of the quest windows (NPC dialogue, quest log) and of the NPC quest markers.
 extern const std::vector<std::string> QUEST_FRAMES;
+// The frames of the dungeon choosers and their stage pop-up.
+extern const std::vector<std::string> COPY_FRAMES;
 
 extern const KzStripPieces FRAME_DARK;
 extern const KzStripPieces DARK_LINE;

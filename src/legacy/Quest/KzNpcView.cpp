@@ -157,15 +157,17 @@ void KzNpcView::build() {
 
     if (!current_quest_) return;
 
-    // The reward: experience and silver.
+    // The reward: experience and silver, each value just after its picture.
     const double ry = -h / 2 + 30 * res;
-    panel_->add_sprite("frameui_exp", {tx, ry}, std::make_pair(0.0, 0.5));
-    panel_->add_label_ttf(" " + kz_number_text(static_cast<double>(prop_task_->RewardExp)), kTextSize * res,
-                          {tx + 40 * res, ry}, KzColor::VALUE, std::make_pair(0, 0.5));  // reward_exp
-    panel_->add_sprite("frameui_silver", {tx + 160 * res, ry}, std::make_pair(0.0, 0.5));
-    panel_->add_label_ttf(" " + kz_number_text(static_cast<double>(prop_task_->RewardSilver)),
-                          kTextSize * res, {tx + 200 * res, ry}, KzColor::VALUE,
-                          std::make_pair(0, 0.5));  // reward_silver
+    double rx = tx;
+    for (const auto& [frame, value] : {std::pair{"frameui_exp", prop_task_->RewardExp},
+                                       std::pair{"frameui_silver", prop_task_->RewardSilver}}) {
+        auto icon = panel_->add_sprite(frame, {rx, ry}, std::make_pair(0.0, 0.5));
+        rx += icon->get_content_size().value_or(LegacySize{40, 0}).width;
+        panel_->add_label_ttf(" " + kz_number_text(static_cast<double>(value)), kTextSize * res, {rx, ry},
+                              KzColor::VALUE, std::make_pair(0, 0.5));
+        rx += 110 * res;
+    }
 
     const int npc_id = npc_ && npc_->id_ ? *npc_->id_ : 0;
     if (npc_id != prop_task_->StartNPC && npc_id != prop_task_->EndNPC) return;

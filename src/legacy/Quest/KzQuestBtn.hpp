@@ -11,6 +11,9 @@ struct KzQuestRecord;
 
 class KzQuestBtn : public KzSprite {
 public:
+    static constexpr double WIDTH = 380;
+    static constexpr double HEIGHT = 60;
+
     KzQuestBtn(std::shared_ptr<KzQuestRecord> quest, std::function<void()> callback);
 
     // "(可接受)", "(已完成)" or "(未完成)".

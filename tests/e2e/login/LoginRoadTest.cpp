@@ -9,7 +9,10 @@
 
 #include "platform/engine/core/Node.hpp"
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/Assist/KzAssistView.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerTop.hpp"
+#include "src/legacy/Layer/KzLayerUI.hpp"
+#include "src/legacy/Layer/KzUISystemBar.hpp"
 #include "src/legacy/Login/KzCreateRoleLayer.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Login/KzSceneLogin.hpp"
@@ -165,8 +168,24 @@ TEST_F(LoginRoad, AnAccountWithARoleEntersTheFirstTownAndTheLastServerIsRemember
     EXPECT_TRUE(client.logged("[KzLoginController] send_get_player_list"));
     EXPECT_FALSE(scene_as<KzSceneRole>());  // a role was there: straight into the world
 
-    // The assist panel of the town (the HUD's assist button runs this entry).
-    open_assetview();
+    // The assist panel, from the HUD's assist button once the town's network wait is over.
+    std::shared_ptr<KzButton> assist;
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto layers = kz_layer_mng();
+            auto hud =
+                layers ? std::dynamic_pointer_cast<KzLayerUI>(layers->get_layer(SHOW_LAYER_UI)) : nullptr;
+            assist = hud && hud->right_ui_button_ ? hud->right_ui_button_->button("assetmodul") : nullptr;
+            return assist && layers->layer_top_ && !layers->layer_top_->wait_layer_;
+        },
+        "the HUD's assist button"));
+    {
+        const LegacyPoint at = assist->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+        const auto size = assist->get_content_size().value_or(LegacySize{});
+        const auto anchor = assist->get_anchor_point().value_or(LegacyPoint{0.5, 0.5});
+        client.tapAt(
+            engine::Vec2(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height));
+    }
     ASSERT_TRUE(client.runUntil([&] { return client.find("swich_button_") != nullptr; }, "the assist panel"));
     client.runFor(0.3);
     ASSERT_TRUE(client.screenshot("assist-panel"));

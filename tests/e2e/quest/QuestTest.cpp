@@ -5,6 +5,8 @@
 // into the bag and offers the next quest.
 #include <gtest/gtest.h>
 
+#include "src/legacy/Copy/KzBattleCopyView.hpp"
+#include "src/legacy/Copy/KzCopyViewTips.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
@@ -18,6 +20,7 @@
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Quest/KzQuestView.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
@@ -114,6 +117,8 @@ TEST_F(QuestLine, AQuestIsAcceptedInTheNpcDialogueAndShowsInTheLog) {
     EXPECT_EQ(quests_->get_find_stage_id(), row.RunData[0]);
     ASSERT_TRUE(client.runUntil([&] { return kz_worldmap_controller()->worldmap_view_ != nullptr; },
                                 "the world map at the stage's town"));
+    ASSERT_TRUE(client.runUntil([&] { return client.find("copy_view_close") != nullptr; }, "the chooser"));
+    ASSERT_TRUE(client.tap("copy_view_close"));
     kz_worldmap_controller()->close_worldmap();
 
     // The quest log lists it as under way.
@@ -159,6 +164,50 @@ TEST_F(QuestLine, ACompletedQuestIsHandedInForItsReward) {
     EXPECT_EQ(stored.bagCount(own_, gem), 1);
     EXPECT_EQ(stored.roleValue(own_, "max_finish_main_task_id"), 4);
     EXPECT_EQ(stored.questState(own_, 4), std::make_pair(-1, -1));
+}
+
+TEST_F(QuestLine, TheQuestLogLeadsToTheQuestsStageInTheChooserAndIntoIt) {
+    // Quest 1 under way: its stage is 10101 of town 101.
+    seed(0);
+    kztest::WorldSeed(servers.gameData()).quest(own_, 1, 0, 0);
+    kztest::WorldSeed(servers.gameData()).power(own_, 50);
+    enter_town();
+    ASSERT_TRUE(client.runUntil([&] { return quests_->cur_quest_list_.count(1) != 0; }, "the quest list"));
+    quests_->open_quest_view();
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("前往任务") != nullptr; }, "the quest log"));
+    ASSERT_TRUE(client.tapCaption("前往任务"));
+
+    // The world map opens at the stage's town with its chooser on top, the stage marked.
+    std::shared_ptr<KzBattleCopyView> chooser;
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto scenes = kz_scene_controller();
+            chooser =
+                scenes ? std::dynamic_pointer_cast<KzBattleCopyView>(scenes->normal_copy_view_) : nullptr;
+            return chooser && !chooser->stage_list_.empty();
+        },
+        "the chooser with its stage list", 20));
+    const uint32_t stage = static_cast<uint32_t>(propQuest().get(1)->RunData[0]);
+    EXPECT_EQ(chooser->chosed_stage_, stage);
+    EXPECT_TRUE(chooser->guidesprite_);
+    client.runFor(0.5);
+    ASSERT_TRUE(client.screenshot("dungeon-chooser"));
+
+    // A tap on the stage opens its pop-up; "进入" enters the battle.
+    ASSERT_TRUE(client.tap("stage_" + std::to_string(stage)));
+    ASSERT_TRUE(
+        client.runUntil([&] { return chooser->tips_ && chooser->tips_->get_parent(); }, "the pop-up"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.findCaption("(挑战成功会消耗 5 体力点)"));
+    ASSERT_TRUE(client.screenshot("dungeon-tips"));
+    ASSERT_TRUE(client.tap("copy_tips_enter"));
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto mng = kz_scene_mng();
+            auto s = mng ? mng->get_current_scene() : nullptr;
+            return s && s->get_scene_id() == static_cast<int>(stage);
+        },
+        "the stage's battle", 30));
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
+#include "src/legacy/Layer/KzLayerUI.hpp"
+#include "src/legacy/Layer/KzUISystemBar.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
@@ -190,6 +193,14 @@ protected:
         return ::testing::AssertionFailure() << "the portal never came on screen";
     }
 
+    // The centre of a node on the screen (its world position is that of its anchor point).
+    static engine::Vec2 centre_on_screen(const KzNode& node) {
+        const LegacyPoint at = node.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+        const auto size = node.get_content_size().value_or(LegacySize{});
+        const auto anchor = node.get_anchor_point().value_or(LegacyPoint{0.5, 0.5});
+        return engine::Vec2(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height);
+    }
+
     // Where the server keeps the role now.
     std::pair<int, int> stored_tile(int64_t role) {
         return kztest::WorldSeed(servers.gameData()).position(role);
@@ -285,8 +296,13 @@ TEST_F(Town, TheWorldMapShowsTheReachedCitiesAndAsksForACitysStages) {
     // The cities follow the quest lists of the world entry.
     ASSERT_TRUE(client.runUntil([&] { return kz_quest_controller() && kz_quest_controller()->knows(24); },
                                 "the quest lists"));
-    // The town's map button runs this entry.
-    open_worldmap();
+    // The HUD's map button.
+    auto layers = kz_layer_mng();
+    auto hud = layers ? std::dynamic_pointer_cast<KzLayerUI>(layers->get_layer(SHOW_LAYER_UI)) : nullptr;
+    ASSERT_TRUE(hud && hud->top_ui_button_);
+    auto map_button = hud->top_ui_button_->button("worldmap");
+    ASSERT_TRUE(map_button);
+    client.tapAt(centre_on_screen(*map_button));
     ASSERT_TRUE(
         client.runUntil([&] { return client.find("worldmap_close_button_") != nullptr; }, "the world map"));
     // Quest 23 finished: 101 and 102 are reached, 103 (quest 51) is not.
@@ -306,6 +322,10 @@ TEST_F(Town, TheWorldMapShowsTheReachedCitiesAndAsksForACitysStages) {
     for (const auto& stage : scenes->stage_list_)
         if (stage.open_flag_) EXPECT_EQ(propStage().get(stage.stage_id_)->SceneID, TOWN_B) << stage.stage_id_;
 
+    // The city's dungeon chooser stands on top of the map: closed first, then the map.
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.find("copy_view_close") != nullptr; }, "the city's chooser"));
+    ASSERT_TRUE(client.tap("copy_view_close"));
     ASSERT_TRUE(client.tap("worldmap_close_button_"));
     ASSERT_TRUE(client.runUntil([&] { return client.find("worldmap_close_button_") == nullptr; },
                                 "the world map to close"));

@@ -9,7 +9,6 @@
 
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/shader/ShaderCache.hpp"
-#include "platform/engine/shader/ShaderProgram.hpp"
 #include "src/legacy/Data/KzDataModule.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -21,6 +20,7 @@
 #include "src/legacy/Quest/KzQuestBtn.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Quest/KzQuestView.hpp"
+#include "tests/legacy/quest/TestShaders.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 
 namespace {
@@ -57,10 +57,7 @@ protected:
         ASSERT_TRUE(quests);
         tracker = std::make_shared<Tracker>();
         quests->set_qustui(tracker);
-        // A disabled button greys out.
-        for (const char* name : {"gray", "default"})
-            engine::ShaderCache::instance().addGLProgram(
-                engine::ShaderProgram::createWithByteArrays("void main(){}", "void main(){}"), name);
+        install_test_shaders();
         blank_frame("frameui_normalbutton", 120, 48);
         blank_frame("frameui_close", 64, 64);
         blank_frame("frameui_questview_bg", 300, 60);

@@ -225,6 +225,8 @@ const std::vector<std::string>& expected_loaded() {
         "Player/KzNpcPosVo",
         "Player/KzPlayer",
         "Push/KzPushSettingController",
+        "Copy/KzBattleCopyView",
+        "Copy/KzCopyViewTips",
         "Quest/KzQuestController",
         "Quest/KzQuestView",
         "Quest/KzNpcView",

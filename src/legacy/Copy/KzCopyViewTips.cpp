@@ -1,0 +1,173 @@
+#include "src/legacy/Copy/KzCopyViewTips.hpp"
+
+#include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Common/KzResourceName.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Count/KzCountMng.hpp"
+#include "src/legacy/Count/define_count_ctrl.hpp"
+#include "src/legacy/Data/prop_quest.hpp"
+#include "src/legacy/Data/prop_stage.hpp"
+#include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerView.hpp"
+#include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Main.hpp"
+#include "src/legacy/Misc/KzAlert.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Misc/KzScale9Sprite.hpp"
+#include "src/legacy/Misc/KzUtil.hpp"
+#include "src/legacy/Model/KzPlayerModel.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Scene/KzSceneController.hpp"
+
+namespace {
+
+const utility::Trace log_tips("[KzCopyViewTips]");
+constexpr double kTextSize = 20;
+
+void remove_tips() {
+    if (auto layers = kz_layer_mng()) layers->remove_tips();
+}
+
+}  // namespace
+
+std::shared_ptr<KzCopyViewTips> KzCopyViewTips::create(double width, double height) {
+    auto tips = std::shared_ptr<KzCopyViewTips>(new KzCopyViewTips(width, height));
+    tips->build_frame();
+    return tips;
+}
+
+KzCopyViewTips::KzCopyViewTips(double width, double height) : width_(width), height_(height) {
+    name_ = "KzCopyViewTips";
+    if (auto players = KzSession::get<KzPlayerMng>("KzPlayerMng"))
+        player_model_ = players->get_player_owner_model();
+}
+
+void KzCopyViewTips::build_frame() {
+    // The window's own space runs from its lower left corner; touches inside it are its own.
+    set_content_size(width_, height_);
+    set_enable_touch(true);
+    const auto alive = life_token();
+    register_touch_handler(
+        [this, alive](const std::string& phase, double x, double y, int) {
+            return !alive.expired() && phase == "began" && is_in_pos(x, y);
+        },
+        TOUCH_LAYER_TIPS);
+    auto bg = KzUtil::create_bg1(width_, height_);
+    bg->set_position(width_ / 2, height_ / 2);
+    add_child(bg);
+    // Just below the middle of the screen.
+    set_position(g_pos_center.x - width_ / 2, g_pos_center.y - height_ / 2 - 40 * g_res);
+    close_btn_ = std::make_shared<KzCloseButton>(
+        "plist", "frameui_close", [] { remove_tips(); }, TOUCH_LAYER_TIPS);
+    close_btn_->set_position(width_ - 20 * g_res, height_ - 20 * g_res);
+    if (close_btn_->core_) close_btn_->core_->setName("copy_tips_close");
+    add_child(close_btn_, 10);
+}
+
+std::string KzCopyViewTips::power_text(int64_t stage_type) {
+    switch (stage_type) {
+        case 0:
+        case 1:
+            return "(挑战成功会消耗 5 体力点)";
+        case STAGE_TYPE_ELITE:
+            return "(挑战成功会消耗 10 体力点)";
+        case STAGE_TYPE_MOW:
+            return "(挑战成功会消耗 20 体力点)";
+        default:
+            return " ";
+    }
+}
+
+void KzCopyViewTips::config_battle_copy(const KzStageRecord& stage) {
+    const double res = g_res;
+    stage_ = stage;
+    prop_stage_ = propStage().get(stage.stage_id_);
+    auto inner = KzUtil::create_bg2(width_ - 30 * res, height_ - 100 * res);
+    inner->set_position(width_ / 2, height_ / 2 + 10 * res);
+    add_child(inner);
+    const LegacyPoint title_at{width_ / 2, height_ - 30 * res};
+    KzLayerView::config_button_bg(*this, KzResourceName::BUTTONBG_1, 260 * res, 44 * res, title_at);
+    auto title = add_label_ttf(prop_stage_ ? prop_stage_->Name : "", 24 * res, title_at, KzColor::TITLE,
+                               std::make_pair(0.5, 0.5));
+    if (title->core_) title->core_->setName("copy_tips_title");
+    const double left = 50 * res;
+    double y = height_ - 90 * res;
+    add_label_ttf("副本奖励: ", kTextSize * res, {left, y}, KzColor::TITLE, std::make_pair(0, 0.5));
+    add_label_ttf(power_text(prop_stage_ ? prop_stage_->StageType : -1), kTextSize * res,
+                  {left + 110 * res, y}, KzColor::NORMAL, std::make_pair(0, 0.5));
+    y -= 60 * res;
+    const std::pair<const char*, int64_t> rewards[] = {
+        {"frameui_silver", prop_stage_ ? prop_stage_->Gold_1 : 0},
+        {"frameui_exp", prop_stage_ ? prop_stage_->StageExp_1 : 0},
+        {"frameui_xiuwei", prop_stage_ ? prop_stage_->Xiuwei_1 : 0},
+    };
+    double x = left;
+    for (const auto& [frame, value] : rewards) {
+        auto icon = add_sprite(frame, {x, y}, std::make_pair(0.0, 0.5));
+        const double after = x + icon->get_content_size().value_or(LegacySize{40, 0}).width + 8 * res;
+        add_label_ttf(kz_number_text(static_cast<double>(value)), kTextSize * res, {after, y}, KzColor::VALUE,
+                      std::make_pair(0, 0.5));
+        x += 190 * res;
+    }
+}
+
+void KzCopyViewTips::config_normal_copy(const KzStageRecord& stage) {
+    config_battle_copy(stage);
+    const double res = g_res;
+    const double y = 45 * res;
+    auto button = [&](const std::string& text, std::function<void()> act, double x) {
+        auto b = std::make_shared<KzButton>("plist", "frameui_normalbutton", std::move(act),
+                                            TOUCH_LAYER_TIPS - 1, text, kTextSize * res);
+        b->set_position(x, y);
+        add_child(b, 5);
+        return b;
+    };
+    brother_btn_ = button(
+        "伙伴", [] { log_tips("open_brother: the partner window is not offered here"); },
+        width_ / 2 - 200 * res);
+    auto counts = KzSession::get<KzCountMng>("KzCountMng");
+    if (counts && counts->get_count(COUNT_CTRL_BROTHER) >= BROTHER_LIMIT) brother_btn_->set_enable(false);
+
+    const uint32_t stage_id = stage.stage_id_;
+    hook_btn_ = button(
+        "扫荡",
+        [stage_id] {
+            remove_tips();
+            log_tips("open_view of the sweep for stage " + std::to_string(stage_id));
+        },
+        width_ / 2);
+    // The stage the running main quest asks the player to clear cannot be swept.
+    auto quests = kz_quest_controller();
+    const auto& main = quests ? quests->cur_main_quest_ : nullptr;
+    const auto* main_row = main ? propQuest().get(main->id_) : nullptr;
+    if (main_row && main_row->RunData[0] == static_cast<int64_t>(stage_id)) hook_btn_->set_enable(false);
+
+    const auto alive = life_token();
+    enter_btn_ = button(
+        "进入",
+        [this, alive] {
+            if (!alive.expired()) enter();
+        },
+        width_ / 2 + 200 * res);
+    if (enter_btn_->core_) enter_btn_->core_->setName("copy_tips_enter");
+}
+
+void KzCopyViewTips::enter() {
+    const int power = player_model_ ? player_model_->get_power() : 0;
+    if (power < ENTER_POWER) {
+        KzAlert::create(
+            "体力不足，请购买体力！", ALERT_OKCANCEL,
+            [] { log_tips("open_buypower_view: the stamina purchase is not offered here"); }, {},
+            std::string("购买"), std::string("取消"));
+        return;
+    }
+    if (auto scenes = kz_scene_controller()) scenes->send_enter_stage(static_cast<int>(stage_.stage_id_));
+}
+
+static KzModuleRegistrar registrar("legacy.Copy.KzCopyViewTips", [] { return std::any{}; });

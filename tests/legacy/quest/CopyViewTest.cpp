@@ -1,0 +1,141 @@
+// The dungeon chooser of a town and its stage pop-up: pages of six stages, the locked next
+// stage, the quest's stage preselected once, the taps on open and locked stages, the power
+// label following the own character's power, and the pop-up's entry with and without power.
+#include <gtest/gtest.h>
+
+#include "src/legacy/Copy/KzBattleCopyView.hpp"
+#include "src/legacy/Copy/KzCopyViewTips.hpp"
+#include "src/legacy/Data/prop_quest.hpp"
+#include "src/legacy/Layer/KzLayerTips.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Misc/KzLayerMask.hpp"
+#include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Network/KzNetHandler.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
+#include "tests/legacy/quest/TestShaders.hpp"
+#include "tests/legacy/scene/WorldFixture.hpp"
+
+namespace {
+
+using world_test::incoming;
+
+constexpr int TOWN = 101;
+constexpr uint32_t FIRST = 10101;
+
+class CopyViewTest : public world_test::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        saved_center_ = g_pos_center;
+        g_pos_center = {480, 320};
+        KzSession::make_members({KzQuestController::MEMBER, "KzCountMng"});
+        install_test_shaders();
+        // The chooser's module offers it to the scene controller when it loads.
+        ModuleRegistry::instance().reload("legacy.Copy.KzBattleCopyView");
+        quests = kz_quest_controller();
+        for (const char* frame : {"frameui_close", "copyscene_shutdown", "frameui_normalbutton"})
+            blank_frame(frame, 120, 60);
+        teleport_to(TOWN);
+    }
+    void TearDown() override {
+        engine::ShaderCache::instance().reset();
+        g_pos_center = saved_center_;
+        WorldTest::TearDown();
+    }
+    // The chooser as the town's dungeon entrance opens it, with a list of n open stages from
+    // the first (and the locked next one).
+    std::shared_ptr<KzBattleCopyView> open_with(int open) {
+        controller->open_stage_list(TOWN);
+        auto view = std::dynamic_pointer_cast<KzBattleCopyView>(controller->normal_copy_view_);
+        EXPECT_TRUE(view);
+        if (!view) return nullptr;
+        g_func_map().at(ST_STAGE_LIST_BY_RESID)(
+            std::make_shared<korin::Packet>(incoming(ST_STAGE_LIST_BY_RESID, [&](korin::Packet& p) {
+                p.writeUint(open);
+                for (int i = 0; i < open; ++i)
+                    for (uint32_t v : {FIRST + i, 1u, 0u, 1u, 0u}) p.writeUint(v);
+            })));
+        return view;
+    }
+    void tap(KzNode& node) {
+        const LegacyPoint at = node.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+        driver.tap(at.x, at.y);
+        settle(5);
+    }
+    LegacyPoint saved_center_;
+    std::shared_ptr<KzQuestController> quests;
+};
+
+TEST_F(CopyViewTest, StagesComeSixToAPageWithTheLockedNextOneLast) {
+    EXPECT_EQ(KzBattleCopyView::entries_of_page(7, 1), (std::vector<size_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(KzBattleCopyView::entries_of_page(7, 2), (std::vector<size_t>{6}));
+    EXPECT_TRUE(KzBattleCopyView::entries_of_page(0, 1).empty());
+
+    auto view = open_with(6);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->stage_list_.size(), 7u);
+    EXPECT_FALSE(view->stage_list_.back().open_flag_);
+    EXPECT_EQ(view->mask_layer_->page_num_, 2);
+    // Page 1 is built at once; page 2 when the pager turns to it.
+    EXPECT_EQ(view->enter_stage_button_.size(), 6u);
+    view->mask_layer_->set_current_page(2);
+    ASSERT_EQ(view->enter_stage_button_.size(), 7u);
+    // The locked stage answers with a message and opens nothing.
+    view->choose(view->stage_list_.back());
+    EXPECT_TRUE(said("此副本还未开启！"));
+    EXPECT_FALSE(view->tips_);
+}
+
+TEST_F(CopyViewTest, TheQuestsStageIsPreselectedOnceAndATapOpensItsPopUp) {
+    // Quest 1 under way sends the player to stage 10101.
+    quests->find_stage_id_ = FIRST + 1;
+    auto view = open_with(3);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->chosed_stage_, FIRST + 1);
+    EXPECT_TRUE(view->guidesprite_);
+    EXPECT_FALSE(quests->get_find_stage_id());
+    // A second chooser preselects nothing.
+    view->close();
+    auto again = open_with(3);
+    EXPECT_FALSE(again->chosed_stage_);
+    EXPECT_FALSE(again->guidesprite_);
+
+    // A tap on an open stage: its pop-up in the tip slot, the hand gone.
+    tap(*again->enter_stage_button_.at(FIRST));
+    ASSERT_TRUE(again->tips_);
+    EXPECT_EQ(again->tips_->stage_.stage_id_, FIRST);
+    EXPECT_TRUE(again->tips_->get_parent());
+}
+
+TEST_F(CopyViewTest, ThePowerLabelFollowsThePowerAndEntryNeedsFive) {
+    own->set_val(KzAttrCode::POWER, 37);
+    auto view = open_with(1);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->power_ttf_->get_string(), "37/200");
+    own->set_val(KzAttrCode::POWER, 4);
+    EXPECT_EQ(view->power_ttf_->get_string(), "4/200");
+    // Closed, it no longer listens.
+    view->close();
+    own->set_val(KzAttrCode::POWER, 9);
+    EXPECT_EQ(view->power_ttf_->get_string(), "4/200");
+
+    view = open_with(1);
+    view->set_stage_tips(view->stage_list_.front());
+    auto tips = view->tips_;
+    ASSERT_TRUE(tips && tips->enter_btn_);
+    EXPECT_EQ(KzCopyViewTips::power_text(0), "(挑战成功会消耗 5 体力点)");
+    EXPECT_EQ(KzCopyViewTips::power_text(3), "(挑战成功会消耗 20 体力点)");
+    // Four power: the alert, no request.
+    own->set_val(KzAttrCode::POWER, 4);
+    tips->enter();
+    settle();
+    EXPECT_EQ(capture.count(PT_ENTER_STAGE), 0u);
+    // Five: the entry request.
+    own->set_val(KzAttrCode::POWER, 5);
+    tips->enter();
+    ASSERT_TRUE(until([&] { return capture.count(PT_ENTER_STAGE) == 1; }));
+    EXPECT_EQ(capture.last(PT_ENTER_STAGE)->readUint(), FIRST);
+}
+
+}  // namespace
