@@ -52,8 +52,9 @@ extern "C" int open(const char* path, int flags, ...) {
         mode = static_cast<mode_t>(va_arg(args, int));
         va_end(args);
     }
-    note(path);
-    return real(path, flags, mode);
+    const int fd = real(path, flags, mode);
+    if (fd >= 0) note(path);  // the lookup tries search folders that lack the file
+    return fd;
 }
 
 namespace {

@@ -8,17 +8,14 @@ namespace {
 std::size_t nestingDepth(std::string_view text, std::size_t stopAbove) {
     std::size_t depth = 0;
     std::size_t deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char c = *p++;
+        if (c == '"') {
+            // A string: straight on to its closing quote, escapes skipped.
+            while (p < end && *p != '"') p += *p == '\\' && p + 1 < end ? 2 : 1;
+            if (p < end) ++p;
         } else if (c == '[' || c == '{') {
             if (++depth > deepest) deepest = depth;
             if (deepest > stopAbove) return deepest;

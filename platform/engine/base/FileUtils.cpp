@@ -101,21 +101,64 @@ void FileUtils::resetSearchPaths() {
 #endif
 }
 
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
 std::string FileUtils::findFile(const std::string& name) const {
     if (name.empty()) return "";
-    std::error_code ec;
     if (isAbsolute(name)) {
         fileSystemCalls_.fetch_add(1, std::memory_order_relaxed);
-        return fs::is_regular_file(name, ec) ? name : "";
+        return isRegularFile(name) ? name : "";
     }
-    const bool refused = isContentCopyRefused(name);
+    const bool refused = !refused_.empty() && isContentCopyRefused(name);
     for (const auto& dir : searchPaths_) {
         if (refused && dir == contentPath()) continue;
         std::string full = dir + name;
         fileSystemCalls_.fetch_add(1, std::memory_order_relaxed);
-        if (fs::is_regular_file(full, ec)) return full;
+        if (isRegularFile(full)) return full;
     }
     return "";
+}
+
+int FileUtils::openFirst(const std::string& name, std::string& full, bool& failed) const {
+    failed = false;
+    auto tryOpen = [&](const std::string& path) {
+        fileSystemCalls_.fetch_add(1, std::memory_order_relaxed);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            // Missing is the usual answer; anything else is a copy that cannot be read.
+            if (errno != ENOENT && errno != ENOTDIR) failed = isRegularFile(path);
+            return -1;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);  // a folder of that name: not the file
+            return -1;
+        }
+        return fd;
+    };
+    if (isAbsolute(name)) {
+        const int fd = tryOpen(name);
+        if (fd >= 0 || failed) full = name;
+        return fd;
+    }
+    const bool refused = !refused_.empty() && isContentCopyRefused(name);
+    for (const auto& dir : searchPaths_) {
+        if (refused && dir == contentPath()) continue;
+        std::string path = dir + name;
+        const int fd = tryOpen(path);
+        if (fd >= 0 || failed) {
+            full = std::move(path);
+            return fd;
+        }
+    }
+    return -1;
 }
 
 void FileUtils::refuseContentCopy(const std::string& name) {
@@ -135,17 +178,11 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
 namespace {
 
-// The whole file into `out`: its size from fstat, then one read (more only when the file grows
-// while it is read, or tells no size). The buffer is the answer's own, so nothing is copied
-// after the read. false, with a log line, when it cannot be opened or read.
+// The rest of an open file into `out`: its size from fstat, then one read (more only when the
+// file grows while it is read, or tells no size). The buffer is the answer's own, so nothing
+// is copied after the read. Closes the file; false, with a log line, when a read fails.
 template <class Buffer>
-bool readWhole(const std::string& full, Buffer& out, std::atomic<uint64_t>& calls) {
-    calls.fetch_add(1, std::memory_order_relaxed);
-    const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        log("[FileUtils] cannot open \"" + full + "\"");
-        return false;
-    }
+bool readWhole(int fd, const std::string& full, Buffer& out) {
     struct stat st {};
     const bool sized = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     // One byte more than the size: a read that fills it means the file grew.
@@ -170,19 +207,37 @@ bool readWhole(const std::string& full, Buffer& out, std::atomic<uint64_t>& call
 
 }  // namespace
 
+// Opening is the lookup: each search folder is tried with one open, so the copy found is read
+// with the calls a plain read of its path makes.
+template <class Buffer>
+bool FileUtils::readInto(const std::string& name, Buffer& out) const {
+    if (name.empty()) {
+        log("[FileUtils] file not found: \"\"");
+        return false;
+    }
+    std::string full;
+    bool failed = false;
+    const int fd = openFirst(name, full, failed);
+    if (fd < 0) {
+        if (failed)
+            log("[FileUtils] cannot open \"" + full + "\"");
+        else
+            log("[FileUtils] file not found: \"" + name + "\"");
+        return false;
+    }
+    fileSystemCalls_.fetch_add(1, std::memory_order_relaxed);
+    return readWhole(fd, full, out);
+}
+
 std::optional<std::vector<uint8_t>> FileUtils::readBytes(const std::string& name) const {
-    const std::string full = fullPathForFilename(name);
-    if (full.empty()) return std::nullopt;
     std::vector<uint8_t> data;
-    if (!readWhole(full, data, fileSystemCalls_)) return std::nullopt;
+    if (!readInto(name, data)) return std::nullopt;
     return data;
 }
 
 std::optional<std::string> FileUtils::readText(const std::string& name) const {
-    const std::string full = fullPathForFilename(name);
-    if (full.empty()) return std::nullopt;
     std::string text;
-    if (!readWhole(full, text, fileSystemCalls_)) return std::nullopt;
+    if (!readInto(name, text)) return std::nullopt;
     return text;
 }
 

@@ -87,6 +87,12 @@ private:
     std::string dataRoot_;
     std::vector<std::string> searchPaths_;
     std::set<std::string> refused_;
+    // Opens the first copy of a relative name the search paths hold (a regular file); -1
+    // when none, with `full` its path otherwise. `failed` is set when a copy exists but
+    // cannot be opened.
+    int openFirst(const std::string& name, std::string& full, bool& failed) const;
+    template <class Buffer>
+    bool readInto(const std::string& name, Buffer& out) const;
     // Atomic: the texture loader's thread and the patch installer read and write files too.
     std::atomic<uint64_t> generation_{0};
     mutable std::atomic<uint64_t> fileSystemCalls_{0};

@@ -47,17 +47,62 @@ bool decimal_text(const std::string& s, int64_t& out) {
     return true;
 }
 
+// Appends the path from `node` down to `target` (members ".key", entries "[i]"); false when
+// the target is not below the node.
+bool path_below(const nlohmann::json& node, const nlohmann::json* target, std::string& path) {
+    if (&node == target) return true;
+    const size_t length = path.size();
+    if (node.is_object()) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if (!path.empty()) path += '.';
+            path += it.key();
+            if (path_below(it.value(), target, path)) return true;
+            path.resize(length);
+        }
+    } else if (node.is_array()) {
+        for (size_t i = 0; i < node.size(); ++i) {
+            path += '[' + std::to_string(i) + ']';
+            if (path_below(node[i], target, path)) return true;
+            path.resize(length);
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 KzDataRecord::KzDataRecord(std::string file, const nlohmann::json& value, std::string path)
-    : file_(std::make_shared<const std::string>(std::move(file))), value_(&value), path_(std::move(path)) {}
+    : origin_(std::make_shared<const Origin>(Origin{std::move(file), &value, std::move(path)})),
+      value_(&value) {}
 
-KzDataRecord::KzDataRecord(std::shared_ptr<const std::string> file, const nlohmann::json* value,
-                           std::string path)
-    : file_(std::move(file)), value_(value), path_(std::move(path)) {}
+const std::string& KzDataRecord::path() const {
+    if (!path_known_) {
+        path_ = origin_->base;
+        if (!path_below(*origin_->root, value_, path_)) path_ = origin_->base;
+        path_known_ = true;
+    }
+    return path_;
+}
+
+std::string KzDataRecord::sub_path(std::string_view key) const {
+    const std::string& here = path();
+    return here.empty() ? std::string(key) : here + "." + std::string(key);
+}
+
+std::string KzDataRecord::sub_path(size_t index) const {
+    return path() + "[" + std::to_string(index) + "]";
+}
+
+int64_t KzDataRecord::key_of(const std::string& key_text, const KzDataRecord& row) {
+    int64_t key = 0;
+    if (decimal_text(key_text, key)) return key;
+    if (auto resolved = KzIdConst::resolve(key_text)) return *resolved;
+    // Not a key: the error names the row.
+    return KzDataRecord(row.file(), nlohmann::json(key_text), row.path()).as_key();
+}
 
 void KzDataRecord::fail(const std::string& what) const {
-    throw KzDataError(*file_, path_, what);
+    throw KzDataError(origin_->file, path(), what);
 }
 
 size_t KzDataRecord::size() const {
@@ -142,19 +187,18 @@ bool KzDataRecord::has(std::string_view key) const {
 }
 
 KzDataRecord KzDataRecord::field(std::string_view key) const {
-    const std::string sub = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
     if (!value_->is_object()) fail(std::string("expected a record, found ") + kind_of(*value_));
     auto it = value_->find(key);
-    if (it == value_->end()) throw KzDataError(*file_, sub, "missing");
-    return KzDataRecord(file_, &*it, sub);
+    if (it == value_->end()) throw KzDataError(origin_->file, sub_path(key), "missing");
+    return KzDataRecord(origin_, &*it);
 }
 
 KzDataRecord KzDataRecord::at(size_t i) const {
-    const std::string sub = path_ + "[" + std::to_string(i) + "]";
     if (!value_->is_array()) fail(std::string("expected a list, found ") + kind_of(*value_));
     if (i >= value_->size())
-        throw KzDataError(*file_, sub, "missing (list has " + std::to_string(value_->size()) + ")");
-    return KzDataRecord(file_, &(*value_)[i], sub);
+        throw KzDataError(origin_->file, sub_path(i),
+                          "missing (list has " + std::to_string(value_->size()) + ")");
+    return KzDataRecord(origin_, &(*value_)[i]);
 }
 
 const KzDataRecord& KzDataRecord::require_array(long count) const {
@@ -179,9 +223,8 @@ void KzDataRecord::for_each(const std::function<void(const KzDataRecord&)>& fn) 
 void KzDataRecord::for_each_member(
     const std::function<void(const std::string& key, const KzDataRecord&)>& fn) const {
     require_object();
-    for (auto it = value_->begin(); it != value_->end(); ++it) {
-        fn(it.key(), KzDataRecord(file_, &it.value(), path_.empty() ? it.key() : path_ + "." + it.key()));
-    }
+    for (auto it = value_->begin(); it != value_->end(); ++it)
+        fn(it.key(), KzDataRecord(origin_, &it.value()));
 }
 
 std::optional<int64_t> KzDataRecord::optional_int(std::string_view key) const {

@@ -4,6 +4,8 @@
 // Table loaders read each row through it; nothing they build escapes when a read fails.
 //
 // The view borrows the JSON value: the document must outlive every record made from it.
+// A record's path is worked out from the document only when it is asked for (an error, a key
+// record), so reading a table builds no path texts.
 //
 // Whole numbers are JSON integers (a real with no fraction, 2.0, is accepted too); "id"
 // reads accept a whole number or the name of an id constant (KzIdConst). Flags accept
@@ -24,9 +26,13 @@ public:
     KzDataRecord(std::string file, const nlohmann::json& value, std::string path = {});
 
     const nlohmann::json& json() const { return *value_; }
-    const std::string& file() const { return *file_; }
+    const std::string& file() const { return origin_->file; }
     // "" for the document itself, else "key.sub[2]".
-    const std::string& path() const { return path_; }
+    const std::string& path() const;
+
+    // The row key of a member named `key_text` of a table record (the member is `row`): a
+    // decimal whole number, else a defined constant's name; anything else fails, naming the row.
+    static int64_t key_of(const std::string& key_text, const KzDataRecord& row);
 
     bool is_object() const { return value_->is_object(); }
     bool is_array() const { return value_->is_array(); }
@@ -88,8 +94,19 @@ public:
     [[noreturn]] void fail(const std::string& what) const;
 
 private:
-    KzDataRecord(std::shared_ptr<const std::string> file, const nlohmann::json* value, std::string path);
-    std::shared_ptr<const std::string> file_;
+    // What every record of one document shares: the file, the document and its own path.
+    struct Origin {
+        std::string file;
+        const nlohmann::json* root;
+        std::string base;
+    };
+    KzDataRecord(std::shared_ptr<const Origin> origin, const nlohmann::json* value)
+        : origin_(std::move(origin)), value_(value) {}
+    // The path of a member or entry of this value.
+    std::string sub_path(std::string_view key) const;
+    std::string sub_path(size_t index) const;
+    std::shared_ptr<const Origin> origin_;
     const nlohmann::json* value_;
-    std::string path_;
+    mutable std::string path_;
+    mutable bool path_known_ = false;
 };

@@ -38,7 +38,7 @@ public:
         const KzDataRecord& document, const std::function<Row(const KzDataRecord&, int64_t key)>& parse_row) {
         Rows rows;
         document.require_object().for_each_member([&](const std::string& key_text, const KzDataRecord& rec) {
-            const int64_t key = KzDataRecord(document.file(), nlohmann::json(key_text), rec.path()).as_key();
+            const int64_t key = KzDataRecord::key_of(key_text, rec);
             if (!rows.emplace(key, parse_row(rec, key)).second)
                 rec.fail("second row under key " + std::to_string(key));
         });

@@ -11,9 +11,8 @@ const KzDefineModuleRegistrar define_reg("define_banquet");
 template <class V, class Read>
 std::map<int64_t, V> indexed(const KzDataRecord& obj, Read read) {
     std::map<int64_t, V> out;
-    obj.require_object().for_each_member([&](const std::string& key, const KzDataRecord& v) {
-        out[KzDataRecord(obj.file(), nlohmann::json(key), v.path()).as_key()] = read(v);
-    });
+    obj.require_object().for_each_member(
+        [&](const std::string& key, const KzDataRecord& v) { out[KzDataRecord::key_of(key, v)] = read(v); });
     return out;
 }
 

@@ -47,7 +47,7 @@ std::vector<KzDramaStep> parse_steps(const KzDataRecord& list) {
 const KzDataModuleRegistrar<KzPropDramas> reg("prop_dramas", {}, [](const KzDataRecord& doc) {
     std::map<int64_t, KzDramaRecord> rows;
     doc.require_object().for_each_member([&](const std::string& key_text, const KzDataRecord& r) {
-        const int64_t key = KzDataRecord(doc.file(), nlohmann::json(key_text), r.path()).as_key();
+        const int64_t key = KzDataRecord::key_of(key_text, r);
         KzDramaRecord rec;
         rec.begins = parse_steps(r.field("begins"));
         rec.ends = parse_steps(r.field("ends"));

@@ -60,6 +60,55 @@ TEST_F(FileUtilsTest, MissingFileIsLoggedAndEmpty) {
     EXPECT_TRUE(logs.contains("res/none.png"));
 }
 
+// Reads find the same copy the lookup finds, whole (files larger than any first guess, empty
+// ones), and a folder named like the file is not taken for it.
+TEST_F(FileUtilsTest, ReadsTakeTheFirstRegularCopyWhole) {
+    auto& fu = FileUtils::instance();
+    std::string big;
+    for (int i = 0; i < 100000; ++i) big += char('a' + i % 26);
+    write(root_ / "res/res/big.txt", big);
+    write(root_ / "res/res/empty.txt", "");
+    fs::create_directories(fs::path(fu.contentPath()) / "res/shadow.txt");  // a folder, not a copy
+    write(root_ / "res/res/shadow.txt", "packaged");
+
+    EXPECT_EQ(fu.readText("res/big.txt").value(), big);
+    EXPECT_EQ(fu.readBytes("res/big.txt").value().size(), big.size());
+    EXPECT_EQ(fu.readText("res/empty.txt").value(), "");
+    EXPECT_EQ(fu.readText("res/shadow.txt").value(), "packaged");
+    EXPECT_EQ(fu.findFile("res/shadow.txt"), fu.resourceRoot() + "res/shadow.txt");
+    EXPECT_EQ(fu.readText((root_ / "res/res/big.txt").string()).value(), big);  // by full path
+}
+
+// A lookup cache searches the disk once per name, found or missing, until the lookups change:
+// new search paths, or files installed behind the file layer's back.
+TEST_F(FileUtilsTest, LookupCacheProbesOncePerNameUntilTheLookupsChange) {
+    auto& fu = FileUtils::instance();
+    write(root_ / "res/res/here.txt", "x");
+    engine::FileLookupCache cache;
+    bool firstMiss = true;
+    EXPECT_EQ(cache.find("res/here.txt", &firstMiss), fu.resourceRoot() + "res/here.txt");
+    EXPECT_FALSE(firstMiss);
+    EXPECT_EQ(cache.find("res/later.txt", &firstMiss), "");
+    EXPECT_TRUE(firstMiss);
+
+    const auto calls = fu.fileSystemCalls();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(cache.find("res/here.txt"), fu.resourceRoot() + "res/here.txt");
+        EXPECT_EQ(cache.find("res/later.txt", &firstMiss), "");
+        EXPECT_FALSE(firstMiss);  // reported once
+    }
+    EXPECT_EQ(fu.fileSystemCalls(), calls);
+
+    write(root_ / "res/res/later.txt", "y");
+    fu.noteFilesChanged();
+    EXPECT_EQ(cache.find("res/later.txt"), fu.resourceRoot() + "res/later.txt");
+
+    // Another resource root: the name answers from there.
+    write(root_ / "other/res/here.txt", "z");
+    fu.setResourceRoot((root_ / "other").string());
+    EXPECT_EQ(cache.find("res/here.txt"), fu.resourceRoot() + "res/here.txt");
+}
+
 TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
     fs::path target = root_ / "w/deep/file.txt";
     ASSERT_TRUE(FileUtils::writeFileAtomic(target.string(), "first"));

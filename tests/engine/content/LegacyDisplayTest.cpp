@@ -184,6 +184,29 @@ TEST_F(BattleClip, FramesProgramsCloneAndErrors) {
     EXPECT_THROW(sprite->runAction(LegacyAnimate::create()), korin::AssertionError);  // no rate
 }
 
+// Every fighter's clip has frames of its own; a missing name is still one line for the run,
+// and a frame filed later (its sheet loaded) is shown from then on.
+TEST_F(BattleClip, AMissingFrameIsReportedOnceForAllClipsAndFoundOnceFiled) {
+    LogCapture logs;
+    const std::string name = "late_frame_of_every_fighter";
+    std::vector<std::shared_ptr<legacy::LegacyFrame>> frames;
+    for (int i = 0; i < 3; ++i) {
+        frames.push_back(LegacyFrame::create(name, 0, 0));
+        EXPECT_EQ(frames.back()->findSpriteFrame(), nullptr);
+        EXPECT_EQ(frames.back()->findSpriteFrame(), nullptr);
+    }
+    int lines = 0;
+    for (const auto& line : logs.lines()) lines += line.find(name) != std::string::npos;
+    EXPECT_EQ(lines, 1);
+
+    auto tex = Texture::createWithPixels(4, 4, std::vector<uint8_t>(64, 255), "late");
+    auto late = SpriteFrame::create(tex, Rect(0, 0, 4, 4));
+    SpriteFrameCache::instance().addSpriteFrame(late, name);
+    for (const auto& f : frames) EXPECT_EQ(f->findSpriteFrame(), late);
+    SpriteFrameCache::instance().removeSpriteFrameByName(name);
+    for (const auto& f : frames) EXPECT_EQ(f->findSpriteFrame(), nullptr);
+}
+
 TEST(LegacyScrollView, ClipsToItsViewSize) {
     TestDriver driver;
     auto view = legacy::LegacyScrollView::create(Size(120, 80));
