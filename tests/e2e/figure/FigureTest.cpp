@@ -38,6 +38,7 @@
 #include "src/legacy/Stove/KzStoveView.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
 #include "tests/e2e/harness/LocalServers.hpp"
+#include "tests/e2e/harness/TownRoad.hpp"
 #include "tests/tools/TestClient.hpp"
 #include "tests/tools/WorldSeed.hpp"
 
@@ -113,18 +114,7 @@ protected:
     }
 
     void enter_town() {
-        ASSERT_TRUE(client.boot(servers.webRoot()));
-        ASSERT_TRUE(
-            client.runUntil([&] { return client.findCaption("确定") != nullptr; }, "the announcement board"));
-        ASSERT_TRUE(client.tapCaption("确定"));
-        ASSERT_TRUE(
-            client.runUntil([&] { return client.find("name_input") != nullptr; }, "the login screen"));
-        ASSERT_TRUE(client.typeInto("name_input", "wukong"));
-        ASSERT_TRUE(client.tap("select_server_btn_"));
-        ASSERT_TRUE(
-            client.runUntil([&] { return client.findCaption("花果山") != nullptr; }, "the server list"));
-        ASSERT_TRUE(client.tapCaption("花果山"));
-        ASSERT_TRUE(client.tap("select_login_btn_"));
+        ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
         ASSERT_TRUE(client.runUntil(
             [&] {
                 auto mng = kz_scene_mng();
