@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "tools/gameserver/world/Context.hpp"
+#include "tools/gameserver/world/Counters.hpp"
 #include "tools/gameserver/world/Items.hpp"
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/Store.hpp"
@@ -97,6 +99,37 @@ public:
     std::optional<tools::world::items::Item> worn(int64_t role, int slot) {
         return tools::world::items::at(store_, role, tools::world::items::kEquip, slot);
     }
+    // The role's gold (the currency refreshes and speed-ups are paid in).
+    void gold(int64_t role, int64_t gold) {
+        write([&] { store_.exec("UPDATE role SET gold = ? WHERE id = ?", gold, role); });
+    }
+    // Today's daily quest of the role: finished today, the current kind and its status.
+    void daily(int64_t role, int finishNum, int kind, int status) {
+        write([&] {
+            store_.exec(
+                "INSERT OR REPLACE INTO role_daily_quest (role_id, day, finish_num, kind, status) "
+                "VALUES (?, ?, ?, ?, ?)",
+                role, tools::world::counters::dayOf(tools::world::Context::now()), finishNum, kind, status);
+        });
+    }
+    // The Unix second the role's practice time counts from.
+    void practiceSince(int64_t role, int64_t since) {
+        write([&] {
+            store_.exec("INSERT OR REPLACE INTO role_practice (role_id, since) VALUES (?, ?)", role, since);
+        });
+    }
+    // A sweep that runs: total runs, runs done, seconds a run, started at.
+    void hook(int64_t role, int64_t stage, int total, int done, int period, int64_t started) {
+        write([&] {
+            store_.exec(
+                "INSERT OR REPLACE INTO role_hook (role_id, stage_id, total, done, period, started) "
+                "VALUES (?, ?, ?, ?, ?, ?)",
+                role, stage, static_cast<int64_t>(total), static_cast<int64_t>(done),
+                static_cast<int64_t>(period), started);
+        });
+    }
+    // One number of the stored state, the query taking the role id; -1 for none.
+    int64_t number(const std::string& sql, int64_t role) { return store_.number(sql, role).value_or(-1); }
     void stage(int64_t role, int64_t stage, int64_t rank) {
         write([&] {
             tools::world::stages::put(store_, role, tools::world::StageEntry{stage, rank, 0, 1, 0});

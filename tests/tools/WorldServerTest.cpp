@@ -11,14 +11,17 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
+#include "src/legacy/Data/prop_daily_task.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
+#include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "tests/tools/ChildProcess.hpp"
@@ -27,6 +30,7 @@
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/Store.hpp"
 #include "tools/gameserver/world/World.hpp"
+#include "tools/gameserver/world/handlers/WorldEntry.hpp"
 
 namespace {
 
@@ -1648,3 +1652,266 @@ TEST_F(WorldGrowthTest, TheCostumeIsKeptAndMalformedGrowthRequestsAreRefused) {
 }
 
 }  // namespace
+
+// ---- quests, daily quests, sweeps and practice ----
+
+class WorldQuestTest : public WorldTownTest {
+protected:
+    // A request answered with a hint refusal; the refusal's text.
+    std::string refused(TestClient& c, uint16_t type, std::vector<Field> fields = {}) {
+        c.send(type, fields);
+        return expectHint(c);
+    }
+    static uint32_t npcObject(int64_t npc) { return tools::world::objectIdOfNpc(npc); }
+    // The account's role logged in on a new link and its join asked for; the join's packets
+    // are left to read.
+    std::unique_ptr<TestClient> join(const std::string& account) {
+        auto c = connect();
+        const auto roles = roleList(*c, account);
+        EXPECT_EQ(roles.size(), 1u);
+        if (roles.empty()) return c;
+        c->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str(account)});
+        EXPECT_TRUE(gameStart(*c));
+        c->send(PT_JOIN_GAME);
+        return c;
+    }
+    // ST_DAILY_QUEST_UPDATE as (finished, kind, status).
+    std::tuple<uint32_t, uint32_t, uint32_t> dailyState(TestClient& c) {
+        auto p = expectNext(c, ST_DAILY_QUEST_UPDATE);
+        if (!p) return {};
+        const uint32_t n = p->readUint(), kind = p->readUint(), status = p->readUint();
+        EXPECT_EQ(p->remaining(), 0u);
+        return {n, kind, status};
+    }
+    // Reads past the value updates of a reward until the packet of that type.
+    std::unique_ptr<Answer> after(TestClient& c, uint16_t type) {
+        for (int i = 0; i < 20; ++i) {
+            auto p = c.receive(2000ms);
+            if (!p) break;
+            if (p->getType() == type) return std::make_unique<Answer>(std::move(*p));
+        }
+        ADD_FAILURE() << protocol::name(type) << " never came";
+        return nullptr;
+    }
+};
+
+TEST_F(WorldQuestTest, QuestRequestsAreRefusedOutsideTheirRules) {
+    auto w = seed();
+    const int64_t id = w.role("tang", "唐僧", 1, kFirstTown, 20, 12);
+    w.finished(id, 1);
+    w.quest(id, 3, 0, 0);
+    auto c = play("tang");
+    const uint32_t npc = npcObject(101);
+    struct Case {
+        const char* what;
+        uint16_t type;
+        std::vector<Field> fields;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {"no such quest", PT_ACCEPT_QUEST, {Field::u32(npc), Field::u32(99999)}, "任务不存在"},
+        {"an NPC that does not give it",
+         PT_ACCEPT_QUEST,
+         {Field::u32(npcObject(102)), Field::u32(2)},
+         "请到任务NPC处"},
+        {"a main quest already finished", PT_ACCEPT_QUEST, {Field::u32(npc), Field::u32(1)}, "任务已完成"},
+        {"an accepted quest again", PT_ACCEPT_QUEST, {Field::u32(npc), Field::u32(3)}, "任务已接受"},
+        {"a main quest ahead of the line",
+         PT_ACCEPT_QUEST,
+         {Field::u32(npc), Field::u32(4)},
+         "请先完成前面的任务"},
+        {"the next quest below its level", PT_ACCEPT_QUEST, {Field::u32(npc), Field::u32(2)}, "等级不足"},
+        {"handing in a quest not accepted",
+         PT_COMPLETE_QUEST,
+         {Field::u32(npc), Field::u32(2)},
+         "任务未接受"},
+        {"handing in a quest under way", PT_COMPLETE_QUEST, {Field::u32(npc), Field::u32(3)}, "任务尚未完成"},
+        {"giving up a quest not accepted", PT_CANCEL_QUEST, {Field::u32(2)}, "任务未接受"},
+        {"giving up no such quest", PT_CANCEL_QUEST, {Field::u32(99999)}, "任务不存在"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(refused(*c, k.type, k.fields), k.why) << k.what;
+    // Nothing of it was stored: quest 3 is still under way, quest 2 not accepted.
+    EXPECT_EQ(w.questState(id, 3), std::make_pair(0, 0));
+    EXPECT_EQ(w.questState(id, 2), std::make_pair(-1, -1));
+    // A quest request before the role has joined the world.
+    auto d = connect();
+    EXPECT_EQ(refused(*d, PT_ACCEPT_QUEST, {Field::u32(npc), Field::u32(2)}), "请先进入游戏");
+}
+
+TEST_F(WorldQuestTest, DailyQuestsRunTenADayForTheRewardsOfTheLevel) {
+    auto w = seed();
+    const int64_t low = w.role("zhu", "猪八戒", 1, 102, 20, 12);  // out of the other's view
+    const int64_t id = w.role("sha", "沙僧", 2, kFirstTown, 21, 12);
+    w.level(low, 49);
+    w.level(id, 55);
+    w.gold(id, 150);
+    auto young = play("zhu");
+    EXPECT_EQ(refused(*young, PT_DAILY_QUEST_UPDATE), "日常任务尚未开启");
+
+    // From level 50 the join reports the day's state: the first quest offered.
+    auto c = join("sha");
+    ASSERT_TRUE(after(*c, ST_ALL_NPC));
+    EXPECT_EQ(dailyState(*c), std::make_tuple(0u, 7u, 2u));
+
+    struct Step {
+        const char* what;
+        uint16_t request;
+        const char* why;  // the refusal, or nothing for an answer
+        std::tuple<uint32_t, uint32_t, uint32_t> state;
+    };
+    const std::vector<Step> steps{
+        {"claimed before it is done", PT_DAILY_QUEST_FINISH, "日常任务尚未完成", {}},
+        {"given up before it is accepted", PT_DAILY_QUEST_GIVEUP, "没有进行中的日常任务", {}},
+        {"a new set while quests are left", PT_DAILY_QUEST_REFRERSH, "今天的日常任务还没有完成", {}},
+        {"accepted", PT_DAILY_QUEST_ACCEPT, nullptr, {0, 7, 1}},
+        {"accepted twice", PT_DAILY_QUEST_ACCEPT, "没有可接的日常任务", {}},
+        {"given up", PT_DAILY_QUEST_GIVEUP, nullptr, {0, 7, 2}},
+        {"accepted again", PT_DAILY_QUEST_ACCEPT, nullptr, {0, 7, 1}},
+    };
+    for (const auto& s : steps) {
+        if (s.why) {
+            EXPECT_EQ(refused(*c, s.request), s.why) << s.what;
+        } else {
+            c->send(s.request);
+            EXPECT_EQ(dailyState(*c), s.state) << s.what;
+        }
+    }
+    // Done (as a stage pass leaves it), the claim pays the day's first reward of level 55.
+    const auto* reward = propDailyTask().get(55);
+    ASSERT_TRUE(reward);
+    w.daily(id, 0, 7, 3);
+    const int64_t silver = w.silver(id);
+    c->send(PT_DAILY_QUEST_FINISH);
+    auto state = after(*c, ST_DAILY_QUEST_UPDATE);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->readUint(), 1u);
+    state->readUint();
+    EXPECT_EQ(state->readUint(), 2u) << "the second quest is offered";
+    EXPECT_EQ(seed().silver(id), silver + reward->Silver[0]);
+
+    // The tenth claim ends the day's set; a new set costs 100 gold, which the role has once.
+    w.daily(id, 9, 7, 3);
+    c->send(PT_DAILY_QUEST_FINISH);
+    state = after(*c, ST_DAILY_QUEST_UPDATE);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->readUint(), 10u);
+    state->readUint();
+    EXPECT_EQ(state->readUint(), 4u);
+    c->send(PT_DAILY_QUEST_REFRERSH);
+    state = after(*c, ST_DAILY_QUEST_UPDATE);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->readUint(), 0u);
+    EXPECT_EQ(seed().roleValue(id, "gold"), 50);
+    w.daily(id, 10, 7, 4);
+    EXPECT_EQ(refused(*c, PT_DAILY_QUEST_REFRERSH), "元宝不足");
+}
+
+TEST_F(WorldQuestTest, ASweepRunsOnTheClockAndIsResumedAfterTheLogin) {
+    auto w = seed();
+    const int64_t id = w.role("niu", "牛魔王", 1, kFirstTown, 20, 12);
+    w.power(id, 12);
+    w.values(id, 0, 1);  // VIP: a run a second
+    auto c = play("niu");
+    struct Case {
+        const char* what;
+        uint32_t stage, runs;
+        const char* why;
+    };
+    const std::vector<Case> refusals{
+        {"a stage not passed", 10101, 1, "通关后才能扫荡"},
+        {"a mode battle", 10001, 1, "此副本不能扫荡"},
+    };
+    for (const auto& k : refusals)
+        EXPECT_EQ(refused(*c, PT_HOOK_START, {Field::u32(k.stage), Field::u32(k.runs)}), k.why) << k.what;
+    w.stage(id, 10101, 1);
+    EXPECT_EQ(refused(*c, PT_HOOK_START, {Field::u32(10101), Field::u32(0)}), "请选择扫荡次数");
+    EXPECT_EQ(refused(*c, PT_HOOK_START, {Field::u32(10101), Field::u32(3)}), "体力不足") << "15 of 12 power";
+
+    c->send(PT_HOOK_OPEN, {Field::u32(10101)});
+    EXPECT_TRUE(expectNext(*c, ST_HOOK_OPEN));
+    c->send(PT_HOOK_START, {Field::u32(10101), Field::u32(2)});
+    EXPECT_TRUE(expectNext(*c, ST_HOOK_START));
+    EXPECT_EQ(refused(*c, PT_HOOK_START, {Field::u32(10101), Field::u32(1)}), "正在扫荡中");
+    // A run asked for before it is due waits for the clock.
+    w.hook(id, 10101, 2, 0, 1, tools::world::Context::now() + 30);
+    c->send(PT_HOOK_DO);
+    c->send(PT_PING);
+    EXPECT_TRUE(expectNext(*c, SPT_PING)) << "nothing answers an early run";
+    // Due: the run pays the stage's amounts for 5 power.
+    w.hook(id, 10101, 2, 0, 1, tools::world::Context::now() - 1);
+    const auto* stage = propStage().get(10101);
+    c->send(PT_HOOK_DO);
+    auto line = expectNext(*c, ST_HOOK_BATTLE_INFO);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->readUint(), 10101u);
+    EXPECT_EQ(line->readUint(), 1u);
+    EXPECT_EQ(line->readUint(), static_cast<uint32_t>(stage->Gold_1));
+    EXPECT_EQ(line->readUint(), static_cast<uint32_t>(stage->Xiuwei_1));
+    EXPECT_EQ(line->readUint(), static_cast<uint32_t>(stage->StageExp_1));
+    EXPECT_EQ(seed().roleValue(id, "power"), 7);
+    // The second run, asked for a second early, comes when it is due; the sweep ends with it.
+    c->send(PT_HOOK_DO);
+    line = after(*c, ST_HOOK_BATTLE_INFO);
+    ASSERT_TRUE(line);
+    line->readUint();
+    EXPECT_EQ(line->readUint(), 2u);
+    EXPECT_TRUE(after(*c, ST_HOOK_FINISH));
+    EXPECT_EQ(seed().roleValue(id, "power"), 2);
+
+    // A new login reports a sweep still running, with the runs left counted from the login.
+    c.reset();
+    w.power(id, 50);
+    w.hook(id, 10101, 3, 1, 60, tools::world::Context::now() - 100);
+    auto d = join("niu");
+    auto query = after(*d, ST_HOOK_QUERY);
+    ASSERT_TRUE(query);
+    EXPECT_EQ(query->readUint(), 10101u);
+    EXPECT_EQ(query->readUint(), 3u);
+    EXPECT_EQ(query->readUint(), 1u);
+    EXPECT_NEAR(static_cast<double>(query->readUint()),
+                static_cast<double>(tools::world::Context::now() - 60), 2);
+    // The speed-up runs what is left at once for a gold piece a whole minute left, and finishes.
+    EXPECT_EQ(refused(*d, PT_HOOK_SPEED_UP), "元宝不足") << "two minutes left";
+    w.gold(id, 10);
+    d->send(PT_HOOK_SPEED_UP);
+    for (uint32_t run : {2u, 3u}) {
+        line = after(*d, ST_HOOK_BATTLE_INFO);
+        ASSERT_TRUE(line);
+        line->readUint();
+        EXPECT_EQ(line->readUint(), run);
+    }
+    EXPECT_TRUE(after(*d, ST_HOOK_FINISH));
+    EXPECT_EQ(seed().roleValue(id, "gold"), 8);
+    EXPECT_EQ(seed().number("SELECT COUNT(*) FROM role_hook WHERE role_id = ?", id), 0);
+    EXPECT_EQ(refused(*d, PT_HOOK_SPEED_UP), "没有进行中的扫荡");
+}
+
+TEST_F(WorldQuestTest, PracticeTimeCountsOnTheClockUpToTheCapAndIsDrawn) {
+    auto w = seed();
+    const int64_t id = w.role("hong", "红孩儿", 3, kFirstTown, 20, 12);
+    w.level(id, 35);
+    auto c = play("hong");
+    const auto practice = [&] {
+        c->send(PT_PRACTICE_TIME);
+        auto p = expectNext(*c, ST_PRACTICE_TIME);
+        return p ? p->readUint() : 0u;
+    };
+    const int64_t now = tools::world::Context::now();
+    w.practiceSince(id, now - 300);
+    EXPECT_NEAR(practice(), 300, 2);
+    EXPECT_EQ(refused(*c, PT_DRAW_PRACTICE_EXP), "你当前修炼时间不足十分钟，暂时无法领取经验");
+    w.practiceSince(id, now - 100000);
+    EXPECT_EQ(practice(), 5u * 3600) << "VIP 0 keeps five hours";
+    // Drawn: 300 minutes at level 35's rate; the time starts again.
+    const int64_t level = w.roleValue(id, "level"), exp = w.roleValue(id, "exp");
+    c->send(PT_DRAW_PRACTICE_EXP);
+    auto time = after(*c, ST_PRACTICE_TIME);
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->readUint(), 0u);
+    // A fresh reader: the seed's own statements keep the snapshot they read.
+    auto now_stored = seed();
+    EXPECT_TRUE(now_stored.roleValue(id, "level") > level ||
+                now_stored.roleValue(id, "exp") == exp + 300 * 520)
+        << "300 minutes at 520 a minute";
+    EXPECT_LE(practice(), 2u);
+}

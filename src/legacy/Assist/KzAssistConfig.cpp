@@ -12,6 +12,7 @@
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginFrames.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Practice/KzPracticeController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 
 namespace {
@@ -54,7 +55,7 @@ void open_shop() {
 }
 
 void open_practice() {
-    log_assist("open_practice: the practice window is not built yet");
+    if (auto practice = kz_practice_controller()) practice->open_practice();
 }
 
 void open_gm() {

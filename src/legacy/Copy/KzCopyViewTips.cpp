@@ -10,6 +10,7 @@
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Hook/KzHookController.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerView.hpp"
 #include "src/legacy/LegacyCompat.hpp"
@@ -139,7 +140,7 @@ void KzCopyViewTips::config_normal_copy(const KzStageRecord& stage) {
         "扫荡",
         [stage_id] {
             remove_tips();
-            log_tips("open_view of the sweep for stage " + std::to_string(stage_id));
+            if (auto hook = kz_hook_controller()) hook->open_view(static_cast<int>(stage_id));
         },
         width_ / 2);
     // The stage the running main quest asks the player to clear cannot be swept.
@@ -147,6 +148,7 @@ void KzCopyViewTips::config_normal_copy(const KzStageRecord& stage) {
     const auto& main = quests ? quests->cur_main_quest_ : nullptr;
     const auto* main_row = main ? propQuest().get(main->id_) : nullptr;
     if (main_row && main_row->RunData[0] == static_cast<int64_t>(stage_id)) hook_btn_->set_enable(false);
+    if (hook_btn_->core_) hook_btn_->core_->setName("copy_tips_hook");
 
     const auto alive = life_token();
     enter_btn_ = button(

@@ -1,5 +1,7 @@
 #include "src/legacy/Quest/KzQuestBtn.hpp"
 
+#include <algorithm>
+
 #include "platform/engine/core/Node.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
 #include "src/legacy/Common/KzColor.hpp"
@@ -40,7 +42,12 @@ KzQuestBtn::KzQuestBtn(std::shared_ptr<KzQuestRecord> quest, std::function<void(
                                {size.width / 2 + 30 * res, size.height / 2}, KzColor::NORMAL,
                                std::make_pair(0.5, 0.5));
     if (label->core_) label->core_->setName("quest_btn_name");
-    add_sprite("frameui_dark_line_ct", {size.width / 2, 0}, std::make_pair(0.5, 0.0));
+    // The divider: a thin line along the bottom edge, across the entry.
+    auto line = add_sprite("frameui_dark_line_ct", {size.width / 2, 0}, std::make_pair(0.5, 0.0));
+    if (auto own = line->get_content_size(); own && own->width > 0 && own->height > 0) {
+        line->set_scaleX(size.width / own->width);
+        line->set_scaleY(std::min(1.0, 2 * res / own->height));
+    }
 }
 
 std::string KzQuestBtn::state_text(int state) {

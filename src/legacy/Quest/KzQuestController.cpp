@@ -23,6 +23,7 @@
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzPlayerSeams.hpp"
+#include "src/legacy/Quest/KzDailyQuestController.hpp"
 #include "src/legacy/Quest/KzNpcView.hpp"
 #include "src/legacy/Quest/KzQuestView.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
@@ -301,6 +302,15 @@ void KzQuestController::refresh_auto_quest() {
         entry = cur_branch_quest_;
         entry->type_ = QUEST_TYPE_BRANCH;
     }
+    // The daily entry takes the tracker from a main or branch quest only with the state 2.
+    auto daily = kz_daily_quest_controller();
+    if (auto day = daily ? daily->get_day_quest() : std::nullopt; day && (day->state == 2 || !entry)) {
+        entry = std::make_shared<KzQuestRecord>();
+        entry->type_ = QUEST_TYPE_DAY;
+        entry->name_ = day->name;
+        entry->state_ = day->state;
+        log_quest("queststr:" + day->name + " state:" + std::to_string(day->state));
+    }
     if (!entry) {
         auto players = player_mng();
         const auto& own = players ? players->get_player_owner_model() : nullptr;
@@ -483,6 +493,7 @@ void KzQuestController::open_quest_view() {
 
 void KzQuestController::close_quest_view() {
     if (auto view = std::move(quest_view_)) view->KzLayerView::close();
+    if (auto daily = kz_daily_quest_controller()) daily->close_daily_view();
 }
 
 void KzQuestController::fresh_quest_view_btn() {

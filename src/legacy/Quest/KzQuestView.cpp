@@ -13,6 +13,8 @@
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Quest/KzDailyQuestController.hpp"
+#include "src/legacy/Quest/KzDailyQuestView.hpp"
 #include "src/legacy/Quest/KzQuestBtn.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 
@@ -85,6 +87,14 @@ std::vector<std::shared_ptr<KzQuestRecord>> KzQuestView::set_quest_array() {
             out.push_back(quest);
         }
     }
+    auto daily = kz_daily_quest_controller();
+    if (auto day = daily ? daily->get_day_quest() : std::nullopt) {
+        auto entry = std::make_shared<KzQuestRecord>();
+        entry->type_ = QUEST_TYPE_DAY;
+        entry->name_ = day->name;
+        entry->state_ = day->state;
+        out.push_back(entry);
+    }
     return out;
 }
 
@@ -116,12 +126,51 @@ void KzQuestView::init_quest_list() {
         questbtn_arry_.push_back(button);
         y -= button->get_content_size().value_or(LegacySize{0, 60}).height;
     }
+    drop_daily_layer();
     if (!questbtn_arry_.empty()) {
         select(0);
-    } else if (quest_desc_layer_) {
-        quest_desc_layer_->remove_from_parent();
-        quest_desc_layer_.reset();
+    } else {
+        remove_desc_layer();
     }
+}
+
+void KzQuestView::remove_desc_layer() {
+    if (quest_desc_layer_) quest_desc_layer_->remove_from_parent();
+    quest_desc_layer_.reset();
+    giveup_btn_.reset();
+    goto_btn_.reset();
+}
+
+void KzQuestView::drop_daily_layer() {
+    if (!daily_layer_) return;
+    if (auto daily = kz_daily_quest_controller()) daily->close_daily_view();
+    daily_layer_->remove_from_parent();
+    daily_layer_.reset();
+}
+
+void KzQuestView::select_daily_quest() {
+    for (size_t i = 0; i < quest_array_.size(); ++i) {
+        if (quest_array_[i]->type_ != QUEST_TYPE_DAY) continue;
+        const auto& button = questbtn_arry_[i];
+        selectbg_->set_position(button->get_point_positionX(), button->get_point_positionY());
+        config_daily_quest_desc(quest_array_[i]);
+        return;
+    }
+    drop_daily_layer();
+    remove_desc_layer();
+}
+
+void KzQuestView::config_daily_quest_desc(const std::shared_ptr<KzQuestRecord>& quest) {
+    if (!quest) return;
+    if (daily_layer_) return;
+    remove_desc_layer();
+    quest_desc_layer_ = std::make_shared<KzLayer>();
+    add_child(quest_desc_layer_, 2);
+    const double res = g_res;
+    const LegacyPoint c = g_pos_center;
+    daily_layer_ = KzDailyQuestView::create({c.x + 20 * res, c.y + height_ / 2 - 100 * res});
+    add_child(daily_layer_, 3);
+    if (auto daily = kz_daily_quest_controller()) daily->set_view(daily_layer_);
 }
 
 void KzQuestView::select(size_t index) {
@@ -133,6 +182,11 @@ void KzQuestView::select(size_t index) {
 
 void KzQuestView::config_quest_desc(const std::shared_ptr<KzQuestRecord>& quest) {
     if (!quest) return;
+    drop_daily_layer();
+    if (quest->type_ == QUEST_TYPE_DAY) {
+        config_daily_quest_desc(quest);
+        return;
+    }
     const auto* row = propQuest().get(quest->id_);
     if (quest_desc_layer_) quest_desc_layer_->remove_from_parent();
     quest_desc_layer_ = std::make_shared<KzLayer>();
@@ -211,6 +265,7 @@ bool KzQuestView::touch_began(double x, double y) {
 }
 
 void KzQuestView::close() {
+    drop_daily_layer();
     auto controller = kz_quest_controller();
     if (controller && controller->quest_view_.get() == this) {
         controller->close_quest_view();

@@ -10,6 +10,7 @@
 
 struct KzQuestRecord;
 class KzQuestBtn;
+class KzDailyQuestView;
 
 class KzQuestView : public KzLayerView {
 public:
@@ -24,6 +25,10 @@ public:
     static std::vector<std::shared_ptr<KzQuestRecord>> set_quest_array();
     void init_quest_list();
     void config_quest_desc(const std::shared_ptr<KzQuestRecord>& quest);
+    // The daily entry shows the daily pane in place of a description.
+    void config_daily_quest_desc(const std::shared_ptr<KzQuestRecord>& quest);
+    // Selects the daily entry (the right side stays empty when the list has none).
+    void select_daily_quest();
     // The close button: closes through the quest controller.
     void close() override;
 
@@ -33,10 +38,13 @@ public:
     std::shared_ptr<KzSprite> selectbg_;
     std::shared_ptr<KzNode> quest_desc_layer_;
     std::shared_ptr<KzButton> giveup_btn_, goto_btn_;
+    std::shared_ptr<KzDailyQuestView> daily_layer_;
 
 private:
     KzQuestView();
     void build();
     void select(size_t index);
+    void drop_daily_layer();
+    void remove_desc_layer();
     bool touch_began(double x, double y);
 };

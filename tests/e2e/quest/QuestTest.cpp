@@ -9,22 +9,35 @@
 #include "src/legacy/Copy/KzCopyViewTips.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
+#include "src/legacy/Hook/KzHookController.hpp"
+#include "src/legacy/Hook/KzHookView.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerTop.hpp"
+#include "src/legacy/Layer/KzLayerUI.hpp"
+#include "src/legacy/Layer/KzUIQuest.hpp"
+#include "src/legacy/Layer/KzUISystemBar.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Practice/KzPracticeController.hpp"
+#include "src/legacy/Practice/KzPracticeView.hpp"
+#include "src/legacy/Quest/KzDailyQuestController.hpp"
+#include "src/legacy/Quest/KzDailyQuestView.hpp"
 #include "src/legacy/Quest/KzNpcView.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Quest/KzQuestView.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Update/KzDownLayer.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
 #include "tests/e2e/harness/LocalServers.hpp"
+#include "tests/e2e/harness/TownRoad.hpp"
 #include "tests/tools/WorldSeed.hpp"
 
 namespace {
@@ -50,29 +63,50 @@ protected:
 
     void enter_town() {
         ASSERT_TRUE(servers.start()) << servers.error();
-        ASSERT_TRUE(client.boot(servers.webRoot()));
+        ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
         ASSERT_TRUE(
-            client.runUntil([&] { return client.findCaption("确定") != nullptr; }, "the announcement board"));
-        ASSERT_TRUE(client.tapCaption("确定"));
-        ASSERT_TRUE(
-            client.runUntil([&] { return client.find("name_input") != nullptr; }, "the login screen"));
-        ASSERT_TRUE(client.typeInto("name_input", "wukong"));
-        ASSERT_TRUE(client.tap("select_server_btn_"));
-        ASSERT_TRUE(
-            client.runUntil([&] { return client.findCaption("花果山") != nullptr; }, "the server list"));
-        ASSERT_TRUE(client.tapCaption("花果山"));
-        ASSERT_TRUE(client.tap("select_login_btn_"));
-        ASSERT_TRUE(client.runUntil(
-            [&] {
-                auto mng = kz_scene_mng();
-                auto s = mng ? mng->get_current_scene() : nullptr;
-                auto map = KzLayerMap::current();
-                return s && s->scene_index_ == SCENE_GAME_CITY && s->get_scene_id() == TOWN &&
-                       !s->aoi_lock_ && map && map->player_owner_ && players()->get_npc_by_id(NPC);
-            },
-            "town 101 with its NPCs", 20));
+            client.runUntil([&] { return players()->get_npc_by_id(NPC) != nullptr; }, "town 101's NPCs"));
         quests_ = kz_quest_controller();
         ASSERT_TRUE(quests_);
+    }
+
+    // The town HUD, and the centre of a node on the screen.
+    static std::shared_ptr<KzLayerUI> hud() {
+        auto layers = kz_layer_mng();
+        return layers ? std::dynamic_pointer_cast<KzLayerUI>(layers->get_layer(SHOW_LAYER_UI)) : nullptr;
+    }
+    static engine::Vec2 on_screen(const KzNode& node) {
+        const LegacyPoint at = node.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+        const auto size = node.get_content_size().value_or(LegacySize{});
+        const auto anchor = node.get_anchor_point().value_or(LegacyPoint{0.5, 0.5});
+        return engine::Vec2(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height);
+    }
+    // A role at or above the later package's level is asked to download it on entering the
+    // town; the player takes the download and waits for it.
+    void download_later_package() {
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.findCaption("需要下载后续包才能进入游戏") != nullptr; },
+                            "the download question", 20));
+        ASSERT_TRUE(client.tapCaption("下载"));
+        ASSERT_TRUE(client.runUntil(
+            [&] {
+                auto layers = kz_layer_mng();
+                if (!layers || !layers->layer_top_) return false;
+                for (const auto& [raw, child] : layers->layer_top_->children())
+                    if (dynamic_cast<KzDownLayer*>(raw)) return false;
+                return client.findCaption("需要下载后续包才能进入游戏") == nullptr;
+            },
+            "the later package", 30));
+    }
+
+    // Waits for the network-wait overlay to go, so that the HUD takes touches.
+    ::testing::AssertionResult no_wait() {
+        return client.runUntil(
+            [&] {
+                auto layers = kz_layer_mng();
+                return layers && layers->layer_top_ && !layers->layer_top_->wait_layer_;
+            },
+            "the end of the network wait");
     }
 
     // Taps the NPC's figure where it stands on screen; the character walks up to it and the
@@ -208,6 +242,113 @@ TEST_F(QuestLine, TheQuestLogLeadsToTheQuestsStageInTheChooserAndIntoIt) {
             return s && s->get_scene_id() == static_cast<int>(stage);
         },
         "the stage's battle", 30));
+}
+
+TEST_F(QuestLine, TheDailyPaneOpensFromTheTrackerAndTheServerKeepsTheAccept) {
+    // Level 55, the main line done: the tracker shows the day's first daily quest.
+    kztest::WorldSeed seed(servers.gameData());
+    own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+    seed.level(own_, 55);
+    seed.finished(own_, 100000);
+    enter_town();
+    download_later_package();
+    auto daily = kz_daily_quest_controller();
+    ASSERT_TRUE(client.runUntil([&] { return daily->daily_status_.has_value(); }, "the daily state"));
+    ASSERT_TRUE(no_wait());
+    auto tracker = hud() ? hud()->ui_quest_ : nullptr;
+    ASSERT_TRUE(tracker);
+    ASSERT_TRUE(client.findCaption("通关副本")) << client.describeScreen();
+    ASSERT_TRUE(client.findCaption("(可接)"));
+    client.tapAt(on_screen(*tracker->quest_bg_));
+    ASSERT_TRUE(client.runUntil([&] { return daily->daily_view_ != nullptr; }, "the daily pane"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.findCaption("通关任意一个副本"));
+    ASSERT_TRUE(client.findCaption("1/10"));
+    ASSERT_TRUE(client.findCaption("接受"));
+    ASSERT_TRUE(client.screenshot("daily-quests"));
+
+    // Accepted: the server keeps it, and the way to a stage opens on the world map.
+    ASSERT_TRUE(client.tap("daily_ok"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return daily->daily_status_ == QUEST_ACCEPT; }, "the accepted daily quest"));
+    EXPECT_EQ(kztest::WorldSeed(servers.gameData())
+                  .number("SELECT status FROM role_daily_quest WHERE role_id = ?", own_),
+              QUEST_ACCEPT);
+    ASSERT_TRUE(client.runUntil([&] { return kz_worldmap_controller()->worldmap_view_ != nullptr; },
+                                "the world map"));
+}
+
+TEST_F(QuestLine, ASweepFromTheStagePopUpCountsDownAgainstTheServer) {
+    // A VIP role (a run a second) that has passed 10101, with quest 2 (stage 10102) under way.
+    kztest::WorldSeed seed(servers.gameData());
+    own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+    seed.level(own_, 12);
+    seed.values(own_, 0, 1);
+    seed.finished(own_, 1);
+    seed.quest(own_, 2, 0, 0);
+    seed.stage(own_, 10101, 1);
+    seed.power(own_, 50);
+    enter_town();
+    ASSERT_TRUE(client.runUntil([&] { return quests_->cur_quest_list_.count(2) != 0; }, "the quest list"));
+    quests_->open_quest_view();
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("前往任务") != nullptr; }, "the quest log"));
+    ASSERT_TRUE(client.tapCaption("前往任务"));
+    ASSERT_TRUE(client.runUntil([&] { return client.find("stage_10101") != nullptr; }, "the chooser", 20));
+    client.runFor(0.5);
+    ASSERT_TRUE(client.tap("stage_10101"));
+    ASSERT_TRUE(client.runUntil([&] { return client.find("copy_tips_hook") != nullptr; }, "the pop-up"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.tap("copy_tips_hook"));
+    auto hook = kz_hook_controller();
+    ASSERT_TRUE(client.runUntil([&] { return hook->view_ && client.find("hook_btn"); }, "the sweep window"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.tap("hook_add_btn"));
+    ASSERT_TRUE(client.tap("hook_add_btn"));
+    ASSERT_TRUE(client.findCaption("00:00:03"));
+    ASSERT_TRUE(client.findCaption("15"));
+    ASSERT_TRUE(client.tap("hook_btn"));
+    ASSERT_TRUE(client.runUntil([&] { return hook->view_->is_hooking_; }, "the running sweep"));
+    ASSERT_TRUE(client.runUntil([&] { return hook->view_->info_num_ >= 1; }, "the first run's report", 10));
+    client.runFor(0.6);
+    ASSERT_TRUE(client.findCaption("第1次战斗"));
+    ASSERT_TRUE(client.findCaption("加速扫荡"));
+    ASSERT_TRUE(client.screenshot("sweep"));
+    ASSERT_TRUE(client.runUntil([&] { return !hook->view_->is_hooking_; }, "the end of the sweep", 15));
+    EXPECT_EQ(hook->view_->info_num_, 3);
+    kztest::WorldSeed stored(servers.gameData());
+    EXPECT_EQ(stored.roleValue(own_, "power"), 35);
+    EXPECT_EQ(stored.number("SELECT COUNT(*) FROM role_hook WHERE role_id = ?", own_), 0);
+}
+
+TEST_F(QuestLine, PracticeFromTheAssistPanelTicksEachSecond) {
+    kztest::WorldSeed seed(servers.gameData());
+    own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+    seed.level(own_, 35);
+    seed.finished(own_, 23);
+    seed.practiceSince(own_, tools::world::Context::now() - 3000);
+    enter_town();
+    download_later_package();
+    ASSERT_TRUE(no_wait());
+    auto bar = hud() ? hud()->right_ui_button_ : nullptr;
+    ASSERT_TRUE(bar && bar->button("assetmodul"));
+    client.tapAt(on_screen(*bar->button("assetmodul")));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.find("practice_button_") != nullptr; }, "the assist panel"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.tap("practice_button_"));
+    auto practice = kz_practice_controller();
+    ASSERT_TRUE(client.runUntil([&] { return practice->sum_time_.has_value(); }, "the practice time"));
+    const int first = *practice->sum_time_;
+    EXPECT_GE(first, 3000);
+    ASSERT_TRUE(client.runUntil([&] { return practice->sum_time_ >= first + 2; }, "two ticks"));
+    client.runFor(0.2);
+    ASSERT_TRUE(client.findCaption("5:00:00")) << "the VIP 0 cap";
+    ASSERT_TRUE(client.findCaption(KzPracticeController::time_text(*practice->sum_time_)));
+    ASSERT_TRUE(client.findCaption("提取"));
+    ASSERT_TRUE(client.screenshot("practice"));
+    // Drawn: fifty minutes and more at level 35's rate; the time starts again.
+    ASSERT_TRUE(client.tap("practice_draw"));
+    ASSERT_TRUE(client.runUntil([&] { return practice->sum_time_ < 5; }, "the practice time after the draw"));
 }
 
 }  // namespace

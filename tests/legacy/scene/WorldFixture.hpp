@@ -124,7 +124,19 @@ inline const std::vector<uint16_t>& CLIENT_TYPES() {
                                              PT_QISHIER_STAGE_LIST,
                                              PT_ACCEPT_QUEST,
                                              PT_COMPLETE_QUEST,
-                                             PT_CANCEL_QUEST};
+                                             PT_CANCEL_QUEST,
+                                             PT_DAILY_QUEST_ACCEPT,
+                                             PT_DAILY_QUEST_FINISH,
+                                             PT_DAILY_QUEST_GIVEUP,
+                                             PT_DAILY_QUEST_REFRERSH,
+                                             PT_DAILY_QUEST_UPDATE,
+                                             PT_HOOK_OPEN,
+                                             PT_HOOK_START,
+                                             PT_HOOK_DO,
+                                             PT_HOOK_SPEED_UP,
+                                             PT_HOOK_STOP,
+                                             PT_PRACTICE_TIME,
+                                             PT_DRAW_PRACTICE_EXP};
     return types;
 }
 

@@ -107,3 +107,31 @@ CREATE TABLE role_quest (
     accepted INTEGER NOT NULL,            -- Unix seconds
     PRIMARY KEY (role_id, quest_id)
 );
+
+-- migration 5: each role's daily quest, running sweep and practice clock
+-- The role's daily quest of the day: the day number (Unix days, UTC) the row belongs to, the
+-- daily quests finished that day, the kind of the current one (1 to 8) and its status (1 under
+-- way, 2 offered, 3 done and not yet claimed, 4 the day's ten used up).
+CREATE TABLE role_daily_quest (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    day INTEGER NOT NULL,
+    finish_num INTEGER NOT NULL,
+    kind INTEGER NOT NULL,
+    status INTEGER NOT NULL
+);
+-- A sweep that runs: run k of total is due period x k seconds after started (Unix seconds),
+-- and made once the client has asked for it (asked counts the runs asked for).
+CREATE TABLE role_hook (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    stage_id INTEGER NOT NULL,
+    total INTEGER NOT NULL,
+    done INTEGER NOT NULL,
+    asked INTEGER NOT NULL DEFAULT 0,
+    period INTEGER NOT NULL,
+    started INTEGER NOT NULL
+);
+-- The Unix second the role's practice time counts from (the role's creation without a row).
+CREATE TABLE role_practice (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    since INTEGER NOT NULL
+);

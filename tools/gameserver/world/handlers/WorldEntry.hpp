@@ -21,6 +21,10 @@ korin::Packet questListPacket(Context& cx, const Role& role);
 // a quest whose count is reached is ready to hand in. The changed quests go to the client.
 void questStagePassed(Context& cx, const Role& role, int64_t stageId);
 
+// The quest side of a role's entry into the world, after its town's NPCs: the daily state once
+// daily quests are open, and a sweep still running.
+std::vector<korin::Packet> questJoinPackets(Context& cx, const Role& role);
+
 // A new level of a role in play: its values, its main partner's and ST_LEVEL_UP, in order.
 std::vector<korin::Packet> levelUpPackets(const Role& role);
 

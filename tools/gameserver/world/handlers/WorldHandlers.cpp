@@ -200,6 +200,7 @@ void onJoinGame(Context& cx, Request&) {
     // The quests first: the NPC list that follows shows their markers.
     cx.send(questListPacket(cx, role));
     cx.send(npcs(cx, role.sceneId));
+    for (auto& p : questJoinPackets(cx, role)) cx.send(std::move(p));
     if (cx.session.resumed) {
         cx.session.resumed = false;
         cx.send(korin::Packet(ST_JOIN_GAME_END));

@@ -1,0 +1,3 @@
+#pragma once
+// The sweep keeps no model of its own: the window holds its choice and the server the runs.
+class KzHookModel {};
