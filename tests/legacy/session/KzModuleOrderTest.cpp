@@ -212,6 +212,7 @@ const std::vector<std::string>& expected_loaded() {
         "Layer/KzLayerMap",
         "Layer/KzLayerUI",
         "Layer/KzUIConfig",
+        "Layer/KzLayerUpgradeTips",
         "Layer/KzFigureHeadInfo",
         "Layer/KzLayerStart",
         "Layer/KzLayerBegin",
