@@ -147,9 +147,9 @@ void KzBattleCopyView::set_mwcopy_title() {
     set_title("魔王副本");
 }
 
-std::vector<size_t> KzBattleCopyView::entries_of_page(size_t list_size, int page) {
+std::vector<size_t> KzBattleCopyView::entries_of_page(size_t list_size, int page, size_t page_size) {
     std::vector<size_t> out;
-    for (size_t i = static_cast<size_t>(page - 1) * PAGE_SIZE; i < list_size && out.size() < PAGE_SIZE; ++i)
+    for (size_t i = static_cast<size_t>(page - 1) * page_size; i < list_size && out.size() < page_size; ++i)
         out.push_back(i);
     return out;
 }

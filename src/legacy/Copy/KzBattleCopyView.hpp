@@ -35,7 +35,7 @@ public:
     void close() override;
 
     // The entries of page p (from 1), by their index in the list.
-    static std::vector<size_t> entries_of_page(size_t list_size, int page);
+    static std::vector<size_t> entries_of_page(size_t list_size, int page, size_t page_size = PAGE_SIZE);
     // A tap on the stage button of the entry.
     void choose(const KzStageRecord& stage);
     void set_stage_tips(const KzStageRecord& stage);

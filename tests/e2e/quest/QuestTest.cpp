@@ -7,6 +7,7 @@
 
 #include "src/legacy/Copy/KzBattleCopyView.hpp"
 #include "src/legacy/Copy/KzCopyViewTips.hpp"
+#include "src/legacy/Copy/KzEliteCopyView.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/Hook/KzHookController.hpp"
@@ -18,6 +19,7 @@
 #include "src/legacy/Layer/KzUIQuest.hpp"
 #include "src/legacy/Layer/KzUISystemBar.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
@@ -349,6 +351,46 @@ TEST_F(QuestLine, PracticeFromTheAssistPanelTicksEachSecond) {
     // Drawn: fifty minutes and more at level 35's rate; the time starts again.
     ASSERT_TRUE(client.tap("practice_draw"));
     ASSERT_TRUE(client.runUntil([&] { return practice->sum_time_ < 5; }, "the practice time after the draw"));
+}
+
+TEST_F(QuestLine, TheEliteChooserShowsTheDaysChallengesAndEntersTheStage) {
+    kztest::WorldSeed seed(servers.gameData());
+    own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+    seed.level(own_, 25);
+    seed.finished(own_, 23);
+    seed.power(own_, 50);
+    seed.stage(own_, 20101, 1);
+    enter_town();
+    ASSERT_TRUE(no_wait());
+    // No screen of this client leads to the limited kinds yet: the scene controller opens the
+    // chooser as the daily modes will.
+    kz_scene_controller()->open_elite_stage_view();
+    std::shared_ptr<KzEliteCopyView> chooser;
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            chooser = std::dynamic_pointer_cast<KzEliteCopyView>(kz_scene_controller()->elite_stage_view_);
+            return chooser && !chooser->stage_list_.empty();
+        },
+        "the elite chooser with its list"));
+    client.runFor(0.5);
+    // The passed stage, the next one open and the one after it locked; the newest open one
+    // chosen, three challenges a day.
+    ASSERT_EQ(chooser->stage_list_.size(), 3u);
+    ASSERT_TRUE(chooser->chosed_stage_);
+    EXPECT_EQ(chooser->chosed_stage_->stage_id_, 20102u);
+    ASSERT_TRUE(client.findCaption("精英2"));
+    ASSERT_TRUE(client.findCaption("通关上个副本后开启!"));
+    ASSERT_TRUE(client.findCaption("(挑战成功会消耗 10 体力点)"));
+    EXPECT_EQ(chooser->tiaozhan_num_->get_string(), "3");
+    ASSERT_TRUE(client.screenshot("elite-chooser"));
+    ASSERT_TRUE(client.tap("elite_enter"));
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto mng = kz_scene_mng();
+            auto s = mng ? mng->get_current_scene() : nullptr;
+            return s && s->get_scene_id() == 20102;
+        },
+        "the elite stage's battle", 30));
 }
 
 }  // namespace

@@ -5,7 +5,12 @@
 
 #include "src/legacy/Copy/KzBattleCopyView.hpp"
 #include "src/legacy/Copy/KzCopyViewTips.hpp"
+#include "src/legacy/Copy/KzEliteCopyView.hpp"
+#include "src/legacy/Count/KzCountMng.hpp"
+#include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
+#include "src/legacy/Data/prop_stage.hpp"
+#include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerTips.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -13,6 +18,7 @@
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Vip/KzBuyCopyView.hpp"
 #include "tests/legacy/quest/TestShaders.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 
@@ -33,6 +39,7 @@ protected:
         install_test_shaders();
         // The chooser's module offers it to the scene controller when it loads.
         ModuleRegistry::instance().reload("legacy.Copy.KzBattleCopyView");
+        ModuleRegistry::instance().reload("legacy.Copy.KzEliteCopyView");
         quests = kz_quest_controller();
         for (const char* frame : {"frameui_close", "copyscene_shutdown", "frameui_normalbutton"})
             blank_frame(frame, 120, 60);
@@ -63,9 +70,124 @@ protected:
         driver.tap(at.x, at.y);
         settle(5);
     }
+    // The elite chooser as the daily modes open it, with n open elite stages from the first.
+    std::shared_ptr<KzEliteCopyView> open_elite(int open) {
+        controller->open_elite_stage_view();
+        auto view = std::dynamic_pointer_cast<KzEliteCopyView>(controller->elite_stage_view_);
+        EXPECT_TRUE(view);
+        if (!view) return nullptr;
+        g_func_map().at(ST_ELITE_STAGE_LIST)(
+            std::make_shared<korin::Packet>(incoming(ST_ELITE_STAGE_LIST, [&](korin::Packet& p) {
+                p.writeUint(open);
+                for (int i = 0; i < open; ++i)
+                    for (uint32_t v : {20101u + i, 1u, 0u, 1u, 0u}) p.writeUint(v);
+            })));
+        return view;
+    }
+    void counter(uint32_t id, int64_t value) {
+        g_func_map().at(ST_SEND_ONE_CNT_CTRL)(
+            std::make_shared<korin::Packet>(incoming(ST_SEND_ONE_CNT_CTRL, [&](korin::Packet& p) {
+                p.writeUint(id);
+                p.writeUint(static_cast<uint32_t>(value));
+            })));
+    }
     LegacyPoint saved_center_;
     std::shared_ptr<KzQuestController> quests;
 };
+
+TEST_F(CopyViewTest, TheEliteChooserPreselectsTheNewestOpenStageFourToAPage) {
+    // Five open stages and the locked sixth: two pages, the fifth preselected on page 2 with
+    // the hand, its rewards shown.
+    auto view = open_elite(5);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->stage_list_.size(), 6u);
+    EXPECT_FALSE(view->stage_list_.back().open_flag_);
+    ASSERT_TRUE(view->chosed_stage_);
+    EXPECT_EQ(view->chosed_stage_->stage_id_, 20105u);
+    EXPECT_EQ(view->mask_layer_->page_index_, 2);
+    EXPECT_TRUE(view->guidesprite_);
+    const auto* row = propStage().get(20105);
+    EXPECT_EQ(view->drop_gold_ttf_->get_string(), kz_number_text(static_cast<double>(row->Gold_1)));
+    EXPECT_EQ(KzEliteCopyView::cost_text(ELITE_COPY_VIEW), std::string("(挑战成功会消耗 10 体力点)"));
+    for (int type : {MW_COPY_VIEW, BF_COPY_VIEW, TANGSHENG_COPY_VIEW, QISHIER_COPY_VIEW})
+        EXPECT_EQ(KzEliteCopyView::cost_text(type), std::string("(挑战成功会消耗 20 体力点)")) << type;
+    // No challenges reported: the enter and partner buttons are off until the counter comes.
+    EXPECT_FALSE(view->enterbtn_->get_enable());
+    counter(COUNT_CTRL_ELITE_LEFT, 3);
+    EXPECT_EQ(view->tiaozhan_num_->get_string(), "3");
+    EXPECT_TRUE(view->enterbtn_->get_enable());
+    // A locked stage refuses; closing drops the counter listener.
+    view->choose(view->stage_list_.back());
+    EXPECT_TRUE(said("此副本还未开启！"));
+    view->close();
+    counter(COUNT_CTRL_ELITE_LEFT, 1);
+    EXPECT_EQ(view->tiaozhan_num_->get_string(), "3") << "a closed chooser is not touched";
+}
+
+TEST_F(CopyViewTest, TheEliteChooserRefusesLowLevelsAndPricesItsPurchases) {
+    // A list of exactly one stage (the last of the run, no locked one after it): nothing is
+    // chosen until it is tapped.
+    auto view = open_elite(0);
+    ASSERT_TRUE(view);
+    KzStageRecord last;
+    last.stage_id_ = 20126;
+    last.open_flag_ = true;
+    view->set_stage_list({last});
+    EXPECT_FALSE(view->chosed_stage_);
+    view->enter();
+    view->buy();
+    flush();
+    EXPECT_EQ(capture.count(PT_ENTER_STAGE), 0u);
+    view->choose(view->stage_list_[0]);
+    counter(COUNT_CTRL_ELITE_LEFT, 2);
+    // Below the stage's level it refuses; at its level with power the request goes out.
+    const int64_t lv = propStage().get(20126)->Lv;
+    own->level_ = static_cast<int>(lv - 1);
+    view->enter();
+    EXPECT_TRUE(said("当前副本需要" + std::to_string(lv) + "才能进入"));
+    own->level_ = static_cast<int>(lv);
+    own->set_power(5);
+    view->enter();
+    ASSERT_TRUE(until([&] { return capture.count(PT_ENTER_STAGE) == 1; }));
+
+    // Attempts bought: VIP 0 buys none; VIP 9 with 15 a day: the price rises by 10 a purchase.
+    view->update_elite_copy();
+    view->buy();
+    EXPECT_TRUE(said("今天的购买次数已经用完"));
+    struct Case {
+        int64_t open;
+        const char* label;
+        int64_t price;
+    };
+    own->vip_ = 9;
+    for (const Case& c : {Case{15, "0/15", 10}, Case{12, "3/15", 40}}) {
+        counter(COUNT_CTRL_ELITE_BUY, c.open);
+        counter(COUNT_CTRL_ELITE_LEFT, 2);
+        EXPECT_EQ(view->goumai_num_->get_string(), c.label);
+        EXPECT_EQ(KzEliteCopyView::counts_of(STAGE_TYPE_ELITE, 9).price_step * (15 - c.open) +
+                      KzEliteCopyView::counts_of(STAGE_TYPE_ELITE, 9).price_base,
+                  c.price);
+    }
+    // The other kinds at one bought: devil 70, Tang monk and seventy-two 40.
+    for (auto [type, price] : {std::pair{STAGE_TYPE_MOW, 70}, std::pair{STAGE_TYPE_TANGSHENG, 40},
+                               std::pair{STAGE_TYPE_QISHIER, 40}}) {
+        const auto c = KzEliteCopyView::counts_of(type, 9);
+        EXPECT_EQ(c.price_step * 1 + c.price_base, price) << type;
+    }
+    EXPECT_EQ(KzEliteCopyView::counts_of(STAGE_TYPE_MOW, 2).max, 0) << "no devil purchases up to VIP 2";
+    // The purchase dialog sends one purchase for the stage.
+    view->buy();
+    std::shared_ptr<KzBuyCopyView> dialog;
+    for (const auto& [raw, child] : mng->get_current_scene()->children())
+        if (auto d = std::dynamic_pointer_cast<KzBuyCopyView>(child)) dialog = d;
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->price_, 40);
+    buy_copy(dialog->stage_id_);
+    ASSERT_TRUE(until([&] { return capture.count(PT_STAGE_INCR_TIMES) == 1; }));
+    auto sent = capture.last(PT_STAGE_INCR_TIMES);
+    EXPECT_EQ(sent->readUint(), 20126u);
+    EXPECT_EQ(sent->readUint(), 1u);
+}
 
 TEST_F(CopyViewTest, StagesComeSixToAPageWithTheLockedNextOneLast) {
     EXPECT_EQ(KzBattleCopyView::entries_of_page(7, 1), (std::vector<size_t>{0, 1, 2, 3, 4, 5}));

@@ -136,7 +136,8 @@ inline const std::vector<uint16_t>& CLIENT_TYPES() {
                                              PT_HOOK_SPEED_UP,
                                              PT_HOOK_STOP,
                                              PT_PRACTICE_TIME,
-                                             PT_DRAW_PRACTICE_EXP};
+                                             PT_DRAW_PRACTICE_EXP,
+                                             PT_STAGE_INCR_TIMES};
     return types;
 }
 

@@ -30,6 +30,9 @@ bool standable(const KzSceneRecord& r, int x, int y) {
     return v == 0 || v == 2;
 }
 
+// Challenges a day at each limited stage kind.
+constexpr int64_t kLimitedChallenges = 3;
+
 // Every counter the client's rule table knows, with its starting value.
 constexpr uint32_t kKnownCounters[] = {
     COUNT_CTRL_DAILY_MAIL,
@@ -68,8 +71,12 @@ Content::Content(const std::filesystem::path& dataRoot) {
         if (const auto row = propCountCtrl(id))
             counters_.push_back(CounterStart{id, row->InitCount, row->AutoRefresh == 1});
     }
-    // Counters of the server alone: the gold engravings of the day.
+    // Counters of the server alone: the gold engravings of the day, and the day's challenges at
+    // the limited stage kinds (elite, devil, Tang monk, seventy-two transformations).
     counters_.push_back(CounterStart{COUNT_CTRL_GOLD_ENGRAVE, 0, true});
+    for (uint32_t left :
+         {COUNT_CTRL_ELITE_LEFT, COUNT_CTRL_MOW_LEFT, COUNT_CTRL_TANGSHENG_LEFT, COUNT_CTRL_QISHIER_LEFT})
+        counters_.push_back(CounterStart{left, kLimitedChallenges, true});
     // The growth tables every bag and forge request reads.
     propItem();
     propStrengthen();
