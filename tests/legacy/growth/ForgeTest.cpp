@@ -1,7 +1,9 @@
 // The forge: its answers change the worn records in place, the per-button rules tell where
 // work is waiting, and the window's three pages show and send what the server expects.
+#include "platform/engine/base/Log.hpp"
 #include "src/legacy/Data/prop_strengthen.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Network/KzNetHandler.hpp"
 #include "src/legacy/Stove/KzEngraveView.hpp"
 #include "src/legacy/Stove/KzEquipButton.hpp"
 #include "src/legacy/Stove/KzInlayView.hpp"
@@ -263,6 +265,30 @@ TEST_F(Forge, TheEngravePageOffersEveryStoneOrAsksBeforeSpendingGold) {
     EXPECT_EQ(text_of(page.level_label_), " 阶");
     EXPECT_EQ(text_of(page.exp_label_), "0/0");
     EXPECT_FALSE(page.button1_->get_enable());
+}
+
+// Every server message routed to the bag, the forge or the costume reaches a method of its
+// member; the equipment-building notice is taken without an error and changes nothing.
+TEST_F(Forge, EveryBagForgeAndCostumeRouteReachesAMethod) {
+    for (const auto& r : KzNetHandler::routes()) {
+        const std::string member = r.member;
+        if (member != KzStoveController::MEMBER && member != "KzFigureController" &&
+            member != "KzDressController")
+            continue;
+        SCOPED_TRACE(protocol::name(r.type));
+        auto* target = KzSession::member(member);
+        ASSERT_NE(target, nullptr);
+        EXPECT_TRUE(target->find_packet_method(r.method)) << r.method;
+    }
+    engine::LogCapture log;
+    korin::Packet notice(ST_BUILD_EQUIP);
+    notice.writeUint(3);
+    g_socket()->message_handler(std::make_shared<korin::Packet>(ST_BUILD_EQUIP, notice.body()),
+                                ST_BUILD_EQUIP);
+    EXPECT_FALSE(log.contains("[ERR]"));
+    EXPECT_TRUE(log.contains("on_build_equip"));
+    EXPECT_EQ(main->equip_list_.at(3), weapon);
+    EXPECT_EQ(weapon->strengthen_level_, 5);
 }
 
 }  // namespace
