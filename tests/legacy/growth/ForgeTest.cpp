@@ -3,7 +3,11 @@
 #include "platform/engine/base/Log.hpp"
 #include "src/legacy/Data/prop_strengthen.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
+#include "src/legacy/NewGuide/KzGuideLayer.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
+#include "src/legacy/NewGuide/prop_system_open.hpp"
 #include "src/legacy/Stove/KzEngraveView.hpp"
 #include "src/legacy/Stove/KzEquipButton.hpp"
 #include "src/legacy/Stove/KzInlayView.hpp"
@@ -175,6 +179,71 @@ TEST_F(Forge, TheWindowOpensOnTheWeaponsStrengthenPageAndItsButtonWaitsForTheAns
     EXPECT_EQ(text_of(page.dst_level_ttf_), "21级");
     EXPECT_EQ(text_of(page.silver_cost_ttf_), "  2.20万");
     EXPECT_EQ(text_of(page.dst_melee_val_ttf_), "+196");
+}
+
+// The tutorial primes the forge's two guides through the unlock table; the guide hand lets
+// touches through only near the field it points at.
+TEST_F(Forge, TheGuidesPointAtTheirFieldsAndEndWithTheWindow) {
+    // The forge's modules, loaded as the client loads them, file their flags with the tutorial.
+    require_ex("Stove/KzStoveStrengthenView");
+    require_ex("Stove/KzEngraveView");
+    KzSession::make_members({"KzNewGuideController"});
+    auto guide = kz_new_guide();
+    ASSERT_TRUE(guide);
+    auto points_at = [&](const KzNode& node) {
+        const LegacyPoint at = stove_guide_point(node);
+        return guide->guidelayer_ && !guide->guidelayer_->on_touch_begin(at.x, at.y) &&
+               guide->guidelayer_->on_touch_begin(at.x + 200, at.y + 200);
+    };
+    struct Case {
+        const char* key;        // the unlock table's row
+        const char* flag;       // what it writes
+        bool strengthen_guide;  // which class it primes
+    };
+    for (const Case& c : {Case{"stove", "streng_btn_", true}, Case{"engrave", "engrave_btn_", false}}) {
+        SCOPED_TRACE(c.key);
+        // The unlock table's row names the class and the field.
+        const auto* row = system_open_row(c.key);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->guideFlag, c.flag);
+        auto* flag = KzNewGuideController::guide_view_flag(row->guideView);
+        ASSERT_EQ(flag, c.strengthen_guide ? &KzStoveStrengthenView::NEW_GUIDE_FLAG
+                                           : &KzEngraveView::NEW_GUIDE_FLAG);
+        *flag = row->guideFlag;
+        guide->create_note_layer("stove", {100, 100});
+
+        stove->open_stove();
+        auto view = stove->stove_view_;
+        ASSERT_TRUE(view && view->strengthen_layer_);
+        auto& page = *view->strengthen_layer_;
+        if (c.strengthen_guide) {
+            // At the strengthen button, then, once it is tapped, at the way out.
+            ASSERT_TRUE(points_at(*page.streng_btn_));
+            page.streng_btn_->callback_func_();
+            EXPECT_TRUE(points_at(*view->close_button_));
+        } else {
+            // At the engrave tab, until the tab is chosen.
+            ASSERT_TRUE(points_at(*view->engrave_btn_));
+            view->select_tab(3);
+            EXPECT_FALSE(guide->guidelayer_);
+        }
+        view->close();
+        EXPECT_TRUE(KzStoveStrengthenView::NEW_GUIDE_FLAG.is_null());
+        EXPECT_TRUE(KzEngraveView::NEW_GUIDE_FLAG.is_null());
+        EXPECT_FALSE(guide->guidelayer_);
+        EXPECT_EQ(guide->note_layer_array_.count("stove"), 0u);
+        EXPECT_FALSE(stove->stove_view_);
+    }
+
+    // A field the page lacks, and an unprimed forge: no guide, and the note stays.
+    KzStoveStrengthenView::NEW_GUIDE_FLAG = "no_such_field_";
+    stove->open_stove();
+    EXPECT_FALSE(guide->guidelayer_);
+    stove->stove_view_->close();
+    guide->create_note_layer("stove", {100, 100});
+    stove->open_stove();
+    stove->stove_view_->close();
+    EXPECT_EQ(guide->note_layer_array_.count("stove"), 1u);
 }
 
 TEST_F(Forge, TheInlayPageShowsEachHolesActionPreviewAndPrice) {
