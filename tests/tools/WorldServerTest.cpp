@@ -999,12 +999,13 @@ TEST_F(WorldTownTest, AStageIsEnteredWithItsBattleDataAndLeftForTheTown) {
     EXPECT_EQ(values[KzAttrCode::LV], 10);
     EXPECT_GT(values[KzAttrCode::MAX_HP], 0);
     EXPECT_GT(values[KzAttrCode::MELEE_ATK], 0);
-    std::vector<uint32_t> skills;
+    std::map<uint32_t, uint32_t> skills;
     for (uint32_t n = data->readUint(); n > 0; --n) {
-        skills.push_back(data->readUint());
-        EXPECT_EQ(data->readUint(), 1u) << "skill level";
+        const uint32_t skill = data->readUint();
+        skills[skill] = data->readUint();
     }
-    EXPECT_EQ(skills, (std::vector<uint32_t>{310, 320, 330, 340})) << "the job's main skills";
+    EXPECT_EQ(skills, (std::map<uint32_t, uint32_t>{{210, 0}, {310, 1}, {320, 1}, {330, 1}, {340, 1}}))
+        << "the role's skills: the normal attack at 0, the job's main skills at 1";
     ASSERT_EQ(data->readUint(), scene.monster_list.size());
     std::set<uint32_t> objects;
     for (const auto& room : scene.monster_list) {
