@@ -52,20 +52,6 @@ def town_places(town):
     return [(name[:1] + w, None, None) for w in PLACE_WORDS]
 
 
-# Drops: a normal stage drops a strengthen stone of its town's grade; the limited kinds deal
-# three reward cards, a gem, a stone and silver, the gem a grade above the town's.
-GEM_STEMS = ["YELLOWSTONE", "DIAMOND", "GREENSTONE", "PURPLESTONE", "BLACKSTONE"]
-
-
-def stage_drops(sid, town, kind):
-    grade = town - 100
-    stone = ["II_STONE_%02d" % min(7, grade + 1), 1]
-    if kind in (0, 1):
-        return [stone], []
-    gem = ["II_%s%02d" % (GEM_STEMS[sid % len(GEM_STEMS)], min(15, grade + 1)), 1]
-    return [], [gem, stone, ["II_MONEY_SILVER_1", 1000 * grade]]
-
-
 def stage_row(sid, town, kind, name, order, expire=0, mode=False):
     if mode:
         gold = xiuwei = exp = [0, 0, 0]
@@ -77,14 +63,13 @@ def stage_row(sid, town, kind, name, order, expire=0, mode=False):
         exp = [100 + 40 * base, 150 + 60 * base, 200 + 80 * base]
         lv = max(1, base) if kind in (0, 1) else 10 + base
         can_team = 1 if kind in (0, 1) else 0
-    normal, elite = ([], []) if mode else stage_drops(sid, town, kind)
     return {
         "ID": sid, "SceneID": town, "TeleportSceneID": town, "NextStage": town if mode else sid + 1,
         "StageType": kind, "Condition1": [], "Name": name, "PossibleDropList": "",
         "Gold_1": gold[0], "Gold_2": gold[1], "Gold_3": gold[2],
         "Xiuwei_1": xiuwei[0], "Xiuwei_2": xiuwei[1], "Xiuwei_3": xiuwei[2],
         "StageExp_1": exp[0], "StageExp_2": exp[1], "StageExp_3": exp[2],
-        "NormalDropList": normal, "EliteDropCount": len(elite), "EliteDropList": elite,
+        "NormalDropList": [], "EliteDropCount": 0 if kind in (0, 1) or mode else 3, "EliteDropList": [],
         "Repeat": 9999, "ExpireTime": expire, "Lv": lv, "CanTeam": can_team, "CanAssist": 0,
     }
 

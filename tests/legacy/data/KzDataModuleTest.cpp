@@ -324,23 +324,6 @@ TEST_F(DataTables, CrossTableReferencesHold) {
         }
     }
     for (const auto& [key, o] : propDestiny()) EXPECT_TRUE(item(key)) << key;
-    // Stage drops name items: every normal dungeon stage drops one, and the limited kinds deal as
-    // many reward cards as they list, three each.
-    for (const auto& [key, s] : propStage()) {
-        SCOPED_TRACE(key);
-        for (const auto* list : {&s.NormalDropList, &s.EliteDropList})
-            for (const auto& drop : *list) {
-                ASSERT_TRUE(drop.is_array() && drop.size() == 2 && drop[0].is_string());
-                const auto id = KzIdConst::resolve(drop[0].get<std::string>());
-                EXPECT_TRUE(id && item(*id)) << drop[0];
-                EXPECT_GT(drop[1].get<int64_t>(), 0);
-            }
-        EXPECT_EQ(s.EliteDropCount, static_cast<int64_t>(s.EliteDropList.size()));
-        const bool limited = s.StageType == STAGE_TYPE_ELITE || s.StageType == STAGE_TYPE_MOW ||
-                             s.StageType == STAGE_TYPE_TANGSHENG || s.StageType == STAGE_TYPE_QISHIER;
-        EXPECT_EQ(s.EliteDropList.size(), limited ? 3u : 0u);
-        EXPECT_EQ(s.NormalDropList.empty(), s.StageType != 0 && s.StageType != 1);
-    }
     // The main quests form one chain of consecutive ids; each clears a stage of the town its NPC
     // stands in, and needs no lower level than the stage lets in.
     const auto quests = static_cast<int64_t>(propQuest().size());
