@@ -19,6 +19,7 @@
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzNpcModel.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
@@ -172,6 +173,9 @@ void KzQuestController::on_accept_quest(korin::Packet& packet) {
     cur_quest_list_[id] = quest;
     fresh_npc(quest);
     if (auto top = top_layer()) top->do_accept_quest_effect();
+    // A quest whose accept unlocks a feature shows the unlock window instead of running.
+    auto guide = kz_new_guide();
+    if (guide && guide->questaccept_and_opensys(id).value_or(false)) return;
     do_quest(quest);
 }
 
@@ -197,6 +201,7 @@ void KzQuestController::on_complete_quest(korin::Packet& packet) {
     if (row && row->EndOpen) {
         if (auto map = KzLayerMap::current()) map->find_nearest_npc();
     }
+    if (auto guide = kz_new_guide()) guide->questcomplete_and_opensys();
 }
 
 void KzQuestController::on_cancel_quest(korin::Packet& packet) {

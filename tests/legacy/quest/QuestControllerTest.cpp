@@ -14,6 +14,7 @@
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Quest/KzNpcView.hpp"
@@ -256,6 +257,27 @@ TEST_F(QuestTest, AcceptHandInAndGiveUpMoveTheQuestBetweenTheLists) {
     quests->on_accept_quest(cut);
     EXPECT_TRUE(quests->valid_quest_list_.count(2));
     EXPECT_FALSE(quests->cur_quest_list_.count(2));
+}
+
+TEST_F(QuestTest, HandingInTheFifthMainQuestUnlocksTheWorldMap) {
+    KzSession::make_members({"KzNewGuideController"});
+    auto guide = kz_new_guide();
+    ASSERT_TRUE(guide);
+    enter_town();
+    quest_list({{5, QUEST_STATE_COMPLETE, {}}}, {});
+    deliver(ST_COMPLETE_QUEST, [](korin::Packet& p) {
+        p.writeUint(5);
+        p.writeUint(5);
+    });
+    // The unlock window opens in the town (or, without a HUD to open it on, waits for the next).
+    EXPECT_TRUE(guide->sysopenview_ || guide->is_open_cache("worldmap"));
+    // Handing in another quest unlocks nothing more.
+    guide->sysopenview_.reset();
+    deliver(ST_COMPLETE_QUEST, [](korin::Packet& p) {
+        p.writeUint(6);
+        p.writeUint(6);
+    });
+    EXPECT_FALSE(guide->sysopenview_);
 }
 
 TEST_F(QuestTest, RunningAQuestWalksToItsNpcOrAsksForItsTown) {
