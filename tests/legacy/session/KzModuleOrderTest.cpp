@@ -268,6 +268,10 @@ const std::vector<std::string>& expected_loaded() {
         "Stove/KzInlayView",
         "Stove/KzEngraveView",
         "Figure/KzOtherFigureView",
+        "Skill/KzSkillInfo",
+        "Skill/KzSkillInfoModel",
+        "Skill/KzSkillView",
+        "Skill/KzSkillController",
     };
     return list;
 }
