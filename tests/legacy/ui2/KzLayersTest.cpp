@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/engine/core/Director.hpp"
+#include "platform/engine/nodes/GradientLayer.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/Layer/KzLayerTips.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Layer/KzLayerView.hpp"
@@ -103,6 +105,53 @@ TEST_F(KzLayersTest, EachSceneKindGetsItsLayersInOrder) {
     mng->delete_layer(SHOW_LAYER_TOP);
     EXPECT_FALSE(mng->get_layer(SHOW_LAYER_TOP));
     mng->delete_layer(SHOW_LAYER_TOP);
+}
+
+// ---- colour layers ----
+
+TEST_F(KzLayersTest, ColourLayersSizeTheirRectangleAndHandTheirBlendToTheEngine) {
+    const auto window = engine::Director::instance().getWinSize();
+    struct Row {
+        std::optional<LegacyColor> colour;
+        std::optional<double> width, height;
+        LegacySize size;
+        int red;
+        double opacity;
+    } rows[] = {
+        {LegacyColor{10, 20, 30, 40}, 300, 200, {300, 200}, 10, 40},
+        {LegacyColor{10, 20, 30, 40}, std::nullopt, std::nullopt, {window.width, window.height}, 10, 40},
+        {std::nullopt, 300, 200, {window.width, window.height}, 0, 255},  // nothing: opaque black
+    };
+    for (const Row& row : rows) {
+        KzLayerColor layer(row.colour, row.width, row.height);
+        EXPECT_EQ(*layer.get_content_size(), row.size);
+        EXPECT_EQ(layer.get_color()->r, row.red);
+        EXPECT_EQ(*layer.get_opacity(), row.opacity);
+    }
+
+    KzLayerColor glow(LegacyColor{255, 0, 0, 128}, 10, 10);
+    EXPECT_EQ(*glow.get_blend_func(), (KzBlendFunc{0x302, 0x303}));
+    glow.set_blend_func(0x302, 1);
+    EXPECT_EQ(*glow.get_blend_func(), (KzBlendFunc{0x302, 1}));
+    const auto* engine_layer = dynamic_cast<engine::ColorLayer*>(glow.core_.get());
+    ASSERT_TRUE(engine_layer);
+    EXPECT_EQ(engine_layer->getBlendFunc(), (engine::BlendFunc{0x302, 1}));  // what the renderer reads
+    glow.change_width_and_height(30, 40);
+    EXPECT_EQ(*glow.get_content_size(), (LegacySize{30, 40}));
+
+    KzLayerGradient fade(LegacyColor{255, 0, 0, 255}, LegacyColor{0, 0, 255, 0}, std::nullopt, 100, 50);
+    auto* gradient = dynamic_cast<engine::GradientLayer*>(fade.core_.get());
+    ASSERT_TRUE(gradient);
+    EXPECT_EQ(*fade.get_content_size(), (LegacySize{100, 50}));
+    EXPECT_EQ(gradient->getVector(), engine::Vec2(0, -1));  // downwards unless told
+    EXPECT_EQ(gradient->getStartOpacity(), 255);
+    EXPECT_EQ(gradient->getEndOpacity(), 0);
+    fade.set_start_color(makeColor3(1, 2, 3));
+    fade.set_end_color(makeColor3(4, 5, 6));
+    fade.set_vector({1, 0});
+    EXPECT_EQ(gradient->getStartColor().b, 3);
+    EXPECT_EQ(gradient->getEndColor().r, 4);
+    EXPECT_EQ(gradient->getVector(), engine::Vec2(1, 0));
 }
 
 // ---- alerts ----
