@@ -6,6 +6,7 @@
 
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/nodes/GradientLayer.hpp"
+#include "platform/engine/nodes/Sprite.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/Layer/KzLayerTips.hpp"
@@ -17,6 +18,7 @@
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzClippingNode.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Misc/KzSprite.hpp"
 #include "tests/legacy/ui2/Ui2Fixture.hpp"
 
 namespace {
@@ -105,6 +107,42 @@ TEST_F(KzLayersTest, EachSceneKindGetsItsLayersInOrder) {
     mng->delete_layer(SHOW_LAYER_TOP);
     EXPECT_FALSE(mng->get_layer(SHOW_LAYER_TOP));
     mng->delete_layer(SHOW_LAYER_TOP);
+}
+
+// ---- quest effects ----
+
+TEST_F(KzLayersTest, QuestEffectsPlayTheirFramesOnceUpToTheFirstMissingOneAndGo) {
+    for (int i : {1, 2, 3, 4, 6}) frame("acceptquest" + std::to_string(i), 30, 30);  // 5 is missing
+    for (int i = 1; i <= 20; ++i) frame("completequest" + std::to_string(i), 30, 30);
+    auto mng = layer_mng();
+    mng->add_layers_to_login();
+    auto top = mng->layer_top_;
+    auto effects = [&] {
+        std::vector<std::shared_ptr<KzSprite>> out;
+        for (const auto& [raw, child] : top->children())
+            if (auto sprite = std::dynamic_pointer_cast<KzSprite>(child)) out.push_back(sprite);
+        return out;
+    };
+    auto shows = [](const std::shared_ptr<KzSprite>& sprite, const std::string& name) {
+        return sprite->sprite() && sprite->sprite()->getSpriteFrame() == kz_sprite_frame(name);
+    };
+
+    top->do_accept_quest_effect();
+    top->do_accept_quest_effect();  // each call has its own sprite
+    ASSERT_EQ(effects().size(), 2u);
+    const auto accept = effects()[0];
+    EXPECT_EQ(accept->get_point_position(), (LegacyPoint{g_pos_center.x, g_pos_center.y + 100}));
+    driver.advance(0.5);
+    EXPECT_TRUE(shows(accept, "acceptquest4"));
+    driver.advance(0.2);  // four frames of 0.15 s: "acceptquest6" never shows
+    EXPECT_TRUE(effects().empty());
+
+    top->do_complete_quest_effect();
+    const auto complete = effects().at(0);
+    driver.advance(15 * 0.15 - 0.05);
+    EXPECT_TRUE(shows(complete, "completequest15"));  // at most fifteen frames
+    driver.advance(0.1);
+    EXPECT_TRUE(effects().empty());
 }
 
 // ---- colour layers ----
