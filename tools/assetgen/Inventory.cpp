@@ -137,6 +137,9 @@ Picture sharedPicture(const std::string& name) {
         p.kind = Kind::Panel, p.width = 96, p.height = 64;
         if (contains(name, "shuimo"))
             p.width = 1136, p.height = 16;  // a brush stroke across the screen
+        else if (name.rfind("frameui_jinseline", 0) == 0)
+            // The gold divider: a short middle piece the windows stretch, and its end cap.
+            p.width = endsWith(name, "2") ? 53 : 40, p.height = 8;
         else if (contains(name, "line"))
             p.width = 96, p.height = 8;
     }

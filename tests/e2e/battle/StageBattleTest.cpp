@@ -337,6 +337,10 @@ TEST_F(StageBattle, AStageNotYetReachedIsRefusedInTown) {
     ASSERT_TRUE(client.runUntil([&] { return client.findCaption("此副本还未开启！") != nullptr; },
                                 "the chooser's refusal"));
     EXPECT_FALSE(chooser->tips_);
+    ASSERT_TRUE(client.tap("copy_view_close"));
+    ASSERT_TRUE(client.runUntil(
+        [&] { return !client.findCaption("此副本还未开启！") && !client.find("copy_view_close"); },
+        "the chooser closed", 20));
     // A request the chooser would not send: the server refuses it on its own.
     scenes()->send_enter_stage(STAGE + 1);
     ASSERT_TRUE(client.runUntil([&] { return client.findCaption("请先通关前置关卡") != nullptr; },
