@@ -82,6 +82,10 @@ Picture sharedPicture(const std::string& name) {
     } else if (name.rfind("loginbg", 0) == 0 || endsWith(name, "role_bg") ||
                (name.rfind("loading_", 0) == 0 && !contains(name, "bar"))) {
         p.kind = Kind::Background, p.width = 1136, p.height = 640;
+    } else if (endsWith(name, "_yuanji")) {
+        // The ink arc the role-creation page draws beside its figure, from the page's centre
+        // to the right: a soft mark, never a card the figure would stand in front of.
+        p.kind = Kind::Shadow, p.width = 220, p.height = 420;
     } else if (name.rfind("createrole_", 0) == 0 && name.find('_', 11) == std::string::npos &&
                !contains(name, "line")) {
         // The role-creation page's job portraits.
@@ -575,7 +579,7 @@ void collectCodeLiterals(const fs::path& source, Inventory& inv, std::set<std::s
     for (const std::string& path : pictures) {
         Picture p = sharedPicture(fs::path(path).stem().string());
         if (p.kind == Kind::Effect || p.kind == Kind::Word) p.kind = Kind::Panel;
-        if (contains(path, "logo")) p.kind = Kind::Panel, p.width = 400, p.height = 160;
+        if (contains(path, "logo")) p.kind = Kind::Word, p.width = 400, p.height = 160;
         if (contains(path, "/worldmap/")) p.kind = Kind::Background, p.width = 1136, p.height = 640;
         if (contains(path, "_bg")) p.width = std::max(p.width, 360), p.height = std::max(p.height, 220);
         inv.pictures.emplace(path, p);
@@ -696,6 +700,8 @@ void collectResources(const fs::path& data, Inventory& inv) {
         p.name = fs::path(path).stem().string();
         if (contains(path, "/scene/") || contains(p.name, "bg") || contains(p.name, "fg")) {
             p.kind = Kind::Background, p.width = 1136, p.height = 640;
+        } else if (p.name.ends_with("_logo")) {
+            p.kind = Kind::Word, p.width = 400, p.height = 160;  // the game's logo on its banner
         } else {
             p = sharedPicture(p.name);
         }
