@@ -66,6 +66,8 @@ std::vector<KzUIConfig::Entry> make_entries() {
         // no button
         {"open_daily_quest", "KzDailyQuestController", "open_daily_view", owner_only("open_daily_quest")},
         {"open_setting", "KzSettingView", "show", [] { open_setting(); }},
+        // the heart-demon trial's page of the daily rewards (the experience dialog)
+        {"open_xinmo", "KzDayRewardController", "syn_open_dayreward_view", owner_only("open_xinmo")},
         {"open_mail", "KzMailController", "open_mail", owner_only("open_mail")},
         {"open_friend", "KzFriendController", "open_friend", owner_only("open_friend")},
         {"open_vip_view", "KzVipController", "open_vip_view", owner_only("open_vip_view")},

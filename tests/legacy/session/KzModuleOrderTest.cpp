@@ -211,6 +211,7 @@ const std::vector<std::string>& expected_loaded() {
         "Layer/KzLayerMap",
         "Layer/KzLayerUI",
         "Layer/KzUIConfig",
+        "Layer/KzLayerUpgradeTips",
         "Layer/KzFigureHeadInfo",
         "Misc/KzTipsView",
         "NewGuide/prop_system_open",
