@@ -37,7 +37,7 @@
 #include "src/legacy/BattleField/KzBattleFieldMng.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/BattleField/KzBattleFieldSteps.hpp"
-#include "src/legacy/BattleResult/KzBattlePassView.hpp"
+#include "src/legacy/Copy/KzBattlePassView.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/Log.hpp"

@@ -2,8 +2,6 @@
 
 #include "src/legacy/Battle/KzBattleRole.hpp"
 #include "src/legacy/BattleField/KzBattleFieldEvent.hpp"
-#include "src/legacy/BattleField/KzBattleFieldMng.hpp"
-#include "src/legacy/ModuleRegistry.hpp"
 
 KzBattleFieldForBF::KzBattleFieldForBF(KzBattleScene* scene, std::shared_ptr<KzBattleBundle> bundle)
     : KzBattleFieldForPass(scene, std::move(bundle)) {
@@ -17,11 +15,3 @@ KzBattleFieldForBF::KzBattleFieldForBF(KzBattleScene* scene, std::shared_ptr<KzB
 void KzBattleFieldForBF::on_change_scale(KzBattleRole& role) {
     role.set_scale(PLAYER_SCALE);
 }
-
-static KzModuleRegistrar registrar("legacy.BattleField.KzBattleFieldForBF", [] {
-    KzBattleFieldMng::file_class("KzBattleFieldForBF",
-                                 [](KzBattleScene* scene, std::shared_ptr<KzBattleBundle> b) {
-                                     return std::make_shared<KzBattleFieldForBF>(scene, std::move(b));
-                                 });
-    return std::any{};
-});

@@ -12,11 +12,12 @@
 #include "src/legacy/Audio/KzAudioMng.hpp"
 #include "src/legacy/Battle/KzBattleRole.hpp"
 #include "src/legacy/Battle/KzBattleUtil.hpp"
+#include "src/legacy/BattleField/KzBattleFieldForBF.hpp"
 #include "src/legacy/BattleField/KzBattleFieldMng.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/BattleField/KzStageResult.hpp"
-#include "src/legacy/BattleResult/KzBattlePassView.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
+#include "src/legacy/Copy/KzBattlePassView.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layout/UILayer.hpp"
@@ -180,10 +181,15 @@ std::optional<bool> KzBattleFieldForPass::walk_out() {
     return false;
 }
 
+// The pass field's module files the battlefield field too (its subclass has no module of its own).
 static KzModuleRegistrar registrar("legacy.BattleField.KzBattleFieldForPass", [] {
     KzBattleFieldMng::file_class("KzBattleFieldForPass",
                                  [](KzBattleScene* scene, std::shared_ptr<KzBattleBundle> b) {
                                      return std::make_shared<KzBattleFieldForPass>(scene, std::move(b));
+                                 });
+    KzBattleFieldMng::file_class("KzBattleFieldForBF",
+                                 [](KzBattleScene* scene, std::shared_ptr<KzBattleBundle> b) {
+                                     return std::make_shared<KzBattleFieldForBF>(scene, std::move(b));
                                  });
     return std::any{};
 });

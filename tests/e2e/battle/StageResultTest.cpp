@@ -17,7 +17,7 @@
 #include "src/legacy/Battle/KzBattleScene.hpp"
 #include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
-#include "src/legacy/BattleResult/KzBattlePassView.hpp"
+#include "src/legacy/Copy/KzBattlePassView.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"

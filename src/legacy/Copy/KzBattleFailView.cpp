@@ -1,4 +1,4 @@
-#include "src/legacy/BattleResult/KzBattleFailView.hpp"
+#include "src/legacy/Copy/KzBattleFailView.hpp"
 
 #include "platform/engine/core/CompositeActions.hpp"
 #include "platform/engine/core/InstantAction.hpp"
@@ -78,7 +78,7 @@ void KzBattleFailView::close() {
          })}));
 }
 
-static KzModuleRegistrar registrar("legacy.BattleResult.KzBattleFailView", [] {
+static KzModuleRegistrar registrar("legacy.Copy.KzBattleFailView", [] {
     KzBattleFieldSeams::instance().open_fail_view = [](KzBattleScene* scene, std::function<void()> closed) {
         KzBattleFailView::open(scene, std::move(closed));
     };

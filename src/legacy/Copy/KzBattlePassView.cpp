@@ -1,4 +1,4 @@
-#include "src/legacy/BattleResult/KzBattlePassView.hpp"
+#include "src/legacy/Copy/KzBattlePassView.hpp"
 
 #include <algorithm>
 
@@ -369,4 +369,4 @@ void KzBattlePassView::close() {
     if (auto& exit = KzUiServices::instance().send_exit_stage) exit();
 }
 
-static KzModuleRegistrar registrar("legacy.BattleResult.KzBattlePassView", [] { return std::any{}; });
+static KzModuleRegistrar registrar("legacy.Copy.KzBattlePassView", [] { return std::any{}; });
