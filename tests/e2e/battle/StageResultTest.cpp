@@ -88,16 +88,16 @@ protected:
             what, seconds);
     }
 
-    // A few frames of the direction keys held towards the exit.
+    // The direction keys held towards the exit's point: a few frames while far, one when near.
     void walk_to_exit() {
         const auto& own = field().owner_role_;
         const auto& exit = field().stage_exiter_;
         const double dx = exit->x_ - own->get_x(), dz = exit->z_ - own->get_z();
         std::vector<engine::KeyCode> keys;
-        if (std::abs(dx) > 20) keys.push_back(dx > 0 ? engine::KeyCode::D : engine::KeyCode::A);
-        if (std::abs(dz) > 8) keys.push_back(dz > 0 ? engine::KeyCode::W : engine::KeyCode::S);
+        if (std::abs(dx) > 3) keys.push_back(dx > 0 ? engine::KeyCode::D : engine::KeyCode::A);
+        if (std::abs(dz) > 3) keys.push_back(dz > 0 ? engine::KeyCode::W : engine::KeyCode::S);
         for (auto k : keys) client.driver().keyPressed(k);
-        client.step(4);
+        client.step(std::hypot(dx, dz) > 60 ? 4 : 1);
         for (auto k : keys) client.driver().keyReleased(k);
         client.step();
     }
