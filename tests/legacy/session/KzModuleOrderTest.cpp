@@ -201,6 +201,7 @@ const std::vector<std::string>& expected_loaded() {
         "BattleField/KzBattleFieldForPass",
         "Copy/KzBattlePassView",
         "Copy/KzBattleFailView",
+        "BattleField/KzBattleFieldForFirst",
         "BattleField/KzBattleFieldEvent",
         "BattleField/KzBattleFieldMng",
         "BattleField/KzBattleFieldModel",
@@ -215,6 +216,8 @@ const std::vector<std::string>& expected_loaded() {
         "Layer/KzUIConfig",
         "Layer/KzLayerUpgradeTips",
         "Layer/KzFigureHeadInfo",
+        "Layer/KzLayerStart",
+        "Layer/KzLayerBegin",
         "Misc/KzTipsView",
         "NewGuide/prop_system_open",
         "NewGuide/KzNewGuideController",
@@ -263,6 +266,10 @@ const std::vector<std::string>& expected_loaded() {
         "Stove/KzInlayView",
         "Stove/KzEngraveView",
         "Figure/KzOtherFigureView",
+        "Skill/KzSkillInfo",
+        "Skill/KzSkillInfoModel",
+        "Skill/KzSkillView",
+        "Skill/KzSkillController",
     };
     return list;
 }
