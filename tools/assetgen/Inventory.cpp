@@ -82,6 +82,10 @@ Picture sharedPicture(const std::string& name) {
     } else if (name.rfind("loginbg", 0) == 0 || endsWith(name, "role_bg") ||
                (name.rfind("loading_", 0) == 0 && !contains(name, "bar"))) {
         p.kind = Kind::Background, p.width = 1136, p.height = 640;
+    } else if (endsWith(name, "_yuanji")) {
+        // The ink arc the role-creation page draws beside its figure, from the page's centre
+        // to the right: a soft mark, never a card the figure would stand in front of.
+        p.kind = Kind::Shadow, p.width = 220, p.height = 420;
     } else if (name.rfind("createrole_", 0) == 0 && name.find('_', 11) == std::string::npos &&
                !contains(name, "line")) {
         // The role-creation page's job portraits.
@@ -304,7 +308,7 @@ void collectResourceNames(const fs::path& source, Inventory& inv) {
 // The HUD's buttons are icons.
 void collectTownInterface(const fs::path& source, Inventory& inv) {
     static const std::regex frame(
-        "\"((?:frameui_|vip_level|guide_|topeffec_|quest_tips_|ui_gz|icon_portrait)[a-z0-9_]*(?:\\.png)?)\"");
+        "\"((?:frameui_|frame_ui_tip_|vip_level|guide_|topeffec_|quest_tips_|ui_gz|icon_portrait)[a-z0-9_]*(?:\\.png)?)\"");
     static const std::regex file("\"(frameui/[a-z0-9_]+\\.png)\"");
     static const std::regex sheet("\"(topeffect/([a-z0-9_]+)\\.plist)\"");
     std::vector<fs::path> files;
@@ -363,6 +367,17 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         {"frameui_exppress_pres_center", Kind::Bar, 64, 10},
         {"frameui_exppress_bglr", Kind::Panel, 8, 14},
         {"frameui_express_jiedian", Kind::Panel, 2, 14},
+        // the upgrade dialogs' shortcuts and the tips' price line
+        {"frame_ui_tip_bg", Kind::Button, 180, 64},
+        {"frame_ui_tip_select", Kind::Panel, 188, 72},
+        {"frame_ui_tip_ink", Kind::Panel, 300, 30},
+        {"frame_ui_tip_pratice", Kind::Icon, 48, 48},
+        {"frame_ui_tip_daily", Kind::Icon, 48, 48},
+        {"frame_ui_tip_hook", Kind::Icon, 48, 48},
+        {"frame_ui_tip_equip", Kind::Icon, 48, 48},
+        {"frame_ui_tip_skill", Kind::Icon, 48, 48},
+        {"frame_ui_tip_destiny", Kind::Icon, 48, 48},
+        {"frameui_silver", Kind::Icon, 22, 22},
     };
     for (auto& picture : inv.sheets[Inventory::COMMON_SHEET])
         for (const auto& shape : shapes) {
@@ -564,7 +579,7 @@ void collectCodeLiterals(const fs::path& source, Inventory& inv, std::set<std::s
     for (const std::string& path : pictures) {
         Picture p = sharedPicture(fs::path(path).stem().string());
         if (p.kind == Kind::Effect || p.kind == Kind::Word) p.kind = Kind::Panel;
-        if (contains(path, "logo")) p.kind = Kind::Panel, p.width = 400, p.height = 160;
+        if (contains(path, "logo")) p.kind = Kind::Word, p.width = 400, p.height = 160;
         if (contains(path, "/worldmap/")) p.kind = Kind::Background, p.width = 1136, p.height = 640;
         if (contains(path, "_bg")) p.width = std::max(p.width, 360), p.height = std::max(p.height, 220);
         inv.pictures.emplace(path, p);
@@ -685,6 +700,8 @@ void collectResources(const fs::path& data, Inventory& inv) {
         p.name = fs::path(path).stem().string();
         if (contains(path, "/scene/") || contains(p.name, "bg") || contains(p.name, "fg")) {
             p.kind = Kind::Background, p.width = 1136, p.height = 640;
+        } else if (p.name.ends_with("_logo")) {
+            p.kind = Kind::Word, p.width = 400, p.height = 160;  // the game's logo on its banner
         } else {
             p = sharedPicture(p.name);
         }

@@ -155,6 +155,8 @@ SCENE_PICTURES = [
 def prop_resource():
     import quest_tables  # it reads this module's stages, so it comes in late
     pics = {PICTURE_ROOT + "exit/click.png": True, PICTURE_ROOT + "exit/exit.png": True}
+    # The login screen's logo.
+    pics[PICTURE_ROOT + "loading/kz_logo.png"] = True
     for sid, files in SCENE_PICTURES:
         for f in files:
             pics["%sscene/%d/%s" % (PICTURE_ROOT, sid, f)] = True
