@@ -732,6 +732,44 @@ std::size_t Inventory::frameCount() const {
     return n;
 }
 
+// The victory and defeat screens: their boards, titles, grades and cards at the sizes they lay
+// out (the titles, grades and the defeat caption drawn as words), in the common sheet, and the
+// defeat screen's two pictures.
+void collectBattleResult(Inventory& inv) {
+    struct Shape {
+        const char* name;
+        Kind kind;
+        int width, height;
+    };
+    static const Shape frames[] = {
+        {"battle_long_bar", Kind::Bar, 440, 44},
+        {"battle_short_bar", Kind::Bar, 340, 34},
+        {"battle_score", Kind::Word, 200, 40},
+        {"battle_reward", Kind::Word, 200, 40},
+        {"card_reward", Kind::Word, 240, 48},
+        {"battle_evaluate_bg", Kind::Panel, 220, 150},
+        {"battle_evaluate_1", Kind::Word, 200, 70},
+        {"battle_evaluate_2", Kind::Word, 200, 70},
+        {"battle_evaluate_3", Kind::Word, 200, 70},
+        {"battle_light", Kind::Panel, 24, 120},
+        {"battle_reward_continue", Kind::Button, 150, 60},
+        {"battle_card_front", Kind::Panel, 160, 220},
+        {"battle_card_back", Kind::Button, 160, 220},
+        {"frameui_xiuwei", Kind::Icon, 40, 40},
+    };
+    for (const auto& f : frames) {
+        Picture p;
+        p.name = f.name, p.kind = f.kind, p.width = f.width, p.height = f.height;
+        inv.addFrame(Inventory::COMMON_SHEET, p);
+    }
+    Picture bg;
+    bg.name = "fail_bg", bg.kind = Kind::Panel, bg.width = 760, bg.height = 360;
+    inv.pictures.emplace("res/images/battle/fail_bg.png", bg);
+    Picture caption;
+    caption.name = "fail_text", caption.kind = Kind::Word, caption.width = 320, caption.height = 110;
+    inv.pictures.emplace("res/images/battle/fail_text.png", caption);
+}
+
 Inventory collect(const fs::path& source) {
     const fs::path data = source / "src/legacy/Data";
     Inventory inv;
@@ -749,6 +787,7 @@ Inventory collect(const fs::path& source) {
     collectGrowth(source, data, inv);
     collectOpening(source, inv);
     collectResources(data, inv);
+    collectBattleResult(inv);
     collectCodeLiterals(source, inv, namedSheets);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it
     // holds one frame named after it, so loading it succeeds.

@@ -1,7 +1,8 @@
 // Small marks: the soft shadow a figure stands on (a dark ellipse fading to its rim), and a
-// caption picture: the words of its name ("frameui_entergame_word" -> "ENTERGAME") in light
-// letters with a dark outline, on nothing, so it reads on any button; a game logo ("kz_logo"):
-// the first word of its name in large letters on a gilded banner.
+// caption picture: the words of its name ("frameui_entergame_word" -> "ENTERGAME", a caption
+// "fail_text" -> "FAIL") in light letters with a dark outline, on nothing, so it reads on any
+// button; a game logo ("kz_logo"): the first word of its name in large letters on a gilded
+// banner.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -45,6 +46,7 @@ namespace {
 std::string wordsOf(const std::string& name) {
     std::string s = name;
     if (const auto end = s.rfind("_word"); end != std::string::npos && end > 0) s = s.substr(0, end);
+    if (s.size() > 5 && s.ends_with("_text")) s.resize(s.size() - 5);
     if (const auto first = s.find('_'); first != std::string::npos && first + 1 < s.size())
         s = s.substr(first + 1);
     if (s.rfind("name_", 0) == 0) s = s.substr(5);

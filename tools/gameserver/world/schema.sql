@@ -134,7 +134,22 @@ CREATE TABLE role_destiny (
     PRIMARY KEY (role_id, container, cell)
 );
 
--- migration 6: each role's daily quest, running sweep and practice clock
+-- migration 6: the stage battle each role is in
+-- One row per role inside a stage battle, from its entry until it leaves. Once the battle's
+-- result is answered, answer holds that answer (so a result sent again after a reconnection
+-- gets the same one and gives nothing twice; "-" for a battle whose time ran out), and an
+-- elite or demon-king stage keeps its four reward cards (item ids), the cards turned (bit
+-- n-1 for card n) and the picks left.
+CREATE TABLE role_battle (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    stage_id INTEGER NOT NULL,
+    answer TEXT NOT NULL DEFAULT '',
+    cards TEXT NOT NULL DEFAULT '',       -- "item,item,item,item"
+    turned INTEGER NOT NULL DEFAULT 0,
+    picks_left INTEGER NOT NULL DEFAULT 0
+);
+
+-- migration 7: each role's daily quest, running sweep and practice clock
 -- The role's daily quest of the day: the day number (Unix days, UTC) the row belongs to, the
 -- daily quests finished that day, the kind of the current one (1 to 8) and its status (1 under
 -- way, 2 offered, 3 done and not yet claimed, 4 the day's ten used up).

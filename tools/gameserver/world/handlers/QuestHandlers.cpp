@@ -118,10 +118,6 @@ korin::Packet valuesPacket(const Role& role, const std::vector<std::pair<uint16_
     return p;
 }
 
-void sendValues(Context& cx, const Role& role, const std::vector<std::pair<uint16_t, int64_t>>& pairs) {
-    cx.send(valuesPacket(role, pairs));
-}
-
 // Experience raises the level while it covers the next one (up to the highest level); the
 // packets tell the client.
 std::vector<korin::Packet> expPackets(Store& store, const Content& content, Role& role, int64_t exp) {
@@ -139,9 +135,17 @@ std::vector<korin::Packet> expPackets(Store& store, const Content& content, Role
     return out;
 }
 
+}  // namespace
+
+void sendValues(Context& cx, const Role& role, const std::vector<std::pair<uint16_t, int64_t>>& pairs) {
+    cx.send(valuesPacket(role, pairs));
+}
+
 void giveExp(Context& cx, Role& role, int64_t exp) {
     for (auto& p : expPackets(cx.store(), cx.content(), role, exp)) cx.send(std::move(p));
 }
+
+namespace {
 
 // A quest under way whose objective is met.
 korin::Packet progressPacket(const Accepted& a) {

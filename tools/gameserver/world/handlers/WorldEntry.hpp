@@ -25,6 +25,12 @@ void questStagePassed(Context& cx, const Role& role, int64_t stageId);
 // daily quests are open, and a sweep still running.
 std::vector<korin::Packet> questJoinPackets(Context& cx, const Role& role);
 
+// ST_SET_NVAL of the role's character with the values.
+void sendValues(Context& cx, const Role& role, const std::vector<std::pair<uint16_t, int64_t>>& pairs);
+// Experience raises the level while it covers the next one (up to the highest level); the
+// client gets the new experience or the level-up.
+void giveExp(Context& cx, Role& role, int64_t exp);
+
 // A new level of a role in play: its values, its main partner's and ST_LEVEL_UP, in order.
 std::vector<korin::Packet> levelUpPackets(const Role& role);
 
