@@ -102,6 +102,44 @@ public:
             tools::world::stages::put(store_, role, tools::world::StageEntry{stage, rank, 0, 1, 0});
         });
     }
+    // The role's silver and cultivation, and a skill's level as the server keeps it (-1 for none).
+    void money(int64_t role, int64_t silver, int64_t xiuwei) {
+        write([&] {
+            store_.exec("UPDATE role SET silver = ?, xiuwei = ? WHERE id = ?", silver, xiuwei, role);
+        });
+    }
+    int64_t skillLevel(int64_t role, int64_t skill) {
+        return store_.number("SELECT level FROM role_skill WHERE role_id = ? AND skill_id = ?", role, skill)
+            .value_or(-1);
+    }
+    // A fate orb in the orb bag (container 1) or the orbit (container 2), and the role's star
+    // gazing (stage, star stones).
+    void orb(int64_t role, int container, int cell, int64_t orb, int level, int exp) {
+        write([&] {
+            store_.exec(
+                "INSERT OR REPLACE INTO role_destiny (role_id, container, cell, orb_id, level, exp) "
+                "VALUES (?, ?, ?, ?, ?, ?)",
+                role, static_cast<int64_t>(container), static_cast<int64_t>(cell), orb,
+                static_cast<int64_t>(level), static_cast<int64_t>(exp));
+        });
+    }
+    void gazing(int64_t role, int stage, int64_t fragments) {
+        write([&] {
+            store_.exec(
+                "INSERT OR REPLACE INTO role_destiny_state (role_id, stage, fragments) VALUES (?, ?, ?)",
+                role, static_cast<int64_t>(stage), fragments);
+        });
+    }
+    // Orbs of the container, and the role's star stones.
+    int64_t orbCount(int64_t role, int container) {
+        return store_
+            .number("SELECT COUNT(*) FROM role_destiny WHERE role_id = ? AND container = ?", role,
+                    static_cast<int64_t>(container))
+            .value_or(0);
+    }
+    int64_t fragments(int64_t role) {
+        return store_.number("SELECT fragments FROM role_destiny_state WHERE role_id = ?", role).value_or(0);
+    }
 
 private:
     // One transaction per change, as the server makes them.

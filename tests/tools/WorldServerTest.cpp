@@ -19,6 +19,7 @@
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
+#include "src/legacy/Data/prop_skill.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "tests/tools/ChildProcess.hpp"
@@ -998,12 +999,13 @@ TEST_F(WorldTownTest, AStageIsEnteredWithItsBattleDataAndLeftForTheTown) {
     EXPECT_EQ(values[KzAttrCode::LV], 10);
     EXPECT_GT(values[KzAttrCode::MAX_HP], 0);
     EXPECT_GT(values[KzAttrCode::MELEE_ATK], 0);
-    std::vector<uint32_t> skills;
+    std::map<uint32_t, uint32_t> skills;
     for (uint32_t n = data->readUint(); n > 0; --n) {
-        skills.push_back(data->readUint());
-        EXPECT_EQ(data->readUint(), 1u) << "skill level";
+        const uint32_t skill = data->readUint();
+        skills[skill] = data->readUint();
     }
-    EXPECT_EQ(skills, (std::vector<uint32_t>{310, 320, 330, 340})) << "the job's main skills";
+    EXPECT_EQ(skills, (std::map<uint32_t, uint32_t>{{210, 0}, {310, 1}, {320, 1}, {330, 1}, {340, 1}}))
+        << "the role's skills: the normal attack at 0, the job's main skills at 1";
     ASSERT_EQ(data->readUint(), scene.monster_list.size());
     std::set<uint32_t> objects;
     for (const auto& room : scene.monster_list) {
@@ -1648,3 +1650,105 @@ TEST_F(WorldGrowthTest, TheCostumeIsKeptAndMalformedGrowthRequestsAreRefused) {
 }
 
 }  // namespace
+
+class WorldSkillTest : public WorldTownTest {
+protected:
+    // ST_SKILL_GET_LIST: (kind, skill -> level).
+    std::pair<uint32_t, std::map<uint32_t, uint32_t>> skillList(TestClient& c) {
+        c.send(PT_SKILL_GET_LIST);
+        auto p = expectNext(c, ST_SKILL_GET_LIST);
+        std::map<uint32_t, uint32_t> levels;
+        if (!p) return {0, levels};
+        const uint32_t kind = p->readUint();
+        for (uint32_t n = p->readUint(); n > 0 && !p->isBad(); --n) {
+            const uint32_t id = p->readUint();
+            levels[id] = p->readUint();
+        }
+        EXPECT_EQ(p->remaining(), 0u);
+        return {kind, levels};
+    }
+    // ST_SKILL_UPGRADE's (id, level); a refusal's hint follows its id 0.
+    std::pair<uint32_t, uint32_t> upgrade(TestClient& c, uint32_t skill, std::string* hint = nullptr) {
+        c.send(PT_SKILL_UPGRADE, {Field::u32(skill)});
+        auto p = expectNext(c, ST_SKILL_UPGRADE);
+        if (!p) return {0, 0};
+        const uint32_t id = p->readUint();
+        if (id == 0) {
+            auto h = expectNext(c, SPT_HINT_TEXT);
+            if (hint && h) *hint = h->readString();
+            return {0, 0};
+        }
+        return {id, p->readUint()};
+    }
+};
+
+TEST_F(WorldSkillTest, UpgradesPayTheRowsCostsWithinTheLevelAndTheNextBattleCarriesThem) {
+    auto w = seed();
+    const int64_t id = w.role("tang", "唐僧", 1, kFirstTown, 24, 10);
+    w.money(id, 1000, 100);
+    auto c = play("tang");
+    const auto [kind, levels] = skillList(*c);
+    EXPECT_EQ(kind, 1u) << "the job";
+    const std::map<uint32_t, uint32_t> start{{210, 0}, {310, 1}, {320, 1}, {330, 1}, {340, 1}};
+    EXPECT_EQ(levels, start) << "the normal attack at 0, the main skills at 1";
+
+    // 210 from level 0 costs 300 silver and 80 cultivation.
+    EXPECT_EQ(upgrade(*c, 210), std::make_pair(210u, 1u));
+    auto paid = expectNext(*c, ST_SET_NVAL);
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->readUint(), static_cast<uint32_t>(id));
+    std::map<uint16_t, int32_t> money;
+    for (uint8_t n = paid->readUbyte(); n > 0; --n) {
+        const uint16_t code = paid->readUshort();
+        money[code] = paid->readInt();
+    }
+    EXPECT_EQ(money[KzAttrCode::SILVER], 700);
+    EXPECT_EQ(money[KzAttrCode::XIUWEI], 20);
+    EXPECT_EQ(seed().skillLevel(id, 210), 1);
+
+    struct Refusal {
+        uint32_t skill;
+        const char* why;
+    };
+    for (const Refusal& r : {Refusal{210, "技能等级不能超过角色等级"}, Refusal{990, "技能不存在"}}) {
+        std::string hint;
+        EXPECT_EQ(upgrade(*c, r.skill, &hint).first, 0u) << r.skill;
+        EXPECT_EQ(hint, r.why);
+    }
+    seed().level(id, 5);
+    std::string hint;
+    EXPECT_EQ(upgrade(*c, 310, &hint).first, 0u);
+    EXPECT_EQ(hint, "修为不足") << "310 from level 1 needs 180";
+    seed().money(id, 100, 1000);
+    EXPECT_EQ(upgrade(*c, 310, &hint).first, 0u);
+    EXPECT_EQ(hint, "金币不足");
+    EXPECT_EQ(seed().skillLevel(id, 310), 1) << "refusals change nothing";
+    EXPECT_EQ(seed().roleValue(id, "xiuwei"), 1000);
+
+    // The next battle's character record carries the upgraded level, and with it the ratio.
+    c->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(0)});
+    ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+    c->send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+    auto data = expectNext(*c, ST_ENTER_STAGE);
+    ASSERT_TRUE(data);
+    data->readUint();
+    data->readUint();
+    data->readUint();
+    data->readInt();
+    data->readUint();
+    data->readString();
+    for (int i = 0; i < 4; ++i) data->readUint();
+    data->readInt();
+    data->readUint();
+    for (uint8_t n = data->readUbyte(); n > 0; --n) data->readUshort(), data->readInt();
+    std::map<uint32_t, uint32_t> fighting;
+    for (uint32_t n = data->readUint(); n > 0 && !data->isBad(); --n) {
+        const uint32_t skill = data->readUint();
+        fighting[skill] = data->readUint();
+    }
+    ASSERT_EQ(fighting.count(210), 1u);
+    EXPECT_EQ(fighting[210], 1u);
+    const auto* row = propSkill().get(prop_skill_key(1, 210));
+    ASSERT_TRUE(row);
+    EXPECT_DOUBLE_EQ(skill_ratio_at(*row, fighting[210]), 1.0) << "0.985 before the upgrade";
+}

@@ -133,6 +133,9 @@ Picture sharedPicture(const std::string& name) {
         p.kind = Kind::Panel, p.width = 96, p.height = 64;
         if (contains(name, "shuimo"))
             p.width = 1136, p.height = 16;  // a brush stroke across the screen
+        else if (name.rfind("frameui_jinseline", 0) == 0)
+            // The gold divider: a short middle piece the windows stretch, and its end cap.
+            p.width = endsWith(name, "2") ? 53 : 40, p.height = 8;
         else if (contains(name, "line"))
             p.width = 96, p.height = 8;
     }
@@ -644,6 +647,36 @@ void collectGrowth(const fs::path& source, const fs::path& data, Inventory& inv)
     }
 }
 
+// The opening slideshow's and story's pictures, named in their sources: the page pictures
+// under "actions/begin/" and "actions/start/" at their design sizes, and the logo, caption band
+// and caption frames of the login sheet.
+void collectOpening(const fs::path& source, Inventory& inv) {
+    static const std::regex file("\"((?:begin|start)_[a-z0-9_]+\\.(?:jpg|png))\"");
+    static const std::regex frame("\"(begin_(?:logo|text_[a-z0-9_]+))\"");
+    for (const char* name : {"KzLayerBegin.cpp", "KzLayerStart.cpp"}) {
+        const fs::path path = source / "src/legacy/Layer" / name;
+        if (!fs::exists(path)) continue;
+        const std::string text = readText(path);
+        const bool begin = std::string(name) == "KzLayerBegin.cpp";
+        for (std::sregex_iterator it(text.begin(), text.end(), file), end; it != end; ++it) {
+            Picture p;
+            p.name = fs::path((*it)[1].str()).stem().string(), p.kind = Kind::Background;
+            p.width = 960, p.height = begin ? 640 : 600;
+            if (contains(p.name, "ink")) p.kind = Kind::Panel, p.height = 90;
+            if (!begin && !contains(p.name, "bg") && !contains(p.name, "ink")) p.width = 720, p.height = 450;
+            inv.pictures.emplace(
+                std::string("res/images/actions/") + (begin ? "begin/" : "start/") + (*it)[1].str(), p);
+        }
+        for (std::sregex_iterator it(text.begin(), text.end(), frame), end; it != end; ++it) {
+            Picture p;
+            p.name = (*it)[1].str(), p.kind = Kind::Word, p.width = 420, p.height = 48;
+            if (p.name == "begin_logo") p.width = 360, p.height = 160;
+            if (p.name == "begin_text_bg") p.kind = Kind::Panel, p.width = 960, p.height = 70;
+            inv.addFrame("res/images/login/login.plist", p);
+        }
+    }
+}
+
 void collectResources(const fs::path& data, Inventory& inv) {
     const json list = readJson(data / "prop_resource.json");
     for (const auto& [path, wanted] : list.items()) {
@@ -697,6 +730,7 @@ Inventory collect(const fs::path& source) {
     collectIcons(data, inv);
     collectWorldMap(data, inv);
     collectGrowth(source, data, inv);
+    collectOpening(source, inv);
     collectResources(data, inv);
     collectCodeLiterals(source, inv, namedSheets);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it

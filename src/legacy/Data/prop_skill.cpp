@@ -2,6 +2,15 @@
 
 #include "src/legacy/Data/KzDataModule.hpp"
 
+double skill_ratio_at(const KzPropSkillRow& row, int64_t level) {
+    return row.Ratio[0] + static_cast<double>(level - 1) * row.Ratio[1];
+}
+
+double skill_series_at(const std::array<double, 4>& p, int64_t level) {
+    const double L = static_cast<double>(level);
+    return (p[0] * L * (L - 1) / 2 + p[1] * (L - 1) + p[2]) * p[3];
+}
+
 namespace {
 
 template <size_t N>

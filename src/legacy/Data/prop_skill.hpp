@@ -30,3 +30,11 @@ const KzPropSkill& propSkill();
 inline constexpr int64_t prop_skill_key(int64_t model, int64_t symbol) {
     return model * 1000000 + symbol * 1000;
 }
+
+// ---- the per-level values of a base row ----
+
+// The damage ratio at level L: a + (L - 1) * b; level 0 hits with a - b.
+double skill_ratio_at(const KzPropSkillRow& row, int64_t level);
+// One series column (Silver, XiuWei, FightLevel) at level L: (a*L*(L-1)/2 + b*(L-1) + c) * d.
+// Silver and XiuWei at L are what the upgrade from L to L + 1 costs.
+double skill_series_at(const std::array<double, 4>& column, int64_t level);

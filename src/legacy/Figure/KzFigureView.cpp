@@ -82,6 +82,7 @@ void KzFigureView::config_tabs() {
             },
             TOUCH_LAYER_VIEW, std::string(text), 20.0, LegacySize{28, 60});
         b->set_position(o.x + (PANEL_WIDTH + 22) * g_res, o.y + (attr ? 340 : 240) * g_res);
+        turn_tab(*b);
         add_child(b, 50);
         return b;
     };
@@ -160,6 +161,11 @@ void KzFigureView::config_partner() {
     }
     partner_layer_->set_visible(true);
     partner_layer_->set_enable_touch(true);
+}
+
+void KzFigureView::turn_tab(KzSelectButton& tab) {
+    tab.set_rotation(180);
+    if (tab.label_) tab.label_->set_rotation(180);
 }
 
 void KzFigureView::config_attr() {

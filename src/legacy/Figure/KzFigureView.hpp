@@ -33,6 +33,10 @@ public:
 
     KzFigureView();
 
+    // A sheet's vertical tab on the window's right edge: turned half a turn, so its picture
+    // faces the window, with its label turned back upright.
+    static void turn_tab(KzSelectButton& tab);
+
     void config_attr();
     void config_bag();
     void config_partner();

@@ -54,6 +54,7 @@ KzOtherFigureView::KzOtherFigureView(std::shared_ptr<KzPlayerModel> player_model
         "plist", "frameui_tab_vertical_02", std::string("frameui_tab_vertical_01"), std::nullopt,
         std::function<void()>{}, TOUCH_LAYER_VIEW, caption, 20.0, LegacySize{28, 60});
     attr_btn_->set_position(px + (KzFigureView::PANEL_WIDTH + 22) * g_res, py + 340 * g_res);
+    KzFigureView::turn_tab(*attr_btn_);
     attr_btn_->set_select_status(true);
     attr_btn_->set_enable(false);
     add_child(attr_btn_, 50);

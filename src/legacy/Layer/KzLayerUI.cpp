@@ -23,6 +23,7 @@
 #include "src/legacy/Player/KzGamepad.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
+#include "src/legacy/Tips/KzChatTips.hpp"
 
 namespace {
 
@@ -210,6 +211,8 @@ void KzLayerUI::install_services() {
         if (hud && hud->header_info_ && hud->header_info_->gs_num_)
             hud->header_info_->gs_num_->set_string(text);
     };
+    // The sender card of the chat lines shown over the town.
+    KzChatTips::install_services();
     KzExpProcess::main_partner_model() = []() -> std::optional<KzExpModel> {
         auto mng = players();
         auto main = mng ? mng->get_main_partner_model() : nullptr;

@@ -13,6 +13,7 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
+#include "src/legacy/Skill/KzSkillController.hpp"
 #include "src/legacy/Stove/KzStoveController.hpp"
 #include "src/legacy/SysSetting/KzSettingView.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
@@ -44,7 +45,10 @@ std::vector<KzUIConfig::Entry> make_entries() {
          [] {
              if (auto stove = kz_stove_controller()) stove->open_stove();
          }},
-        {"open_skill", "KzSkillController", "open_view", owner_only("open_skill")},
+        {"open_skill", "KzSkillController", "open_view",
+         [] {
+             if (auto skills = kz_skill_controller()) skills->open_view();
+         }},
         {"open_destiny", "KzDestinyController", "open_destiny", owner_only("open_destiny")},
         {"open_rank", "KzRankController", "open_view", owner_only("open_rank")},
         {"open_guild", "KzGuildController", "syn_open_guild", owner_only("open_guild")},
@@ -66,6 +70,8 @@ std::vector<KzUIConfig::Entry> make_entries() {
         // no button
         {"open_daily_quest", "KzDailyQuestController", "open_daily_view", owner_only("open_daily_quest")},
         {"open_setting", "KzSettingView", "show", [] { open_setting(); }},
+        // the heart-demon trial's page of the daily rewards (the experience dialog)
+        {"open_xinmo", "KzDayRewardController", "syn_open_dayreward_view", owner_only("open_xinmo")},
         {"open_mail", "KzMailController", "open_mail", owner_only("open_mail")},
         {"open_friend", "KzFriendController", "open_friend", owner_only("open_friend")},
         {"open_vip_view", "KzVipController", "open_vip_view", owner_only("open_vip_view")},

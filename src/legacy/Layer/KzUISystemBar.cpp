@@ -1,5 +1,6 @@
 #include "src/legacy/Layer/KzUISystemBar.hpp"
 
+#include "platform/engine/core/Node.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzHudSeams.hpp"
@@ -75,6 +76,8 @@ std::shared_ptr<KzButton> KzUISystemBar::add_bottom_sys(const KzUIButtonRow& row
     const LegacyPoint at = get_point_position();
     const LegacyPoint slot = get_next_position();
     button->set_position(slot.x - at.x, slot.y - at.y);
+    // Named after its feature, so rows that share a key stay apart on screen.
+    if (button->core()) button->core()->setName(row.name);
     add_child(button);
     button_array_[row.open_data] = button;
     sys_pos_ += SLOT_STEP;
@@ -180,14 +183,18 @@ KzLoadDelay::Body KzUISystemBottom::stove_test(KzLoadDelay& loader, std::weak_pt
 void KzUISystemBottom::apply_stove_badge() {
     if (auto b = badge(STOVE_ROW)) b->set_visible(KzHudSeams::ask(KzHudSeams::instance().has_equip_upgrade));
     if (stove_partner_watched_) return;
-    stove_partner_watched_ = true;
-    auto mng = players();
-    auto main = mng ? mng->get_main_partner_model() : nullptr;
     auto d = dispacher();
-    if (!main || !d) return;
+    if (!d) return;
+    stove_partner_watched_ = true;
+    // The main partner's combat power follows what it wears. Its model may arrive after the
+    // bar, so every partner's change is heard and the main partner's kept.
     const std::weak_ptr<KzUISystemBottom> weak =
         std::static_pointer_cast<KzUISystemBottom>(shared_from_this());
-    d->registe_partner_dispacher(main->partner_id_.value_or(0), KzAttrCode::GS, [weak](int) {
+    d->registe_all_partner_dispacher([weak](int partner_id, uint16_t code, int) {
+        if (code != KzAttrCode::GS) return;
+        auto mng = players();
+        auto main = mng ? mng->get_main_partner_model() : nullptr;
+        if (!main || main->partner_id_.value_or(0) != partner_id) return;
         if (auto bar = weak.lock()) bar->schedule_stove_badge();
     });
 }

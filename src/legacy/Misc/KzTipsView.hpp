@@ -7,7 +7,9 @@
 //
 // Placement: set_tips_position puts the tip's top-right corner at the point; most tips use
 // place_beside, whose top edge stands 37 points above the point.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
@@ -37,10 +39,27 @@ public:
 
     // A button of the tip (priority just above the tip's own layer) that closes the tip and
     // then runs its action.
-    std::shared_ptr<KzButton> add_action_button(const std::string& text, std::function<void()> action);
+    std::shared_ptr<KzButton> add_action_button(const std::string& text, std::function<void()> action,
+                                                double label_size = 22);
+
+    // Lines of text from the top edge down. Each takes the offset below the top edge at which
+    // it starts (a negative number) and answers the offset below what it added.
+    // One label at x.
+    double add_text(const std::string& text, double offset, double size = 20,
+                    const LegacyColor& color = {255, 255, 255}, double x = 20);
+    // A label and, right after it, its value in a second colour.
+    double add_pair(const std::string& label, const std::string& value, double offset, double size = 20,
+                    const LegacyColor& value_color = {255, 255, 255}, double x = 20);
+    // A text wrapped at `wrap` points.
+    double add_wrapped(const std::string& text, double offset, double wrap, double size = 20,
+                       const LegacyColor& color = {255, 255, 255}, double x = 20);
+    // A divider across the tip.
+    double add_divider(double offset);
 
     double width_;
     double height_;
+    // The right edge of the last line added by add_text or add_pair.
+    double last_right_ = 0;
     std::shared_ptr<KzLayer> layer_;
     std::shared_ptr<KzNode> batch_node_;
 

@@ -267,10 +267,7 @@ std::optional<KzSkillProp> get_skill_prop(int64_t job, int64_t symbol, int64_t l
               " level:" + int_text(level) + ")");
         return std::nullopt;
     }
-    const double L = double(level);
-    auto series = [L](const std::array<double, 4>& p) {
-        return (p[0] * L * (L - 1) / 2 + p[1] * (L - 1) + p[2]) * p[3];
-    };
+    auto series = [level](const std::array<double, 4>& p) { return skill_series_at(p, level); };
     KzSkillProp prop;
     prop.Lv = level;
     prop.SkillName = row->SkillName;
@@ -282,7 +279,7 @@ std::optional<KzSkillProp> get_skill_prop(int64_t job, int64_t symbol, int64_t l
     prop.CD = row->CD;
     prop.SkillIcon = row->SkillIcon;
     prop.Desc = row->Desc;
-    prop.Ratio = row->Ratio[0] + (L - 1) * row->Ratio[1];
+    prop.Ratio = skill_ratio_at(*row, level);
     prop.Silver = series(row->Silver);
     prop.XiuWei = series(row->XiuWei);
     prop.FightLevel = series(row->FightLevel);

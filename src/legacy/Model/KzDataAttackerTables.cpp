@@ -5,6 +5,7 @@
 #include "src/legacy/Data/prop_monster.hpp"
 #include "src/legacy/Data/prop_partner_data.hpp"
 #include "src/legacy/Data/prop_skill.hpp"
+#include "src/legacy/Skill/KzSkillInfo.hpp"
 
 namespace {
 
@@ -65,9 +66,10 @@ std::optional<KzAttackerSkillRow> KzDataAttackerTables::skill(int64_t resid, int
 
 std::optional<double> KzDataAttackerTables::skill_ratio(int64_t resid, int64_t skill_id,
                                                         int64_t level) const {
-    const KzPropSkillRow* row = propSkill().get(prop_skill_key(resid, skill_id));
-    if (!row) return std::nullopt;
-    return row->Ratio[0] + static_cast<double>(level - 1) * row->Ratio[1];
+    // A fresh record for every hit, as the skill window shows it.
+    KzSkillInfo info;
+    info.init_by_prop(resid, skill_id, level);
+    return info.get_ratio();
 }
 
 KzWaveEntry KzDataAttackerTables::wave_entry(const KzSpawnRow& row) {

@@ -7,6 +7,8 @@
 #include "platform/engine/core/IntervalAction.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Assist/KzAssistView.hpp"
+#include "src/legacy/Battle/KzBattleGamepadWheel.hpp"
+#include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GlobalDefine.hpp"
@@ -14,10 +16,13 @@
 #include "src/legacy/Layer/KzLayerUI.hpp"
 #include "src/legacy/Layer/KzUISystemBar.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Layout/UIControlEvent.hpp"
+#include "src/legacy/Layout/UILayer.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/NewGuide/KzGamePadGuide.hpp"
 #include "src/legacy/NewGuide/KzGuideLayer.hpp"
 #include "src/legacy/NewGuide/KzSysOpenView.hpp"
 #include "src/legacy/NewGuide/prop_system_open.hpp"
@@ -343,6 +348,75 @@ void KzNewGuideController::set_pad_guide(std::shared_ptr<KzNode> guide, std::fun
     pad_guide_callback_ = std::move(callback);
 }
 
+namespace {
+
+const char* const kSkillButtons[] = {"skill1", "skill2", "skill3", "skill4"};
+
+void set_touch(UILayer& gamepad, const char* name, bool flag) {
+    if (auto control = gamepad.field(name)) control->set_touch_enabled(flag);
+}
+
+// The screen point of a point of the control's own space (from its lower-left corner); the
+// origin without an engine node.
+LegacyPoint world_of(const UIControl& control, double x, double y) {
+    if (!control.core_) return {};
+    const auto w = control.core_->convertToWorldSpace(engine::Vec2(x, y));
+    return LegacyPoint{w.x, w.y};
+}
+
+}  // namespace
+
+void KzNewGuideController::create_gamepad_guide(std::function<void()> callback,
+                                                const std::shared_ptr<UILayer>& gamepad) {
+    if (!gamepad) return;
+    auto wheel = gamepad->field_as<UILayer>("wheel");
+    auto pad = wheel ? wheel->field("pad") : nullptr;
+    LegacyPoint at{};
+    if (pad && pad->core_) {
+        const auto& size = pad->core_->getContentSize();
+        at = world_of(*pad, size.width / 2, size.height / 2);
+    }
+    auto guide = KzGamePadGuide::create(at);
+    guide->config_guide();
+    // Over the battle screen, whose stage stands at STAGE_Z_ORDER of the battle scene.
+    if (auto scene = current_scene())
+        scene->add_child(guide, KzBattleField::STAGE_Z_ORDER + SHOW_LAYER_GUIDE);
+    set_pad_guide(guide, std::move(callback));
+    pad_guide_gamepad_ = gamepad;
+
+    set_touch(*gamepad, "normal_attack", false);
+    for (const char* name : kSkillButtons) set_touch(*gamepad, name, false);
+    if (wheel) {
+        pad_guide_listener_ = KzHandler([this](KzEventDispatcher*, const KzArgs&) { pad_guide_handle(); });
+        wheel->add_listener(KzBattleGamepadWheel::EVENT_BEGIN_CHANGE, pad_guide_listener_);
+    }
+}
+
+void KzNewGuideController::pad_guide_handle() {
+    auto gamepad = pad_guide_gamepad_.lock();
+    if (!gamepad) return;
+    if (auto wheel = gamepad->field("wheel"))
+        wheel->remove_listener(KzBattleGamepadWheel::EVENT_BEGIN_CHANGE, pad_guide_listener_);
+    set_touch(*gamepad, "normal_attack", true);
+    auto attack = gamepad->field("normal_attack");
+    if (!attack) return;
+    if (auto guide = std::dynamic_pointer_cast<KzGamePadGuide>(pad_guide_))
+        guide->move_to(world_of(*attack, 0, 0));
+    normal_attack_listener_ =
+        KzHandler([this](KzEventDispatcher*, const KzArgs&) { normal_attack_guide_handle(); });
+    attack->add_listener(UIControlEvent::CLICK, normal_attack_listener_);
+}
+
+void KzNewGuideController::normal_attack_guide_handle() {
+    auto gamepad = pad_guide_gamepad_.lock();
+    if (!gamepad) return;
+    if (auto attack = gamepad->field("normal_attack"))
+        attack->remove_listener(UIControlEvent::CLICK, normal_attack_listener_);
+    for (const char* name : kSkillButtons) set_touch(*gamepad, name, true);
+    pad_guide_gamepad_.reset();
+    remove_gamepad_guide();
+}
+
 void KzNewGuideController::remove_gamepad_guide() {
     if (pad_guide_) {
         pad_guide_->remove_from_parent();
@@ -408,6 +482,9 @@ void KzNewGuideController::install_services() {
     };
     scene.new_create_open_skill = [] {
         if (auto guide = kz_new_guide()) guide->new_create_open_skill();
+    };
+    KzBattleFieldSeams::instance().remove_gamepad_guide = [] {
+        if (auto guide = kz_new_guide()) guide->remove_gamepad_guide();
     };
 }
 

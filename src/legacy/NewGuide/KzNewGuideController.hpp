@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 
+#include "src/legacy/Core/KzEventDispatcher.hpp"
 #include "src/legacy/Layer/KzUIConfig.hpp"
 #include "src/legacy/LegacyRecords.hpp"
 
@@ -30,6 +31,7 @@ class KzNode;
 class KzNoteLayer;
 class KzSysOpenView;
 class KzUISystemBar;
+class UILayer;
 struct KzSystemOpenRow;
 
 class KzNewGuideController : public std::enable_shared_from_this<KzNewGuideController> {
@@ -80,6 +82,11 @@ public:
     void remove_note_layer(const std::string& key);
 
     // ---- battle guides ----
+    // The first battle's guide on the gamepad layer: ring and hand on the wheel's pad while the
+    // attack and skill buttons are off; the first wheel touch turns the attack button on and
+    // moves the hand there; its first press turns the skill buttons on and ends the guide,
+    // which calls `callback`.
+    void create_gamepad_guide(std::function<void()> callback, const std::shared_ptr<UILayer>& gamepad);
     // Removes a shown pad guide and calls the stored completion callback (which stays stored).
     void remove_gamepad_guide();
     void set_pad_guide(std::shared_ptr<KzNode> guide, std::function<void()> callback);
@@ -104,6 +111,7 @@ public:
     std::shared_ptr<KzGuideLayer> guidelayer_;
     std::shared_ptr<KzNode> pad_guide_;
     std::function<void()> pad_guide_callback_;
+    std::weak_ptr<UILayer> pad_guide_gamepad_;
 
 private:
     // Opens the key on the town's HUD, or caches it when no town is on screen.
@@ -114,6 +122,11 @@ private:
     // The pop-up closed: the icon flies from the screen centre into the bar.
     void fly_to_bar(std::weak_ptr<KzLayerUI> uilayer, const KzUIButtonRow& row, KzUISystemBar& bar);
     void landed(std::weak_ptr<KzLayerUI> uilayer, const KzUIButtonRow& row, const std::string& key);
+    void pad_guide_handle();
+    void normal_attack_guide_handle();
+
+    KzHandler pad_guide_listener_;
+    KzHandler normal_attack_listener_;
 };
 
 // KzSession.KzNewGuideController; nullptr while the session has none.

@@ -16,10 +16,11 @@
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Stove/KzStoveMng.hpp"
 #include "src/legacy/Stove/KzStoveView.hpp"
 
-std::string KzEngraveView::NEW_GUIDE_FLAG;
+nlohmann::json KzEngraveView::NEW_GUIDE_FLAG;
 
 namespace {
 constexpr double kBarScale = 36;
@@ -233,4 +234,7 @@ void KzEngraveView::show_upgrade_effect() {
     play_once(upgrade_effect_, "skill_upgrade_", 15, 0.15);
 }
 
-static KzModuleRegistrar registrar("legacy.Stove.KzEngraveView", [] { return std::any{}; });
+static KzModuleRegistrar registrar("legacy.Stove.KzEngraveView", [] {
+    KzNewGuideController::file_guide_view("KzEngraveView", &KzEngraveView::NEW_GUIDE_FLAG);
+    return std::any{};
+});

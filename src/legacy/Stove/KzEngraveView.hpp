@@ -16,8 +16,9 @@ class KzSpriteButton;
 
 class KzEngraveView : public KzStovePage {
 public:
-    // The forge window's field the tutorial's guide hand points at; empty for no guide.
-    static std::string NEW_GUIDE_FLAG;
+    // The engrave guide: the name of the forge window's field its hand points at (read and
+    // cleared by the window); unset for no guide.
+    static nlohmann::json NEW_GUIDE_FLAG;
 
     explicit KzEngraveView(std::optional<int> slot = std::nullopt);
 

@@ -9,6 +9,7 @@
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
 #include "src/legacy/Figure/KzGrowthLinks.hpp"
+#include "src/legacy/Layer/KzHudSeams.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/Packet.hpp"
@@ -239,6 +240,10 @@ void KzStoveController::on_engrave(korin::Packet& packet) {
               std::to_string(level) + " " + std::to_string(exp));
 }
 
+void KzStoveController::on_build_equip(korin::Packet& packet) {
+    log_stove("on_build_equip, " + std::to_string(packet.fields().size()) + " bytes left as they are");
+}
+
 // ---- what is waiting ----
 
 int KzStoveController::get_engrave_amount(int64_t stone_id) {
@@ -307,8 +312,16 @@ const bool filed = [] {
                                        .on("on_inlay", &KzStoveController::on_inlay)
                                        .on("on_inlay_upgrade", &KzStoveController::on_inlay_upgrade)
                                        .on("on_inlay_stone_merge", &KzStoveController::on_inlay_stone_merge)
-                                       .on("on_engrave", &KzStoveController::on_engrave));
+                                       .on("on_engrave", &KzStoveController::on_engrave)
+                                       .on("on_build_equip", &KzStoveController::on_build_equip));
     return true;
 }();
-const KzModuleRegistrar reg("legacy.Stove.KzStoveController", [] { return std::any{}; });
+const KzModuleRegistrar reg("legacy.Stove.KzStoveController", [] {
+    // The HUD's forge badge shows while a worn item can take a strengthen step.
+    KzHudSeams::instance().has_equip_upgrade = [] {
+        auto stove = kz_stove_controller();
+        return stove && stove->has_equip_upgrade();
+    };
+    return std::any{};
+});
 }  // namespace

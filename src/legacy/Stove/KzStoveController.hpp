@@ -37,6 +37,9 @@ public:
     void on_inlay_upgrade(korin::Packet& packet);
     void on_inlay_stone_merge(korin::Packet& packet);
     void on_engrave(korin::Packet& packet);
+    // The server's equipment-building notice: the client builds no equipment, so it is taken
+    // and left without effect.
+    void on_build_equip(korin::Packet& packet);
 
     // Every engrave stone of that id in the bag.
     static int get_engrave_amount(int64_t stone_id);

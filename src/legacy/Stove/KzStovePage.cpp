@@ -11,6 +11,15 @@
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/Stove/KzStoveView.hpp"
 
+std::optional<std::string> stove_guide_field(const nlohmann::json& flag) {
+    if (!flag.is_string() || flag.get<std::string>().empty()) return std::nullopt;
+    return flag.get<std::string>();
+}
+
+LegacyPoint stove_guide_point(const KzNode& target) {
+    return target.convert_to_world_space({0, 0}).value_or(target.get_point_position());
+}
+
 KzStovePage::KzStovePage(std::optional<int> slot) {
     auto main = growth::main_partner();
     partner_id_ = main ? main->get_partner_id().value_or(0) : 0;

@@ -4,6 +4,7 @@
 // promote icons from the page's own rule, and rebuilds only when forced or when the partner or
 // slot changed; set_visible_ex shows or hides the page with its touch and its buttons.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,12 @@
 
 class KzButton;
 class KzSprite;
+
+// The field a forge guide flag names (the tutorial writes the flag when the forge or its
+// engraving unlocks); nothing when the flag is unset.
+std::optional<std::string> stove_guide_field(const nlohmann::json& flag);
+// The screen point of a guide's target.
+LegacyPoint stove_guide_point(const KzNode& target);
 
 class KzStovePage : public KzLayer {
 public:

@@ -13,9 +13,10 @@
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Stove/KzStoveView.hpp"
 
-std::string KzStoveStrengthenView::NEW_GUIDE_FLAG;
+nlohmann::json KzStoveStrengthenView::NEW_GUIDE_FLAG;
 
 namespace {
 const char* kStrengthenLabels[] = {"最大血量", "普通攻击", "普通防御", "技能攻击", "技能防御", "破甲"};
@@ -28,6 +29,18 @@ std::string name_or_blank(const KzPropItemRow* row) {
 KzStoveStrengthenView::KzStoveStrengthenView(std::optional<int> slot) : KzStovePage(slot) {
     config_view();
     update();
+    // The strengthen guide points at its field once a step can be taken.
+    const auto field = stove_guide_field(NEW_GUIDE_FLAG);
+    const auto target = field ? guide_target(*field) : nullptr;
+    if (target && streng_btn_->get_enable())
+        if (auto guide = kz_new_guide()) guide->create_guide_layer(stove_guide_point(*target));
+}
+
+std::shared_ptr<KzNode> KzStoveStrengthenView::guide_target(const std::string& field) const {
+    if (field == "streng_btn_") return streng_btn_;
+    if (field == "gz_btn1_") return gz_btn1_;
+    if (field == "gz_btn2_") return gz_btn2_;
+    return nullptr;
 }
 
 void KzStoveStrengthenView::config_view() {
@@ -90,12 +103,17 @@ void KzStoveStrengthenView::config_view() {
 }
 
 void KzStoveStrengthenView::strengthen() {
-    if (!NEW_GUIDE_FLAG.empty()) engine::log("[KzStoveStrengthenView] guide: to the close button");
+    // The guide's next step is the way out of the window.
+    // (The window holding the page is the open forge window: a page made while the window
+    // is being built does not know it as its parent yet.)
+    auto controller = kz_stove_controller();
+    const auto& window = controller ? controller->stove_view_ : nullptr;
+    if (stove_guide_field(NEW_GUIDE_FLAG) && window && window->close_button_)
+        if (auto guide = kz_new_guide()) guide->update_guide_layer(stove_guide_point(*window->close_button_));
     auto players = growth::player_mng();
     auto* equip = players ? players->get_partner_equip(partner_id_) : nullptr;
     if (!equip || !equip->count(equip_index_) || !(*equip)[equip_index_]) return;
-    if (auto controller = kz_stove_controller())
-        controller->send_strengthen(partner_id_, (*equip)[equip_index_]->index_);
+    if (controller) controller->send_strengthen(partner_id_, (*equip)[equip_index_]->index_);
     streng_btn_->set_enable(false);
 }
 
@@ -184,4 +202,7 @@ void KzStoveStrengthenView::show_upgrade_effect() {
     play_once(upgrade_effect_, "strengthen_upgrade_", 12, 0.07);
 }
 
-static KzModuleRegistrar registrar("legacy.Stove.KzStoveStrengthenView", [] { return std::any{}; });
+static KzModuleRegistrar registrar("legacy.Stove.KzStoveStrengthenView", [] {
+    KzNewGuideController::file_guide_view("KzStoveStrengthenView", &KzStoveStrengthenView::NEW_GUIDE_FLAG);
+    return std::any{};
+});

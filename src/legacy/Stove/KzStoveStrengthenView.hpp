@@ -14,13 +14,16 @@ class KzSprite;
 
 class KzStoveStrengthenView : public KzStovePage {
 public:
-    // The field the tutorial's guide hand points at; empty for no guide.
-    static std::string NEW_GUIDE_FLAG;
+    // The tutorial's guide: the name of the page's field its hand points at ("streng_btn_",
+    // "gz_btn1_", "gz_btn2_"); unset for no guide.
+    static nlohmann::json NEW_GUIDE_FLAG;
 
     explicit KzStoveStrengthenView(std::optional<int> slot = std::nullopt);
 
     void show_upgrade_effect();
     void set_empty_value();
+    // The page's field of that name; nullptr for a name it lacks.
+    std::shared_ptr<KzNode> guide_target(const std::string& field) const;
 
     std::shared_ptr<KzSprite> gz_btn1_, gz_btn2_;
     std::shared_ptr<KzLabelTTF> src_name_ttf_, src_level_ttf_, src_melee_ttf_, src_melee_val_ttf_;

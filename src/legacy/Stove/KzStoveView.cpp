@@ -4,6 +4,7 @@
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -13,6 +14,8 @@
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Stove/KzEngraveView.hpp"
 #include "src/legacy/Stove/KzEquipButton.hpp"
 #include "src/legacy/Stove/KzInlayView.hpp"
@@ -37,6 +40,14 @@ KzStoveView::KzStoveView() {
     height_ = HEIGHT * g_res;
     const auto alive = life_token();
     register_touch_func([this, alive](double x, double y) { return alive.expired() || touch_begin(x, y); });
+    const auto engrave_guide = stove_guide_field(KzEngraveView::NEW_GUIDE_FLAG);
+    if (engrave_guide || stove_guide_field(KzStoveStrengthenView::NEW_GUIDE_FLAG)) {
+        // A guided window darkens the town a step more.
+        auto shade = std::make_shared<KzLayerColor>(makeColor4(0, 0, 0, 50), g_screen_width,
+                                                    g_screen_height + 100 * g_res);
+        shade->set_position(0, 0);
+        add_child(shade);
+    }
     player_model_ = growth::owner_model();
     config_view();
     auto main = growth::main_partner();
@@ -45,6 +56,16 @@ KzStoveView::KzStoveView() {
     select_equip(1);
     select_tab(1);
     if (auto controller = kz_stove_controller()) controller->send_inlay_info(partner_id_);
+    if (const auto target = engrave_guide ? guide_target(*engrave_guide) : nullptr)
+        if (auto guide = kz_new_guide()) guide->create_guide_layer(stove_guide_point(*target));
+}
+
+std::shared_ptr<KzNode> KzStoveView::guide_target(const std::string& field) const {
+    if (field == "strengthen_btn_") return strengthen_btn_;
+    if (field == "inlay_btn_") return inlay_btn_;
+    if (field == "engrave_btn_") return engrave_btn_;
+    if (field == "close_button_") return close_button_;
+    return nullptr;
 }
 
 void KzStoveView::config_view() {
@@ -168,6 +189,8 @@ void KzStoveView::select_tab(int tab) {
         engine::log("[KzStoveView] select_tab, no tab " + std::to_string(tab));
         return;
     }
+    if (tab == 3 && stove_guide_field(KzEngraveView::NEW_GUIDE_FLAG))
+        if (auto guide = kz_new_guide()) guide->close_guide_layer();
     auto& button = button_array_[static_cast<size_t>(tab - 1)];
     hide_note_effect(*button);
     if (strengthen_layer_) strengthen_layer_->set_visible_ex(false);
@@ -255,6 +278,17 @@ std::shared_ptr<KzNode> KzStoveView::get_line() {
 
 void KzStoveView::close() {
     if (auto d = growth::dispacher()) d->delete_dispacher(KzAttrCode::SILVER, silver_dispach_);
+    if (stove_guide_field(KzEngraveView::NEW_GUIDE_FLAG) ||
+        stove_guide_field(KzStoveStrengthenView::NEW_GUIDE_FLAG)) {
+        // The guide ends with the window, and the main quest goes on.
+        KzEngraveView::NEW_GUIDE_FLAG = nullptr;
+        KzStoveStrengthenView::NEW_GUIDE_FLAG = nullptr;
+        if (auto guide = kz_new_guide()) {
+            guide->close_guide_layer();
+            guide->remove_note_layer("stove");
+        }
+        if (auto quests = kz_quest_controller()) quests->do_main_quest();
+    }
     KzLayerView::close();
 }
 

@@ -43,6 +43,9 @@ public:
     // The right panel's lower-left corner in the window.
     static LegacyPoint panel_origin();
     void close() override;
+    // The window's field of that name ("strengthen_btn_", "inlay_btn_", "engrave_btn_",
+    // "close_button_"); nullptr for a name it lacks.
+    std::shared_ptr<KzNode> guide_target(const std::string& field) const;
 
     int partner_id_ = 0;
     std::shared_ptr<KzPlayerModel> player_model_;

@@ -6,6 +6,7 @@
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_item.hpp"
+#include "src/legacy/Data/prop_strengthen.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Figure/KzItemTipsLinks.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
@@ -13,6 +14,7 @@
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
+#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Stove/KzStoveController.hpp"
 #include "src/legacy/Stove/KzStoveMng.hpp"
 #include "src/legacy/Stove/KzStoveView.hpp"
@@ -130,22 +132,134 @@ void KzBagTips::config_bag_tips(const KzItemVoPtr& item, int partner_id) {
     config_item_info();
 }
 
-double KzBagTips::add_line(const std::string& text, double offset, double size, const LegacyColor& color,
-                           double x) {
-    auto label = std::make_shared<KzLabelTTF>(text, "Arial", size);
-    label->set_anchor_point(0, 1);
-    label->set_color(color);
-    label->set_position(x, height_ + offset);
-    add_child(label, 2);
-    return offset - label->get_content_size().value_or(LegacySize{0, size}).height - kLineGap;
+std::string KzBagTips::attr_value_text(uint16_t code, double value) {
+    return "+" + kz_number_text(value) + (code == KzAttrCode::CRITICAL_ATK ? "%" : "");
+}
+
+std::vector<KzBagTips::AttrLine> KzBagTips::equip_attr_lines(const KzItemVo& item) {
+    std::vector<AttrLine> lines;
+    const auto* row = propItem().get(item.id_);
+    if (!row) return lines;
+    const int level = item.strengthen_level_.value_or(1);
+    const auto* strengthen = KzStoveMng::get_strengthen_prop(item.id_);
+    for (const auto& bonus : row->DestParam1) {
+        if (bonus.attr == 0) continue;
+        // The value at the strengthen level, from the strengthening row; the item's own
+        // numbers are not shown for equipment.
+        const auto column = KzAttrCode::name_of(bonus.attr);
+        std::optional<int64_t> value;
+        if (strengthen && column) value = strengthen_amount(*strengthen, *column, level);
+        lines.push_back({KzAttrCode::display_name(bonus.attr) + ": ",
+                         attr_value_text(bonus.attr, static_cast<double>(value.value_or(0)))});
+    }
+    return lines;
+}
+
+std::vector<KzBagTips::AttrLine> KzBagTips::stone_attr_lines(const KzPropItemRow& row, bool colon) {
+    std::vector<AttrLine> lines;
+    for (const auto& bonus : row.DestParam1) {
+        if (bonus.attr == 0) continue;
+        lines.push_back({KzAttrCode::display_name(bonus.attr) + (colon ? ": " : ""),
+                         attr_value_text(bonus.attr, bonus.amount)});
+    }
+    return lines;
+}
+
+std::vector<int> KzBagTips::inlaid_gems(const KzItemVo& item) {
+    std::vector<int> gems;
+    for (const auto& hole : item.hole_list_)
+        if (hole.id_ != 0 && propItem().get(hole.id_)) gems.push_back(hole.id_);
+    return gems;
+}
+
+double KzBagTips::config_desc(double offset) {
+    const auto* row = propItem().get(item_->id_);
+    if (!row || row->Describe.empty()) return offset;
+    // A box 220 wide, 60 high for every 220 points of the text's one-line width.
+    KzLabelTTF probe(row->Describe, "Arial", 20.0);
+    const double one_line = probe.get_content_size().value_or(LegacySize{}).width;
+    const double box_h = std::max(30.0, one_line / kDescWidth * 60);
+    auto desc =
+        std::make_shared<KzLabelTTF>(row->Describe, "Arial", 20.0, LegacySize{kDescWidth, box_h}, 0, 0);
+    desc->set_anchor_point(0, 1);
+    desc->set_color(kGrey);
+    desc->set_position(20, height_ + offset);
+    add_child(desc, 2);
+    return offset - box_h - kLineGap;
+}
+
+double KzBagTips::config_quip_effect(double offset) {
+    const auto* row = propItem().get(item_->id_);
+    if (!row || row->ItemKind1 != kind("IK1_EQUIP")) return offset;
+    offset = add_divider(offset);
+    offset = add_pair("等级需求  ", std::to_string(row->NeedLevel), offset);
+    for (const auto& line : equip_attr_lines(*item_)) offset = add_pair(line.name, line.value, offset);
+    std::string jobs;
+    for (auto job : row->NeedJob) jobs += KzUtil::get_job_name(static_cast<int>(job)) + " ";
+    offset = add_pair("职业需求: ", jobs, offset);
+    offset = add_divider(offset);
+    // The inlaid gems side by side: picture, name, and under the name its attribute.
+    const auto gems = inlaid_gems(*item_);
+    if (gems.empty()) {
+        offset = add_text("无镶嵌宝石 ", offset, 20, kGrey);
+    } else {
+        double lowest = offset;
+        for (size_t i = 0; i < gems.size() && i < 2; ++i) {
+            const auto* gem = propItem().get(gems[i]);
+            const double x = 20 + i * (width_ - 40) / 2;
+            auto pic = std::make_shared<KzSprite>();
+            pic->set_sprite_from_frame_name(std::to_string(gem->ResId) + ".png");
+            pic->set_scale(0.6);
+            pic->set_anchor_point(0, 1);
+            pic->set_position(x, height_ + offset);
+            add_child(pic, 2);
+            const double pic_w = pic->get_content_size().value_or(LegacySize{60, 60}).width * 0.6;
+            const double pic_h = pic->get_content_size().value_or(LegacySize{60, 60}).height * 0.6;
+            double below = add_text(gem->Name, offset, 18, {255, 255, 255}, x + pic_w + 6);
+            const auto attrs = stone_attr_lines(*gem, false);
+            if (!attrs.empty())
+                below = add_pair(attrs.front().name, attrs.front().value, below, 18, {120, 230, 120},
+                                 x + pic_w + 6);
+            lowest = std::min({lowest, below, offset - pic_h - kLineGap});
+        }
+        offset = lowest;
+    }
+    offset = add_divider(offset);
+    const std::string engrave = std::to_string(item_->engrave_level_.value_or(0));
+    offset = add_pair("当前刻印: ", engrave, offset);
+    offset = add_pair("属性加成: ", engrave + "%", offset);
+    return add_divider(offset);
+}
+
+double KzBagTips::config_stone_effect(double offset) {
+    const auto* row = propItem().get(item_->id_);
+    if (!row || row->ItemKind1 != kind("IK1_STONE")) return offset;
+    for (const auto& line : stone_attr_lines(*row, true)) offset = add_pair(line.name, line.value, offset);
+    offset = add_divider(offset);
+    offset = add_text("获得途径", offset);
+    offset = add_text("精英副本", offset, 20, kGrey);
+    offset = add_divider(offset);
+    return add_text("可用于饰品", offset, 20, kGrey);
+}
+
+double KzBagTips::config_price(double offset) {
+    const auto* row = propItem().get(item_->id_);
+    if (!row) return offset;
+    const double below = add_pair("出售价格: ", "金币" + std::to_string(row->SellPrice), offset);
+    // The silver icon right after the price.
+    const double right = last_right_;
+    auto silver = std::make_shared<KzSprite>();
+    silver->set_sprite_from_frame_name("frameui_silver");
+    silver->set_anchor_point(0, 1);
+    silver->set_position(right + 4, height_ + offset);
+    add_child(silver, 2);
+    return below;
 }
 
 void KzBagTips::config_item_info() {
     if (!item_) return;
     const auto* row = propItem().get(item_->id_);
     if (!row) return;
-    const bool equip = row->ItemKind1 == kind("IK1_EQUIP");
-    const bool stone = row->ItemKind1 == kind("IK1_STONE");
     double offset = -15;
     // The name, and for equipment its strengthen level on the same line.
     auto name = std::make_shared<KzLabelTTF>(row->Name, "Arial", 26.0);
@@ -153,7 +267,7 @@ void KzBagTips::config_item_info() {
     name->set_color(KzColor::create(KzColor::TITLE));
     name->set_position(20, height_ + offset);
     add_child(name, 2);
-    if (equip) {
+    if (row->ItemKind1 == kind("IK1_EQUIP")) {
         auto level = std::make_shared<KzLabelTTF>(std::to_string(item_->strengthen_level_.value_or(1)) + "级",
                                                   "Arial", 22.0);
         level->set_anchor_point(0, 1);
@@ -161,55 +275,22 @@ void KzBagTips::config_item_info() {
         add_child(level, 2);
     }
     offset -= name->get_content_size().value_or(LegacySize{0, 26}).height + kLineGap;
-    // The description, wrapped in a box 220 wide.
-    if (!row->Describe.empty()) {
-        auto probe = std::make_shared<KzLabelTTF>(row->Describe, "Arial", 20.0);
-        const double one_line = probe->get_content_size().value_or(LegacySize{}).width;
-        const double box_h = std::max(30.0, std::ceil(one_line / kDescWidth) * 30);
-        auto desc =
-            std::make_shared<KzLabelTTF>(row->Describe, "Arial", 20.0, LegacySize{kDescWidth, box_h}, 0, 0);
-        desc->set_anchor_point(0, 1);
-        desc->set_color(kGrey);
-        desc->set_position(20, height_ + offset);
-        add_child(desc, 2);
-        offset -= box_h + kLineGap;
-    }
-    if (equip) {
-        offset = add_line("等级需求  " + std::to_string(row->NeedLevel), offset);
-        std::string jobs = "职业需求: ";
-        for (auto job : row->NeedJob) jobs += KzUtil::get_job_name(static_cast<int>(job)) + " ";
-        offset = add_line(jobs, offset);
-        bool gems = false;
-        std::string line;
-        for (const auto& hole : item_->hole_list_) {
-            if (hole.id_ == 0) continue;
-            const auto* gem = propItem().get(hole.id_);
-            if (!gem) continue;
-            gems = true;
-            line += gem->Name + "  ";
-        }
-        offset = gems ? add_line(line, offset) : add_line("无镶嵌宝石 ", offset, 20, kGrey);
-        offset = add_line("当前刻印: " + std::to_string(item_->engrave_level_.value_or(0)), offset);
-        offset = add_line("属性加成: " + std::to_string(item_->engrave_level_.value_or(0)) + "%", offset);
-    }
-    if (stone) {
-        offset = add_line("获得途径", offset);
-        offset = add_line("精英副本", offset, 20, kGrey);
-        offset = add_line("可用于饰品", offset, 20, kGrey);
-    }
-    offset = add_line("出售价格: 金币" + std::to_string(row->SellPrice), offset);
+    offset = config_desc(offset);
+    offset = config_quip_effect(offset);
+    offset = config_stone_effect(offset);
+    offset = config_price(offset);
     if (row->ItemKind1 == kind("IK1_OTHER") && row->ItemKind2 == kind("IK2_TREASURE") &&
-        !row->contents.empty()) {
-        std::string text = "包含:";
-        for (const auto& c : row->contents) {
-            const auto* inner = propItem().get(c.id);
-            text += " " + (inner ? inner->Name : std::string()) + "x" + std::to_string(c.count) + "、";
-        }
-        auto contents = std::make_shared<KzLabelTTF>(text, "Arial", 20.0, LegacySize{width_ - 30, 60}, 0, 0);
-        contents->set_anchor_point(0, 1);
-        contents->set_position(15, height_ + offset);
-        add_child(contents, 2);
+        !row->contents.empty())
+        add_wrapped(contents_text(*row), offset, width_ - 30, 20, {255, 255, 255}, 15);
+}
+
+std::string KzBagTips::contents_text(const KzPropItemRow& row) {
+    std::string text = "包含:";
+    for (const auto& c : row.contents) {
+        const auto* inner = propItem().get(c.id);
+        text += " " + (inner ? inner->Name : std::string()) + "x" + std::to_string(c.count) + "、";
     }
+    return text;
 }
 
 void KzBagTips::config_open_desc(int cell) {

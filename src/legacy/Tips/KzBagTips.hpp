@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Figure/KzItemVo.hpp"
 #include "src/legacy/Misc/KzTipsView.hpp"
 
@@ -36,12 +37,31 @@ public:
     void config_item_info();
     void config_open_desc(int cell);
 
+    // The sections of the item block. Each starts at the offset below the top edge (negative)
+    // and answers the offset below what it added; one that does not apply adds nothing.
+    double config_desc(double offset);
+    double config_quip_effect(double offset);
+    double config_stone_effect(double offset);
+    double config_price(double offset);
+
+    // One attribute line: its name and "+value" ("%" for CRITICAL_ATK).
+    struct AttrLine {
+        std::string name;
+        std::string value;
+        bool operator==(const AttrLine&) const = default;
+    };
+    // Equipment: one line per bonus at the item's strengthen level (1 when it has none), the
+    // value read from its strengthening row.
+    static std::vector<AttrLine> equip_attr_lines(const KzItemVo& item);
+    // A gem: one line per bonus with the gem's own value; names end in ": " when `colon`.
+    static std::vector<AttrLine> stone_attr_lines(const KzPropItemRow& row, bool colon);
+    // The ids of the gems in the holes, empty holes skipped.
+    static std::vector<int> inlaid_gems(const KzItemVo& item);
+    // "包含:" and " <name>x<count>、" per content item of a box.
+    static std::string contents_text(const KzPropItemRow& row);
+    static std::string attr_value_text(uint16_t code, double value);
+
     KzItemVoPtr item_;
     int partner_id_ = 0;
     std::vector<std::shared_ptr<KzButton>> buttons_;
-
-protected:
-    // A line of text at the offset below the top edge; answers the offset below it.
-    double add_line(const std::string& text, double offset, double size = 20,
-                    const LegacyColor& color = {255, 255, 255}, double x = 20);
 };

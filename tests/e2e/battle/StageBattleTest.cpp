@@ -1,6 +1,7 @@
 // A stage battle as a player plays it, against the real local game server: a role logged in
-// through the login screens walks into the dungeon entrance of town 101, the stage list comes,
-// stage 10101 is entered, the server's battle data builds the field, the opening drama plays
+// through the login screens walks into the dungeon entrance of town 101, whose dungeon chooser
+// opens with the town's stages; a tap on stage 10101 and on its pop-up's "进入" asks the server
+// for the battle, the server's battle data builds the field, the opening drama plays
 // and is tapped through, the count-down runs, and the fighter walks and attacks with the keys
 // and the gamepad's buttons until every monster of every wave is dead and the battle has ended.
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include "src/legacy/Battle/KzCountDownLayer.hpp"
 #include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
+#include "src/legacy/Copy/KzBattleCopyView.hpp"
+#include "src/legacy/Copy/KzCopyViewTips.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/Log.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
@@ -49,7 +52,8 @@ protected:
     void SetUp() override {
         kztest::WorldSeed seed(servers.gameData());
         own_ = seed.role("wukong", "悟空", 1, TOWN, 24, 10);
-        seed.level(own_, 1);  // the stage's own level: a monster takes a chain of hits
+        seed.level(own_, 1);   // the stage's own level: a monster takes a chain of hits
+        seed.power(own_, 50);  // the stamina an entry takes
         ASSERT_TRUE(servers.start()) << servers.error();
     }
 
@@ -158,12 +162,29 @@ protected:
         return KzSession::get<KzSceneController>(KzSceneController::MEMBER);
     }
 
-    // From town 101 into the stage: the stage list, then the stage entry; answers once the
-    // server's battle data has built the field with the own fighter.
+    // The town's dungeon chooser, open with the stage's button in it.
+    std::shared_ptr<KzBattleCopyView> chooser_with(int stage) {
+        auto chooser = std::dynamic_pointer_cast<KzBattleCopyView>(scenes()->normal_copy_view_);
+        if (!chooser || !chooser->get_parent()) return nullptr;
+        return chooser->enter_stage_button_.count(stage) ? chooser : nullptr;
+    }
+
+    // From town 101 into the stage: the dungeon entrance opens the chooser, a tap on the stage
+    // opens its pop-up and "进入" asks the server for the battle; answers once the server's
+    // battle data has built the field with the own fighter.
     ::testing::AssertionResult enter_stage(int stage = STAGE) {
         if (auto r = open_stage_list(stage); !r) return r;
-        // The stage chosen from the list: the scene controller's stage entry.
-        scenes()->send_enter_stage(stage);
+        std::shared_ptr<KzBattleCopyView> chooser;
+        auto r = client.runUntil([&] { return (chooser = chooser_with(stage)) != nullptr; },
+                                 "the dungeon chooser");
+        if (!r) return r;
+        client.runFor(0.3);
+        if (r = client.tap("stage_" + std::to_string(stage)); !r) return r;
+        r = client.runUntil([&] { return chooser->tips_ && chooser->tips_->get_parent(); },
+                            "the stage's pop-up");
+        if (!r) return r;
+        client.runFor(0.3);
+        if (r = client.tap("copy_tips_enter"); !r) return r;
         // The server's teleport notice opens the battle scene; its battle data builds the field.
         return client.runUntil([&] { return field_shown() && field().owner_role_ != nullptr; },
                                "the battle field with the own fighter", 30);
@@ -306,6 +327,21 @@ TEST_F(StageBattle, TheWayOutOfTheFirstRoomLeadsIntoTheSecond) {
 TEST_F(StageBattle, AStageNotYetReachedIsRefusedInTown) {
     kztest::WorldSeed(servers.gameData()).level(own_, 5);  // past 10102's level, not its way
     ASSERT_TRUE(open_stage_list(STAGE));
+    // The chooser shows the stage closed and keeps its pop-up shut.
+    std::shared_ptr<KzBattleCopyView> chooser;
+    ASSERT_TRUE(
+        client.runUntil([&] { return (chooser = chooser_with(STAGE + 1)) != nullptr; }, "the chooser"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.findCaption("通关上一个副本后开启！"));
+    ASSERT_TRUE(client.tap("stage_" + std::to_string(STAGE + 1)));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("此副本还未开启！") != nullptr; },
+                                "the chooser's refusal"));
+    EXPECT_FALSE(chooser->tips_);
+    ASSERT_TRUE(client.tap("copy_view_close"));
+    ASSERT_TRUE(client.runUntil(
+        [&] { return !client.findCaption("此副本还未开启！") && !client.find("copy_view_close"); },
+        "the chooser closed", 20));
+    // A request the chooser would not send: the server refuses it on its own.
     scenes()->send_enter_stage(STAGE + 1);
     ASSERT_TRUE(client.runUntil([&] { return client.findCaption("请先通关前置关卡") != nullptr; },
                                 "the refusal of stage 10102", 20));

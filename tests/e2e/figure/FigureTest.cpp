@@ -1,6 +1,7 @@
 // The character's things as a player meets them, against the real local game server: a role
-// in town opens its character sheet, looks at its bag and attributes, equips a weapon from the
-// bag (its combat power changes), strengthens it in the forge (the server takes the silver and
+// in town opens its character sheet from the HUD, looks at its bag and attributes, equips a
+// weapon from the bag (its combat power changes and the HUD's forge button wears its badge),
+// strengthens it in the forge opened from the HUD (the server takes the silver and
 // keeps the new level), sets a gem into it, looks at the engrave page and the costume, and
 // views another player's sheet by tapping that player's figure in town.
 #include <gtest/gtest.h>
@@ -25,6 +26,9 @@
 #include "src/legacy/Figure/KzOtherPartnerView.hpp"
 #include "src/legacy/Figure/KzPartnerView.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerUI.hpp"
+#include "src/legacy/Layer/KzUISystemBar.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
@@ -146,8 +150,8 @@ TEST_F(Figure, EquipStrengthenAndInlayFromTheSheetAndTheForge) {
     auto figure = kz_figure_controller();
     auto main = main_partner();
     ASSERT_TRUE(figure && main);
-    // The sheet, from its entry.
-    figure->open_figure();
+    // The sheet, from the HUD's "人物背包" button.
+    ASSERT_TRUE(client.tap("人物背包"));
     ASSERT_TRUE(client.runUntil(
         [&] {
             return figure->figure_view_ && figure->figure_view_->bag_layer_ &&
@@ -187,10 +191,21 @@ TEST_F(Figure, EquipStrengthenAndInlayFromTheSheetAndTheForge) {
     ASSERT_TRUE(client.tap("figure_close"));
     ASSERT_TRUE(client.runUntil([&] { return !figure->figure_view_; }, "the sheet closed"));
 
-    // The forge, from its entry: the weapon's strengthen page.
+    // The worn weapon can take a strengthen step: the HUD's forge button wears its badge.
+    auto layers = kz_layer_mng();
+    auto hud = layers ? std::dynamic_pointer_cast<KzLayerUI>(layers->get_layer(SHOW_LAYER_UI)) : nullptr;
+    ASSERT_TRUE(hud && hud->bottom_ui_button_);
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto badge = hud->bottom_ui_button_->badge(KzUISystemBottom::STOVE_ROW);
+            return badge && badge->get_is_visible().value_or(false);
+        },
+        "the forge button's badge"));
+
+    // The forge, from the HUD's "神兵" button: the weapon's strengthen page.
     auto stove = kz_stove_controller();
     ASSERT_TRUE(stove);
-    stove->open_stove();
+    ASSERT_TRUE(client.tap("神兵"));
     ASSERT_TRUE(
         client.runUntil([&] { return stove->stove_view_ && !stove->is_first_load_; }, "the hole records"));
     auto forge = stove->stove_view_;

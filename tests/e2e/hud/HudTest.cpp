@@ -30,6 +30,7 @@
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Skill/KzSkillController.hpp"
 #include "src/legacy/Tips/KzBagTips.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 #include "src/legacy/WorldMap/KzWorldMapView.hpp"
@@ -131,7 +132,6 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
         const char* line;
     };
     const Case owned[] = {
-        {ui->bottom_ui_button_.get(), "skill", "open_skill: KzSkillController:open_view"},
         {ui->bottom_ui_button_.get(), "guanxing", "open_destiny: KzDestinyController:open_destiny"},
         {ui->bottom_ui_button_.get(), "rank", "open_rank: KzRankController:open_view"},
         {ui->bottom_ui_button_.get(), "guild", "open_guild: KzGuildController:syn_open_guild"},
@@ -148,6 +148,11 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
         tap_button(*c.bar->button(c.key));
         EXPECT_TRUE(client.waitForLog(c.line, 2)) << c.key;
     }
+    // The skill window opens from its button.
+    tap_button(*ui->bottom_ui_button_->button("skill"));
+    ASSERT_TRUE(client.runUntil([] { return kz_skill_controller() && kz_skill_controller()->view_; },
+                                "the skill window"));
+    kz_skill_controller()->close_view();
     // Both rows of the key "figure" stand; the key holds the companions' button.
     int figure_rows = 0;
     for (const auto& row : g_bottom_ui_systems()) figure_rows += row.open_data == "figure";

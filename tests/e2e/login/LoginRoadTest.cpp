@@ -24,6 +24,7 @@
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
 #include "tests/e2e/harness/LocalServers.hpp"
+#include "tests/e2e/harness/OpeningRoad.hpp"
 #include "tests/tools/TestClient.hpp"
 
 namespace {
@@ -156,7 +157,9 @@ TEST_F(LoginRoad, ANewAccountPicksAServerAndCreatesARoleAfterATakenName) {
     const auto* roles = kz_login_controller()->get_role_array();
     ASSERT_TRUE(roles);
     EXPECT_TRUE(roles->empty());  // the list came before the creation
-    EXPECT_EQ(client.driver().director().getRunningScene() != nullptr, true);
+    // Played through, the opening battle leads into the town.
+    ASSERT_TRUE(e2e::playOpeningBattle(client));
+    EXPECT_TRUE(on_town());
 }
 
 TEST_F(LoginRoad, AnAccountWithARoleEntersTheFirstTownAndTheLastServerIsRemembered) {

@@ -1,7 +1,13 @@
 // The forge: its answers change the worn records in place, the per-button rules tell where
 // work is waiting, and the window's three pages show and send what the server expects.
+#include "platform/engine/base/Log.hpp"
 #include "src/legacy/Data/prop_strengthen.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/KzNetHandler.hpp"
+#include "src/legacy/NewGuide/KzGuideLayer.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
+#include "src/legacy/NewGuide/prop_system_open.hpp"
 #include "src/legacy/Stove/KzEngraveView.hpp"
 #include "src/legacy/Stove/KzEquipButton.hpp"
 #include "src/legacy/Stove/KzInlayView.hpp"
@@ -175,6 +181,71 @@ TEST_F(Forge, TheWindowOpensOnTheWeaponsStrengthenPageAndItsButtonWaitsForTheAns
     EXPECT_EQ(text_of(page.dst_melee_val_ttf_), "+196");
 }
 
+// The tutorial primes the forge's two guides through the unlock table; the guide hand lets
+// touches through only near the field it points at.
+TEST_F(Forge, TheGuidesPointAtTheirFieldsAndEndWithTheWindow) {
+    // The forge's modules, loaded as the client loads them, file their flags with the tutorial.
+    require_ex("Stove/KzStoveStrengthenView");
+    require_ex("Stove/KzEngraveView");
+    KzSession::make_members({"KzNewGuideController"});
+    auto guide = kz_new_guide();
+    ASSERT_TRUE(guide);
+    auto points_at = [&](const KzNode& node) {
+        const LegacyPoint at = stove_guide_point(node);
+        return guide->guidelayer_ && !guide->guidelayer_->on_touch_begin(at.x, at.y) &&
+               guide->guidelayer_->on_touch_begin(at.x + 200, at.y + 200);
+    };
+    struct Case {
+        const char* key;        // the unlock table's row
+        const char* flag;       // what it writes
+        bool strengthen_guide;  // which class it primes
+    };
+    for (const Case& c : {Case{"stove", "streng_btn_", true}, Case{"engrave", "engrave_btn_", false}}) {
+        SCOPED_TRACE(c.key);
+        // The unlock table's row names the class and the field.
+        const auto* row = system_open_row(c.key);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->guideFlag, c.flag);
+        auto* flag = KzNewGuideController::guide_view_flag(row->guideView);
+        ASSERT_EQ(flag, c.strengthen_guide ? &KzStoveStrengthenView::NEW_GUIDE_FLAG
+                                           : &KzEngraveView::NEW_GUIDE_FLAG);
+        *flag = row->guideFlag;
+        guide->create_note_layer("stove", {100, 100});
+
+        stove->open_stove();
+        auto view = stove->stove_view_;
+        ASSERT_TRUE(view && view->strengthen_layer_);
+        auto& page = *view->strengthen_layer_;
+        if (c.strengthen_guide) {
+            // At the strengthen button, then, once it is tapped, at the way out.
+            ASSERT_TRUE(points_at(*page.streng_btn_));
+            page.streng_btn_->callback_func_();
+            EXPECT_TRUE(points_at(*view->close_button_));
+        } else {
+            // At the engrave tab, until the tab is chosen.
+            ASSERT_TRUE(points_at(*view->engrave_btn_));
+            view->select_tab(3);
+            EXPECT_FALSE(guide->guidelayer_);
+        }
+        view->close();
+        EXPECT_TRUE(KzStoveStrengthenView::NEW_GUIDE_FLAG.is_null());
+        EXPECT_TRUE(KzEngraveView::NEW_GUIDE_FLAG.is_null());
+        EXPECT_FALSE(guide->guidelayer_);
+        EXPECT_EQ(guide->note_layer_array_.count("stove"), 0u);
+        EXPECT_FALSE(stove->stove_view_);
+    }
+
+    // A field the page lacks, and an unprimed forge: no guide, and the note stays.
+    KzStoveStrengthenView::NEW_GUIDE_FLAG = "no_such_field_";
+    stove->open_stove();
+    EXPECT_FALSE(guide->guidelayer_);
+    stove->stove_view_->close();
+    guide->create_note_layer("stove", {100, 100});
+    stove->open_stove();
+    stove->stove_view_->close();
+    EXPECT_EQ(guide->note_layer_array_.count("stove"), 1u);
+}
+
 TEST_F(Forge, TheInlayPageShowsEachHolesActionPreviewAndPrice) {
     EXPECT_EQ(KzInlayView::preview_gem(11005, 11005), 11006);
     EXPECT_EQ(KzInlayView::preview_gem(11015, 11015), 11015);
@@ -263,6 +334,30 @@ TEST_F(Forge, TheEngravePageOffersEveryStoneOrAsksBeforeSpendingGold) {
     EXPECT_EQ(text_of(page.level_label_), " 阶");
     EXPECT_EQ(text_of(page.exp_label_), "0/0");
     EXPECT_FALSE(page.button1_->get_enable());
+}
+
+// Every server message routed to the bag, the forge or the costume reaches a method of its
+// member; the equipment-building notice is taken without an error and changes nothing.
+TEST_F(Forge, EveryBagForgeAndCostumeRouteReachesAMethod) {
+    for (const auto& r : KzNetHandler::routes()) {
+        const std::string member = r.member;
+        if (member != KzStoveController::MEMBER && member != "KzFigureController" &&
+            member != "KzDressController")
+            continue;
+        SCOPED_TRACE(protocol::name(r.type));
+        auto* target = KzSession::member(member);
+        ASSERT_NE(target, nullptr);
+        EXPECT_TRUE(target->find_packet_method(r.method)) << r.method;
+    }
+    engine::LogCapture log;
+    korin::Packet notice(ST_BUILD_EQUIP);
+    notice.writeUint(3);
+    g_socket()->message_handler(std::make_shared<korin::Packet>(ST_BUILD_EQUIP, notice.body()),
+                                ST_BUILD_EQUIP);
+    EXPECT_FALSE(log.contains("[ERR]"));
+    EXPECT_TRUE(log.contains("on_build_equip"));
+    EXPECT_EQ(main->equip_list_.at(3), weapon);
+    EXPECT_EQ(weapon->strengthen_level_, 5);
 }
 
 }  // namespace

@@ -36,11 +36,32 @@ inline int item_id(const char* name) {
 }
 
 inline const std::vector<uint16_t>& GROWTH_TYPES() {
-    static const std::vector<uint16_t> types{
-        PT_GET_ALL_NPC,   PT_EQUIP_ITEM,         PT_UNEQUIP_ITEM,      PT_USE_ITEM,   PT_DELETE_ITEM,
-        PT_ADJUST_ITEM,   PT_GET_PLAYER_DETAILS, PT_PTN_INVITE,        PT_STRENGTHEN, PT_INLAY_INFO,
-        PT_INLAY,         PT_INLAY_UPGRADE,      PT_INLAY_STONE_MERGE, PT_ENGRAVE,    PT_DRESS_UP,
-        PT_DRESS_TAKE_OFF};
+    static const std::vector<uint16_t> types{PT_GET_ALL_NPC,
+                                             PT_EQUIP_ITEM,
+                                             PT_UNEQUIP_ITEM,
+                                             PT_USE_ITEM,
+                                             PT_DELETE_ITEM,
+                                             PT_ADJUST_ITEM,
+                                             PT_GET_PLAYER_DETAILS,
+                                             PT_PTN_INVITE,
+                                             PT_STRENGTHEN,
+                                             PT_INLAY_INFO,
+                                             PT_INLAY,
+                                             PT_INLAY_UPGRADE,
+                                             PT_INLAY_STONE_MERGE,
+                                             PT_ENGRAVE,
+                                             PT_DRESS_UP,
+                                             PT_DRESS_TAKE_OFF,
+                                             PT_SKILL_GET_LIST,
+                                             PT_SKILL_UPGRADE,
+                                             PT_DESTINY_INFO,
+                                             PT_DESTINY_EQUIP_INFO,
+                                             PT_DESTINY_GAZE_STAR,
+                                             PT_DESTINY_GOLD_STAGE,
+                                             PT_DESTINY_MOVE,
+                                             PT_DESTINY_ONEKEY_GAZESTAR,
+                                             PT_DESTINY_ONEKEY_MERGE,
+                                             PT_STORE_BUY};
     return types;
 }
 

@@ -46,6 +46,10 @@ protected:
         g_pos_leftTop = {0, 640};
         g_pos_rightTop = {960, 640};
         g_pos_center = {480, 320};
+        g_pos_left = {0, 320};
+        g_pos_right = {960, 320};
+        g_pos_top = {480, 640};
+        g_pos_bottom = {480, 0};
         KzSession::clear();
         KzUiServices::instance().reset();
         KzHudSeams::instance().reset();

@@ -7,6 +7,7 @@
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_open.hpp"
 #include "src/legacy/Layer/KzFigureHeadInfo.hpp"
+#include "src/legacy/Layer/KzLayerEXPTip.hpp"
 #include "src/legacy/Layer/KzUIConfig.hpp"
 #include "src/legacy/Layer/KzUIQuest.hpp"
 #include "src/legacy/Layer/KzUISystemBar.hpp"
@@ -178,6 +179,16 @@ TEST_F(Hud, TrackerTextsByQuestKind) {
     EXPECT_FALSE(tracker.is_in_pos(left.x - 1, left.y));
     tap(left.x + 5, left.y);
     EXPECT_EQ(daily, 1);
+
+    // With no quest to follow, the experience dialog opens over the town.
+    KzLayerUpgradeTips::install_services();
+    tracker.set_current_quest(record(QUEST_TYPE_NOT, 0, 0, "任务完成", 0));
+    tap(left.x + 5, left.y);
+    kz_show_exp_tip() = nullptr;
+    int dialogs = 0;
+    for (const auto& [raw, child] : scene->children())
+        dialogs += std::dynamic_pointer_cast<KzLayerEXPTip>(child) != nullptr;
+    EXPECT_EQ(dialogs, 1);
 }
 
 TEST_F(Hud, AnUnlockOutsideATownWaitsForTheNextTownHud) {

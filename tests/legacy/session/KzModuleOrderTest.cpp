@@ -199,6 +199,7 @@ const std::vector<std::string>& expected_loaded() {
         "BattleField/KzBattleField",
         "BattleField/KzBattleFieldLogic",
         "BattleField/KzBattleFieldForPass",
+        "BattleField/KzBattleFieldForFirst",
         "BattleField/KzBattleFieldEvent",
         "BattleField/KzBattleFieldMng",
         "BattleField/KzBattleFieldModel",
@@ -211,7 +212,10 @@ const std::vector<std::string>& expected_loaded() {
         "Layer/KzLayerMap",
         "Layer/KzLayerUI",
         "Layer/KzUIConfig",
+        "Layer/KzLayerUpgradeTips",
         "Layer/KzFigureHeadInfo",
+        "Layer/KzLayerStart",
+        "Layer/KzLayerBegin",
         "Misc/KzTipsView",
         "NewGuide/prop_system_open",
         "NewGuide/KzNewGuideController",
@@ -260,6 +264,10 @@ const std::vector<std::string>& expected_loaded() {
         "Stove/KzInlayView",
         "Stove/KzEngraveView",
         "Figure/KzOtherFigureView",
+        "Skill/KzSkillInfo",
+        "Skill/KzSkillInfoModel",
+        "Skill/KzSkillView",
+        "Skill/KzSkillController",
     };
     return list;
 }

@@ -107,3 +107,29 @@ CREATE TABLE role_quest (
     accepted INTEGER NOT NULL,            -- Unix seconds
     PRIMARY KEY (role_id, quest_id)
 );
+
+-- migration 5: each role's skill levels and fate orbs
+-- One row per skill of the role's character; a role without rows starts from the job's set.
+CREATE TABLE role_skill (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    skill_id INTEGER NOT NULL,            -- the skill's action symbol (210, 310, ...)
+    level INTEGER NOT NULL,
+    PRIMARY KEY (role_id, skill_id)
+);
+-- The star gazing of a role: its gaze stage 1..6 and its star stones.
+CREATE TABLE role_destiny_state (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    stage INTEGER NOT NULL DEFAULT 1,
+    fragments INTEGER NOT NULL DEFAULT 0
+);
+-- One row per fate orb: a cell of the orb bag (container 1, cells 1..15) or a slot of the
+-- character's orbit (container 2, slots 1..10).
+CREATE TABLE role_destiny (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    container INTEGER NOT NULL,
+    cell INTEGER NOT NULL,
+    orb_id INTEGER NOT NULL,              -- propDestiny key
+    level INTEGER NOT NULL DEFAULT 1,
+    exp INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (role_id, container, cell)
+);

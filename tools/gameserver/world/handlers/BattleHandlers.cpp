@@ -10,6 +10,7 @@
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
+#include "tools/gameserver/world/Skills.hpp"
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/Handlers.hpp"
@@ -33,10 +34,6 @@ constexpr uint32_t kFirstMonsterObject = 0x20000000u;
 // The fighters' update order: the players first, then the monsters in the order they come.
 constexpr uint32_t kPartnerTypePlayer = 1;
 constexpr int32_t kPlayerTeam = 1;
-// The character's skills start at this level.
-constexpr uint32_t kSkillLevel = 1;
-// Main skills of a combatant (the gamepad's buttons) have symbols from 300 on.
-constexpr int64_t kFirstMainSkill = 300;
 
 Role requireJoinedRole(Context& cx) {
     if (cx.session.role == 0 || !cx.session.joined) cx.refuse("请先进入游戏");
@@ -102,15 +99,7 @@ void writeCharacter(Context& cx, korin::Packet& p, const Role& role) {
         p.writeUshort(code);
         p.writeInt(asInt(value));
     }
-    std::vector<int64_t> skills;
-    if (const auto* unit = propMonPartner().get(role.job))
-        for (int64_t s : unit->Skill)
-            if (s >= kFirstMainSkill) skills.push_back(s);
-    p.writeUint(static_cast<uint32_t>(skills.size()));
-    for (int64_t s : skills) {
-        p.writeUint(asUint(s));
-        p.writeUint(kSkillLevel);
-    }
+    skills::writeList(cx.store(), role.id, role.job, p);
 }
 
 // ST_ENTER_STAGE: the battle data of the stage for the role, every monster of every wave of

@@ -3,8 +3,8 @@
 namespace tools::world {
 
 std::vector<HandlerSet> allHandlerSets() {
-    return {loginHandlers(),  worldHandlers(),  battleHandlers(), questHandlers(), growthHandlers(),
-            rewardHandlers(), socialHandlers(), guildHandlers(),  dailyHandlers()};
+    return {loginHandlers(), worldHandlers(),  battleHandlers(), questHandlers(), growthHandlers(),
+            skillHandlers(), rewardHandlers(), socialHandlers(), guildHandlers(), dailyHandlers()};
 }
 
 }  // namespace tools::world

@@ -14,7 +14,8 @@ HandlerSet loginHandlers();   // login road, queue, roles, reconnection, keep-al
 HandlerSet worldHandlers();   // world entry, town values, NPCs, movement, teleports
 HandlerSet battleHandlers();  // stages and battles
 HandlerSet questHandlers();   // quests, daily quests, sweeps, practice
-HandlerSet growthHandlers();  // bag, equipment, forge, skills, fate orbs, costumes
+HandlerSet growthHandlers();  // bag, equipment, forge, costumes
+HandlerSet skillHandlers();   // skills
 HandlerSet rewardHandlers();  // daily rewards, shop, VIP
 HandlerSet socialHandlers();  // chat, friends, mail, teams
 HandlerSet guildHandlers();   // guild and rankings

@@ -7,6 +7,7 @@
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_world_map.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "tools/gameserver/world/Skills.hpp"
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/Handlers.hpp"
@@ -436,8 +437,8 @@ korin::Packet enterScenePacket(Context& cx, const Role& role) {
     p.writeInt(asInt(role.bindSilver));
     p.writeInt(asInt(role.xiuwei));
     p.writeInt(asInt(role.vip));
-    p.writeInt(0);   // GM level
-    p.writeUint(0);  // skills: none yet
+    p.writeInt(0);  // GM level
+    skills::writeList(cx.store(), role.id, role.job, p);
     p.writeUint(asUint(cx.content().maxLevel()));
     p.writeUint(asUint(cx.store().number("SELECT value FROM server_fact WHERE name = 'opened'").value_or(0)));
     p.writeUint(asUint(Context::now()));  // service timer

@@ -1,0 +1,166 @@
+#include "tests/e2e/harness/OpeningRoad.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/InputListener.hpp"
+#include "src/legacy/Battle/KzBattleRole.hpp"
+#include "src/legacy/Battle/KzBattleScene.hpp"
+#include "src/legacy/BattleField/KzBattleField.hpp"
+#include "src/legacy/BattleField/KzBattleFieldState.hpp"
+#include "src/legacy/Layer/KzLayerBegin.hpp"
+#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Layout/UILayer.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
+
+namespace e2e {
+
+namespace {
+
+std::shared_ptr<KzBattleScene> battleScene() {
+    auto mng = kz_scene_mng();
+    return mng ? std::dynamic_pointer_cast<KzBattleScene>(mng->get_current_scene()) : nullptr;
+}
+
+// Holds the keys for a few frames.
+void hold(GameClient& client, const std::vector<engine::KeyCode>& keys, int frames) {
+    for (auto k : keys) client.driver().keyPressed(k);
+    client.step(frames);
+    for (auto k : keys) client.driver().keyReleased(k);
+    client.step();
+}
+
+}  // namespace
+
+engine::Vec2 controlCentre(const UIControl& control) {
+    if (!control.core_) return {};
+    return control.core_->convertToWorldSpace(
+        engine::Vec2(control.get_width() / 2, control.get_height() / 2));
+}
+
+void tapAttack(GameClient& client) {
+    auto field = battleField();
+    auto pad = field ? std::dynamic_pointer_cast<UILayer>(field->layout_field("gamepad")) : nullptr;
+    if (auto attack = pad ? pad->field("normal_attack") : nullptr) client.tapAt(controlCentre(*attack));
+}
+
+std::shared_ptr<KzBattleField> battleField() {
+    auto scene = battleScene();
+    return scene ? scene->battle_field_ : nullptr;
+}
+
+bool inOpeningBattle() {
+    auto scene = battleScene();
+    return scene && scene->get_scene_id() == FIRST_RES_ID;
+}
+
+std::shared_ptr<KzLayerBegin> openingSlideshow() {
+    auto scene = battleScene();
+    if (!scene) return nullptr;
+    for (const auto& [raw, child] : scene->children())
+        if (auto s = std::dynamic_pointer_cast<KzLayerBegin>(child); s && !s->ended_) return s;
+    return nullptr;
+}
+
+::testing::AssertionResult tapThroughSlideshow(GameClient& client) {
+    const auto size = client.driver().director().getVisibleSize();
+    auto r = client.runUntil([] { return openingSlideshow() != nullptr; }, "the opening slideshow", 30);
+    if (!r) return r;
+    return client.runUntil(
+        [&] {
+            if (!openingSlideshow()) return true;
+            client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+            client.runFor(0.5);
+            return false;
+        },
+        "the slideshow tapped through", 60);
+}
+
+::testing::AssertionResult followPadGuide(GameClient& client) {
+    auto r = client.runUntil(
+        [] {
+            auto guide = kz_new_guide();
+            return guide && guide->pad_guide_;
+        },
+        "the gamepad guide", 30);
+    if (!r) return r;
+    // The wheel's area by its layout size (its engine node spans the whole gamepad layer).
+    auto field = battleField();
+    auto pad = field ? std::dynamic_pointer_cast<UILayer>(field->layout_field("gamepad")) : nullptr;
+    auto wheel = pad ? pad->field("wheel") : nullptr;
+    if (!wheel || !wheel->core_) return ::testing::AssertionFailure() << "no wheel on the battle screen";
+    const engine::Vec2 centre = controlCentre(*wheel);
+    client.tapAt(centre, std::vector<engine::Vec2>(6, engine::Vec2(centre.x + 50, centre.y)));
+    client.step(5);
+    tapAttack(client);
+    return client.runUntil(
+        [] {
+            auto guide = kz_new_guide();
+            return guide && !guide->pad_guide_;
+        },
+        "the guide's end");
+}
+
+::testing::AssertionResult fightToTheEnd(GameClient& client, double seconds) {
+    int round = 0;
+    return client.runUntil(
+        [&] {
+            auto field = battleField();
+            if (!field || field->game_state_ != KzBattleFieldState::RUNNING) return true;
+            const auto& own = field->owner_role_;
+            if (!own) {
+                client.step(5);
+                return false;
+            }
+            std::shared_ptr<KzBattleRole> target;
+            for (const auto& role : field->roles_)
+                if (role && role->get_team_id() != own->get_team_id() && !role->is_dead() &&
+                    (!target ||
+                     std::abs(role->get_x() - own->get_x()) < std::abs(target->get_x() - own->get_x())))
+                    target = role;
+            if (!target) {
+                client.step(10);
+                return false;
+            }
+            const double dx = target->get_x() - own->get_x(), dz = target->get_z() - own->get_z();
+            const bool facing = (dx > 0) == (own->get_face() > 0);
+            if (std::abs(dx) > 110 || std::abs(dz) > 18 || !facing) {
+                std::vector<engine::KeyCode> keys;
+                if (std::abs(dx) > 60 || !facing)
+                    keys.push_back(dx > 0 ? engine::KeyCode::D : engine::KeyCode::A);
+                if (std::abs(dz) > 12) keys.push_back(dz > 0 ? engine::KeyCode::W : engine::KeyCode::S);
+                if (keys.empty()) keys.push_back(dx > 0 ? engine::KeyCode::D : engine::KeyCode::A);
+                hold(client, keys, 6);
+                return false;
+            }
+            if (++round % 2 == 0) {
+                tapAttack(client);
+            } else {
+                hold(client, {engine::KeyCode::J}, 1);
+            }
+            client.step(8);
+            return false;
+        },
+        "every monster of every wave dead", seconds);
+}
+
+bool inAnyTown() {
+    auto mng = kz_scene_mng();
+    auto s = mng ? mng->get_current_scene() : nullptr;
+    return s && s->scene_index_ == SCENE_GAME_CITY && !s->aoi_lock_ && KzLayerMap::current() &&
+           KzLayerMap::current()->player_owner_;
+}
+
+::testing::AssertionResult playOpeningBattle(GameClient& client) {
+    auto r = client.runUntil([] { return inOpeningBattle(); }, "the opening battle", 30);
+    if (r) r = tapThroughSlideshow(client);
+    if (r) r = followPadGuide(client);
+    if (r) r = fightToTheEnd(client);
+    if (r) r = client.runUntil([] { return inAnyTown(); }, "the town after the opening battle", 60);
+    return r;
+}
+
+}  // namespace e2e
