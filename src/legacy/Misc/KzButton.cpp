@@ -273,7 +273,11 @@ void KzSelectButton::set_select_status(bool flag) {
 
 void KzSelectButton::set_enable(bool flag) {
     enable_ = flag;
-    set_shader(flag ? KzShaderMng::get_default_shader() : KzShaderMng::get_gray_shader());
+    const auto shader = flag ? KzShaderMng::get_default_shader() : KzShaderMng::get_gray_shader();
+    set_shader(shader);
+    // A disabled tab greys its selected and pressed pictures too.
+    for (auto* overlay : {&pic2_, &pic3_})
+        if (*overlay) (*overlay)->set_shader(shader);
 }
 
 static KzModuleRegistrar registrar("legacy.Misc.KzButton", [] { return std::any{}; });

@@ -12,6 +12,7 @@
 #include "src/legacy/Figure/KzPartnerView.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Shader/KzShaderMng.hpp"
 #include "tests/legacy/growth/GrowthFixture.hpp"
 
 namespace growth_test {
@@ -186,6 +187,18 @@ TEST_F(Sheet, AnotherPlayersDetailsOpenTheirSheetOnTheFirstPartnerAndANewAnswerR
     ASSERT_TRUE(until([&] { return first->attr_layer_->value_labels_.size() == 10; }));
     EXPECT_EQ(text_of(first->attr_layer_->value_labels_[KzAttrCode::CRITICAL_ATK]), "25%");
     EXPECT_FALSE(first->attr_btn_->get_enable());
+    // The tab is drawn selected and grey, turned half a turn with its text upright.
+    const auto& tab = *first->attr_btn_;
+    ASSERT_TRUE(tab.pic2_ && tab.pic2_->get_is_visible().value_or(false));
+    EXPECT_EQ(tab.pic2_->core()->getGLProgram(), KzShaderMng::get_gray_shader());
+    EXPECT_EQ(tab.core()->getGLProgram(), KzShaderMng::get_gray_shader());
+    const LegacyPoint left = tab.label_->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+    const LegacyPoint right = tab.label_->convert_to_world_space({10, 10}).value_or(LegacyPoint{});
+    EXPECT_GT(right.x, left.x);
+    EXPECT_GT(right.y, left.y);
+    const LegacyPoint frame_left = tab.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+    const LegacyPoint frame_right = tab.convert_to_world_space({10, 0}).value_or(LegacyPoint{});
+    EXPECT_LT(frame_right.x, frame_left.x) << "the frame is turned";
 
     details(5, {}, 0);
     EXPECT_NE(figure->other_details_view_, first);
