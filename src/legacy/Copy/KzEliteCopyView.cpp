@@ -469,6 +469,7 @@ void KzEliteCopyView::buy() {
 }
 
 void KzEliteCopyView::close() {
+    auto keep = self();  // the layer's close may drop the last reference to this window
     KzLayerView::close();
     if (power_dispach_) {
         if (auto d = dispacher()) d->delete_dispacher(KzAttrCode::POWER, *power_dispach_);

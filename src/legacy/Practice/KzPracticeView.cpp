@@ -132,6 +132,7 @@ void KzPracticeView::show_figures(int exp, double percent, const std::string& ti
 }
 
 void KzPracticeView::close() {
+    auto keep = self();  // the close callback drops the controller's reference to this window
     if (level_dispach_) {
         if (auto d = dispacher()) d->delete_dispacher(KzAttrCode::LV, *level_dispach_);
         level_dispach_.reset();
