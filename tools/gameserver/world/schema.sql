@@ -133,3 +133,13 @@ CREATE TABLE role_destiny (
     exp INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (role_id, container, cell)
 );
+
+-- migration 6: the companions each role owns
+-- One row per companion the role bought (a propBrother key); fighting is 1 while it is set to
+-- go into battle, 0 while it rests.
+CREATE TABLE role_brother (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    brother_id INTEGER NOT NULL,
+    fighting INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (role_id, brother_id)
+);
