@@ -304,7 +304,7 @@ void collectResourceNames(const fs::path& source, Inventory& inv) {
 // The HUD's buttons are icons.
 void collectTownInterface(const fs::path& source, Inventory& inv) {
     static const std::regex frame(
-        "\"((?:frameui_|vip_level|guide_|topeffec_|quest_tips_|ui_gz|icon_portrait)[a-z0-9_]*(?:\\.png)?)\"");
+        "\"((?:frameui_|frame_ui_tip_|vip_level|guide_|topeffec_|quest_tips_|ui_gz|icon_portrait)[a-z0-9_]*(?:\\.png)?)\"");
     static const std::regex file("\"(frameui/[a-z0-9_]+\\.png)\"");
     static const std::regex sheet("\"(topeffect/([a-z0-9_]+)\\.plist)\"");
     std::vector<fs::path> files;
@@ -363,6 +363,17 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         {"frameui_exppress_pres_center", Kind::Bar, 64, 10},
         {"frameui_exppress_bglr", Kind::Panel, 8, 14},
         {"frameui_express_jiedian", Kind::Panel, 2, 14},
+        // the upgrade dialogs' shortcuts and the tips' price line
+        {"frame_ui_tip_bg", Kind::Button, 180, 64},
+        {"frame_ui_tip_select", Kind::Panel, 188, 72},
+        {"frame_ui_tip_ink", Kind::Panel, 300, 30},
+        {"frame_ui_tip_pratice", Kind::Icon, 48, 48},
+        {"frame_ui_tip_daily", Kind::Icon, 48, 48},
+        {"frame_ui_tip_hook", Kind::Icon, 48, 48},
+        {"frame_ui_tip_equip", Kind::Icon, 48, 48},
+        {"frame_ui_tip_skill", Kind::Icon, 48, 48},
+        {"frame_ui_tip_destiny", Kind::Icon, 48, 48},
+        {"frameui_silver", Kind::Icon, 22, 22},
     };
     for (auto& picture : inv.sheets[Inventory::COMMON_SHEET])
         for (const auto& shape : shapes) {

@@ -120,6 +120,10 @@ STAGE_KIND_FIELD = {
     11: (ACT, "audios/scene/battle_activity.mp3"),     # seventy-two transformations: play the actor
 }
 
+# The figure the player plays on the seventy-two-transformations stages: Erlang's model, its
+# three normal attacks and two of its skills.
+ACTOR = {"kid": 125, "skills": [210, 220, 230, 310, 320]}
+
 TOWN_COLUMNS = {102: 64, 103: 72, 104: 60, 105: 68}
 TOWN_MUSIC = {102: "audios/scene/town_hgs.mp3", 103: "audios/scene/town_cac.mp3", 104: "audios/scene/town_tt.mp3",
               105: "audios/scene/town_stl.mp3"}
@@ -195,6 +199,8 @@ def scene_records():
         out[sid] = stage_record(sid, "%s-%s" % (TOWNS[town], name), areas[sid], field, music, 51, town)
         # The battle's rooms and waves: the server sends their monsters, the records name the groups.
         out[sid]["monster_list"] = STAGE_MONSTER_LISTS[sid]
+        if field == ACT:
+            out[sid]["actor"] = ACTOR
     return out
 
 

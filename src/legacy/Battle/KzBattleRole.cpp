@@ -955,6 +955,12 @@ void KzBattleRole::did_dead() {
     model_->set_dead(true);
     dead_ = true;
     set_state(DEAD);
+    if (stand_at_death_) {
+        run_idle_action();
+        vel_x_ = vel_y_ = vel_z_ = 0;
+        if (ai_) ai_->stop();
+        return;
+    }
     vel_z_ = 0;
     vel_x_ = -face_ * 200.0;
     vel_y_ = 800;

@@ -192,6 +192,9 @@ public:
     double gamepad_vel_x_ = 0, gamepad_vel_z_ = 0;
     int state_ = KzBattleRoleState::IDLE;
     bool dead_ = false;
+    // A role that stays standing where it falls (the money tree): at its death it turns idle
+    // and still, and is never knocked away or removed.
+    bool stand_at_death_ = false;
     int jump_count_ = 0;
     std::function<void(int)> interrupt_callback_;
     KzBattleSkill* releasing_skill_ = nullptr;

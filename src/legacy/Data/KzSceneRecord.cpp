@@ -72,6 +72,11 @@ KzSceneRecord KzSceneRecord::parse(const KzDataRecord& doc) {
         });
     }
 
+    if (doc.has("actor") && !doc.field("actor").is_null()) {
+        const KzDataRecord actor = doc.field("actor");
+        s.actor = KzSceneActor{actor.require_int("kid"), actor.require_int_list("skills")};
+    }
+
     // The walkability matrix: rows from the top, every row as wide as the first.
     const KzDataRecord tile = doc.field("tile");
     tile.require_array().for_each([&](const KzDataRecord& row) { s.tile.push_back(row.as_int_list()); });

@@ -35,6 +35,12 @@ struct KzSceneWave {
     double interval = 0;
 };
 
+// The figure the player plays on an actor stage: its model id and the skill symbols it may use.
+struct KzSceneActor {
+    int64_t kid = 0;
+    std::vector<int64_t> skills;
+};
+
 struct KzSceneRecord {
     // The largest tile count and tile size (points) of either edge; checked before the map's
     // size in points is computed from them.
@@ -62,6 +68,7 @@ struct KzSceneRecord {
     std::vector<KzSceneExit> entercity;
     std::vector<KzSceneExit> instance_entries;
     std::vector<std::vector<KzSceneWave>> monster_list;  // rooms of waves
+    std::optional<KzSceneActor> actor;                   // actor stages only
     std::vector<std::vector<int64_t>> tile;              // tile[row - 1][column - 1]
 
     // Reads and checks a record document; any missing or mistyped field raises KzDataError.

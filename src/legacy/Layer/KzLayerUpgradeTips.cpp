@@ -77,7 +77,7 @@ void KzLayerUpgradeTips::config_view(const std::string& title, const std::string
     // The title plate near the top-left corner.
     batch_node_ = std::make_shared<KzLayer>();
     add_child(batch_node_, 2);
-    const LegacyPoint plate{c.x - WIDTH / 2 + 110, c.y + HEIGHT / 2 - 35};
+    const LegacyPoint plate{c.x - WIDTH / 2 + 110, c.y + HEIGHT / 2 - 40};
     config_button_bg(*batch_node_, KzResourceName::BUTTONBG_1, 180, 50, plate, 1);
     auto title_label = std::make_shared<KzLabelTTF>(title.empty() ? " " : title, "Arial", 26.0);
     title_label->set_color(KzColor::create(KzColor::TITLE));
@@ -173,7 +173,7 @@ void KzLayerUpgradeTips::config_icon() {
     select_bg_ = std::make_shared<KzSprite>();
     select_bg_->set_sprite_from_frame_name("frame_ui_tip_select");
     select_bg_->set_position(-1000, -1000);
-    mask_->add_layer_object(select_bg_, 5);
+    mask_->add_layer_object(select_bg_, -1);
 }
 
 std::optional<size_t> KzLayerUpgradeTips::entry_at(double x, double y) const {

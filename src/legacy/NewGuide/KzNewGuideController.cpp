@@ -417,6 +417,45 @@ void KzNewGuideController::normal_attack_guide_handle() {
     remove_gamepad_guide();
 }
 
+namespace {
+// The stages of the skill guide, skill 1 to 4 in turn, and the main quest from which it stops.
+constexpr int kFirstSkillStage = 10101;
+constexpr int64_t kSkillGuideLastQuest = 4;
+}  // namespace
+
+void KzNewGuideController::create_skill_guide(const std::shared_ptr<UILayer>& gamepad) {
+    auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");
+    const auto& own = players ? players->get_player_owner_model() : nullptr;
+    if (own && own->max_finish_main_task_id_.value_or(0) >= kSkillGuideLastQuest) return;
+    auto guide = KzGamePadGuide::create({0, 0});
+    guide->do_click_guide();
+    if (auto scene = current_scene())
+        scene->add_child(guide, KzBattleField::STAGE_Z_ORDER + SHOW_LAYER_GUIDE);
+    // The first battle's completion stays stored: the battle's end calls it again harmlessly.
+    if (pad_guide_) pad_guide_->remove_from_parent();
+    pad_guide_ = guide;
+
+    auto& services = KzUiServices::instance();
+    const int stage = services.current_scene_id ? services.current_scene_id() : 0;
+    const int skill = stage - kFirstSkillStage + 1;
+    if (!gamepad || skill < 1 || skill > 4) return;
+    auto button = gamepad->field(kSkillButtons[skill - 1]);
+    if (!button) return;
+    guide->move_to(world_of(*button, 0, 0));
+    pad_guide_gamepad_ = gamepad;
+    skill_guide_listener_ =
+        KzHandler([this, skill](KzEventDispatcher*, const KzArgs&) { skill_guide_handle(skill); });
+    button->add_listener(UIControlEvent::CLICK, skill_guide_listener_);
+}
+
+void KzNewGuideController::skill_guide_handle(int skill) {
+    if (auto gamepad = pad_guide_gamepad_.lock())
+        if (auto button = gamepad->field(kSkillButtons[skill - 1]))
+            button->remove_listener(UIControlEvent::CLICK, skill_guide_listener_);
+    pad_guide_gamepad_.reset();
+    remove_gamepad_guide();
+}
+
 void KzNewGuideController::remove_gamepad_guide() {
     if (pad_guide_) {
         pad_guide_->remove_from_parent();
@@ -482,6 +521,9 @@ void KzNewGuideController::install_services() {
     };
     scene.new_create_open_skill = [] {
         if (auto guide = kz_new_guide()) guide->new_create_open_skill();
+    };
+    KzBattleFieldSeams::instance().create_skill_guide = [](const std::shared_ptr<UILayer>& gamepad) {
+        if (auto guide = kz_new_guide()) guide->create_skill_guide(gamepad);
     };
     KzBattleFieldSeams::instance().remove_gamepad_guide = [] {
         if (auto guide = kz_new_guide()) guide->remove_gamepad_guide();

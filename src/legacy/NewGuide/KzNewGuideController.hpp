@@ -87,6 +87,10 @@ public:
     // moves the hand there; its first press turns the skill buttons on and ends the guide,
     // which calls `callback`.
     void create_gamepad_guide(std::function<void()> callback, const std::shared_ptr<UILayer>& gamepad);
+    // The skill guide of the first stages (main quests 0 to 3 finished): the hand on skill 1 to
+    // 4 in stages 10101 to 10104, until that button's first press; on another stage the hand
+    // waits for the battle's end without a target.
+    void create_skill_guide(const std::shared_ptr<UILayer>& gamepad);
     // Removes a shown pad guide and calls the stored completion callback (which stays stored).
     void remove_gamepad_guide();
     void set_pad_guide(std::shared_ptr<KzNode> guide, std::function<void()> callback);
@@ -124,9 +128,12 @@ private:
     void landed(std::weak_ptr<KzLayerUI> uilayer, const KzUIButtonRow& row, const std::string& key);
     void pad_guide_handle();
     void normal_attack_guide_handle();
+    // The first press of the guided skill button (1 to 4).
+    void skill_guide_handle(int skill);
 
     KzHandler pad_guide_listener_;
     KzHandler normal_attack_listener_;
+    KzHandler skill_guide_listener_;
 };
 
 // KzSession.KzNewGuideController; nullptr while the session has none.

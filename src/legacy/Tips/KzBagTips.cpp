@@ -250,6 +250,9 @@ double KzBagTips::config_price(double offset) {
     const double right = last_right_;
     auto silver = std::make_shared<KzSprite>();
     silver->set_sprite_from_frame_name("frameui_silver");
+    // As high as the price's text.
+    const double icon_h = silver->get_content_size().value_or(LegacySize{24, 24}).height;
+    if (icon_h > 24) silver->set_scale(24 / icon_h);
     silver->set_anchor_point(0, 1);
     silver->set_position(right + 4, height_ + offset);
     add_child(silver, 2);

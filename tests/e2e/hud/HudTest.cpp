@@ -9,15 +9,20 @@
 #include <memory>
 
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Data/KzIdConst.hpp"
+#include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Figure/KzBagView.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
+#include "src/legacy/Figure/KzPartnerView.hpp"
 #include "src/legacy/Layer/KzFigureHeadInfo.hpp"
+#include "src/legacy/Layer/KzLayerEXPTip.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTips.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
 #include "src/legacy/Layer/KzUIConfig.hpp"
+#include "src/legacy/Layer/KzUIQuest.hpp"
 #include "src/legacy/Layer/KzUISystemBar.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -32,6 +37,7 @@
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Skill/KzSkillController.hpp"
 #include "src/legacy/Tips/KzBagTips.hpp"
+#include "src/legacy/Tips/KzPartnerTips.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 #include "src/legacy/WorldMap/KzWorldMapView.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
@@ -67,6 +73,8 @@ protected:
     void seed(int level, int64_t exp, int vip, int64_t finished) {
         kztest::WorldSeed seed(servers.gameData());
         own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+        // The kit names its items by their constants, which the item table defines.
+        ASSERT_FALSE(propItem().rows().empty());
         seed.starter_items(own_);
         seed.level(own_, level);
         seed.values(own_, exp, vip);
@@ -90,6 +98,40 @@ protected:
 
     // Taps a HUD button where it stands on the screen.
     void tap_button(const KzButton& button) { client.tapAt(on_screen(button)); }
+
+    // The character sheet from the HUD: the key "figure" holds the companions' button, and the
+    // sheet's button stands one slot to its left. Waits for the bag's items.
+    void open_sheet() {
+        auto partners = hud()->bottom_ui_button_->button("figure");
+        ASSERT_TRUE(partners);
+        tap_button(*partners);
+        EXPECT_TRUE(client.waitForLog("open_brother: KzBrotherController:open_brother", 2))
+            << "the key holds the later row's button";
+        const engine::Vec2 partner_at = on_screen(*partners);
+        client.tapAt(engine::Vec2(partner_at.x - KzUISystemBar::SLOT_STEP, partner_at.y));  // "人物背包"
+        ASSERT_TRUE(client.runUntil(
+            [&] {
+                auto figure = kz_figure_controller();
+                return figure && figure->figure_view_ && figure->figure_view_->bag_layer_ &&
+                       figure->figure_view_->bag_layer_->is_laid_out() &&
+                       !figure->figure_view_->bag_layer_->icons_.empty();
+            },
+            "the bag with its items", 20));
+    }
+
+    // The tip in the tip layer's first slot, of that class.
+    template <class Tips>
+    std::shared_ptr<Tips> shown_tips() {
+        auto layer = kz_layer_mng()->layer_tips_;
+        return layer ? std::dynamic_pointer_cast<Tips>(layer->current_tips_) : nullptr;
+    }
+
+    // The bag cell holding an item of that id; 0 for none.
+    static int cell_of(const char* item) {
+        for (const auto& [cell, vo] : kz_figure_controller()->get_bag_item_list())
+            if (vo && vo->id_ == KzIdConst::resolve(item).value_or(-1)) return cell;
+        return 0;
+    }
 
     e2e::LocalServers servers;
     e2e::GameClient client;
@@ -177,20 +219,7 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
 
     // The character sheet opens on its bag; a tap on an item shows its tip with the actions
     // of its kind.
-    auto partners = ui->bottom_ui_button_->button("figure");
-    tap_button(*partners);
-    EXPECT_TRUE(client.waitForLog("open_brother: KzBrotherController:open_brother", 2))
-        << "the key holds the later row's button";
-    const engine::Vec2 partner_at = on_screen(*partners);
-    client.tapAt(engine::Vec2(partner_at.x - KzUISystemBar::SLOT_STEP, partner_at.y));  // "人物背包"
-    ASSERT_TRUE(client.runUntil(
-        [&] {
-            auto figure = kz_figure_controller();
-            return figure && figure->figure_view_ && figure->figure_view_->bag_layer_ &&
-                   figure->figure_view_->bag_layer_->is_laid_out() &&
-                   !figure->figure_view_->bag_layer_->icons_.empty();
-        },
-        "the bag with its items", 20));
+    open_sheet();
     auto bag = kz_figure_controller()->figure_view_->bag_layer_;
     auto icon = bag->icons_.begin()->second;
     const LegacyPoint at = icon->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
@@ -263,6 +292,86 @@ TEST_F(Hud, ALevelUpFromTheServerPlaysTheUnlock) {
     EXPECT_TRUE(client.waitForLog("open_rank: KzRankController:open_view", 2));
     EXPECT_FALSE(guide->guidelayer_);
     EXPECT_FALSE(guide->get_uilock());
+}
+
+TEST_F(Hud, TheSheetsTipsShowTheItemsAndTheWornPiece) {
+    seed(20, 0, 0, 23);
+    enter_town();
+    open_sheet();
+
+    // A gem's tip: its attribute, where it comes from, and the inlay action.
+    const int gem = cell_of("II_YELLOWSTONE01");
+    ASSERT_GT(gem, 0);
+    ASSERT_TRUE(client.tap("bag_cell_" + std::to_string(gem)));
+    ASSERT_TRUE(client.runUntil([&] { return shown_tips<KzBagTips>() != nullptr; }, "the gem's tip"));
+    EXPECT_NE(client.find("tips_action_镶嵌"), nullptr);
+    EXPECT_NE(client.findCaption("获得途径"), nullptr);
+    client.runFor(0.3);
+    ASSERT_TRUE(client.screenshot("bag-tips-gem"));
+
+    // A tap outside the tip closes it; then the weapon's tip: its attribute at its strengthen
+    // level, its jobs, its empty holes.
+    auto gem_tips = shown_tips<KzBagTips>();
+    const LegacyPoint tip_at = gem_tips->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+    client.tapAt(engine::Vec2(tip_at.x + gem_tips->width_ + 150, tip_at.y + 20));
+    ASSERT_TRUE(client.runUntil([&] { return !gem_tips->get_parent(); }, "the gem's tip closed"));
+    const int weapon = cell_of("II_EQUIP_WEAPON_QINGFENG_06");
+    ASSERT_GT(weapon, 0);
+    ASSERT_TRUE(client.tap("bag_cell_" + std::to_string(weapon)));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.find("tips_action_装备") != nullptr; }, "the weapon's tip"));
+    EXPECT_NE(client.findCaption("职业需求: "), nullptr);
+    EXPECT_NE(client.findCaption("无镶嵌宝石 "), nullptr);
+    client.runFor(0.3);
+    ASSERT_TRUE(client.screenshot("bag-tips-equip"));
+
+    // Worn, the weapon's slot on the partner page opens the worn-item tip without buttons.
+    auto main = players()->get_main_partner_model();
+    ASSERT_TRUE(client.tap("tips_action_装备"));
+    constexpr int WEAPON_SLOT = 3;
+    ASSERT_TRUE(
+        client.runUntil([&] { return main->equip_list_.count(WEAPON_SLOT) != 0; }, "the weapon worn"));
+    client.step(2);
+    ASSERT_TRUE(client.tap("equip_slot_" + std::to_string(WEAPON_SLOT)));
+    ASSERT_TRUE(client.runUntil([&] { return shown_tips<KzPartnerTips>() != nullptr; }, "the worn-item tip"));
+    EXPECT_EQ(client.find("tips_action_装备"), nullptr);
+    client.runFor(0.3);
+    ASSERT_TRUE(client.screenshot("partner-tips"));
+}
+
+TEST_F(Hud, TheTrackerWithoutAQuestOffersTheExperienceShortcuts) {
+    // Quest 24 wants level 21: nothing to follow at 19.
+    seed(19, 0, 0, 23);
+    enter_town();
+    auto tracker = hud()->ui_quest_;
+    ASSERT_TRUE(client.runUntil(
+        [&] { return tracker->main_status_ttf_ && tracker->main_status_ttf_->get_string() == "(21级可接)"; },
+        "the tracker naming the next quest's level", 10));
+    client.tapAt(on_screen(*tracker->main_ttf_));
+    std::shared_ptr<KzLayerEXPTip> dialog;
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            for (const auto& [raw, child] : kz_scene_mng()->get_current_scene()->children())
+                if (auto d = std::dynamic_pointer_cast<KzLayerEXPTip>(child)) dialog = d;
+            return dialog != nullptr;
+        },
+        "the experience dialog"));
+    EXPECT_NE(client.findCaption("经验提升"), nullptr);
+    EXPECT_EQ(dialog->icon_btn_list_.size(), 1u) << "only the assault stages at level 19";
+    client.runFor(0.3);
+    ASSERT_TRUE(client.screenshot("exp-tips"));
+
+    // A tap outside the list does nothing; the shortcut leads to the last main quest's stage.
+    client.tapAt(engine::Vec2(40, 40));
+    EXPECT_TRUE(dialog->get_parent());
+    ASSERT_TRUE(client.tapCaption("副本挂机"));
+    ASSERT_TRUE(client.runUntil([&] { return !dialog->get_parent(); }, "the dialog closed"));
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto map = kz_worldmap_controller();
+            return map && map->worldmap_view_ && !map->worldmap_view_->is_removed();
+        },
+        "the way to the stage"));
 }
 
 }  // namespace

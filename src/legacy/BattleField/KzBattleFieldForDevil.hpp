@@ -1,0 +1,13 @@
+#pragma once
+// The heart-demon trial (stage 10006): a stage-pass battle whose result carries one flag.
+#include <memory>
+
+#include "src/legacy/BattleField/KzBattleFieldForPass.hpp"
+
+class KzBattleFieldForDevil : public KzBattleFieldForPass {
+public:
+    static constexpr uint32_t SUCCESS = 1;
+    static constexpr uint32_t LOSE = 2;
+
+    using KzBattleFieldForPass::KzBattleFieldForPass;
+};
