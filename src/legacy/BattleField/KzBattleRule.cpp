@@ -6,6 +6,7 @@
 #include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/BattleField/KzBattleFieldEvent.hpp"
 #include "src/legacy/Core/Log.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 
 namespace {
@@ -14,6 +15,8 @@ std::map<std::string, KzBattleRule::Maker>& makers() {
     static std::map<std::string, KzBattleRule::Maker> m;
     return m;
 }
+
+const KzModuleRegistrar reg("legacy.BattleField.KzBattleRule", [] { return std::any{}; });
 
 }  // namespace
 
