@@ -31,6 +31,35 @@ using engine::Vec2;
 
 namespace {
 
+// The SDL mode of a blend function.
+SDL_BlendMode sdlMode(const engine::BlendFunc& func) {
+    switch (engine::blend::modeOf(func)) {
+        case engine::blend::Mode::Add:
+            return SDL_BLENDMODE_ADD;
+        case engine::blend::Mode::Multiply:
+            return SDL_BLENDMODE_MOD;
+        case engine::blend::Mode::Replace:
+            return SDL_BLENDMODE_NONE;
+        case engine::blend::Mode::Alpha:
+            break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+// Draws of one node in its blend function's mode; the usual mode again afterwards.
+class BlendScope {
+public:
+    BlendScope(SDL_BlendMode& current, const engine::BlendFunc& func) : current_(current) {
+        current_ = sdlMode(func);
+    }
+    ~BlendScope() { current_ = SDL_BLENDMODE_BLEND; }
+    BlendScope(const BlendScope&) = delete;
+    BlendScope& operator=(const BlendScope&) = delete;
+
+private:
+    SDL_BlendMode& current_;
+};
+
 constexpr const char* kUiFont = "res/font/default.ttf";
 constexpr double kPi = 3.14159265358979323846;
 
@@ -354,6 +383,7 @@ void SceneRenderer::drawNode(engine::Node& node, const AffineTransform& m, const
     }
     if (kind == NodeKind::GradientLayer) {
         auto* gradient = static_cast<engine::GradientLayer*>(&node);
+        const BlendScope blending(blend_, gradient->getBlendFunc());
         const Size& s = gradient->getContentSize();
         const uint8_t op = gradient->getDisplayedOpacity();
         Vec2 v = gradient->getVector();
@@ -380,6 +410,7 @@ void SceneRenderer::drawNode(engine::Node& node, const AffineTransform& m, const
     }
     if (kind == NodeKind::ColorLayer) {
         auto* layer = static_cast<engine::ColorLayer*>(&node);
+        const BlendScope blending(blend_, layer->getBlendFunc());
         const Size& s = layer->getContentSize();
         solid(rectPoints(Rect(0, 0, s.width, s.height)),
               tint(layer->getDisplayedColor(), layer->getDisplayedOpacity()), m);
@@ -761,9 +792,10 @@ void SceneRenderer::fan(SDL_Texture* texture, std::span<const Vec2> points, std:
     if (points.size() < 3 || !texture) return;
     if (clips_.back().w <= 0 || clips_.back().h <= 0) return;
     if (points.size() == 4 && copyRect(texture, points, texels, colors, m)) return;
-    if (texture != batchTexture_) {
+    if (texture != batchTexture_ || blend_ != batchBlend_) {
         flush();
         batchTexture_ = texture;
+        batchBlend_ = blend_;
     }
     const int base = int(vertices_.size());
     for (size_t i = 0; i < points.size(); ++i) {
@@ -797,7 +829,7 @@ bool SceneRenderer::copyRect(SDL_Texture* texture, std::span<const Vec2> p, std:
         if (x1 - x0 <= 0 || y1 - y0 <= 0) return true;  // nothing to draw
         const SDL_FRect dst{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
         flush();
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(renderer_, blend_);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dst);
         ++drawCalls_;
@@ -850,8 +882,12 @@ void SceneRenderer::solid(std::span<const Vec2> points, SDL_Color color, const A
 
 void SceneRenderer::flush() {
     if (indices_.empty()) return;
+    // Pictures keep the usual mode; a batch of another mode sets it for its one draw.
+    const bool own_mode = batchBlend_ != SDL_BLENDMODE_BLEND && batchTexture_;
+    if (own_mode) SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
     SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
                        int(indices_.size()));
+    if (own_mode) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_BLEND);
     ++drawCalls_;
     vertices_.clear();
     indices_.clear();

@@ -97,6 +97,10 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
+    // The blend mode of what is drawn now (a colour layer's blend function while it draws)
+    // and of the batch collected so far.
+    SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+    SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Texture*> layers_;  // render targets by stencil nesting depth
     size_t layerDepth_ = 0;

@@ -8,8 +8,9 @@
 #include "src/legacy/LegacyRecords.hpp"
 
 namespace engine {
+class Node;
 class TextField;
-}
+}  // namespace engine
 
 class LegacyInputField {
 public:
@@ -22,8 +23,9 @@ public:
     void enableTouch(bool flag);
     // The size record passed in when the field was made.
     const LegacySize& getDesignedSize() const { return designed_; }
-    template <class T>
-    void setCurScene(const T&) {}
+    // The scene the field is typed on; the keyboard of this engine does not use it.
+    void setCurScene(const std::shared_ptr<engine::Node>& scene) { scene_ = scene; }
+    std::shared_ptr<engine::Node> curScene() const { return scene_.lock(); }
     void setIsPsw(bool) {}
 
 private:
@@ -31,6 +33,7 @@ private:
                                                             const std::string&, double);
     std::shared_ptr<engine::TextField> field_;
     LegacySize designed_;
+    std::weak_ptr<engine::Node> scene_;
 };
 
 // A width or height of 0 leaves that dimension as the engine makes it. Alignment and font

@@ -613,3 +613,40 @@ TEST_F(SceneRendererTest, LayoutClipsToItsRectangleAndDrawsItsBackground) {
     expectAt(80, 80, kRed, "child inside the layout");
     expectAt(100, 100, kBlue, "child clipped outside the layout");
 }
+
+TEST_F(SceneRendererTest, ColourLayersMixInByTheirBlendFunction) {
+    // Half-transparent red over the blue background, one column per function; the last
+    // column is turned (drawn as triangles, not as a fill) and the one before the usual one
+    // again after an additive one (no mode leaks to later draws).
+    struct Case {
+        BlendFunc func;
+        Color3 colour;
+        uint8_t opacity;
+        double rotation;
+        Rgb want;
+        const char* what;
+    } cases[] = {
+        {{}, Color3(255, 0, 0), 128, 0, {128, 0, 127}, "source alpha over the destination"},
+        {{blend::SRC_ALPHA, blend::ONE}, Color3(255, 0, 0), 128, 0, {128, 0, 255}, "additive"},
+        {{}, Color3(255, 0, 0), 128, 0, {128, 0, 127}, "usual again after additive"},
+        {{blend::DST_COLOR, blend::ZERO}, Color3(255, 255, 128), 255, 0, {0, 0, 128}, "multiply"},
+        {{blend::ONE, blend::ZERO}, Color3(255, 0, 0), 128, 0, {255, 0, 0}, "replace"},
+        {{blend::SRC_ALPHA, blend::ONE}, Color3(255, 0, 0), 128, 30, {128, 0, 255}, "additive, turned"},
+    };
+    double x = 5;
+    for (const auto& c : cases) {
+        auto layer = ColorLayer::create(c.colour, c.opacity, 20, 20);
+        layer->setBlendFunc(c.func);
+        layer->setPosition(x, 60);
+        layer->setRotation(c.rotation);
+        scene()->addChild(layer);
+        x += 32;
+    }
+    render();
+    x = 5;
+    for (const auto& c : cases) {
+        expectAt(x + 10, 70, c.want, c.what, 3);
+        x += 32;
+    }
+    expectAt(3, 70, kBlue, "left of the first layer", 0);
+}

@@ -12,8 +12,10 @@
 #include <set>
 #include <sstream>
 
+#include "platform/native/Md5.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
+#include "platform/native/Settings.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_item.hpp"
@@ -1067,6 +1069,137 @@ TEST_F(WorldTownTest, ALevelGrantSendsTheValuesAndTheLevelUp) {
     ASSERT_TRUE(up);
     EXPECT_EQ(up->readUint(), 31u);
     EXPECT_EQ(roleList(*connect(), "bai").at(0).level, 31);
+}
+
+// ---- the stage result ----
+
+class WorldStagePassTest : public WorldTownTest {
+protected:
+    // Into the stage and its battle data, as the client goes.
+    void enterStage(TestClient& c, uint32_t stage) {
+        c.send(PT_ENTER_STAGE, {Field::u32(stage), Field::u32(0)});
+        ASSERT_TRUE(expectNext(c, ST_NTF_TELEPORT));
+        c.send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+        ASSERT_TRUE(expectNext(c, ST_ENTER_STAGE));
+    }
+    static std::string keyed(const std::string& text) {
+        return korin::strmd5(text + korin::Settings::instance().get("protocol_key"));
+    }
+    // PT_STAGE_PASS signed as the client signs it, unless a digest is given.
+    static void sendPass(TestClient& c, uint32_t stage, const std::string& name, int64_t id, uint32_t hp,
+                         uint32_t combos, uint32_t seconds,
+                         std::optional<std::string> digest = std::nullopt) {
+        const std::string values =
+            name + std::to_string(id) + std::to_string(hp) + std::to_string(combos) + std::to_string(seconds);
+        c.send(PT_STAGE_PASS,
+               {Field::u32(stage), Field::str(keyed(std::to_string(stage))), Field::u32(hp),
+                Field::u32(combos), Field::u32(seconds), Field::str(digest.value_or(keyed(values)))});
+    }
+    // The next packet of that type, past any others (values, bag cells).
+    static std::unique_ptr<Answer> nextOf(TestClient& c, uint16_t type) {
+        for (int i = 0; i < 20; ++i) {
+            auto p = c.receive(2000ms);
+            if (!p) break;
+            if (p->getType() == type) return std::make_unique<Answer>(std::move(*p));
+        }
+        ADD_FAILURE() << protocol::name(type) << " expected";
+        return nullptr;
+    }
+    // Reads past what follows an answer (the new values, the experience).
+    static void drain(TestClient& c) {
+        while (c.receive(300ms)) {
+        }
+    }
+    static std::vector<uint32_t> words(Answer& p) {
+        std::vector<uint32_t> out;
+        while (p.remaining() >= 4) out.push_back(p.readUint());
+        EXPECT_EQ(p.remaining(), 0u);
+        return out;
+    }
+};
+
+// A won stage: hp 100 %, 12 combos and 95 s score 1000, 100 and 900, which weigh 870, grade 1:
+// the third amounts of the stage and its drop into the stored bag; the quest that targets the
+// stage is met. The same result sent again is answered alike and gives nothing more.
+TEST_F(WorldStagePassTest, AWonStageIsCheckedScoredAndPaidIntoTheStoreOnce) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.quest(id, 1, 0, 0);
+    const int64_t silver = w.silver(id);
+    auto c = play("sha");
+    enterStage(*c, 10101);
+
+    sendPass(*c, 10101, "沙悟净", id, 100, 12, 95, keyed("沙悟净" + std::to_string(id) + "1001295x"));
+    EXPECT_EQ(expectHint(*c), "战斗数据校验失败") << "a wrong digest is refused";
+    EXPECT_EQ(seed().bagCount(id, 21002), 0);
+
+    sendPass(*c, 10101, "沙悟净", id, 100, 12, 95);
+    auto answer = expectNext(*c, ST_STAGE_PASS);
+    ASSERT_TRUE(answer);
+    const std::vector<uint32_t> expected{1000, 100, 900, 2400, 280, 50, STAGE_TYPE_NORMAL, 1, 21002, 1};
+    EXPECT_EQ(words(*answer), expected);
+    auto quest = nextOf(*c, ST_QUEST_LIST);
+    ASSERT_TRUE(quest);
+    EXPECT_EQ(quest->readUbyte(), 1);
+    EXPECT_EQ(quest->readUint(), 1u);
+    EXPECT_EQ(quest->readUbyte(), 2) << "the quest's objective is met";
+
+    // What the store keeps (read anew: the server wrote it).
+    EXPECT_EQ(seed().bagCount(id, 21002), 1);
+    EXPECT_EQ(seed().silver(id), silver + 2400);
+    EXPECT_EQ(seed().roleValue(id, "xiuwei"), 50);
+    EXPECT_EQ(seed().questState(id, 1), std::make_pair(2, 1));
+    tools::world::Store store(server.data() / "world.sqlite", tools::world::World::schemaText());
+    EXPECT_EQ(tools::world::stages::find(store, id, 10101)->rank, 3);
+
+    // Sent again (a resend after a reconnection): the same answer, nothing given twice.
+    sendPass(*c, 10101, "沙悟净", id, 100, 12, 97);
+    auto again = expectNext(*c, ST_STAGE_PASS);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(words(*again), expected);
+    EXPECT_EQ(seed().bagCount(id, 21002), 1);
+    EXPECT_EQ(seed().silver(id), silver + 2400);
+
+    c->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+    sendPass(*c, 10101, "沙悟净", id, 100, 12, 95);
+    EXPECT_EQ(expectHint(*c), "不在副本中");
+}
+
+// An elite stage deals four cards and allows its elite drop count of picks (3): each pick puts
+// its card's item in the bag, the last one reveals the card left; a card turns once.
+TEST_F(WorldStagePassTest, AnEliteStagesCardsArePickedIntoTheBag) {
+    auto w = seed();
+    const int64_t id = w.role("zhu", "猪八戒", 1, kFirstTown, 24, 10);
+    w.level(id, 11);
+    auto c = play("zhu");
+    enterStage(*c, 20101);
+    sendPass(*c, 20101, "猪八戒", id, 40, 60, 200);
+    auto answer = expectNext(*c, ST_STAGE_PASS);
+    ASSERT_TRUE(answer);
+    // hp 40 % scores 300, 60 combos 600, 200 s 600: 150 + 240 + 60 = 450, grade 3.
+    EXPECT_EQ(words(*answer), (std::vector<uint32_t>{300, 600, 600, 1200, 140, 25, STAGE_TYPE_ELITE, 4, 3}));
+    drain(*c);
+
+    // The answer to a pick, then the item's new bag cell.
+    auto pick = [&](uint32_t card) {
+        c->send(PT_STAGE_SELECT_REWARD, {Field::u32(card)});
+        auto p = expectNext(*c, ST_STAGE_SELECT_REWARD);
+        EXPECT_TRUE(expectNext(*c, ST_CREATE_ITEM));
+        return p ? words(*p) : std::vector<uint32_t>{};
+    };
+    EXPECT_EQ(pick(1), (std::vector<uint32_t>{2, 1, 11001, 1}));
+    c->send(PT_STAGE_SELECT_REWARD, {Field::u32(1)});
+    EXPECT_EQ(expectHint(*c), "这张牌已翻开");
+    EXPECT_EQ(pick(2), (std::vector<uint32_t>{1, 2, 12001, 1}));
+    EXPECT_EQ(pick(4), (std::vector<uint32_t>{0, 4, 26003, 1}));
+    auto shown = expectNext(*c, ST_STAGE_SHOW_REWARD);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(words(*shown), (std::vector<uint32_t>{1, 21002, 1, 3}));
+    c->send(PT_STAGE_SELECT_REWARD, {Field::u32(3)});
+    EXPECT_EQ(expectHint(*c), "翻牌次数已用完");
+    for (int64_t item : {11001, 12001, 26003}) EXPECT_EQ(seed().bagCount(id, item), 1) << item;
+    EXPECT_EQ(seed().bagCount(id, 21002), 0);
 }
 
 // ---- character growth: bag, equipment, forge, costume ----

@@ -82,6 +82,10 @@ Picture sharedPicture(const std::string& name) {
     } else if (name.rfind("loginbg", 0) == 0 || endsWith(name, "role_bg") ||
                (name.rfind("loading_", 0) == 0 && !contains(name, "bar"))) {
         p.kind = Kind::Background, p.width = 1136, p.height = 640;
+    } else if (endsWith(name, "_yuanji")) {
+        // The ink arc the role-creation page draws beside its figure, from the page's centre
+        // to the right: a soft mark, never a card the figure would stand in front of.
+        p.kind = Kind::Shadow, p.width = 220, p.height = 420;
     } else if (name.rfind("createrole_", 0) == 0 && name.find('_', 11) == std::string::npos &&
                !contains(name, "line")) {
         // The role-creation page's job portraits.
@@ -575,7 +579,7 @@ void collectCodeLiterals(const fs::path& source, Inventory& inv, std::set<std::s
     for (const std::string& path : pictures) {
         Picture p = sharedPicture(fs::path(path).stem().string());
         if (p.kind == Kind::Effect || p.kind == Kind::Word) p.kind = Kind::Panel;
-        if (contains(path, "logo")) p.kind = Kind::Panel, p.width = 400, p.height = 160;
+        if (contains(path, "logo")) p.kind = Kind::Word, p.width = 400, p.height = 160;
         if (contains(path, "/worldmap/")) p.kind = Kind::Background, p.width = 1136, p.height = 640;
         if (contains(path, "_bg")) p.width = std::max(p.width, 360), p.height = std::max(p.height, 220);
         inv.pictures.emplace(path, p);
@@ -696,6 +700,8 @@ void collectResources(const fs::path& data, Inventory& inv) {
         p.name = fs::path(path).stem().string();
         if (contains(path, "/scene/") || contains(p.name, "bg") || contains(p.name, "fg")) {
             p.kind = Kind::Background, p.width = 1136, p.height = 640;
+        } else if (p.name.ends_with("_logo")) {
+            p.kind = Kind::Word, p.width = 400, p.height = 160;  // the game's logo on its banner
         } else {
             p = sharedPicture(p.name);
         }
@@ -726,6 +732,44 @@ std::size_t Inventory::frameCount() const {
     return n;
 }
 
+// The victory and defeat screens: their boards, titles, grades and cards at the sizes they lay
+// out (the titles, grades and the defeat caption drawn as words), in the common sheet, and the
+// defeat screen's two pictures.
+void collectBattleResult(Inventory& inv) {
+    struct Shape {
+        const char* name;
+        Kind kind;
+        int width, height;
+    };
+    static const Shape frames[] = {
+        {"battle_long_bar", Kind::Bar, 440, 44},
+        {"battle_short_bar", Kind::Bar, 340, 34},
+        {"battle_score", Kind::Word, 200, 40},
+        {"battle_reward", Kind::Word, 200, 40},
+        {"card_reward", Kind::Word, 240, 48},
+        {"battle_evaluate_bg", Kind::Panel, 220, 150},
+        {"battle_evaluate_1", Kind::Word, 200, 70},
+        {"battle_evaluate_2", Kind::Word, 200, 70},
+        {"battle_evaluate_3", Kind::Word, 200, 70},
+        {"battle_light", Kind::Panel, 24, 120},
+        {"battle_reward_continue", Kind::Button, 150, 60},
+        {"battle_card_front", Kind::Panel, 160, 220},
+        {"battle_card_back", Kind::Button, 160, 220},
+        {"frameui_xiuwei", Kind::Icon, 40, 40},
+    };
+    for (const auto& f : frames) {
+        Picture p;
+        p.name = f.name, p.kind = f.kind, p.width = f.width, p.height = f.height;
+        inv.addFrame(Inventory::COMMON_SHEET, p);
+    }
+    Picture bg;
+    bg.name = "fail_bg", bg.kind = Kind::Panel, bg.width = 760, bg.height = 360;
+    inv.pictures.emplace("res/images/battle/fail_bg.png", bg);
+    Picture caption;
+    caption.name = "fail_text", caption.kind = Kind::Word, caption.width = 320, caption.height = 110;
+    inv.pictures.emplace("res/images/battle/fail_text.png", caption);
+}
+
 Inventory collect(const fs::path& source) {
     const fs::path data = source / "src/legacy/Data";
     Inventory inv;
@@ -743,6 +787,7 @@ Inventory collect(const fs::path& source) {
     collectGrowth(source, data, inv);
     collectOpening(source, inv);
     collectResources(data, inv);
+    collectBattleResult(inv);
     collectCodeLiterals(source, inv, namedSheets);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it
     // holds one frame named after it, so loading it succeeds.

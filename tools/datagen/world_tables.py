@@ -52,6 +52,28 @@ def town_places(town):
     return [(name[:1] + w, None, None) for w in PLACE_WORDS]
 
 
+# What a pass gives besides silver, cultivation and experience (item ids): every normal stage a
+# strengthen stone, and the third stage of a place a gem too; the card pool of the elite and
+# demon-king stages.
+STRENGTHEN_STONE = 21002
+FIRST_GEM = 11001
+CARD_POOL = [11001, 12001, 21002, 26003]
+
+
+# The demon-king stages are fought against the clock (seconds).
+DEMON_KING_TIME = 90
+
+
+def normal_drops(kind, order, mode):
+    if mode or kind not in (0, 1):
+        return []
+    return [STRENGTHEN_STONE] + ([FIRST_GEM] if order % 3 == 0 else [])
+
+
+def elite_drops(kind, mode):
+    return list(CARD_POOL) if not mode and kind in (2, 3) else []
+
+
 def stage_row(sid, town, kind, name, order, expire=0, mode=False):
     if mode:
         gold = xiuwei = exp = [0, 0, 0]
@@ -69,7 +91,8 @@ def stage_row(sid, town, kind, name, order, expire=0, mode=False):
         "Gold_1": gold[0], "Gold_2": gold[1], "Gold_3": gold[2],
         "Xiuwei_1": xiuwei[0], "Xiuwei_2": xiuwei[1], "Xiuwei_3": xiuwei[2],
         "StageExp_1": exp[0], "StageExp_2": exp[1], "StageExp_3": exp[2],
-        "NormalDropList": [], "EliteDropCount": 0 if kind in (0, 1) or mode else 3, "EliteDropList": [],
+        "NormalDropList": normal_drops(kind, order, mode), "EliteDropCount": 0 if kind in (0, 1) or mode else 3,
+        "EliteDropList": elite_drops(kind, mode),
         "Repeat": 9999, "ExpireTime": expire, "Lv": lv, "CanTeam": can_team, "CanAssist": 0,
     }
 
@@ -95,7 +118,7 @@ def prop_stage():
     for sid, kind, name, expire in MODE_STAGES:
         rows[str(sid)] = stage_row(sid, 101, kind, name, 0, expire, mode=True)
     for sid, town, kind, name, _, _, order in dungeon_stages():
-        rows[str(sid)] = stage_row(sid, town, kind, name, order)
+        rows[str(sid)] = stage_row(sid, town, kind, name, order, DEMON_KING_TIME if kind == 3 else 0)
     return rows
 
 
@@ -132,6 +155,8 @@ SCENE_PICTURES = [
 def prop_resource():
     import quest_tables  # it reads this module's stages, so it comes in late
     pics = {PICTURE_ROOT + "exit/click.png": True, PICTURE_ROOT + "exit/exit.png": True}
+    # The login screen's logo.
+    pics[PICTURE_ROOT + "loading/kz_logo.png"] = True
     for sid, files in SCENE_PICTURES:
         for f in files:
             pics["%sscene/%d/%s" % (PICTURE_ROOT, sid, f)] = True

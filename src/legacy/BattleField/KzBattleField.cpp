@@ -38,6 +38,7 @@
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/BattleField/KzBattleFieldSteps.hpp"
 #include "src/legacy/BattleField/KzBattleRule.hpp"
+#include "src/legacy/Copy/KzBattlePassView.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/Log.hpp"
@@ -381,16 +382,20 @@ void KzBattleField::enter_settlement() {
     if (game_state_ == KzBattleFieldState::WIN || game_state_ == KzBattleFieldState::OVER_TIME) {
         send_result();
     } else if (game_state_ == KzBattleFieldState::LOSE) {
-        if (auto pad = layout_field("gamepad")) pad->set_visible(false);
-        auto leave = [] {
-            if (auto& exit = KzUiServices::instance().send_exit_stage) exit();
-        };
-        // Without a defeat view the player would be left in a finished battle: leave at once.
-        if (auto& open = KzBattleFieldSeams::instance().open_fail_view)
-            open(scene_, leave);
-        else
-            leave();
+        show_defeat();
     }
+}
+
+void KzBattleField::show_defeat() {
+    if (auto pad = layout_field("gamepad")) pad->set_visible(false);
+    auto leave = [] {
+        if (auto& exit = KzUiServices::instance().send_exit_stage) exit();
+    };
+    // Without a defeat view the player would be left in a finished battle: leave at once.
+    if (auto& open = KzBattleFieldSeams::instance().open_fail_view)
+        open(scene_, leave);
+    else
+        leave();
 }
 
 void KzBattleField::on_task_flow_complete() {
@@ -831,6 +836,29 @@ void KzBattleField::send_select_reward(uint32_t index) {
     if (g_socket()) g_socket()->send_msg(packet);
 }
 
+void KzBattleField::on_select_reward(korin::Packet& packet) {
+    korin::PacketReader in(packet);
+    const uint32_t picks_left = in.readUint();
+    const uint32_t index = in.readUint();
+    const uint32_t item_id = in.readUint();
+    const uint32_t count = in.readUint();
+    if (in.isBad() || !pass_view_) return;
+    pass_view_->set_reward_count(picks_left);
+    pass_view_->roll_card(index, item_id, count);
+}
+
+void KzBattleField::on_show_reward(korin::Packet& packet) {
+    korin::PacketReader in(packet);
+    std::vector<KzBattlePassView::ShownReward> list(in.readCount(3 * korin::PacketReader::kUint));
+    for (auto& r : list) {
+        r.item_id_ = in.readUint();
+        r.item_num_ = in.readUint();
+        r.show_index_ = in.readUint();
+    }
+    if (in.isBad() || !pass_view_) return;
+    pass_view_->set_reward_list(std::move(list));
+}
+
 // ---- end ----
 
 void KzBattleField::destroy() {
@@ -872,6 +900,7 @@ void KzBattleField::destroy() {
     }
     layout_.reset();
     stage_exiter_.reset();
+    pass_view_.reset();
     if (loading_) {
         loading_->close();
         loading_.reset();

@@ -49,6 +49,7 @@ class KzLoadingView;
 class KzLabelBMFont;
 class KzNetwork;
 class KzAttackerTables;
+class KzBattlePassView;
 class KzExiter;
 class UIStage;
 class UILayer;
@@ -170,6 +171,15 @@ public:
     // Lockstep drive packets: server timestamp, then (while running) the commands.
     virtual void on_receive_driver(KzNetwork* socket, korin::Packet& packet);
     virtual void send_select_reward(uint32_t index);
+    // The victory screen's card replies: ST_STAGE_SELECT_REWARD (picks left, card index, item
+    // id, count) turns the card over; ST_STAGE_SHOW_REWARD (n × item id, count, card index)
+    // hands the screen what the other cards held. Without an open victory screen a reply is
+    // read and dropped.
+    virtual void on_select_reward(korin::Packet& packet);
+    virtual void on_show_reward(korin::Packet& packet);
+    // The defeat screen over the battle, which leaves the stage when it closes (at once when
+    // no defeat screen is built in).
+    void show_defeat();
 
     // Layout handlers, bound by name.
     virtual void back_button_handler(KzEventDispatcher* target, const KzArgs& values);
@@ -262,6 +272,8 @@ public:
     std::shared_ptr<KzCountDownLayer> count_down_;
     std::shared_ptr<KzExiter> stage_exiter_;
     bool pass_standing_ = false;
+    // The open victory screen, from the server's pass reply on.
+    std::shared_ptr<KzBattlePassView> pass_view_;
 
     // Flow and state.
     std::map<std::string, TaskClass> task_classes_;

@@ -1,10 +1,16 @@
 #pragma once
 // The battle field of an ordinary dungeon stage: the standard field, plus the walk-out of a
-// cleared room. When a fighter of the own side steps onto the room's exit the screen fades to
-// black and, 1.2 s later, the next room begins (the waiting room-end step completes).
+// cleared room, the signed pass result and the victory exchange. When a fighter of the own
+// side steps onto the room's exit the screen fades to black and, 1.2 s later, the next room
+// begins (the waiting room-end step completes). A won battle, or one whose time ran out, sends
+// PT_STAGE_PASS behind the wait overlay; the send is kept by the login controller, so a
+// reconnection while the battle is still shown sends it again with the clock read anew. The
+// server's ST_STAGE_PASS opens the victory screen; a battle whose time ran out shows the
+// defeat screen. The card replies of elite stages reach the victory screen.
 #include <optional>
 
 #include "src/legacy/BattleField/KzBattleField.hpp"
+#include "src/legacy/Core/KzEventDispatcher.hpp"
 
 class KzBattleFieldForPass : public KzBattleField {
 public:
@@ -13,7 +19,20 @@ public:
     // The exit effect over the fighter, seconds.
     static constexpr double EXIT_EFFECT_TIME = 0.5;
 
-    using KzBattleField::KzBattleField;
+    KzBattleFieldForPass(KzBattleScene* scene, std::shared_ptr<KzBattleBundle> bundle);
+    ~KzBattleFieldForPass() override;
+    void destroy() override;
+
+    // WIN and OVER_TIME send the result; OVER_TIME also shows the defeat screen.
+    void enter_settlement() override;
+    void send_result() override;
+    // PT_STAGE_PASS in the pass form, every value read now: the head, the owner's hp rate,
+    // the highest combo, the battle clock in seconds, then the digest of the own character's
+    // name, its player id and those three values.
+    korin::Packet pass_packet() const;
+    // ST_STAGE_PASS: the scores, the gains and the stage type, then the items of a normal
+    // stage or the card count and picks of an elite one. A malformed reply is dropped.
+    virtual void on_pass(korin::Packet& packet);
 
     bool has_arrive_at_exit() const override { return true; }
     // Every battle frame (the battle map calls it).
@@ -21,4 +40,8 @@ public:
     // Nothing while there is no exit or a walk-out is under way; true in the frame that starts
     // a walk-out, false otherwise.
     std::optional<bool> walk_out();
+
+private:
+    KzHandler on_pass_, on_select_reward_, on_show_reward_;
+    bool destroyed_pass_ = false;
 };

@@ -12,7 +12,7 @@ struct Row {
     double r, g, b;
 };
 
-constexpr std::array<Row, 12> kRows{{
+constexpr std::array<Row, 15> kRows{{
     {NORMAL, 255, 255, 255},
     {TITLE, 255, 210, 0},
     {GREEN, 0, 230, 0},
@@ -25,6 +25,9 @@ constexpr std::array<Row, 12> kRows{{
     {ORANGE, 255, 120, 0},
     {GREY, 160, 160, 160},
     {BROWN, 120, 70, 30},
+    {BOSS_NAME, 255, 70, 150},
+    {FIGHTER_NAME, 170, 210, 255},
+    {OWN_NAME, 90, 255, 200},
 }};
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/Director.hpp"
+#include "platform/native/Settings.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/ui/KzPropUi.hpp"
 #include "src/legacy/Editor/KzLayerEditor.hpp"
 #include "src/legacy/Editor/KzUIEditorView.hpp"
+#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -18,7 +20,39 @@
 bool USE_UI_EDITOR = false;
 bool EDIT_ALL = false;
 
+void kz_read_editor_switches() {
+    const auto& settings = korin::Settings::instance();
+    USE_UI_EDITOR = settings.getInt("use_ui_editor", 0) != 0;
+    EDIT_ALL = settings.getInt("edit_all", 0) != 0;
+}
+
 namespace {
+
+std::shared_ptr<KzUIEditor> session_store() {
+    return KzSession::get<KzUIEditor>("KzUIEditor");
+}
+
+// The layer manager's view of the editor: whether the session's store has it on, and the
+// bar for a new town scene. Both ask the session's store when called, so a slot left
+// behind by a store that is no longer the session's answers nothing.
+void fill_editor_services() {
+    auto& ui = KzUiServices::instance();
+    ui.editor_enabled = [] {
+        auto store = session_store();
+        return store && store->get_enable();
+    };
+    ui.make_editor_view = []() -> std::shared_ptr<KzNode> {
+        auto store = session_store();
+        if (!store || !store->get_enable()) return nullptr;
+        return KzUIEditorView::create();
+    };
+}
+
+void clear_editor_services() {
+    auto& ui = KzUiServices::instance();
+    ui.editor_enabled = nullptr;
+    ui.make_editor_view = nullptr;
+}
 
 // The kind tag of feature windows.
 constexpr const char* FEATURE_WINDOW = "KzLayerView";
@@ -59,6 +93,10 @@ std::string serialize(const nlohmann::json& value) {
 
 KzUIEditor::KzUIEditor() : enable_(USE_UI_EDITOR), edit_all_(EDIT_ALL) {
     init();
+    if (enable_)
+        fill_editor_services();
+    else
+        clear_editor_services();
 }
 
 void KzUIEditor::init() {
@@ -88,6 +126,7 @@ void KzUIEditor::init() {
 }
 
 void KzUIEditor::destroy() {
+    if (enable_) clear_editor_services();
     data_.clear();
     ui_map_.reset();
     node_list_.clear();
@@ -399,6 +438,11 @@ std::string KzUIEditor::map_text() const {
     return nlohmann::json{{"modules", ui_map_ ? *ui_map_ : std::vector<std::string>{}}}.dump(1);
 }
 
+std::string KzUIEditor::save_folder() const {
+    if (!save_folder_.empty()) return save_folder_;
+    return engine::FileUtils::instance().contentPath() + "legacy/Data/ui/";
+}
+
 void KzUIEditor::write_file(const std::string& path, const std::string& text) {
     // Only the editor writes files: in play a new screen module lives in memory alone.
     if (!enable_) return;
@@ -412,7 +456,7 @@ void KzUIEditor::save() {
 void KzUIEditor::save_module(const std::string& module) {
     if (module.empty()) return;
     const std::string text = module_text(module);
-    write_file(save_folder_ + "prop_ui_" + module + ".json", text);
+    write_file(save_folder() + "prop_ui_" + module + ".json", text);
     engine::log("save:" + text);
 }
 
@@ -422,7 +466,7 @@ void KzUIEditor::new_module(const std::string& module) {
     if (!ui_map_) ui_map_ = std::make_shared<std::vector<std::string>>();
     ui_map_->push_back(module);
     const std::string text = map_text();
-    write_file(save_folder_ + "prop_ui_map.json", text);
+    write_file(save_folder() + "prop_ui_map.json", text);
     engine::log("save:" + text);
 }
 
@@ -435,5 +479,9 @@ const bool filed = [] {
     };
     return true;
 }();
-const KzModuleRegistrar reg_store("legacy.Editor.KzUIEditor", [] { return std::any{}; });
+// Loading the module sets the switches, before the first login session makes its store.
+const KzModuleRegistrar reg_store("legacy.Editor.KzUIEditor", [] {
+    kz_read_editor_switches();
+    return std::any{};
+});
 }  // namespace

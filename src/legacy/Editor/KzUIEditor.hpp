@@ -3,7 +3,10 @@
 // module, a table of element name -> entry {x, y, optional width, height, color_id, dx, dy}
 // that set_editor / set_editor_group of KzNode read to place elements, plus the state of
 // the in-game position editor and its save side. The editor ships switched off
-// (USE_UI_EDITOR, EDIT_ALL false): then the store only answers entries.
+// (USE_UI_EDITOR, EDIT_ALL false): then the store only answers entries. The settings
+// "use_ui_editor" and "edit_all" (1 turns them on) set the two switches when the module
+// loads; a store made with the editor on puts the editor bar's slots of KzUiServices in
+// place for as long as it is the session's store, and its destroy takes them away.
 //
 // Positions in entries are in stored form: an element whose parent is a feature window
 // ("KzLayerView") is stored without the view offset, every other element as it stands.
@@ -22,6 +25,8 @@ class KzUIEditorView;
 // The editor switches, read by each new store.
 extern bool USE_UI_EDITOR;
 extern bool EDIT_ALL;
+// Sets both switches from the settings "use_ui_editor" and "edit_all".
+void kz_read_editor_switches();
 
 // The literal of a value in the module-text form: numbers in decimal, booleans, texts in
 // double quotes with backslash escapes, tables as "{\n[key]=value,\n...}". Null, or any
@@ -80,8 +85,11 @@ public:
     void save();
     void save_module(const std::string& module);
     void new_module(const std::string& module);
-    // The folder the save side writes to ("script/Data/ui/", relative to the working folder).
+    // The folder the save side writes to: by default the data-module folder of the writable
+    // content ("content/legacy/Data/ui/" under the writable path), where the module loader
+    // of the next run finds the saved tables before the packaged ones.
     void set_save_folder(std::string folder) { save_folder_ = std::move(folder); }
+    std::string save_folder() const;
     // The text written for a module's table / for the module list: JSON data modules that
     // the module loader reads back.
     std::string module_text(const std::string& module) const;
@@ -122,5 +130,5 @@ private:
     std::weak_ptr<KzUIEditorView> view_;
     double view_offset_x_ = 0;
     double view_offset_y_ = 0;
-    std::string save_folder_ = "script/Data/ui/";
+    std::string save_folder_;
 };

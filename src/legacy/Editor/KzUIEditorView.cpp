@@ -47,6 +47,9 @@ void KzUIEditorView::config_view() {
     bg_ = std::make_shared<KzLayerColor>(LegacyColor{0, 0, 100, 100}, 0.98 * g_screen_width, 100.0);
     add_child(bg_);
     bg_->set_visible(false);
+    // The bar is placed before anything goes onto it: when every element is editable, its
+    // own handle then lies under the bar's buttons, fields and their handles.
+    if (auto* s = store()) s->set_editor(*bg_, STORE_MODULE, "bg", true, std::nullopt);
     const std::string pic = Configure::get("RESOURCE_PATH") + "ui/btn1.png";
     std::weak_ptr<KzUIEditorView> weak = std::static_pointer_cast<KzUIEditorView>(shared_from_this());
     auto call = [weak](void (KzUIEditorView::*method)()) {
@@ -86,17 +89,11 @@ void KzUIEditorView::config_view() {
                                 std::nullopt, std::nullopt, {0, 0});
 
     if (auto* s = store()) {
-        const std::pair<std::shared_ptr<KzNode>, const char*> placed[] = {{bg_, "bg"},
-                                                                          {moudle_ttf_, "moudle_ttf"},
-                                                                          {name_ttf_, "name_ttf"},
-                                                                          {x_field_, "x_field"},
-                                                                          {y_field_, "y_field"},
-                                                                          {x_ttf, "x_ttf"},
-                                                                          {y_ttf, "y_ttf"},
-                                                                          {pos_btn_, "pos_btn"},
-                                                                          {width_ttf, "width_ttf"},
-                                                                          {color_field_, "width_field"},
-                                                                          {size_btn_, "size_btn"}};
+        const std::pair<std::shared_ptr<KzNode>, const char*> placed[] = {
+            {moudle_ttf_, "moudle_ttf"}, {name_ttf_, "name_ttf"},  {x_field_, "x_field"},
+            {y_field_, "y_field"},       {x_ttf, "x_ttf"},         {y_ttf, "y_ttf"},
+            {pos_btn_, "pos_btn"},       {width_ttf, "width_ttf"}, {color_field_, "width_field"},
+            {size_btn_, "size_btn"}};
         for (const auto& [node, name] : placed)
             if (node) s->set_editor(*node, STORE_MODULE, name, true, std::nullopt);
     }

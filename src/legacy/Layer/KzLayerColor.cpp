@@ -38,13 +38,14 @@ void KzLayerColor::change_height(double height) {
 void KzLayerColor::change_width_and_height(double width, double height) {
     if (auto* l = layer()) l->setContentSize(width, height);
 }
-// Headless drawing has no blending stage: the layer keeps the pair for the renderer.
+// The engine layer carries the pair to the renderer, which mixes the layer in by it.
 void KzLayerColor::set_blend_func(int src, int dst) {
-    if (layer()) blend_ = {src, dst};
+    if (auto* l = layer()) l->setBlendFunc({src, dst});
 }
 std::optional<KzBlendFunc> KzLayerColor::get_blend_func() const {
-    if (!layer()) return std::nullopt;
-    return blend_;
+    auto* l = layer();
+    if (!l) return std::nullopt;
+    return KzBlendFunc{l->getBlendFunc().src, l->getBlendFunc().dst};
 }
 void KzLayerColor::set_color(const LegacyColor& color) {
     if (auto* l = layer()) l->setColor(color3(color));

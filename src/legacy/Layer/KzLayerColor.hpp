@@ -12,7 +12,7 @@ class ColorLayer;
 
 // Source and destination blend factors (the graphics library's constants).
 struct KzBlendFunc {
-    int src = 1;      // ONE
+    int src = 0x302;  // SRC_ALPHA
     int dst = 0x303;  // ONE_MINUS_SRC_ALPHA
     bool operator==(const KzBlendFunc&) const = default;
 };
@@ -37,9 +37,6 @@ public:
 
 protected:
     engine::ColorLayer* layer() const;
-
-private:
-    KzBlendFunc blend_;
 };
 
 class KzLayerGradient : public KzLayerColor {

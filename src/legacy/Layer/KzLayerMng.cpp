@@ -155,8 +155,10 @@ void KzLayerMng::drop_layers() {
     if (layer_top_) layer_top_->clear_toplayer();
     // Copy: removing a layer may run code that asks the manager again.
     auto layers = layer_array_;
+    auto editor = layer_editor_;
     forget();
     for (auto& [id, layer] : layers) layer->remove_from_parent();
+    if (editor) editor->remove_from_parent();
 }
 
 namespace {

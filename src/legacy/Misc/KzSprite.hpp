@@ -19,8 +19,8 @@ class KzSprite : public KzNode {
 public:
     KzSprite() = default;
 
-    // Also marks the path for release at the next cache sweep. No path, or a file that
-    // cannot be loaded: nothing changes.
+    // Also marks the path for release at the next cache sweep. No path: nothing changes; a
+    // file that cannot be loaded shows the engine's named stand-in.
     void set_sprite_from_file(const std::optional<std::string>& path);
     // A name the frame cache lacks keeps the previous engine sprite, if any.
     void set_sprite_from_frame_name(const std::string& frame_name);

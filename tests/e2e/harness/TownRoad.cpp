@@ -9,8 +9,9 @@
 namespace e2e {
 
 ::testing::AssertionResult enterTown(GameClient& client, const std::string& webRoot,
-                                     const std::string& account, int town) {
-    auto r = client.boot(webRoot);
+                                     const std::string& account, int town,
+                                     const std::vector<std::string>& arguments) {
+    auto r = client.boot(webRoot, arguments);
     if (r)
         r = client.runUntil([&] { return client.findCaption("确定") != nullptr; }, "the announcement board");
     if (r) r = client.tapCaption("确定");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness/GameClient.hpp"
 
@@ -14,10 +15,11 @@ class KzPlayer;
 
 namespace e2e {
 
-// Boots the client on the web root and logs the account's role in through the login
-// screens, until it stands in the town.
+// Boots the client on the web root (with more command-line arguments, as boot takes them)
+// and logs the account's role in through the login screens, until it stands in the town.
 ::testing::AssertionResult enterTown(GameClient& client, const std::string& webRoot,
-                                     const std::string& account, int town);
+                                     const std::string& account, int town,
+                                     const std::vector<std::string>& arguments = {});
 
 // True once the town scene of that id shows the own figure and takes input.
 bool inTown(int town);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.hpp"
+#include "platform/native/Settings.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Editor/KzLayerEditor.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -249,6 +250,52 @@ TEST_F(KzUIEditorTest, RemoveNodeAndEditingDoNothingWhenOff) {
     store->set_pos(1, 1);                             // no current element: nothing
     store->update_size(3, 3);
     EXPECT_EQ(store->get_cur_node(), nullptr);
+}
+
+TEST_F(KzUIEditorTest, LoadingTheModuleSetsTheSwitchesFromTheSettings) {
+    auto& settings = korin::Settings::instance();
+    struct Row {
+        const char* use_ui_editor;
+        const char* edit_all;
+        bool editor_on, all_on;
+    };
+    const Row rows[] = {
+        {"1", "1", true, true}, {"1", "0", true, false}, {"0", "1", false, true}, {"", "", false, false}};
+    for (const Row& row : rows) {
+        settings.resetToDefaults();
+        if (*row.use_ui_editor) settings.set("use_ui_editor", row.use_ui_editor);
+        if (*row.edit_all) settings.set("edit_all", row.edit_all);
+        ModuleRegistry::instance().forget_results();
+        ModuleRegistry::instance().require("legacy.Editor.KzUIEditor");
+        EXPECT_EQ(USE_UI_EDITOR, row.editor_on) << row.use_ui_editor;
+        EXPECT_EQ(EDIT_ALL, row.all_on) << row.edit_all;
+        KzUIEditor store;
+        EXPECT_EQ(store.get_enable(), row.editor_on);
+        EXPECT_EQ(store.is_edit_all(), row.all_on);
+    }
+    settings.resetToDefaults();
+}
+
+TEST_F(KzUIEditorTest, SavedTablesLandInTheWritableContentAndLoadBackInANewRun) {
+    USE_UI_EDITOR = true;
+    auto store = std::make_shared<KzUIEditor>();  // the default save folder
+    KzSession::set_member("KzUIEditor", std::make_shared<KzSessionSlot<KzUIEditor>>(store, nullptr));
+    auto placed = under("KzNode");
+    placed.node->set_position(12, 34);
+    placed.node->set_editor("skill", "icon");
+    store->focus_on(placed.node);
+    store->set_pos(321, 123);
+    store->save();
+    const fs::path saved = dir_ / "content/legacy/Data/ui/prop_ui_skill.json";
+    ASSERT_TRUE(fs::exists(saved));
+
+    // The next run: nothing loaded yet, the saved copy stands before the packaged one.
+    KzSession::clear();
+    ModuleRegistry::instance().forget_results();
+    USE_UI_EDITOR = false;
+    KzUIEditor next;
+    EXPECT_EQ(next.get_pos("skill", "icon"), (LegacyPoint{321, 123}));
+    EXPECT_TRUE(next.get_pos("editor", "bg"));  // the other modules still come from the package
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "src/legacy/Editor/KzLayerEditor.hpp"
 #include "src/legacy/Editor/KzUIEditorView.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -117,6 +119,58 @@ TEST_F(KzUIEditorViewTest, TouchInTheColourFieldOpensTheKeyboardAndDragsTheBar) 
     EXPECT_FALSE(view->move_.has_value());
     // A point outside the bar is not claimed.
     EXPECT_FALSE(view->on_touch_begin(-500, -500));
+}
+
+TEST_F(KzUIEditorViewTest, TheLayerManagerPutsTheBarOnTownScenesOnlyWhileAnEnabledStoreIsTheSessions) {
+    auto scene = std::make_shared<KzNode>();
+    scene->core_ = driver.scene();
+    KzUiServices::instance().current_scene = [scene] { return scene; };
+    KzSession::make_members({KzLayerMng::MEMBER});
+    auto layers = kz_layer_mng();
+    auto bars = [&] {
+        std::vector<std::shared_ptr<KzUIEditorView>> out;
+        for (const auto& [raw, child] : scene->children())
+            if (auto bar = std::dynamic_pointer_cast<KzUIEditorView>(child)) out.push_back(bar);
+        return out;
+    };
+    auto own_bar = [&] { return std::dynamic_pointer_cast<KzUIEditorView>(layers->layer_editor_); };
+
+    layers->add_layers_to_scene();
+    ASSERT_TRUE(own_bar());
+    EXPECT_EQ(own_bar()->get_parent(), scene);
+    EXPECT_EQ(own_bar()->core_->getLocalZOrder(), 9999);
+    EXPECT_EQ(own_bar()->core_->getTag(), 9999);
+    EXPECT_EQ(bars().size(), 1u);
+    layers->release();  // a scene change takes the bar off with the other layers
+    EXPECT_TRUE(bars().empty());
+    layers->add_layers_to_scene();
+    EXPECT_EQ(bars().size(), 1u);
+    layers->destroy();
+    EXPECT_TRUE(bars().empty());
+
+    // The store's destroy (logout) takes the slots away: the next town scene has no bar.
+    store->destroy();
+    EXPECT_FALSE(KzUiServices::instance().editor_enabled);
+    layers->add_layers_to_scene();
+    EXPECT_FALSE(layers->layer_editor_);
+    EXPECT_TRUE(bars().empty());
+    layers->destroy();
+
+    // A store made with the editor off leaves nothing behind, whatever came before it.
+    make_store(true);
+    EXPECT_TRUE(KzUiServices::instance().editor_enabled());
+    make_store(false);
+    EXPECT_FALSE(KzUiServices::instance().editor_enabled);
+    EXPECT_FALSE(KzUiServices::instance().make_editor_view);
+    layers->add_layers_to_scene();
+    EXPECT_FALSE(layers->layer_editor_);
+    layers->destroy();
+
+    // A slot outliving its store (the session table emptied) answers nothing.
+    make_store(true);
+    KzSession::clear();
+    EXPECT_FALSE(KzUiServices::instance().editor_enabled());
+    EXPECT_FALSE(KzUiServices::instance().make_editor_view());
 }
 
 }  // namespace

@@ -199,6 +199,8 @@ const std::vector<std::string>& expected_loaded() {
         "BattleField/KzBattleField",
         "BattleField/KzBattleFieldLogic",
         "BattleField/KzBattleFieldForPass",
+        "Copy/KzBattlePassView",
+        "Copy/KzBattleFailView",
         "BattleField/KzBattleFieldForFirst",
         "BattleField/KzBattleFieldForAct",
         "BattleField/KzBattleFieldForDefend",

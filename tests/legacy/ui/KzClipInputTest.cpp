@@ -2,6 +2,7 @@
 
 #include "platform/engine/label/TextField.hpp"
 #include "platform/engine/nodes/ClippingNode.hpp"
+#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyInputField.hpp"
 #include "src/legacy/Misc/KzClippingNode.hpp"
 #include "src/legacy/Misc/KzCursorTextField.hpp"
@@ -81,6 +82,27 @@ TEST_F(KzClipInputTest, CursorFieldDefaultsAndFocus) {
 
     KzCursorTextField bare;
     EXPECT_EQ(*bare.get_content_size(), (LegacySize{100, 50}));
+}
+
+TEST_F(KzClipInputTest, CursorFieldTakesTheCurrentSceneAndEachLaterOne) {
+    auto make_scene = [] {
+        auto scene = std::make_shared<KzNode>();
+        scene->set_core(engine::Node::create());
+        return scene;
+    };
+    auto first = make_scene(), second = make_scene();
+    auto& services = KzUiServices::instance();
+    services.current_scene = [&] { return first; };
+    KzCursorTextField field(std::string("name"));
+    EXPECT_EQ(field.text_->curScene(), first->core_);
+    field.set_cur_scene(second.get());
+    EXPECT_EQ(field.text_->curScene(), second->core_);
+    field.set_cur_scene(nullptr);  // no scene: the last one stays
+    EXPECT_EQ(field.text_->curScene(), second->core_);
+
+    services.current_scene = nullptr;  // no scene manager yet: nothing is handed over
+    KzCursorTextField early;
+    EXPECT_EQ(early.text_->curScene(), nullptr);
 }
 
 }  // namespace

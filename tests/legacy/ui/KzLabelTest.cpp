@@ -91,7 +91,9 @@ TEST_F(KzLabelTest, ColourLabelStartsWithItsTextAsOneNormalRun) {
 }
 
 TEST(KzColor, IdsTurnIntoDistinctColoursAndBack) {
-    for (int id = 1; id <= 12; ++id) EXPECT_EQ(KzColor::get_color_id(KzColor::create(id)), id) << id;
+    const int ids[] = {
+        1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, KzColor::BOSS_NAME, KzColor::FIGHTER_NAME, KzColor::OWN_NAME};
+    for (int id : ids) EXPECT_EQ(KzColor::get_color_id(KzColor::create(id)), id) << id;
     EXPECT_EQ(KzColor::create(999), KzColor::create(1));
     EXPECT_FALSE(KzColor::get_color_id(makeColor3(1, 2, 3)));
 }

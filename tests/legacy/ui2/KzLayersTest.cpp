@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "platform/engine/core/Director.hpp"
+#include "platform/engine/nodes/GradientLayer.hpp"
+#include "platform/engine/nodes/Sprite.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/Layer/KzLayerTips.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Layer/KzLayerView.hpp"
@@ -15,6 +18,7 @@
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzClippingNode.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Misc/KzSprite.hpp"
 #include "tests/legacy/ui2/Ui2Fixture.hpp"
 
 namespace {
@@ -103,6 +107,89 @@ TEST_F(KzLayersTest, EachSceneKindGetsItsLayersInOrder) {
     mng->delete_layer(SHOW_LAYER_TOP);
     EXPECT_FALSE(mng->get_layer(SHOW_LAYER_TOP));
     mng->delete_layer(SHOW_LAYER_TOP);
+}
+
+// ---- quest effects ----
+
+TEST_F(KzLayersTest, QuestEffectsPlayTheirFramesOnceUpToTheFirstMissingOneAndGo) {
+    for (int i : {1, 2, 3, 4, 6}) frame("acceptquest" + std::to_string(i), 30, 30);  // 5 is missing
+    for (int i = 1; i <= 20; ++i) frame("completequest" + std::to_string(i), 30, 30);
+    auto mng = layer_mng();
+    mng->add_layers_to_login();
+    auto top = mng->layer_top_;
+    auto effects = [&] {
+        std::vector<std::shared_ptr<KzSprite>> out;
+        for (const auto& [raw, child] : top->children())
+            if (auto sprite = std::dynamic_pointer_cast<KzSprite>(child)) out.push_back(sprite);
+        return out;
+    };
+    auto shows = [](const std::shared_ptr<KzSprite>& sprite, const std::string& name) {
+        return sprite->sprite() && sprite->sprite()->getSpriteFrame() == kz_sprite_frame(name);
+    };
+
+    top->do_accept_quest_effect();
+    top->do_accept_quest_effect();  // each call has its own sprite
+    ASSERT_EQ(effects().size(), 2u);
+    const auto accept = effects()[0];
+    EXPECT_EQ(accept->get_point_position(), (LegacyPoint{g_pos_center.x, g_pos_center.y + 100}));
+    driver.advance(0.5);
+    EXPECT_TRUE(shows(accept, "acceptquest4"));
+    driver.advance(0.2);  // four frames of 0.15 s: "acceptquest6" never shows
+    EXPECT_TRUE(effects().empty());
+
+    top->do_complete_quest_effect();
+    const auto complete = effects().at(0);
+    driver.advance(15 * 0.15 - 0.05);
+    EXPECT_TRUE(shows(complete, "completequest15"));  // at most fifteen frames
+    driver.advance(0.1);
+    EXPECT_TRUE(effects().empty());
+}
+
+// ---- colour layers ----
+
+TEST_F(KzLayersTest, ColourLayersSizeTheirRectangleAndHandTheirBlendToTheEngine) {
+    const auto window = engine::Director::instance().getWinSize();
+    struct Row {
+        std::optional<LegacyColor> colour;
+        std::optional<double> width, height;
+        LegacySize size;
+        int red;
+        double opacity;
+    } rows[] = {
+        {LegacyColor{10, 20, 30, 40}, 300, 200, {300, 200}, 10, 40},
+        {LegacyColor{10, 20, 30, 40}, std::nullopt, std::nullopt, {window.width, window.height}, 10, 40},
+        {std::nullopt, 300, 200, {window.width, window.height}, 0, 255},  // nothing: opaque black
+    };
+    for (const Row& row : rows) {
+        KzLayerColor layer(row.colour, row.width, row.height);
+        EXPECT_EQ(*layer.get_content_size(), row.size);
+        EXPECT_EQ(layer.get_color()->r, row.red);
+        EXPECT_EQ(*layer.get_opacity(), row.opacity);
+    }
+
+    KzLayerColor glow(LegacyColor{255, 0, 0, 128}, 10, 10);
+    EXPECT_EQ(*glow.get_blend_func(), (KzBlendFunc{0x302, 0x303}));
+    glow.set_blend_func(0x302, 1);
+    EXPECT_EQ(*glow.get_blend_func(), (KzBlendFunc{0x302, 1}));
+    const auto* engine_layer = dynamic_cast<engine::ColorLayer*>(glow.core_.get());
+    ASSERT_TRUE(engine_layer);
+    EXPECT_EQ(engine_layer->getBlendFunc(), (engine::BlendFunc{0x302, 1}));  // what the renderer reads
+    glow.change_width_and_height(30, 40);
+    EXPECT_EQ(*glow.get_content_size(), (LegacySize{30, 40}));
+
+    KzLayerGradient fade(LegacyColor{255, 0, 0, 255}, LegacyColor{0, 0, 255, 0}, std::nullopt, 100, 50);
+    auto* gradient = dynamic_cast<engine::GradientLayer*>(fade.core_.get());
+    ASSERT_TRUE(gradient);
+    EXPECT_EQ(*fade.get_content_size(), (LegacySize{100, 50}));
+    EXPECT_EQ(gradient->getVector(), engine::Vec2(0, -1));  // downwards unless told
+    EXPECT_EQ(gradient->getStartOpacity(), 255);
+    EXPECT_EQ(gradient->getEndOpacity(), 0);
+    fade.set_start_color(makeColor3(1, 2, 3));
+    fade.set_end_color(makeColor3(4, 5, 6));
+    fade.set_vector({1, 0});
+    EXPECT_EQ(gradient->getStartColor().b, 3);
+    EXPECT_EQ(gradient->getEndColor().r, 4);
+    EXPECT_EQ(gradient->getVector(), engine::Vec2(1, 0));
 }
 
 // ---- alerts ----

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/native/Settings.hpp"
 #include "tools/gameserver/PacketServer.hpp"
 #include "tools/gameserver/world/Content.hpp"
 #include "tools/gameserver/world/Context.hpp"
@@ -30,6 +31,9 @@ struct WorldOptions {
     std::filesystem::path contentRoot;  // the client's data modules; empty: the built-in root
     std::string centerHost = "127.0.0.1";
     int centerPort = 0;  // the PvP centre this server names to its clients
+    // The key the clients append to their battle results before the digest (the client's
+    // setting of the same name).
+    std::string protocolKey = korin::Settings::instance().get("protocol_key");
 };
 
 class World {

@@ -134,7 +134,22 @@ CREATE TABLE role_destiny (
     PRIMARY KEY (role_id, container, cell)
 );
 
--- migration 6: the companions each role owns
+-- migration 6: the stage battle each role is in
+-- One row per role inside a stage battle, from its entry until it leaves. Once the battle's
+-- result is answered, answer holds that answer (so a result sent again after a reconnection
+-- gets the same one and gives nothing twice; "-" for a battle whose time ran out), and an
+-- elite or demon-king stage keeps its four reward cards (item ids), the cards turned (bit
+-- n-1 for card n) and the picks left.
+CREATE TABLE role_battle (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    stage_id INTEGER NOT NULL,
+    answer TEXT NOT NULL DEFAULT '',
+    cards TEXT NOT NULL DEFAULT '',       -- "item,item,item,item"
+    turned INTEGER NOT NULL DEFAULT 0,
+    picks_left INTEGER NOT NULL DEFAULT 0
+);
+
+-- migration 7: the companions each role owns
 -- One row per companion the role bought (a propBrother key); fighting is 1 while it is set to
 -- go into battle, 0 while it rests.
 CREATE TABLE role_brother (

@@ -1,15 +1,26 @@
-// Stages and battles: stage entry and exit, and the stage's battle data from the content.
+// Stages and battles: stage entry and exit, the stage's battle data from the content, and
+// the stage result: the signed pass checked, scored by the stage-close table, and paid in
+// silver, cultivation, experience and the stage's drops (a normal stage's drop list into the
+// bag; an elite or demon-king stage deals four cards from its elite list, of which the role
+// turns as many as the stage's elite drop count allows).
 #include <algorithm>
+#include <array>
+#include <sstream>
 
+#include "platform/native/Md5.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Data/KzDataError.hpp"
+#include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
 #include "src/legacy/Data/prop_partner_data.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
+#include "src/legacy/Data/prop_stage_close.hpp"
+#include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
+#include "tools/gameserver/world/Items.hpp"
 #include "tools/gameserver/world/Skills.hpp"
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/World.hpp"
@@ -147,6 +158,217 @@ korin::Packet enterStagePacket(Context& cx, const Role& role, int64_t stageId) {
     return p;
 }
 
+// ---- the stage battle under way (table role_battle) ----
+
+constexpr int kCards = 4;
+// The answer kept for a battle whose time ran out: nothing was given.
+const char* const kTimedOut = "-";
+
+struct Battle {
+    int64_t stage = 0;
+    std::string answer;  // ST_STAGE_PASS's fields once answered, as decimal words
+    std::vector<int64_t> cards;
+    int64_t turned = 0;
+    int64_t picksLeft = 0;
+};
+
+std::optional<Battle> battleOf(Store& store, int64_t role) {
+    auto st = store.prepare(
+        "SELECT stage_id, answer, cards, turned, picks_left FROM role_battle WHERE role_id = ?");
+    st.bindAll(role);
+    if (!st.step()) return std::nullopt;
+    Battle b{st.integer(0), st.text(1), {}, st.integer(3), st.integer(4)};
+    std::istringstream cards(st.text(2));
+    for (std::string id; std::getline(cards, id, ',');)
+        if (!id.empty()) b.cards.push_back(std::stoll(id));
+    return b;
+}
+
+void putBattle(Store& store, int64_t role, const Battle& b) {
+    std::string cards;
+    for (int64_t id : b.cards) cards += (cards.empty() ? "" : ",") + std::to_string(id);
+    store.exec(
+        "INSERT OR REPLACE INTO role_battle (role_id, stage_id, answer, cards, turned, picks_left) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        role, b.stage, b.answer, cards, b.turned, b.picksLeft);
+}
+
+void endBattle(Store& store, int64_t role) {
+    store.exec("DELETE FROM role_battle WHERE role_id = ?", role);
+}
+
+korin::Packet passAnswer(const std::string& words) {
+    korin::Packet p(ST_STAGE_PASS);
+    std::istringstream in(words);
+    for (int64_t v; in >> v;) p.writeUint(asUint(v));
+    return p;
+}
+
+// A part-score by its table: the value of the first row whose limit is above the number,
+// the top row's beyond the last limit.
+int64_t partScore(const KzThresholdList& table, double number) {
+    if (auto v = table.lookup(number)) return *v;
+    return table.empty() ? 0 : table.rows().back().second;
+}
+
+// The three amounts of a reward column by grade: grade 1 (the best) pays the third.
+int64_t byGrade(int64_t grade, int64_t first, int64_t second, int64_t third) {
+    return grade <= 1 ? third : grade == 2 ? second : first;
+}
+
+// The item ids of a drop list (plain ids; anything else is skipped).
+std::vector<int64_t> dropIds(const nlohmann::json& list) {
+    std::vector<int64_t> out;
+    if (!list.is_array()) return out;
+    for (const auto& e : list)
+        if (e.is_number_integer() && propItem().get(e.get<int64_t>())) out.push_back(e.get<int64_t>());
+    return out;
+}
+
+std::string digestOf(const std::string& text, const std::string& key) {
+    return korin::strmd5(text + key);
+}
+
+// PT_STAGE_PASS (uint scene id, string stage digest, uint hp rate, uint max combos, uint
+// seconds, string result digest): both digests must be those of the values and the protocol
+// key. A battle whose time limit ran out gets only the wait overlay removed. Otherwise
+// ST_STAGE_PASS: hp, combo and time scores, silver, experience, cultivation, the stage type
+// (normal stages as STAGE_TYPE_NORMAL), then a normal stage's items (n × item id, count) or an
+// elite stage's card count and picks; after it the role's new values, the bag cells and the
+// quests the pass advanced. The same pass sent again gets the same answer and nothing more.
+void onStagePass(Context& cx, Request& rq) {
+    const uint32_t sceneId = rq.u32();
+    const std::string stageDigest = rq.str();
+    const uint32_t hpRate = rq.u32();
+    const uint32_t combos = rq.u32();
+    const uint32_t seconds = rq.u32();
+    const std::string resultDigest = rq.str();
+    if (!rq.ok()) return;
+    Role role = requireJoinedRole(cx);
+    auto battle = battleOf(cx.store(), role.id);
+    if (!battle || battle->stage != static_cast<int64_t>(sceneId)) cx.refuse("不在副本中");
+    const std::string& key = cx.world.options().protocolKey;
+    const std::string values = role.name + std::to_string(role.id) + std::to_string(hpRate) +
+                               std::to_string(combos) + std::to_string(seconds);
+    if (stageDigest != digestOf(std::to_string(sceneId), key) || resultDigest != digestOf(values, key) ||
+        hpRate > 100)
+        cx.refuse("战斗数据校验失败");
+    if (battle->answer == kTimedOut) {
+        cx.send(korin::Packet(ST_REMOVE_WAIT));
+        return;
+    }
+    if (!battle->answer.empty()) {
+        cx.send(passAnswer(battle->answer));
+        return;
+    }
+    const auto* stage = propStage().get(sceneId);
+    const auto* close = propStageClose().get(1);
+    if (!stage || !close) cx.refuse("不在副本中");
+    if (stage->ExpireTime > 0 && seconds >= stage->ExpireTime) {
+        battle->answer = kTimedOut;
+        putBattle(cx.store(), role.id, *battle);
+        cx.send(korin::Packet(ST_REMOVE_WAIT));
+        cx.world.log("role " + std::to_string(role.id) + " ran out of time in stage " +
+                     std::to_string(sceneId));
+        return;
+    }
+
+    const int64_t hpScore = partScore(close->LeftHpScore, hpRate);
+    const int64_t comboScore = partScore(close->AttackContinueScore, combos);
+    const int64_t timeScore = partScore(close->TimeScore, seconds);
+    const int64_t grade = stage_grade(
+        *close, stage_weighted_total(*close, static_cast<double>(hpScore), static_cast<double>(timeScore),
+                                     static_cast<double>(comboScore)));
+    const int64_t silver = byGrade(grade, stage->Gold_1, stage->Gold_2, stage->Gold_3);
+    const int64_t xiuwei = byGrade(grade, stage->Xiuwei_1, stage->Xiuwei_2, stage->Xiuwei_3);
+    const int64_t exp = byGrade(grade, stage->StageExp_1, stage->StageExp_2, stage->StageExp_3);
+    const bool normal = stage->StageType == 0 || stage->StageType == 1;
+    const int64_t stageType = normal ? STAGE_TYPE_NORMAL : stage->StageType;
+
+    std::vector<int64_t> words{hpScore, comboScore, timeScore, silver, exp, xiuwei, stageType};
+    std::vector<items::CellCount> cells;
+    if (normal) {
+        // A drop that no longer fits the bag is not given.
+        std::vector<int64_t> given;
+        for (int64_t id : dropIds(stage->NormalDropList))
+            if (auto changed = items::give(cx.store(), role.id, id, 1)) {
+                cells.insert(cells.end(), changed->begin(), changed->end());
+                given.push_back(id);
+            }
+        words.push_back(static_cast<int64_t>(given.size()));
+        for (int64_t id : given) words.insert(words.end(), {id, 1});
+    } else if (stageType == STAGE_TYPE_ELITE || stageType == STAGE_TYPE_MOW) {
+        const auto pool = dropIds(stage->EliteDropList);
+        if (!pool.empty()) {
+            for (int i = 0; i < kCards; ++i)
+                battle->cards.push_back(pool[static_cast<size_t>(i) % pool.size()]);
+            battle->picksLeft = std::clamp<int64_t>(stage->EliteDropCount, 0, kCards);
+        }
+        if (stageType == STAGE_TYPE_ELITE) words.insert(words.end(), {kCards, battle->picksLeft});
+    }
+    std::string answer;
+    for (int64_t w : words) answer += (answer.empty() ? "" : " ") + std::to_string(w);
+    battle->answer = answer;
+    putBattle(cx.store(), role.id, *battle);
+
+    auto entry = stages::find(cx.store(), role.id, sceneId).value_or(StageEntry{sceneId, 0, 0, 0, 0});
+    entry.rank = std::max<int64_t>(entry.rank, 4 - grade);
+    stages::put(cx.store(), role.id, entry);
+    role.silver += silver;
+    role.xiuwei += xiuwei;
+    cx.store().exec("UPDATE role SET silver = ?, xiuwei = ? WHERE id = ?", role.silver, role.xiuwei, role.id);
+
+    cx.send(passAnswer(answer));
+    sendValues(cx, role, {{KzAttrCode::SILVER, role.silver}, {KzAttrCode::XIUWEI, role.xiuwei}});
+    giveExp(cx, role, exp);
+    for (auto& p : items::cellPackets(cx.store(), role.id, cells)) cx.send(std::move(p));
+    questStagePassed(cx, role, sceneId);
+    cx.world.log("role " + std::to_string(role.id) + " passed stage " + std::to_string(sceneId) +
+                 " with grade " + std::to_string(grade));
+}
+
+// PT_STAGE_SELECT_REWARD (uint card 1 to 4): a face-down card of the passed stage is turned
+// while picks are left; its item goes into the bag. ST_STAGE_SELECT_REWARD (picks left, card,
+// item id, count), the bag cell, and after the last pick ST_STAGE_SHOW_REWARD with what the
+// other cards held (n × item id, count, card).
+void onSelectReward(Context& cx, Request& rq) {
+    const uint32_t index = rq.u32();
+    if (!rq.ok()) return;
+    const Role role = requireJoinedRole(cx);
+    auto battle = battleOf(cx.store(), role.id);
+    if (!battle || battle->answer.empty() || battle->cards.size() != kCards) cx.refuse("没有可翻的牌");
+    if (index < 1 || index > kCards) cx.refuse("没有这张牌");
+    const int64_t bit = int64_t{1} << (index - 1);
+    if (battle->turned & bit) cx.refuse("这张牌已翻开");
+    if (battle->picksLeft <= 0) cx.refuse("翻牌次数已用完");
+    const int64_t item = battle->cards[index - 1];
+    auto changed = items::give(cx.store(), role.id, item, 1);
+    if (!changed) cx.refuse("背包已满");
+    battle->turned |= bit;
+    battle->picksLeft -= 1;
+    putBattle(cx.store(), role.id, *battle);
+
+    korin::Packet picked(ST_STAGE_SELECT_REWARD);
+    picked.writeUint(asUint(battle->picksLeft));
+    picked.writeUint(index);
+    picked.writeUint(asUint(item));
+    picked.writeUint(1);
+    cx.send(std::move(picked));
+    for (auto& p : items::cellPackets(cx.store(), role.id, *changed)) cx.send(std::move(p));
+    if (battle->picksLeft > 0) return;
+    korin::Packet shown(ST_STAGE_SHOW_REWARD);
+    std::vector<uint32_t> rest;
+    for (uint32_t i = 1; i <= kCards; ++i)
+        if (!(battle->turned & (int64_t{1} << (i - 1)))) rest.push_back(i);
+    shown.writeUint(static_cast<uint32_t>(rest.size()));
+    for (uint32_t i : rest) {
+        shown.writeUint(asUint(battle->cards[i - 1]));
+        shown.writeUint(1);
+        shown.writeUint(i);
+    }
+    cx.send(std::move(shown));
+}
+
 }  // namespace
 
 void stageTeleportComplete(Context& cx, const Role& role) {
@@ -179,6 +401,7 @@ void onEnterStage(Context& cx, Request& rq) {
     stages::put(cx.store(), role.id, entry);
     leaveTownView(cx, role);
     cx.session.stage = stageId;
+    putBattle(cx.store(), role.id, Battle{stageId});
     const auto& enter = stageScene(stageId)->enter_pos;
     const int x = enter.empty() ? 1 : static_cast<int>(enter.front().x);
     const int y = enter.empty() ? 1 : static_cast<int>(enter.front().y);
@@ -190,6 +413,7 @@ void onExitStage(Context& cx, Request&) {
     const Role role = requireJoinedRole(cx);
     if (cx.session.stage == 0) cx.refuse("不在副本中");
     cx.session.stage = 0;
+    endBattle(cx.store(), role.id);
     cx.send(teleportNotice(role.sceneId, role.x, role.y));
 }
 
@@ -201,6 +425,8 @@ HandlerSet battleHandlers() {
     set.table = {
         {PT_ENTER_STAGE, onEnterStage},
         {PT_EXIT_STAGE, onExitStage},
+        {PT_STAGE_PASS, onStagePass},
+        {PT_STAGE_SELECT_REWARD, onSelectReward},
     };
     return set;
 }

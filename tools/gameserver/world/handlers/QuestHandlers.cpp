@@ -85,6 +85,8 @@ void requireQuestNpc(Context& cx, const Role& role, const KzPropQuestRow& quest,
     cx.refuse("请到任务NPC处");
 }
 
+}  // namespace
+
 void sendValues(Context& cx, const Role& role, const std::vector<std::pair<uint16_t, int64_t>>& pairs) {
     korin::Packet p(ST_SET_NVAL);
     p.writeUint(static_cast<uint32_t>(objectIdOfRole(role.id)));
@@ -96,7 +98,6 @@ void sendValues(Context& cx, const Role& role, const std::vector<std::pair<uint1
     cx.send(std::move(p));
 }
 
-// Experience raises the level while it covers the next one (up to the highest level).
 void giveExp(Context& cx, Role& role, int64_t exp) {
     if (exp <= 0) return;
     role.exp += exp;
@@ -112,6 +113,8 @@ void giveExp(Context& cx, Role& role, int64_t exp) {
         sendValues(cx, role, {{KzAttrCode::EXP, role.exp}});
     }
 }
+
+namespace {
 
 // A quest under way whose objective is met.
 korin::Packet progressPacket(const Accepted& a) {

@@ -21,6 +21,12 @@ korin::Packet questListPacket(Context& cx, const Role& role);
 // a quest whose count is reached is ready to hand in. The changed quests go to the client.
 void questStagePassed(Context& cx, const Role& role, int64_t stageId);
 
+// ST_SET_NVAL of the role's character with the values.
+void sendValues(Context& cx, const Role& role, const std::vector<std::pair<uint16_t, int64_t>>& pairs);
+// Experience raises the level while it covers the next one (up to the highest level); the
+// client gets the new experience or the level-up.
+void giveExp(Context& cx, Role& role, int64_t exp);
+
 // A new level of a role in play: its values, its main partner's and ST_LEVEL_UP, in order.
 std::vector<korin::Packet> levelUpPackets(const Role& role);
 
