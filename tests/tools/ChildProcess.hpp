@@ -1,11 +1,12 @@
 #pragma once
 // A program of the build started as a child process with its standard output on a pipe, for
 // tests of the stand-in servers' command lines. The first output line is read with a time-out
-// (an I/O wait on the pipe); the destructor ends the child with SIGTERM if it still runs.
+// (an I/O wait on the pipe); the destructor ends the child with SIGTERM if it still runs, and
+// the child gets SIGTERM when the test program ends in any other way.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,17 +27,24 @@ public:
     ChildProcess(const std::string& program, const std::vector<std::string>& args, bool mergeStderr = false) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        if (mergeStderr) posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
         std::vector<std::string> all{program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Only system calls between fork and exec. The child ends with the test: a test
+            // program stopped by a sanitizer report or a crash leaves no server behind holding
+            // the test's output open.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) ::_exit(127);
+            ::dup2(fds[1], STDOUT_FILENO);
+            if (mergeStderr) ::dup2(fds[1], STDERR_FILENO);
+            ::execve(program.c_str(), argv.data(), environ);
+            ::_exit(127);
+        }
         ::close(fds[1]);
         out_ = fds[0];
     }

@@ -87,7 +87,7 @@ public:
     const KzSceneRecord* get_prop_scene() const { return prop_scene_; }
     void set_prop_scene(const KzSceneRecord* scene) { prop_scene_ = scene; }
     std::optional<int64_t> get_oid() const { return oid_; }
-    int get_update_idx() const { return update_idx_; }
+    int64_t get_update_idx() const { return update_idx_; }
     int get_type() const { return type_; }
 
     // ---- battle time ----
@@ -119,7 +119,9 @@ public:
     KzBattleContext* world_ = nullptr;
     const KzSceneRecord* prop_scene_ = nullptr;
     std::shared_ptr<KzNode> shadow_;
-    int update_idx_ = 0;
+    // Order of update and drawing in the field: a role's from its model, each of its skills'
+    // its role's times 10,000 plus a count (past the range of int for object ids of 6 digits).
+    int64_t update_idx_ = 0;
     bool active_ = false;
     bool destroyed_ = false;
     int type_ = 0;

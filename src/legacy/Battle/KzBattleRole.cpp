@@ -141,7 +141,7 @@ void KzBattleRole::build() {
     lay_down_duration_ = clip_duration(Sym::LAY_DOWN);
     if (model_->defend_speed_ > 0) set_default_speed(model_->defend_speed_);
 
-    skill_update_idx_ = update_idx_ * 10000;
+    skill_update_idx_ = update_idx_ * int64_t{10000};
     max_attack_ = calculate_max_attack(skill_symbols_);
     skills_ = KzBattleSkillMng::create(this, skill_symbols_, animates_);
     run_idle_action();

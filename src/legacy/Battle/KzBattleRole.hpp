@@ -125,7 +125,7 @@ public:
     int64_t get_kind() const { return kid_; }
     int64_t get_kid() const override { return kid_; }
     int get_team_id() const override { return team_id_; }
-    int get_update_idx() const override { return update_idx_; }
+    int get_update_idx() const override { return static_cast<int>(update_idx_); }  // the model's
     int get_partner_type() const override;
     std::optional<int64_t> get_oid() const override { return oid_; }
     bool is_dead() const override { return dead_; }
@@ -155,7 +155,7 @@ public:
     void set_interruptible(bool flag) { interruptible_ = flag; }
     bool is_interruptible() const { return interruptible_; }
     void set_default_speed(double speed);
-    int obtain_update_idx() { return ++skill_update_idx_; }
+    int64_t obtain_update_idx() { return ++skill_update_idx_; }
     int calculate_max_attack(const std::vector<int>& symbols) const;
 
     // body face / position: answered once for both bases
@@ -187,7 +187,7 @@ public:
     std::shared_ptr<KzBattlePlayer> effect_player_;
     std::vector<int> skill_symbols_;
     std::map<int, std::shared_ptr<KzBattleSkill>> skills_;
-    int skill_update_idx_ = 0;
+    int64_t skill_update_idx_ = 0;
     int max_attack_ = 0;
     double gamepad_vel_x_ = 0, gamepad_vel_z_ = 0;
     int state_ = KzBattleRoleState::IDLE;

@@ -99,7 +99,7 @@ void KzBattleSkill::init() {
         host_ = owner_;
     } else {
         skill_player_ = std::make_shared<KzBattlePlayer>();
-        skill_player_->set_tag(update_idx_);
+        skill_player_->set_tag(static_cast<int>(update_idx_));  // a node tag: any int will do
         add_child(skill_player_);
         host_ = this;
     }

@@ -308,6 +308,7 @@ void KzBattleCopyView::set_stage_tips(const KzStageRecord& stage) {
 }
 
 void KzBattleCopyView::close() {
+    auto keep = self();  // the layer's close may drop the last reference to this window
     KzLayerView::close();
     if (power_dispach_) {
         if (auto d = dispacher()) d->delete_dispacher(KzAttrCode::POWER, *power_dispach_);

@@ -262,6 +262,7 @@ void KzFigureView::attr_dispacher(int partner_id, uint16_t code, int value) {
 }
 
 void KzFigureView::close() {
+    auto keep = self();  // the layer's close may drop the last reference to this window
     if (auto d = growth::dispacher()) {
         d->delete_dispacher(KzAttrCode::SILVER, silver_dispach_);
         d->delete_dispacher(KzAttrCode::BIND_GOLD, bind_gold_dispach_);
