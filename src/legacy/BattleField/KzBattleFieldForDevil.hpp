@@ -10,4 +10,8 @@ public:
     static constexpr uint32_t LOSE = 2;
 
     using KzBattleFieldForPass::KzBattleFieldForPass;
+
+    // PT_STAGE_PASS in the heart-demon form: the head, the result flag (SUCCESS for a win,
+    // LOSE when the time ran out) and the digest over the flag.
+    korin::Packet pass_packet() const override;
 };

@@ -1,9 +1,15 @@
 #include "src/legacy/BattleField/KzBattleFieldForMoneyTree.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/native/Packet.hpp"
+#include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Battle/KzBattleCollisionMng.hpp"
 #include "src/legacy/Battle/KzBattleRole.hpp"
 #include "src/legacy/BattleField/KzBattleFieldEvent.hpp"
 #include "src/legacy/BattleField/KzBattleFieldMng.hpp"
+#include "src/legacy/BattleField/KzStageResult.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 
@@ -23,6 +29,18 @@ void KzBattleFieldForMoneyTree::wave_start() {
     tree->set_protected(false);
     tree->stand_at_death_ = true;
     mt_mode_ = tree->get_model();
+}
+
+korin::Packet KzBattleFieldForMoneyTree::pass_packet() const {
+    auto whole = [](double v) { return static_cast<uint32_t>(std::max<int64_t>(0, std::llround(v))); };
+    const uint32_t hp = mt_mode_ ? whole(mt_mode_->get_hp()) : 0;
+    const uint32_t max_hp = mt_mode_ ? whole(mt_mode_->get_max_hp()) : 0;
+    korin::Packet packet(PT_STAGE_PASS);
+    KzStageResult::write_head(packet, static_cast<uint32_t>(scene_id_));
+    packet.writeUint(hp);
+    packet.writeUint(max_hp);
+    packet.writeString(KzStageResult::digest_of(hp, max_hp));
+    return packet;
 }
 
 static KzModuleRegistrar registrar("legacy.BattleField.KzBattleFieldForMoneyTree", [] {

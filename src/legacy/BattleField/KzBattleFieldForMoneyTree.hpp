@@ -17,6 +17,9 @@ public:
 
     // At the first wave's start: the tree found, made hittable and given its standing death.
     void wave_start();
+    // PT_STAGE_PASS in the money-tree form, read when it is sent: the head, the tree's hit
+    // points left and its maximum, and the digest over both.
+    korin::Packet pass_packet() const override;
 
     // The tree's fighter model, from the first wave's start on.
     KzAttackerModel* mt_mode_ = nullptr;

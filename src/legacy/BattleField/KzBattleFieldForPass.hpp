@@ -29,7 +29,7 @@ public:
     // PT_STAGE_PASS in the pass form, every value read now: the head, the owner's hp rate,
     // the highest combo, the battle clock in seconds, then the digest of the own character's
     // name, its player id and those three values.
-    korin::Packet pass_packet() const;
+    virtual korin::Packet pass_packet() const;
     // ST_STAGE_PASS: the scores, the gains and the stage type, then the items of a normal
     // stage or the card count and picks of an elite one. A malformed reply is dropped.
     virtual void on_pass(korin::Packet& packet);

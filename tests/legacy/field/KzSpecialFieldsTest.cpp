@@ -2,14 +2,17 @@
 // field's skills and model; the money tree without a count-down and with its standing death.
 #include <gtest/gtest.h>
 
+#include "platform/native/PacketReader.hpp"
 #include "src/legacy/Battle/KzBattleRole.hpp"
 #include "src/legacy/Battle/KzBattleSender.hpp"
 #include "src/legacy/Battle/KzBattleUtil.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForAct.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForDefend.hpp"
+#include "src/legacy/BattleField/KzBattleFieldForDevil.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForMoneyTree.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/Layout/UILabel.hpp"
+#include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
 
@@ -175,6 +178,47 @@ TEST_F(SpecialFieldTest, TheMoneyTreeHasNoCountDownAndStaysStandingWhenFelled) {
     driver.step(2.0);
     EXPECT_EQ(field->find_role(tree_model->get_oid()), tree) << "never removed";
     EXPECT_DOUBLE_EQ(tree->get_x(), x) << "never knocked away";
+}
+
+// The result messages of the heart-demon trial and the money tree: PT_STAGE_PASS with the
+// stage head, then their own values and the digest over them, read when the message is built.
+TEST_F(SpecialFieldTest, TheHeartDemonAndMoneyTreeResultsCarryTheirOwnValuesAndDigests) {
+    const std::string key = get_protocol_key();
+    auto head = [&](korin::PacketReader& in, uint32_t scene_id) {
+        EXPECT_EQ(in.readUint(), scene_id);
+        EXPECT_EQ(in.readString(), strmd5(std::to_string(scene_id) + key));
+    };
+    {
+        make<KzBattleFieldForDevil>(10006);
+        field->game_state_ = KzBattleFieldState::WIN;
+        auto packet = static_cast<KzBattleFieldForDevil&>(*field).pass_packet();
+        EXPECT_EQ(packet.getType(), PT_STAGE_PASS);
+        korin::PacketReader in(packet);
+        head(in, 10006);
+        EXPECT_EQ(in.readUint(), KzBattleFieldForDevil::SUCCESS);
+        EXPECT_EQ(in.readString(), strmd5("1" + key));
+        EXPECT_FALSE(in.isBad());
+        field->destroy();
+        field.reset();
+        scene->destroy();
+    }
+    make<KzBattleFieldForMoneyTree>(MONEY_TREE_STAGE);
+    auto& tree_field = static_cast<KzBattleFieldForMoneyTree&>(*field);
+    KzAttackerModel tree(field.get(), field->tables_);
+    tree.set_max_hp(5000);
+    tree_field.mt_mode_ = &tree;
+    // A reconnection builds the message again: the hit points of that moment.
+    for (double hp : {1234.0, 0.0}) {
+        tree.set_hp(hp);
+        auto packet = tree_field.pass_packet();
+        korin::PacketReader in(packet);
+        head(in, MONEY_TREE_STAGE);
+        const auto left = static_cast<uint32_t>(hp);
+        EXPECT_EQ(in.readUint(), left);
+        EXPECT_EQ(in.readUint(), 5000u);
+        EXPECT_EQ(in.readString(), strmd5(std::to_string(left) + "5000" + key));
+        EXPECT_FALSE(in.isBad());
+    }
 }
 
 }  // namespace
