@@ -1786,6 +1786,63 @@ TEST_F(WorldGrowthTest, TheCostumeIsKeptAndMalformedGrowthRequestsAreRefused) {
     EXPECT_TRUE(expectNext(*c, SPT_PING));
 }
 
+// Companions: bought once for their gold, then set to fight or rest; every change answers with
+// the whole list, and the list is kept for the role.
+TEST_F(WorldGrowthTest, CompanionsAreBoughtOnceForGoldAndEveryChangeRefreshesTheList) {
+    auto c = join("brothers", "结义");
+    struct List {
+        std::vector<uint32_t> owned, fighting;
+    };
+    auto readList = [&]() {
+        List l;
+        auto p = expectNext(*c, ST_BROTHER_LIST);
+        EXPECT_TRUE(p);
+        if (!p) return l;
+        for (int32_t n = p->readInt(); n > 0; --n) l.owned.push_back(p->readUint());
+        for (int32_t n = p->readInt(); n > 0; --n) l.fighting.push_back(p->readUint());
+        EXPECT_EQ(p->remaining(), 0u);
+        return l;
+    };
+    using Ids = std::vector<uint32_t>;
+    c->send(PT_BROTHER_LIST);
+    EXPECT_EQ(readList().owned, Ids{});
+
+    constexpr uint32_t kCheap = 95;   // 588 gold
+    constexpr uint32_t kDear = 111;   // 5888 gold
+    setRole("gold", 1000);
+    c->send(PT_BROTHER_BUY, {Field::u32(kDear)});
+    EXPECT_EQ(expectHint(*c), "元宝不足");
+    c->send(PT_BROTHER_BUY, {Field::u32(4242)});
+    EXPECT_EQ(expectHint(*c), "伙伴不存在");
+    c->send(PT_BROTHER_FIGHT, {Field::u32(kCheap), Field::u32(1)});
+    EXPECT_EQ(expectHint(*c), "尚未拥有该伙伴");
+
+    c->send(PT_BROTHER_BUY, {Field::u32(kCheap)});
+    EXPECT_TRUE(expectNext(*c, ST_BROTHER_BUY));
+    auto paid = expectNext(*c, ST_SET_NVAL);
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(money(*paid).second, 1000 - 588);
+    List after = readList();
+    EXPECT_EQ(after.owned, Ids{kCheap});
+    EXPECT_EQ(after.fighting, Ids{});
+    c->send(PT_BROTHER_BUY, {Field::u32(kCheap)});
+    EXPECT_EQ(expectHint(*c), "已拥有该伙伴") << "and it is not paid twice";
+
+    c->send(PT_BROTHER_FIGHT, {Field::u32(kCheap), Field::u32(1)});
+    EXPECT_TRUE(expectNext(*c, ST_BROTHER_FIGHT));
+    EXPECT_EQ(readList().fighting, Ids{kCheap});
+    c->send(PT_BROTHER_FIGHT, {Field::u32(kCheap), Field::u32(0)});
+    EXPECT_TRUE(expectNext(*c, ST_BROTHER_FIGHT));
+    after = readList();
+    EXPECT_EQ(after.owned, Ids{kCheap});
+    EXPECT_EQ(after.fighting, Ids{});
+
+    c->sendBytes(korin::Packet(PT_BROTHER_FIGHT, {0, 0, 0, kCheap}).encode());
+    EXPECT_FALSE(expectHint(*c).empty()) << "a fight request without its flag";
+    c->send(PT_BROTHER_LIST);
+    EXPECT_EQ(readList().owned, Ids{kCheap});
+}
+
 }  // namespace
 
 // ---- quests, daily quests, sweeps and practice ----

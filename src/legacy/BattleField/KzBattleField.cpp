@@ -37,6 +37,7 @@
 #include "src/legacy/BattleField/KzBattleFieldMng.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/BattleField/KzBattleFieldSteps.hpp"
+#include "src/legacy/BattleField/KzBattleRule.hpp"
 #include "src/legacy/Copy/KzBattlePassView.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
@@ -153,6 +154,7 @@ const KzSceneRecord& KzBattleField::prop_scene() const {
 // ---- flows ----
 
 void KzBattleField::init() {
+    battle_rules_ = kz_make_battle_rules(*this, rules_);
     task_flow_ = create_stardard_task_flow();
     end_task_flow_ = create_stardard_end_task_flow();
     flow_done_ = KzHandler([this](KzEventDispatcher*, const KzArgs&) { on_task_flow_complete(); });
@@ -871,6 +873,7 @@ void KzBattleField::destroy() {
 
     unschedule(map_update_id_);
     map_update_id_ = engine::Scheduler::INVALID_ID;
+    for (const auto& r : std::exchange(battle_rules_, {})) r->destroy();
     for (const auto& role : std::vector<std::shared_ptr<KzBattleRole>>(roles_)) role->destroy();
     stop_flow(task_flow_);
     stop_flow(end_task_flow_);

@@ -43,6 +43,7 @@ class KzBattleGamepad;
 class KzBattleMap;
 class KzBattleTimer;
 class KzBattleFieldLogic;
+class KzBattleRule;
 class KzCountDownLayer;
 class KzLoadingView;
 class KzLabelBMFont;
@@ -227,6 +228,8 @@ public:
     int scene_id_ = 0;
     std::shared_ptr<KzBattleBundle> bundle_;
     std::vector<std::string> rules_;
+    // The rules made from rules_ by init, in that order.
+    std::vector<std::shared_ptr<KzBattleRule>> battle_rules_;
 
     // Kernel, in construction order.
     std::unique_ptr<KzBattleFieldModel> model_;

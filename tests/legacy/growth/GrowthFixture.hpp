@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/shader/ShaderCache.hpp"
+#include "src/legacy/Brother/KzBrotherController.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_item.hpp"
@@ -52,6 +53,9 @@ inline const std::vector<uint16_t>& GROWTH_TYPES() {
                                              PT_ENGRAVE,
                                              PT_DRESS_UP,
                                              PT_DRESS_TAKE_OFF,
+                                             PT_BROTHER_LIST,
+                                             PT_BROTHER_BUY,
+                                             PT_BROTHER_FIGHT,
                                              PT_SKILL_GET_LIST,
                                              PT_SKILL_UPGRADE,
                                              PT_DESTINY_INFO,
@@ -106,7 +110,7 @@ protected:
         KzSession::make_members({"KzCountMng", "KzAlertController", "KzSceneMng", "KzLayerMng", "KzPlayerMng",
                                  "KzDispacher", "KzBattleController", "KzWorldMapController",
                                  "KzSceneController", "KzStoveMng", "KzFigureController", "KzStoveController",
-                                 "KzDressController"});
+                                 "KzDressController", "KzBrotherController"});
         auto& links = KzWorldLinks::session();
         links.dispacher = KzSession::get<KzDispacher>("KzDispacher");
         links.player_mng = KzSession::get<KzPlayerMng>("KzPlayerMng");

@@ -149,7 +149,17 @@ CREATE TABLE role_battle (
     picks_left INTEGER NOT NULL DEFAULT 0
 );
 
--- migration 7: each role's daily quest, running sweep and practice clock
+-- migration 7: the companions each role owns
+-- One row per companion the role bought (a propBrother key); fighting is 1 while it is set to
+-- go into battle, 0 while it rests.
+CREATE TABLE role_brother (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    brother_id INTEGER NOT NULL,
+    fighting INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (role_id, brother_id)
+);
+
+-- migration 8: each role's daily quest, running sweep and practice clock
 -- The role's daily quest of the day: the day number (Unix days, UTC) the row belongs to, the
 -- daily quests finished that day, the kind of the current one (1 to 8) and its status (1 under
 -- way, 2 offered, 3 done and not yet claimed, 4 the day's ten used up).

@@ -94,27 +94,9 @@ void sendChangedValues(Context& cx, const Role& role, const std::vector<values::
     }
 }
 
-// ST_SET_NVAL of the role's money after a payment.
-void sendMoney(Context& cx, const Role& role) {
-    const auto now = roles::find(cx.store(), role.id);
-    korin::Packet p(ST_SET_NVAL);
-    p.writeUint(static_cast<uint32_t>(objectIdOfRole(role.id)));
-    p.writeUbyte(2);
-    p.writeUshort(KzAttrCode::SILVER);
-    p.writeInt(static_cast<int32_t>(std::clamp<int64_t>(now->silver, INT32_MIN, INT32_MAX)));
-    p.writeUshort(KzAttrCode::GOLD);
-    p.writeInt(static_cast<int32_t>(std::clamp<int64_t>(now->gold, INT32_MIN, INT32_MAX)));
-    cx.send(std::move(p));
-}
-
 void paySilver(Context& cx, const Role& role, int64_t amount) {
     if (role.silver < amount) cx.refuse("金币不足");
     cx.store().exec("UPDATE role SET silver = silver - ? WHERE id = ?", amount, role.id);
-}
-
-void payGold(Context& cx, const Role& role, int64_t amount) {
-    if (role.gold < amount) cx.refuse("元宝不足");
-    cx.store().exec("UPDATE role SET gold = gold - ? WHERE id = ?", amount, role.id);
 }
 
 void sendCells(Context& cx, const Role& role, const std::vector<items::CellCount>& cells) {
@@ -524,6 +506,24 @@ void onDressTakeOff(Context& cx, Request&) {
 }
 
 }  // namespace
+
+// ST_SET_NVAL of the role's money after a payment.
+void sendMoney(Context& cx, const Role& role) {
+    const auto now = roles::find(cx.store(), role.id);
+    korin::Packet p(ST_SET_NVAL);
+    p.writeUint(static_cast<uint32_t>(objectIdOfRole(role.id)));
+    p.writeUbyte(2);
+    p.writeUshort(KzAttrCode::SILVER);
+    p.writeInt(static_cast<int32_t>(std::clamp<int64_t>(now->silver, INT32_MIN, INT32_MAX)));
+    p.writeUshort(KzAttrCode::GOLD);
+    p.writeInt(static_cast<int32_t>(std::clamp<int64_t>(now->gold, INT32_MIN, INT32_MAX)));
+    cx.send(std::move(p));
+}
+
+void payGold(Context& cx, const Role& role, int64_t amount) {
+    if (role.gold < amount) cx.refuse("元宝不足");
+    cx.store().exec("UPDATE role SET gold = gold - ? WHERE id = ?", amount, role.id);
+}
 
 std::vector<korin::Packet> growthJoinPackets(Context& cx, const Role& role) {
     items::ensure(cx.store(), role.id);

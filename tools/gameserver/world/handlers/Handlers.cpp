@@ -3,7 +3,7 @@
 namespace tools::world {
 
 std::vector<HandlerSet> allHandlerSets() {
-    return {loginHandlers(), worldHandlers(),  battleHandlers(), questHandlers(), growthHandlers(),
+    return {loginHandlers(), worldHandlers(),  battleHandlers(), companionHandlers(), questHandlers(), growthHandlers(),
             skillHandlers(), rewardHandlers(), socialHandlers(), guildHandlers(), dailyHandlers()};
 }
 

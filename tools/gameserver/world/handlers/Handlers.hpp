@@ -13,6 +13,7 @@ namespace tools::world {
 HandlerSet loginHandlers();   // login road, queue, roles, reconnection, keep-alive
 HandlerSet worldHandlers();   // world entry, town values, NPCs, movement, teleports
 HandlerSet battleHandlers();  // stages and battles
+HandlerSet companionHandlers();  // hired companions
 HandlerSet questHandlers();   // quests, daily quests, sweeps, practice
 HandlerSet growthHandlers();  // bag, equipment, forge, costumes
 HandlerSet skillHandlers();   // skills

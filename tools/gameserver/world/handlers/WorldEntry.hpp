@@ -55,6 +55,11 @@ korin::Packet reconnectAnswer(int32_t flag);
 std::vector<korin::Packet> growthJoinPackets(Context& cx, const Role& role);
 std::vector<std::pair<uint16_t, int64_t>> growthPartnerValues(Context& cx, const Role& role);
 
+// Money of a role in play: payGold takes the amount of gold or refuses with "元宝不足";
+// sendMoney tells the client the role's silver and gold after a payment (ST_SET_NVAL).
+void payGold(Context& cx, const Role& role, int64_t amount);
+void sendMoney(Context& cx, const Role& role);
+
 // The world object id of a role (its player id) and of an NPC of the town.
 int32_t objectIdOfRole(int64_t roleId);
 uint32_t objectIdOfNpc(int64_t npcId);
