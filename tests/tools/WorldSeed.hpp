@@ -43,6 +43,10 @@ public:
     void values(int64_t role, int64_t exp, int vip) {
         write([&] { store_.exec("UPDATE role SET exp = ?, vip = ? WHERE id = ?", exp, vip, role); });
     }
+    // The role's VIP level and the gold it has paid in.
+    void vip(int64_t role, int vip, int64_t payGold) {
+        write([&] { store_.exec("UPDATE role SET vip = ?, pay_gold = ? WHERE id = ?", vip, payGold, role); });
+    }
     // The things a new role starts with in its bag (equipment, gems, stones, a box).
     void starter_items(int64_t role) {
         write([&] { tools::world::items::seedNewRole(store_, role); });

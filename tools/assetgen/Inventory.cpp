@@ -302,17 +302,17 @@ void collectResourceNames(const fs::path& source, Inventory& inv) {
 }
 
 // The town interface's pictures, named in its own sources (the HUD, its button tables, the
-// header, the tutorial's layers and the tip windows): shared frames by their prefixes,
+// header, the tutorial's layers, the tip windows and the VIP windows): shared frames by their prefixes,
 // numbered("prefix", first, last, digits) animations (in the sheet "topeffect/<prefix>.plist"
 // when a source names one, else the common sheet), and picture files under "frameui/".
 // The HUD's buttons are icons.
 void collectTownInterface(const fs::path& source, Inventory& inv) {
     static const std::regex frame(
-        "\"((?:frameui_|frame_ui_tip_|vip_level|guide_|topeffec_|quest_tips_|ui_gz|icon_portrait)[a-z0-9_]*(?:\\.png)?)\"");
+        "\"((?:frameui_|frame_ui_tip_|vip_|guide_|topeffec_|quest_tips_|ui_gz|icon_portrait)[a-z0-9_]*(?:\\.png)?)\"");
     static const std::regex file("\"(frameui/[a-z0-9_]+\\.png)\"");
     static const std::regex sheet("\"(topeffect/([a-z0-9_]+)\\.plist)\"");
     std::vector<fs::path> files;
-    for (const char* dir : {"src/legacy/Layer", "src/legacy/NewGuide", "src/legacy/Tips"}) {
+    for (const char* dir : {"src/legacy/Layer", "src/legacy/NewGuide", "src/legacy/Tips", "src/legacy/Vip"}) {
         if (!fs::is_directory(source / dir)) continue;
         for (const auto& f : fs::directory_iterator(source / dir))
             if (f.path().extension() == ".cpp") files.push_back(f.path());
@@ -356,6 +356,12 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         {"frameui_chat", Kind::Icon, 64, 64},
         {"vip_level_logo", Kind::Panel, 40, 22},
         {"vip_level_", Kind::Icon, 16, 22},
+        {"vip_big_", Kind::Icon, 26, 34},
+        {"vip_world4", Kind::Word, 120, 30},
+        {"vip_world5", Kind::Word, 110, 30},
+        {"frameui_vip_title", Kind::Word, 100, 40},
+        {"frameui_vip_gift", Kind::Word, 140, 36},
+        {"frameui_payget", Kind::Word, 120, 34},
         {"frameui_guide_hand", Kind::Icon, 44, 44},
         {"frameui_levelteam", Kind::Button, 72, 30},
         {"frameui_ui_teamheaderbg", Kind::Panel, 72, 72},

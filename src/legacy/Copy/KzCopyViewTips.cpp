@@ -25,6 +25,7 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
+#include "src/legacy/Vip/KzVipController.hpp"
 
 namespace {
 
@@ -165,7 +166,9 @@ void KzCopyViewTips::enter() {
     if (power < ENTER_POWER) {
         KzAlert::create(
             "体力不足，请购买体力！", ALERT_OKCANCEL,
-            [] { log_tips("open_buypower_view: the stamina purchase is not offered here"); }, {},
+            [] {
+                if (auto vip = kz_vip_controller()) vip->open_buypower_view();
+            }, {},
             std::string("购买"), std::string("取消"));
         return;
     }

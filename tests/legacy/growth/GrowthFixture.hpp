@@ -65,7 +65,16 @@ inline const std::vector<uint16_t>& GROWTH_TYPES() {
                                              PT_DESTINY_MOVE,
                                              PT_DESTINY_ONEKEY_GAZESTAR,
                                              PT_DESTINY_ONEKEY_MERGE,
-                                             PT_STORE_BUY};
+                                             PT_STORE_BUY,
+                                             PT_VIP_GET_GIFT,
+                                             PT_BUY_POWER,
+                                             PT_STAGE_INCR_TIMES,
+                                             PT_NPCSHOP_SELL,
+                                             PT_NPCSHOP_GET_SOLD_ITEMLIST,
+                                             PT_NPCSHOP_BUYBACK_ITEM,
+                                             PT_VIP_TREASURE_ENTER,
+                                             PT_VIP_TREASURE_LEAVE,
+                                             PT_VIP_TREASURE_SEARCH};
     return types;
 }
 

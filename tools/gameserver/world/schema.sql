@@ -186,3 +186,44 @@ CREATE TABLE role_practice (
     role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
     since INTEGER NOT NULL
 );
+
+-- migration 9: each role's claimed VIP gifts, treasure-hunt rings and sold items
+-- One row per VIP gift the role has claimed: 0 the first-recharge gift, n that of VIP level n.
+CREATE TABLE role_vip_gift (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    gift INTEGER NOT NULL,
+    PRIMARY KEY (role_id, gift)
+);
+-- The prizes left in a role's treasure ring of a page (VIP level): how many draws each cell of
+-- the page's drop list still has. A page without rows is full.
+CREATE TABLE role_treasure_cell (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    page INTEGER NOT NULL,
+    cell INTEGER NOT NULL,                -- 1..12
+    remain INTEGER NOT NULL,
+    PRIMARY KEY (role_id, page, cell)
+);
+-- What a role found in the treasure hunt, newest last (the server keeps the last 20).
+CREATE TABLE role_treasure_record (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    item_id INTEGER NOT NULL,
+    count INTEGER NOT NULL
+);
+-- The items a role sold to the shop, by buy-back slot (1..12, the oldest dropped first); the
+-- item columns are those of role_item.
+CREATE TABLE role_sold_item (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    slot INTEGER NOT NULL,
+    item_id INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    bind INTEGER NOT NULL DEFAULT 1,
+    strengthen_level INTEGER NOT NULL DEFAULT 1,
+    engrave_level INTEGER NOT NULL DEFAULT 1,
+    engrave_exp INTEGER NOT NULL DEFAULT 0,
+    hole1 INTEGER NOT NULL DEFAULT 0,
+    hole2 INTEGER NOT NULL DEFAULT 0,
+    price INTEGER NOT NULL,               -- the silver paid for it, the buy-back price
+    sold INTEGER NOT NULL,                -- Unix seconds
+    PRIMARY KEY (role_id, slot)
+);

@@ -18,6 +18,7 @@ HandlerSet questHandlers();   // quests, daily quests, sweeps, practice
 HandlerSet growthHandlers();  // bag, equipment, forge, costumes
 HandlerSet skillHandlers();   // skills
 HandlerSet rewardHandlers();  // daily rewards, shop, VIP
+HandlerSet vipHandlers();     // VIP gifts, stamina, the VIP treasure hunt
 HandlerSet socialHandlers();  // chat, friends, mail, teams
 HandlerSet guildHandlers();   // guild and rankings
 HandlerSet dailyHandlers();   // activities, escort, arena, PvP

@@ -11,6 +11,7 @@
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/Handlers.hpp"
+#include "tools/gameserver/world/handlers/VipState.hpp"
 #include "tools/gameserver/world/handlers/WorldEntry.hpp"
 
 namespace tools::world {
@@ -202,6 +203,7 @@ void onJoinGame(Context& cx, Request&) {
     cx.send(questListPacket(cx, role));
     cx.send(npcs(cx, role.sceneId));
     for (auto& p : questJoinPackets(cx, role)) cx.send(std::move(p));
+    cx.send(vip::giftInfoPacket(cx.store(), role));
     if (cx.session.resumed) {
         cx.session.resumed = false;
         cx.send(korin::Packet(ST_JOIN_GAME_END));
