@@ -187,7 +187,18 @@ CREATE TABLE role_practice (
     since INTEGER NOT NULL
 );
 
--- migration 9: each role's claimed VIP gifts, treasure-hunt rings and sold items
+-- migration 9: what each role bought from the stores
+-- One row per store good the role bought: how many times on the day (Unix days, UTC) of its
+-- last purchase. A good of a store that refreshes daily counts again from a new day.
+CREATE TABLE role_store_buy (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    good_id INTEGER NOT NULL,
+    day INTEGER NOT NULL,
+    bought INTEGER NOT NULL,
+    PRIMARY KEY (role_id, good_id)
+);
+
+-- migration 10: each role's claimed VIP gifts, treasure-hunt rings and sold items
 -- One row per VIP gift the role has claimed: 0 the first-recharge gift, n that of VIP level n.
 CREATE TABLE role_vip_gift (
     role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,

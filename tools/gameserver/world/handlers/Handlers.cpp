@@ -4,7 +4,8 @@ namespace tools::world {
 
 std::vector<HandlerSet> allHandlerSets() {
     return {loginHandlers(), worldHandlers(),  battleHandlers(), companionHandlers(), questHandlers(), growthHandlers(),
-            skillHandlers(), rewardHandlers(), vipHandlers(), socialHandlers(), guildHandlers(), dailyHandlers()};
+            skillHandlers(), rewardHandlers(), shopHandlers(), vipHandlers(), socialHandlers(), guildHandlers(),
+            dailyHandlers()};
 }
 
 }  // namespace tools::world
