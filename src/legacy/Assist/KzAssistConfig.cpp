@@ -14,6 +14,8 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Practice/KzPracticeController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Shop/KzShopController.hpp"
+#include "src/legacy/Shop/KzShopView.hpp"
 
 namespace {
 const utility::Trace log_assist("[KzAssistConfig]");
@@ -51,7 +53,10 @@ void switch_user() {
 }
 
 void open_shop() {
-    log_assist("open_shop: the store is not built yet");
+    auto shop = kz_shop_controller();
+    if (!shop) return;
+    shop->open_shop();
+    if (shop->shop_view_) shop->shop_view_->config_goods("装备商店");
 }
 
 void open_practice() {

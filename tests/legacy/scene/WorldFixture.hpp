@@ -62,6 +62,7 @@ public:
     Sent(const Sent&) = delete;
     Sent& operator=(const Sent&) = delete;
     uint32_t readUint() { return in_.readUint(); }
+    uint8_t readUbyte() { return in_.readUbyte(); }
     std::string readString() { return in_.readString(); }
     size_t remaining() const { return in_.remaining(); }
 

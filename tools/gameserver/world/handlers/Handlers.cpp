@@ -3,9 +3,9 @@
 namespace tools::world {
 
 std::vector<HandlerSet> allHandlerSets() {
-    return {loginHandlers(), worldHandlers(),  battleHandlers(), companionHandlers(), questHandlers(), growthHandlers(),
-            skillHandlers(), rewardHandlers(), shopHandlers(), vipHandlers(), socialHandlers(), guildHandlers(),
-            dailyHandlers()};
+    return {loginHandlers(),  worldHandlers(),  battleHandlers(),     companionHandlers(), questHandlers(),
+            growthHandlers(), skillHandlers(),  rewardHandlers(),     shopHandlers(),      shopSaleHandlers(),
+            vipHandlers(),    socialHandlers(), guildHandlers(),      dailyHandlers()};
 }
 
 }  // namespace tools::world

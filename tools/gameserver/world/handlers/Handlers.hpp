@@ -18,7 +18,8 @@ HandlerSet questHandlers();   // quests, daily quests, sweeps, practice
 HandlerSet growthHandlers();  // bag, equipment, forge, costumes
 HandlerSet skillHandlers();   // skills
 HandlerSet rewardHandlers();  // daily rewards
-HandlerSet shopHandlers();    // stores, selling, buy-back
+HandlerSet shopHandlers();    // stores
+HandlerSet shopSaleHandlers();  // selling to the shop, buy-back
 HandlerSet vipHandlers();     // VIP gifts, stamina, the VIP treasure hunt
 HandlerSet socialHandlers();  // chat, friends, mail, teams
 HandlerSet guildHandlers();   // guild and rankings
