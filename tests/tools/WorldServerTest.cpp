@@ -2337,6 +2337,7 @@ TEST_F(WorldOrbTest, StoreGoodsArePaidByTheirFirstPriceAndDeliveredToTheirBag) {
     EXPECT_FALSE(buy(*c, 4, 61, &hint));
     EXPECT_EQ(hint, "星魂背包已满");
     EXPECT_EQ(seed().fragments(id), 45);
+}
 
 // ---- operations activities ----
 
