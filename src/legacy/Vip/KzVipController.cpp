@@ -4,6 +4,9 @@
 
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Activity/KzActivityController.hpp"
+#include "src/legacy/Activity/KzActivitySeams.hpp"
+#include "src/legacy/Activity/KzActivityView.hpp"
 #include "src/legacy/Data/prop_vip.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Figure/KzGrowthLinks.hpp"
@@ -41,11 +44,6 @@ std::shared_ptr<KzSprite> level_digits(bool big, int level) {
 
 std::shared_ptr<KzVipController> kz_vip_controller() {
     return KzSession::get<KzVipController>(KzVipController::MEMBER);
-}
-
-std::function<void(int)>& KzVipController::on_gift_claimed() {
-    static std::function<void(int)> hook;
-    return hook;
 }
 
 int KzVipController::get_vip_level() {
@@ -136,7 +134,9 @@ void KzVipController::on_get_vip_gift(korin::Packet& packet) {
     log_vip("on_get_vip_gift " + std::to_string(gift) + " \"" + text + "\"");
     set_gift_text(text);
     if (vip_view_) vip_view_->clear_vip_gift(gift);
-    if (auto& hook = on_gift_claimed()) hook(gift);
+    // The first-recharge tab shows its gift as claimed, whatever level was claimed.
+    if (auto activity = kz_activity_controller(); activity && activity->activity_view_)
+        activity->activity_view_->update_firstpayview();
 }
 
 void KzVipController::on_stage_incr_times(korin::Packet& packet) {
@@ -162,6 +162,14 @@ const bool filed = [] {
                                              .on("on_vip_gift_info", &C::on_vip_gift_info)
                                              .on("on_get_vip_gift", &C::on_get_vip_gift)
                                              .on("on_stage_incr_times", &C::on_stage_incr_times));
+    auto& activity = KzActivitySeams::instance();
+    activity.vip_gift_array = [] {
+        auto vip = kz_vip_controller();
+        return vip ? vip->get_vip_gift_array() : std::vector<int>{};
+    };
+    activity.receive_vip_gift = [](int gift) {
+        if (auto vip = kz_vip_controller()) vip->receive_vip_gift(gift);
+    };
     KzUIConfig::file_entry("open_vip_view", [] {
         if (auto vip = kz_vip_controller()) vip->open_vip_view();
     });

@@ -55,9 +55,6 @@ public:
     // Every maximal run of decimal digits of the text, in order; anything else separates.
     static std::vector<int> parse_gift_text(const std::string& text);
 
-    // Told of every claim reply with the claimed level (the first-recharge tab follows it).
-    static std::function<void(int gift)>& on_gift_claimed();
-
     int vip_level_ = 0;
     int64_t pay_gold_ = 0;
     std::string vip_gift_list_;
