@@ -43,6 +43,10 @@ public:
     void values(int64_t role, int64_t exp, int vip) {
         write([&] { store_.exec("UPDATE role SET exp = ?, vip = ? WHERE id = ?", exp, vip, role); });
     }
+    // Items put into the role's bag as the server gives them.
+    void give(int64_t role, int64_t item, int count) {
+        write([&] { tools::world::items::give(store_, role, item, count); });
+    }
     // The role's VIP level and the gold it has paid in.
     void vip(int64_t role, int vip, int64_t payGold) {
         write([&] { store_.exec("UPDATE role SET vip = ?, pay_gold = ? WHERE id = ?", vip, payGold, role); });

@@ -481,6 +481,10 @@ TEST_F(WorldServerTest, JoiningTheWorldGivesTheTownsStateAndEndsTheNewRole) {
     ASSERT_TRUE(gifts);
     EXPECT_EQ(gifts->readString(), "");
     EXPECT_EQ(gifts->readString(), "0,0,0,0,0,0,0,0");
+    // No VIP gift is pending for a new role.
+    auto vip_gifts = expectNext(*c, ST_VIP_GIFT_INFO);
+    ASSERT_TRUE(vip_gifts);
+    EXPECT_EQ(vip_gifts->readString(), "");
 
     // A new role's quests: none finished, none under way, the first main quest to accept.
     auto quests = expectNext(*c, ST_QUEST_LIST);
@@ -531,7 +535,7 @@ TEST_F(WorldServerTest, TheTownsNpcsAreAskedForAgainAndMovesAreKept) {
     ASSERT_TRUE(create(*c, "ma", "白龙马"));
     c->send(PT_JOIN_GAME);
     for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL,
-                       ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC})
+                       ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC})
         ASSERT_TRUE(expectNext(*c, t));
     c->send(PT_GET_ALL_NPC);
     ASSERT_TRUE(expectNext(*c, ST_ALL_NPC));
@@ -568,7 +572,7 @@ TEST_F(WorldServerTest, AReconnectingClientResumesItsRoleOnTheNewLink) {
     // The rejoin: the town's state while the client still reconnects (so it clears the NPCs
     // it shows first), then the end of the join and the reconnection's answer.
     d->send(PT_JOIN_GAME);
-    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL, ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC,
+    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL, ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC,
                        ST_JOIN_GAME_END})
         ASSERT_TRUE(expectNext(*d, t));
     auto answer = expectNext(*d, SPT_CLIENT_RECONNECT);
@@ -817,7 +821,7 @@ protected:
         EXPECT_TRUE(gameStart(*c));
         c->send(PT_JOIN_GAME);
         for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL,
-                           ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC})
+                           ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC})
             EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         return c;
     }
@@ -1326,7 +1330,7 @@ protected:
         }
         if (auto p = expectNext(*c, ST_ITEM_BAG)) bag = readItemList(*p);
         if (auto p = expectNext(*c, ST_ITEM_BAG)) equip = readItemList(*p);
-        for (uint16_t t : {ST_SET_NVAL, ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC})
+        for (uint16_t t : {ST_SET_NVAL, ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC})
             EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         for (int i = 0; i < others; ++i) EXPECT_TRUE(expectNext(*c, ST_PLAYER_ENTER_AOI));
         return c;
@@ -2392,7 +2396,7 @@ protected:
             EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         auto gifts = expectNext(*c, ST_REWARD_INFO);
         if (gifts && info) *info = rewardInfo(*gifts);
-        for (uint16_t t : {ST_QUEST_LIST, ST_ALL_NPC}) EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
+        for (uint16_t t : {ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC}) EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         return c;
     }
 };

@@ -291,6 +291,15 @@ const std::vector<std::string>& expected_loaded() {
         "Skill/KzSkillController",
         "Shop/KzShopMng",
         "Shop/KzShopController",
+        "Shop/KzShopView",
+        "Vip/KzBuyPowerView",
+        "Vip/KzBuyCopyView",
+        "Vip/KzVipController",
+        "Vip/KzVipPageConfig",
+        "Vip/KzVipView",
+        "VipTreasure/KzVipTreasureModel",
+        "VipTreasure/KzVipTreasureView",
+        "VipTreasure/KzVipTreasureController",
     };
     return list;
 }

@@ -200,11 +200,11 @@ void onJoinGame(Context& cx, Request&) {
     for (auto& p : growthJoinPackets(cx, role)) cx.send(std::move(p));
     cx.send(ownValues(role));
     for (auto& p : dailyJoinPackets(cx, role)) cx.send(std::move(p));
+    cx.send(vip::giftInfoPacket(cx.store(), role));
     // The quests first: the NPC list that follows shows their markers.
     cx.send(questListPacket(cx, role));
     cx.send(npcs(cx, role.sceneId));
     for (auto& p : questJoinPackets(cx, role)) cx.send(std::move(p));
-    cx.send(vip::giftInfoPacket(cx.store(), role));
     if (cx.session.resumed) {
         cx.session.resumed = false;
         cx.send(korin::Packet(ST_JOIN_GAME_END));
