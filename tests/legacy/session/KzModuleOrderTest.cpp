@@ -287,6 +287,8 @@ const std::vector<std::string>& expected_loaded() {
         "Skill/KzSkillInfoModel",
         "Skill/KzSkillView",
         "Skill/KzSkillController",
+        "Shop/KzShopMng",
+        "Shop/KzShopController",
     };
     return list;
 }

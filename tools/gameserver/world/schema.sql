@@ -186,3 +186,14 @@ CREATE TABLE role_practice (
     role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
     since INTEGER NOT NULL
 );
+
+-- migration 9: what each role bought from the stores
+-- One row per store good the role bought: how many times on the day (Unix days, UTC) of its
+-- last purchase. A good of a store that refreshes daily counts again from a new day.
+CREATE TABLE role_store_buy (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    good_id INTEGER NOT NULL,
+    day INTEGER NOT NULL,
+    bought INTEGER NOT NULL,
+    PRIMARY KEY (role_id, good_id)
+);
