@@ -157,13 +157,16 @@ void KzBattleCopyView::add_page(int page) {
             row_stage ? std::optional<std::string>(row_stage->Name) : std::nullopt, kNameSize * res);
         button->set_anchor_point(0.5, 0.5);
         button->set_position(at.x, at.y - 45 * res);
+        // The name sits low on the button, above its lower edge; the middle is the lock text's.
+        if (button->label_) button->label_->set_position(button->width_ / 2, 25 * res);
         if (button->core_) button->core_->setName("stage_" + std::to_string(stage.stage_id_));
         mask_layer_->add_layer_object(button);
         mask_layer_->add_array_object(button);
         if (!stage.open_flag_) {
             for (auto& p : pictures) p->set_shader(KzShaderMng::get_gray_shader());
-            button->add_label_ttf("通关上一个副本后开启！", 16 * res, {0, 0}, KzColor::RED,
-                                  std::make_pair(0.5, 0.5));
+            // On the greyed preview, where it stays clear of the button and its name.
+            mask_layer_->add_layer_object(
+                pager_label("通关上一个副本后开启！", 16 * res, {at.x, at.y + 35 * res}, KzColor::RED));
         }
         enter_stage_button_[stage.stage_id_] = button;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/CompositeActions.hpp"
 #include "platform/engine/core/IntervalAction.hpp"
+#include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
@@ -132,6 +133,14 @@ void KzCopyChooser::follow_power() {
     power_dispach_ = d->registe_dispacher(KzAttrCode::POWER, [this, alive](int power) {
         if (!alive.expired()) power_ttf_->set_string(power_text(power));
     });
+}
+
+std::shared_ptr<KzLabelTTF> KzCopyChooser::pager_label(const std::string& text, double size,
+                                                      const LegacyPoint& at, int color) {
+    auto l = std::make_shared<KzLabelTTF>(text, "Arial", size);
+    l->set_point_position(at);
+    l->set_color(KzColor::create(color));
+    return l;
 }
 
 void KzCopyChooser::close() {

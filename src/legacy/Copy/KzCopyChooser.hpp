@@ -67,4 +67,7 @@ protected:
     bool take_choice(const KzStageRecord& stage);
     // Keeps power_ttf_ on the character's power.
     void follow_power();
+    // A label centred on the point, for the pager's content layer.
+    static std::shared_ptr<KzLabelTTF> pager_label(const std::string& text, double size, const LegacyPoint& at,
+                                                   int color);
 };

@@ -53,14 +53,6 @@ void fit(KzNode& node, double w, double h) {
     node.set_scale(std::min(w / size->width, h / size->height));
 }
 
-// A label for the pager's content layer.
-std::shared_ptr<KzLabelTTF> label(const std::string& text, double size, const LegacyPoint& at, int color) {
-    auto l = std::make_shared<KzLabelTTF>(text, "Arial", size);
-    l->set_point_position(at);
-    l->set_color(KzColor::create(color));
-    return l;
-}
-
 }  // namespace
 
 KzEliteCopyView::Counts KzEliteCopyView::counts_of(int64_t stage_type, int vip) {
@@ -258,7 +250,7 @@ void KzEliteCopyView::add_page(int page) {
             portrait->set_position(at.x, at.y);
             mask_layer_->add_layer_object(portrait);
         }
-        mask_layer_->add_layer_object(label(row ? row->Name : "", kTextSize * res,
+        mask_layer_->add_layer_object(pager_label(row ? row->Name : "", kTextSize * res,
                                             {at.x, at.y + (kButtonHeight / 2 - 20) * res}, KzColor::TITLE));
         if (logo) {
             auto mark = std::make_shared<KzSprite>();
@@ -270,7 +262,7 @@ void KzEliteCopyView::add_page(int page) {
         }
         if (!stage.open_flag_) {
             button->set_shader(KzShaderMng::get_gray_shader());
-            mask_layer_->add_layer_object(label("通关上个副本后开启!", 16 * res, at, KzColor::RED));
+            mask_layer_->add_layer_object(pager_label("通关上个副本后开启!", 16 * res, at, KzColor::RED));
         }
         enter_stage_button_[stage.stage_id_] = button;
     }
