@@ -17,7 +17,7 @@ std::shared_ptr<KzBuyCopyView> KzBuyCopyView::create(std::optional<int> price, i
     view->name_ = "KzBuyCopyView";
     const int stage = stage_id;
     view->build("buy_copy",
-                {{"您将使用"}, {" " + std::to_string(view->price_) + " ", true, true}, {"元宝", false, true},
+                {{"您将使用"}, {std::to_string(view->price_), true, true}, {"元宝", false, true},
                  {"增加一次挑战"}},
                 [stage] { buy_copy(stage); });
     return view;

@@ -26,20 +26,24 @@ void KzBuyDialog::build(const std::string& node_prefix, const std::vector<Piece>
 
     // The line, centred: measure the pieces first, then lay them side by side.
     std::vector<std::shared_ptr<KzLabelTTF>> labels;
+    // A number stands a blank's width apart from its neighbours.
+    const double blank = kTextSize / 3 * res;
     double total = 0;
     for (const auto& piece : pieces) {
         auto label = std::make_shared<KzLabelTTF>(piece.text, "Arial", piece.large ? kNumberSize : kTextSize);
         label->set_color(KzColor::create(piece.highlight ? KzColor::VALUE : KzColor::NORMAL));
-        total += label->get_content_size().value_or(LegacySize{}).width;
+        total += label->get_content_size().value_or(LegacySize{}).width + (piece.large ? 2 * blank : 0);
         labels.push_back(label);
     }
     double x = c.x - total / 2;
     const double y = c.y + 30 * res;
-    for (auto& label : labels) {
+    for (size_t k = 0; k < labels.size(); ++k) {
+        auto& label = labels[k];
+        if (pieces[k].large) x += blank;
         label->set_anchor_point(0, 0.5);
         label->set_position(x, y);
         add_child(label, 5);
-        x += label->get_content_size().value_or(LegacySize{}).width;
+        x += label->get_content_size().value_or(LegacySize{}).width + (pieces[k].large ? blank : 0);
     }
     line_ = labels;
 

@@ -10,10 +10,10 @@ std::shared_ptr<KzBuyPowerView> KzBuyPowerView::create() {
     view->name_ = "KzBuyPowerView";
     view->build("buy_power",
                 {{"您将使用"},
-                 {" " + std::to_string(PRICE) + " ", true, true},
+                 {std::to_string(PRICE), true, true},
                  {"元宝", false, true},
                  {"增加"},
-                 {" " + std::to_string(POWER) + " ", true, true},
+                 {std::to_string(POWER), true, true},
                  {"点体力值"}},
                 [] {
                     if (auto vip = kz_vip_controller()) vip->buy_power();

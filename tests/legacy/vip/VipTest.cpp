@@ -188,11 +188,11 @@ TEST_F(Vip, GiftIconsAndTheClaims) {
 
 TEST_F(Vip, ThePurchaseDialogsSayWhatTheyBuyAndSendIt) {
     auto power = KzBuyPowerView::create();
-    EXPECT_EQ(line_of(*power), "您将使用 10 元宝增加 20 点体力值");
+    EXPECT_EQ(line_of(*power), "您将使用10元宝增加20点体力值");
     auto copy = KzBuyCopyView::create(std::nullopt, 20126);
     EXPECT_EQ(copy->price_, 20);
-    EXPECT_EQ(line_of(*copy), "您将使用 20 元宝增加一次挑战");
-    EXPECT_EQ(line_of(*KzBuyCopyView::create(58, 20126)), "您将使用 58 元宝增加一次挑战");
+    EXPECT_EQ(line_of(*copy), "您将使用20元宝增加一次挑战");
+    EXPECT_EQ(line_of(*KzBuyCopyView::create(58, 20126)), "您将使用58元宝增加一次挑战");
 
     // "购买" closes the dialog, then buys; nothing is tested locally.
     own->gold_ = 0;
