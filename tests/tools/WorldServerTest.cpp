@@ -19,14 +19,20 @@
 #include "platform/native/Settings.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
+#include "src/legacy/Count/define_count_ctrl.hpp"
+#include "src/legacy/Data/prop_buy_gold.hpp"
 #include "src/legacy/Data/prop_daily_task.hpp"
+#include "src/legacy/Data/prop_gold_peach.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_skill.hpp"
+#include "src/legacy/Data/prop_report.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
+#include "src/legacy/DayReward/KzDRBanquetDefine.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
 #include "tests/tools/ChildProcess.hpp"
 #include "tests/tools/TestClient.hpp"
 #include "tests/tools/WorldSeed.hpp"
@@ -229,6 +235,9 @@ protected:
         EXPECT_FALSE(info->isBad());
         EXPECT_EQ(info->remaining(), 0u);
         if (!expectNext(c, ST_SEND_ALL_CNT_CTRL)) return std::nullopt;
+        // The daily rewards' state: the two stages' cool-downs, the sign-in, the banquet.
+        for (uint16_t t : {ST_MONEY_TREE_INFO, ST_XINMO_INFO, ST_REPORT_INFO, ST_BANQUET_INFO})
+            if (!expectNext(c, t)) return std::nullopt;
         return e;
     }
 
@@ -2208,4 +2217,190 @@ TEST_F(WorldSkillTest, UpgradesPayTheRowsCostsWithinTheLevelAndTheNextBattleCarr
     const auto* row = propSkill().get(prop_skill_key(1, 210));
     ASSERT_TRUE(row);
     EXPECT_DOUBLE_EQ(skill_ratio_at(*row, fighting[210]), 1.0) << "0.985 before the upgrade";
+}
+
+class WorldDayRewardTest : public WorldStagePassTest {
+protected:
+    // Into a daily stage past the counter and values that come before the teleport.
+    void enterDailyStage(TestClient& c, uint32_t stage) {
+        c.send(PT_ENTER_STAGE, {Field::u32(stage), Field::u32(0)});
+        ASSERT_TRUE(nextOf(c, ST_NTF_TELEPORT));
+        c.send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+        auto data = expectNext(c, ST_ENTER_STAGE);
+        ASSERT_TRUE(data);
+        stageData_ = data->remaining();
+    }
+    static void sendTree(TestClient& c, uint32_t hp, uint32_t maxHp, std::optional<std::string> digest = {}) {
+        c.send(PT_STAGE_PASS, {Field::u32(MONEY_TREE_RES_ID), Field::str(keyed(std::to_string(MONEY_TREE_RES_ID))),
+                               Field::u32(hp), Field::u32(maxHp),
+                               Field::str(digest.value_or(keyed(std::to_string(hp) + std::to_string(maxHp))))});
+    }
+    static void sendDevil(TestClient& c, uint32_t flag) {
+        c.send(PT_STAGE_PASS, {Field::u32(XINMO_RES_ID), Field::str(keyed(std::to_string(XINMO_RES_ID))),
+                               Field::u32(flag), Field::str(keyed(std::to_string(flag)))});
+    }
+    static uint32_t resultOf(TestClient& c, uint16_t type) {
+        EXPECT_TRUE(expectNext(c, ST_REMOVE_WAIT));
+        auto p = expectNext(c, type);
+        return p ? p->readUint() : 0;
+    }
+    size_t stageData_ = 0;
+};
+
+// The money tree: its entry counts a use of the day; its result pays the share of the stage's
+// top silver the tree lost, once, signed like the client signs it; its cool-down follows.
+TEST_F(WorldDayRewardTest, TheMoneyTreePaysTheShareOfTheTreeFelledOnce) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 40);
+    const int64_t silver = w.silver(id);
+    auto c = play("sha");
+    enterDailyStage(*c, MONEY_TREE_RES_ID);
+    EXPECT_GT(stageData_, 150u) << "the tree's wave is sent";
+    EXPECT_EQ(seed().number("SELECT value FROM role_counter WHERE role_id = ? AND counter_id = 214", id), 1);
+
+    sendTree(*c, 250, 1000, keyed("2501001"));
+    EXPECT_EQ(expectHint(*c), "战斗数据校验失败");
+    sendTree(*c, 1001, 1000);
+    EXPECT_EQ(expectHint(*c), "战斗数据校验失败") << "more hit points than the tree has";
+
+    const int64_t top = propStage().get(MONEY_TREE_RES_ID)->Gold_3;
+    sendTree(*c, 250, 1000);
+    EXPECT_EQ(resultOf(*c, ST_MONEY_TREE_RESULT), static_cast<uint32_t>(top * 3 / 4));
+    auto info = expectNext(*c, ST_MONEY_TREE_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readInt(), 0) << "the first entry of the day has no cool-down";
+    drain(*c);
+    EXPECT_EQ(seed().silver(id), silver + top * 3 / 4);
+
+    sendTree(*c, 0, 1000);
+    EXPECT_EQ(resultOf(*c, ST_MONEY_TREE_RESULT), static_cast<uint32_t>(top * 3 / 4)) << "the kept answer";
+    drain(*c);
+    EXPECT_EQ(seed().silver(id), silver + top * 3 / 4);
+    c->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+}
+
+// The entries a day (six at VIP 0), the cool-down of the heart demon (ten seconds after the
+// first), the level the feature opens at; a won trial pays the stage's top experience.
+TEST_F(WorldDayRewardTest, DailyStagesAreRefusedPastTheirUsesTheirCoolDownOrBelowTheirLevel) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 20);
+    auto c = play("sha");
+    c->send(PT_ENTER_STAGE, {Field::u32(MONEY_TREE_RES_ID), Field::u32(0)});
+    EXPECT_EQ(expectHint(*c), "等级不足") << "the money tree opens at 21";
+
+    seed().level(id, 40);
+    seed().counter(id, COUNT_CTRL_MONEY_TREE, 6);
+    c->send(PT_ENTER_STAGE, {Field::u32(MONEY_TREE_RES_ID), Field::u32(0)});
+    EXPECT_EQ(expectHint(*c), "今日次数已用完");
+
+    enterDailyStage(*c, XINMO_RES_ID);
+    sendDevil(*c, 1);
+    EXPECT_EQ(resultOf(*c, ST_XINMO_RESULT), static_cast<uint32_t>(propStage().get(XINMO_RES_ID)->StageExp_3));
+    auto info = expectNext(*c, ST_XINMO_INFO);
+    ASSERT_TRUE(info);
+    const int32_t coolDown = info->readInt();
+    EXPECT_TRUE(coolDown == 10 || coolDown == 9) << coolDown;
+    drain(*c);
+    c->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+    c->send(PT_ENTER_STAGE, {Field::u32(XINMO_RES_ID), Field::u32(0)});
+    EXPECT_EQ(expectHint(*c), "冷却中，请稍后再来");
+    EXPECT_EQ(seed().number("SELECT value FROM role_counter WHERE role_id = ? AND counter_id = 220", id), 1)
+        << "a refused entry counts nothing";
+}
+
+// The exchange: the day's allowance by VIP level at the rising price, the level's silver each.
+TEST_F(WorldDayRewardTest, GoldBuysSilverAtTheDaysPriceUpToTheAllowance) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 30);
+    w.gold(id, 100);
+    const int64_t silver = w.silver(id);
+    auto c = play("sha");
+    const int64_t each = buy_gold_silver(propBuyGold(), 30);
+    for (int32_t price : {2, 4, 6}) {
+        c->send(PT_GOLD_TO_SILVER, {Field::i8(1)});
+        auto p = expectNext(*c, ST_GOLD_TO_SILVER);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->readInt(), price);
+        EXPECT_EQ(p->readInt(), each);
+        ASSERT_TRUE(expectNext(*c, ST_SEND_ONE_CNT_CTRL));
+        ASSERT_TRUE(expectNext(*c, ST_SET_NVAL));
+    }
+    c->send(PT_GOLD_TO_SILVER, {Field::i8(1)});
+    EXPECT_EQ(expectHint(*c), "今日点石成金次数已用完") << "three a day at VIP 0";
+    EXPECT_EQ(seed().roleValue(id, "gold"), 100 - 12);
+    EXPECT_EQ(seed().silver(id), silver + 3 * each);
+}
+
+// The sign-in: today's day of the cycle once a day; its ordinary gifts go into the money and
+// the bag; the claimed bit and the signed flag come back.
+TEST_F(WorldDayRewardTest, TheDaysSignInIsClaimedOnceWithItsGifts) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 10);
+    auto c = play("sha");
+    const int64_t gold = seed().roleValue(id, "gold"), xiuwei = seed().roleValue(id, "xiuwei");
+    c->send(PT_REPORT_DONE, {Field::i32(2)});
+    EXPECT_EQ(expectHint(*c), "不是今天的签到") << "the first login day is day 1";
+    c->send(PT_REPORT_DONE, {Field::i32(1)});
+    auto info = expectNext(*c, ST_REPORT_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readInt(), 1) << "signed today";
+    EXPECT_EQ(info->readInt(), 1) << "day 1's bit";
+    info->readInt();
+    EXPECT_EQ(info->readUint(), 1u);
+    drain(*c);
+    const KzPropReportRow* day1 = propReport().get(1);
+    ASSERT_TRUE(day1);
+    EXPECT_EQ(seed().roleValue(id, "gold"), gold + day1->Report_1.count_at(10));
+    EXPECT_EQ(seed().roleValue(id, "xiuwei"), xiuwei + day1->Report_2.count_at(10));
+    EXPECT_EQ(seed().bagCount(id, day1->Report_3.item_id), day1->Report_3.count_at(10));
+    c->send(PT_REPORT_DONE, {Field::i32(1)});
+    EXPECT_EQ(expectHint(*c), "今日已签到");
+}
+
+// The banquet: a ready host refreshes and opens one (each for its fee), one a day at VIP 0;
+// closing it pays the host's silver of its level.
+TEST_F(WorldDayRewardTest, AHostedBanquetIsOpenedForItsFeeAndPaysOnClosing) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 45);
+    w.gold(id, 30);
+    const int64_t silver = w.silver(id);
+    auto c = play("sha");
+    c->send(PT_BANQUET_INFO);
+    auto info = expectNext(*c, ST_BANQUET_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(words(*info), (std::vector<uint32_t>{0, KzDRBanquetDefine::BANQUET_STATE_READY, 1, 1}));
+
+    c->send(PT_BANQUET_REFRESH);
+    auto refreshed = expectNext(*c, ST_BANQUET_REFRESH);
+    ASSERT_TRUE(refreshed);
+    const uint32_t result = refreshed->readUint(), level = refreshed->readUint();
+    EXPECT_EQ(level, result == KzDRBanquetDefine::SUCCESS ? 2u : 1u);
+    drain(*c);
+
+    c->send(PT_BANQUET_OPEN);
+    auto opened = nextOf(*c, ST_BANQUET_OPEN);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->readUint(), KzDRBanquetDefine::BANQUET_STATE_OPEN);
+    EXPECT_EQ(opened->readString(), "沙悟净");
+    EXPECT_EQ(opened->readUint(), 180u);
+    EXPECT_EQ(opened->readUint(), level);
+    drain(*c);
+    EXPECT_EQ(seed().roleValue(id, "gold"), 10);
+    c->send(PT_BANQUET_REFRESH);
+    EXPECT_EQ(expectHint(*c), "宴会已开始");
+
+    c->send(PT_BANQUET_CLOSE);
+    auto closed = nextOf(*c, ST_BANQUET_CLOSE);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(words(*closed), (std::vector<uint32_t>{KzDRBanquetDefine::BANQUET_STATE_READY, 1, 0}));
+    EXPECT_EQ(seed().silver(id), silver + propGoldPeach().get(45)->silver(level));
+    c->send(PT_BANQUET_OPEN);
+    EXPECT_EQ(expectHint(*c), "今日宴会次数已用完");
 }

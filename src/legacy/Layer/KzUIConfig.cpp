@@ -1,11 +1,16 @@
 #include "src/legacy/Layer/KzUIConfig.hpp"
 
+#include "src/legacy/DayReward/KzDayRewardConfig.hpp"
+#include "src/legacy/DayReward/KzDayRewardController.hpp"
+
 #include <map>
 
 #include "src/legacy/Assist/KzAssistView.hpp"
 #include "src/legacy/Audio/KzAudioMng.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/DayReward/KzDayRewardConfig.hpp"
+#include "src/legacy/DayReward/KzDayRewardController.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
@@ -55,7 +60,10 @@ std::vector<KzUIConfig::Entry> make_entries() {
         // top bar
         {"open_worldmap", "KzWorldMapController", "syn_open_worldmap", [] { open_worldmap(); }},
         {"open_pkview", "KzPvpController", "open_pk_view", owner_only("open_pkview")},
-        {"do_day_reward", "KzDayRewardController", "syn_open_dayreward_view", owner_only("do_day_reward")},
+        {"do_day_reward", "KzDayRewardController", "syn_open_dayreward_view",
+         [] {
+             if (auto rewards = kz_dayreward_controller()) rewards->syn_open_dayreward_view();
+         }},
         {"open_normal_activity", "KzActivityController", "syn_open_normalactivity_view",
          owner_only("open_normal_activity")},
         {"do_activity", "KzActivityController", "syn_open_activity_view", owner_only("do_activity")},
@@ -71,7 +79,11 @@ std::vector<KzUIConfig::Entry> make_entries() {
         {"open_daily_quest", "KzDailyQuestController", "open_daily_view", owner_only("open_daily_quest")},
         {"open_setting", "KzSettingView", "show", [] { open_setting(); }},
         // the heart-demon trial's page of the daily rewards (the experience dialog)
-        {"open_xinmo", "KzDayRewardController", "syn_open_dayreward_view", owner_only("open_xinmo")},
+        {"open_xinmo", "KzDayRewardController", "syn_open_dayreward_view",
+         [] {
+             if (auto rewards = kz_dayreward_controller())
+                 rewards->syn_open_dayreward_view(kz_dayreward_entry_index("xinmo_button_"));
+         }},
         {"open_mail", "KzMailController", "open_mail", owner_only("open_mail")},
         {"open_friend", "KzFriendController", "open_friend", owner_only("open_friend")},
         {"open_vip_view", "KzVipController", "open_vip_view", owner_only("open_vip_view")},

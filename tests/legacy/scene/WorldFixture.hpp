@@ -137,7 +137,11 @@ inline const std::vector<uint16_t>& CLIENT_TYPES() {
                                              PT_HOOK_STOP,
                                              PT_PRACTICE_TIME,
                                              PT_DRAW_PRACTICE_EXP,
-                                             PT_STAGE_INCR_TIMES};
+                                             PT_STAGE_INCR_TIMES,
+                                             PT_GOLD_TO_SILVER,
+                                             PT_REPORT_DONE,
+                                             PT_BANQUET_INFO,
+                                             PT_BANQUET_PARTICIPATE};
     return types;
 }
 

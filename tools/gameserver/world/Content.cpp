@@ -74,6 +74,9 @@ Content::Content(const std::filesystem::path& dataRoot) {
     // Counters of the server alone: the gold engravings of the day, and the day's challenges at
     // the limited stage kinds (elite, devil, Tang monk, seventy-two transformations).
     counters_.push_back(CounterStart{COUNT_CTRL_GOLD_ENGRAVE, 0, true});
+    // The daily-rewards uses of the day: exchanges, banquets, money-tree and heart-demon entries.
+    for (uint32_t used : {CNT_GOLD_TO_SILVER, COUNT_CTRL_BANQUET, COUNT_CTRL_MONEY_TREE, COUNT_CTRL_XINMO})
+        counters_.push_back(CounterStart{used, 0, true});
     for (uint32_t left :
          {COUNT_CTRL_ELITE_LEFT, COUNT_CTRL_MOW_LEFT, COUNT_CTRL_TANGSHENG_LEFT, COUNT_CTRL_QISHIER_LEFT})
         counters_.push_back(CounterStart{left, kLimitedChallenges, true});

@@ -186,3 +186,24 @@ CREATE TABLE role_practice (
     role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
     since INTEGER NOT NULL
 );
+
+-- migration 9: each role's daily rewards: its logins and sign-ins, its banquet, the daily stages' cool-downs
+-- login_days counts the days the role logged in on (last_login_day is the Unix day of the last
+-- one); report_bits holds the days of the current five-day sign-in cycle already claimed (bit
+-- d-1 for day d) and report_day the Unix day of the last claim. The banquet: its own level
+-- (raised by refreshes), its state (0 ready, 1 a guest, 2 hosting), the running banquet's level
+-- and the Unix second it ends. The money tree and the heart demon may be entered again from
+-- the Unix seconds money_tree_ready and xinmo_ready on.
+CREATE TABLE role_dayreward (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    login_days INTEGER NOT NULL DEFAULT 0,
+    last_login_day INTEGER NOT NULL DEFAULT -1,
+    report_bits INTEGER NOT NULL DEFAULT 0,
+    report_day INTEGER NOT NULL DEFAULT -1,
+    banquet_level INTEGER NOT NULL DEFAULT 1,
+    banquet_state INTEGER NOT NULL DEFAULT 0,
+    banquet_running_level INTEGER NOT NULL DEFAULT 1,
+    banquet_ends INTEGER NOT NULL DEFAULT 0,
+    money_tree_ready INTEGER NOT NULL DEFAULT 0,
+    xinmo_ready INTEGER NOT NULL DEFAULT 0
+);
