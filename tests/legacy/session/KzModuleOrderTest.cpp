@@ -217,6 +217,7 @@ const std::vector<std::string>& expected_loaded() {
         "GameChat/KzChatController",
         "GameChat/KzDelayMsgController",
         "GameChat/KzRollAnnountView",
+        "GameChat/KzChatView",
         "Layer/KzLayerMap",
         "Layer/KzLayerUI",
         "Layer/KzUIConfig",
