@@ -235,8 +235,9 @@ protected:
         EXPECT_FALSE(info->isBad());
         EXPECT_EQ(info->remaining(), 0u);
         if (!expectNext(c, ST_SEND_ALL_CNT_CTRL)) return std::nullopt;
-        // The daily rewards' state: the two stages' cool-downs, the sign-in, the banquet.
-        for (uint16_t t : {ST_MONEY_TREE_INFO, ST_XINMO_INFO, ST_REPORT_INFO, ST_BANQUET_INFO})
+        // The daily rewards' state: the two stages' cool-downs and the banquet (the sign-in
+        // state only with its switch).
+        for (uint16_t t : {ST_MONEY_TREE_INFO, ST_XINMO_INFO, ST_BANQUET_INFO})
             if (!expectNext(c, t)) return std::nullopt;
         return e;
     }

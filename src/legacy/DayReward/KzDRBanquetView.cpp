@@ -282,6 +282,7 @@ void KzDRBanquetView::refresh_participator_list(const KzDRBanquetModel& m) {
     for (size_t i = guest_nodes_.size(); i < wanted; ++i) {
         const KzDRBanquetGuest& g = m.participator_list_[i];
         auto node = std::make_shared<KzNode>();
+        node->set_core(engine::Node::create());
         const auto* look = prop_action_overview().get(g.job_);
         if (!look || look->portrait.empty()) look = prop_action_overview().get(1);
         if (look) node->add_sprite(look->portrait, {0, 10 * g_res}, std::make_pair(0.5, 0.5));

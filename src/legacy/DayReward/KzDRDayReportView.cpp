@@ -96,6 +96,7 @@ void KzDRDayReportView::build() {
     add_label_ttf("普通奖励", kTextSize * res, {left + (kGeneralX + kCellStep) * res, top - 16 * res}, KzColor::TITLE,
                   std::make_pair(0.5, 0.5));
     mask_layer_ = std::make_shared<KzNode>();
+    mask_layer_->set_core(engine::Node::create());
     add_child(mask_layer_);
     vip_title_ = mask_layer_->add_label_ttf("", kTextSize * res, {left + (kVipX + kCellStep) * res, top - 16 * res},
                                             KzColor::VIP, std::make_pair(0.5, 0.5));

@@ -62,10 +62,11 @@ std::shared_ptr<KzPlayerModel> own_model() {
     return players ? players->get_player_owner_model() : nullptr;
 }
 
+// A town scene on screen (the login and role scenes show a placeholder record of the town type).
 bool in_town() {
     auto mng = kz_scene_mng();
     auto scene = mng ? mng->get_current_scene() : nullptr;
-    return scene && scene->get_scene_type() == SCENE_TYPE_NORMAL;
+    return scene && scene->scene_index_ == SCENE_GAME_CITY && scene->get_scene_type() == SCENE_TYPE_NORMAL;
 }
 
 std::shared_ptr<KzLayerTop> top_layer() {

@@ -130,6 +130,7 @@ void KzDayRewardView::config_enter(int index) {
     enter_button_.reset();
     if (auto c = kz_dayreward_controller()) c->dayreport_view_.reset();
     activity_layer_ = std::make_shared<KzNode>();
+    activity_layer_->set_core(engine::Node::create());
     add_child(activity_layer_, 3);
     if (auto tab = tab_buttons_[entry.Id])
         if (const auto p = tab->get_position()) select_bg_->set_position(p->first, p->second);

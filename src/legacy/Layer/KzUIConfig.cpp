@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "src/legacy/Activity/KzActivityController.hpp"
 #include "src/legacy/Assist/KzAssistView.hpp"
 #include "src/legacy/Audio/KzAudioMng.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
@@ -65,7 +66,9 @@ std::vector<KzUIConfig::Entry> make_entries() {
              if (auto rewards = kz_dayreward_controller()) rewards->syn_open_dayreward_view();
          }},
         {"open_normal_activity", "KzActivityController", "syn_open_normalactivity_view",
-         owner_only("open_normal_activity")},
+         [] {
+             if (auto activities = kz_activity_controller()) activities->syn_open_normalactivity_view();
+         }},
         {"do_activity", "KzActivityController", "syn_open_activity_view", owner_only("do_activity")},
         // right bar
         {"do_find_nestednpc", "KzLayerMap", "find_nearest_npc",

@@ -24,6 +24,7 @@
 #include "src/legacy/DayReward/KzDayRewardPrice.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
+#include "tools/gameserver/world/Control.hpp"
 #include "tools/gameserver/world/Counters.hpp"
 #include "tools/gameserver/world/Items.hpp"
 #include "tools/gameserver/world/Roles.hpp"
@@ -461,7 +462,9 @@ std::vector<korin::Packet> dayRewardStartPackets(Context& cx, const Role& role) 
     save(cx.store(), role.id, d);
     std::vector<korin::Packet> out;
     for (const auto& s : kDailyStages) out.push_back(coolDownPacket(s, d));
-    out.push_back(reportPacket(cx, d));
+    // A live server's game start carries the sign-in state, which opens the sign-in in the
+    // client's town; here a switch asks for it, so that other tests' towns stay quiet.
+    if (cx.switches().signIn) out.push_back(reportPacket(cx, d));
     out.push_back(banquetInfo(cx, paid, d, BD::IS_LOGIN));
     return out;
 }
