@@ -1,21 +1,28 @@
 #pragma once
-// The daily-modes hub's five rows in display order (elite dungeon, devil dungeon, defend the
-// Tang monk, seventy-two transformations, escort): the page texts, the feature that gates the
-// row and what its enter button opens. The entry-level texts name the gates' levels and are
-// composed once, when the table is first asked for.
+// The modes of the daily-modes hub, in display order. Each row's gate is a feature of the
+// feature-unlock table: its level is the feature's unlock value, and the row's entry-level
+// text is that level followed by "级可以参加", made once when the table is first read.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 struct KzNorMalActivityRow {
-    std::string Id;
+    std::string Id;  // the row's key, also the name of the hub's node holding its button
     std::string Name;
     std::string Logobg;
     std::string descMsg;
     std::string RewStr;
     std::string LevelStr;
-    const char* gate = "";
+    std::string gate;        // the feature's key in the unlock table (SYS_...)
+    int64_t gate_level = 0;  // the feature's unlock value
     std::function<void()> EnterCallback;
 };
 
-const std::vector<KzNorMalActivityRow>& KzNorMalActivityConfig();
+namespace KzNorMalActivityConfig {
+
+const std::vector<KzNorMalActivityRow>& rows();
+// The unlock value of a feature of the unlock table; 0 when the table has no such feature.
+int64_t open_value(const std::string& sys);
+
+}  // namespace KzNorMalActivityConfig

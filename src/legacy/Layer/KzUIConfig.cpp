@@ -69,7 +69,10 @@ std::vector<KzUIConfig::Entry> make_entries() {
          [] {
              if (auto activities = kz_activity_controller()) activities->syn_open_normalactivity_view();
          }},
-        {"do_activity", "KzActivityController", "syn_open_activity_view", owner_only("do_activity")},
+        {"do_activity", "KzActivityController", "syn_open_activity_view",
+         [] {
+             if (auto activities = kz_activity_controller()) activities->syn_open_activity_view();
+         }},
         // right bar
         {"do_find_nestednpc", "KzLayerMap", "find_nearest_npc",
          [] {

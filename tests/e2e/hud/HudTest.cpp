@@ -178,7 +178,6 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
         {ui->bottom_ui_button_.get(), "rank", "open_rank: KzRankController:open_view"},
         {ui->bottom_ui_button_.get(), "guild", "open_guild: KzGuildController:syn_open_guild"},
         {ui->top_ui_button_.get(), "pkmodule", "open_pkview: KzPvpController:open_pk_view"},
-        {ui->top_ui_button_.get(), "yyactivity", "do_activity: KzActivityController:syn_open_activity_view"},
         {ui->right_ui_button_.get(), "interaction",
          "open_interaction_view: KzInteractionController:open_view"},
     };

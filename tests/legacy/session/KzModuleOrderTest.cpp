@@ -218,6 +218,8 @@ const std::vector<std::string>& expected_loaded() {
         "GameChat/KzDelayMsgController",
         "GameChat/KzRollAnnountView",
         "GameChat/KzChatView",
+        "Activity/KzActivityController",
+        "Activity/KzNorMalActivityView",
         "Layer/KzLayerMap",
         "Layer/KzLayerUI",
         "Layer/KzUIConfig",
@@ -287,6 +289,8 @@ const std::vector<std::string>& expected_loaded() {
         "Skill/KzSkillInfoModel",
         "Skill/KzSkillView",
         "Skill/KzSkillController",
+        "Shop/KzShopMng",
+        "Shop/KzShopController",
     };
     return list;
 }

@@ -4,7 +4,8 @@ namespace tools::world {
 
 std::vector<HandlerSet> allHandlerSets() {
     return {loginHandlers(), worldHandlers(),  battleHandlers(), companionHandlers(), questHandlers(), growthHandlers(),
-            skillHandlers(), rewardHandlers(), dayRewardHandlers(), socialHandlers(), guildHandlers(), dailyHandlers()};
+            skillHandlers(), rewardHandlers(), shopHandlers(), dayRewardHandlers(), socialHandlers(),
+            guildHandlers(), dailyHandlers()};
 }
 
 }  // namespace tools::world

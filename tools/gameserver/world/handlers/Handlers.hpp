@@ -17,7 +17,8 @@ HandlerSet companionHandlers();  // hired companions
 HandlerSet questHandlers();   // quests, daily quests, sweeps, practice
 HandlerSet growthHandlers();  // bag, equipment, forge, costumes
 HandlerSet skillHandlers();   // skills
-HandlerSet rewardHandlers();  // shop, VIP
+HandlerSet rewardHandlers();  // VIP
+HandlerSet shopHandlers();    // stores, selling, buy-back
 HandlerSet dayRewardHandlers();  // the daily-rewards hub: exchange, sign-in, banquet
 HandlerSet socialHandlers();  // chat, friends, mail, teams
 HandlerSet guildHandlers();   // guild and rankings
