@@ -1,8 +1,5 @@
 #include "src/legacy/Layer/KzUIConfig.hpp"
 
-#include "src/legacy/DayReward/KzDayRewardConfig.hpp"
-#include "src/legacy/DayReward/KzDayRewardController.hpp"
-
 #include <map>
 
 #include "src/legacy/Activity/KzActivityController.hpp"
