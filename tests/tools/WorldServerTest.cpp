@@ -2411,6 +2411,7 @@ TEST_F(WorldDayRewardTest, AHostedBanquetIsOpenedForItsFeeAndPaysOnClosing) {
     EXPECT_EQ(seed().silver(id), silver + propGoldPeach().get(45)->silver(level));
     c->send(PT_BANQUET_OPEN);
     EXPECT_EQ(expectHint(*c), "今日宴会次数已用完");
+}
 
 // ---- fate orbs and the stores ----
 
