@@ -214,6 +214,7 @@ CREATE TABLE role_gift_code (
     code TEXT NOT NULL,
     claimed INTEGER NOT NULL,             -- Unix seconds
     PRIMARY KEY (role_id, code)
+);
 
 -- migration 11: each role's daily rewards: its logins and sign-ins, its banquet, the daily stages' cool-downs
 -- login_days counts the days the role logged in on (last_login_day is the Unix day of the last
