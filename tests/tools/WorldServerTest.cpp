@@ -2272,7 +2272,7 @@ TEST_F(WorldDayRewardTest, TheMoneyTreePaysTheShareOfTheTreeFelledOnce) {
     sendTree(*c, 1001, 1000);
     EXPECT_EQ(expectHint(*c), "战斗数据校验失败") << "more hit points than the tree has";
 
-    const int64_t top = propStage().get(MONEY_TREE_RES_ID)->Gold_3;
+    const int64_t top = tools::world::moneyTreePay(40);
     sendTree(*c, 250, 1000);
     EXPECT_EQ(resultOf(*c, ST_MONEY_TREE_RESULT), static_cast<uint32_t>(top * 3 / 4));
     auto info = expectNext(*c, ST_MONEY_TREE_INFO);
@@ -2306,7 +2306,7 @@ TEST_F(WorldDayRewardTest, DailyStagesAreRefusedPastTheirUsesTheirCoolDownOrBelo
 
     enterDailyStage(*c, XINMO_RES_ID);
     sendDevil(*c, 1);
-    EXPECT_EQ(resultOf(*c, ST_XINMO_RESULT), static_cast<uint32_t>(propStage().get(XINMO_RES_ID)->StageExp_3));
+    EXPECT_EQ(resultOf(*c, ST_XINMO_RESULT), static_cast<uint32_t>(tools::world::xinmoPay(40)));
     auto info = expectNext(*c, ST_XINMO_INFO);
     ASSERT_TRUE(info);
     const int32_t coolDown = info->readInt();

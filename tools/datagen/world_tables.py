@@ -44,12 +44,6 @@ MODE_OVERVIEW = [(10000, "新手引导"), (10001, "竞技场"), (10002, "PVP"), 
                  (10004, "活动-世界boss1"), (10005, "活动-世界boss2"), (10006, "活动-心魔试炼"),
                  (10007, "活动-护送取经"), (10008, "活动-切磋")]
 
-# What the daily-rewards stages pay (the local server reads these columns): the money tree its
-# silver by grade (Gold_; the server pays the share of Gold_3 the tree lost), the heart demon
-# its experience by grade (StageExp_; a won trial pays StageExp_3).
-MODE_PAY = {10003: {"Gold": [20000, 35000, 50000]}, 10006: {"StageExp": [500, 1000, 2000]}}
-
-
 def town_places(town):
     if town in PLACES:
         return PLACES[town]
@@ -121,10 +115,7 @@ def dungeon_stages():
 def prop_stage():
     rows = {}
     for sid, kind, name, expire in MODE_STAGES:
-        row = stage_row(sid, 101, kind, name, 0, expire, mode=True)
-        for column, values in MODE_PAY.get(sid, {}).items():
-            row.update({"%s_%d" % (column, i + 1): v for i, v in enumerate(values)})
-        rows[str(sid)] = row
+        rows[str(sid)] = stage_row(sid, 101, kind, name, 0, expire, mode=True)
     for sid, town, kind, name, _, _, order in dungeon_stages():
         rows[str(sid)] = stage_row(sid, town, kind, name, order, DEMON_KING_TIME if kind == 3 else 0)
     return rows

@@ -27,6 +27,7 @@
 #include "tests/e2e/harness/LocalServers.hpp"
 #include "tests/e2e/harness/TownRoad.hpp"
 #include "tests/tools/WorldSeed.hpp"
+#include "tools/gameserver/world/handlers/WorldEntry.hpp"
 
 namespace {
 
@@ -181,14 +182,16 @@ TEST_F(DayRewardHub, TheMoneyTreeIsStruckAndLeftThroughItsResultBox) {
     ASSERT_TRUE(servers.start()) << servers.error();
     const int64_t silver = seed().silver(own_);
     ASSERT_TRUE(open_hub());
-    play_daily_stage("tree_button_", MONEY_TREE_RES_ID, "您打摇钱树获得金币50000", "field-moneytree");
-    EXPECT_EQ(seed().silver(own_), silver + 50000) << "the felled tree pays the stage's top silver";
+    const int64_t pay = tools::world::moneyTreePay(45);
+    play_daily_stage("tree_button_", MONEY_TREE_RES_ID, "您打摇钱树获得金币" + std::to_string(pay), "field-moneytree");
+    EXPECT_EQ(seed().silver(own_), silver + pay) << "the felled tree pays in full";
 }
 
 TEST_F(DayRewardHub, TheHeartDemonIsFoughtAndLeftThroughItsResultBox) {
     ASSERT_TRUE(servers.start()) << servers.error();
     ASSERT_TRUE(open_hub());
-    play_daily_stage("xinmo_button_", XINMO_RES_ID, "您本次心魔试炼获得经验2000", "field-devil");
+    play_daily_stage("xinmo_button_", XINMO_RES_ID, "您本次心魔试炼获得经验" + std::to_string(tools::world::xinmoPay(45)),
+                     "field-devil");
     EXPECT_EQ(seed().number("SELECT value FROM role_counter WHERE role_id = ? AND counter_id = 220", own_), 1);
 }
 

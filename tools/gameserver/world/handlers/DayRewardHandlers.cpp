@@ -381,6 +381,14 @@ void onBanquetClose(Context& cx, Request&) {
 
 }  // namespace
 
+int64_t moneyTreePay(int64_t level) {
+    return 10 * buy_gold_silver(propBuyGold(), level);
+}
+
+int64_t xinmoPay(int64_t level) {
+    return Content::levelUpExp(static_cast<int>(level)) / 10;
+}
+
 void dayRewardStageEntry(Context& cx, const Role& role, int64_t stage) {
     const DailyStage* s = dailyStage(stage);
     if (!s) return;
@@ -421,16 +429,16 @@ bool dayRewardStagePass(Context& cx, Request& rq, int64_t stage, const std::stri
         cx.send(resultPacket(type, std::stoll(*kept)));
         return true;
     }
-    // The pay of the stage's row: the money tree the share of Gold_3 the tree lost, a won
-    // heart-demon trial StageExp_3.
-    const auto* row = propStage().get(stage);
+    // The pay by the role's level: a felled money tree gives ten exchanges' silver of the
+    // level (propBuyGold), in the share of the tree struck off; a won heart-demon trial a tenth
+    // of the experience the level needs.
     int64_t amount = 0;
     if (kind == KzBattleFieldType::MONEY_TREE) {
-        if (row && maxHp > 0) amount = row->Gold_3 * (maxHp - hp) / maxHp;
+        if (maxHp > 0) amount = moneyTreePay(role.level) * (maxHp - hp) / maxHp;
         role.silver += amount;
         cx.store().exec("UPDATE role SET silver = ? WHERE id = ?", role.silver, role.id);
-    } else if (flag == 1 && row) {
-        amount = row->StageExp_3;
+    } else if (flag == 1) {
+        amount = xinmoPay(role.level);
     }
     cx.store().exec("UPDATE role_battle SET answer = ? WHERE role_id = ?", std::to_string(amount), role.id);
     DayReward d = load(cx.store(), role.id);

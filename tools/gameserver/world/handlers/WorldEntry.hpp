@@ -52,6 +52,9 @@ void stageTeleportComplete(Context& cx, const Role& role);
 // stage digest (false for any other stage, nothing read), paid and answered with the stage's
 // result message.
 void dayRewardStageEntry(Context& cx, const Role& role, int64_t stageId);
+// The pay at a level: a felled money tree's silver, a won heart-demon trial's experience.
+int64_t moneyTreePay(int64_t level);
+int64_t xinmoPay(int64_t level);
 bool dayRewardStagePass(Context& cx, Request& rq, int64_t stageId, const std::string& stageDigest);
 // At the game start, after the counters: the two stages' cool-downs, the sign-in state (the
 // start counts the day as a login day) and the banquet state.
