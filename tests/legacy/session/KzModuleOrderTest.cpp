@@ -286,6 +286,11 @@ const std::vector<std::string>& expected_loaded() {
         "Skill/KzSkillInfoModel",
         "Skill/KzSkillView",
         "Skill/KzSkillController",
+        "Rank/KzRankModel",
+        "Rank/KzRankView",
+        "Rank/KzRankController",
+        "Guild/KzGuildController",
+        "Guild/KzGuildListView",
     };
     return list;
 }

@@ -74,6 +74,9 @@ Content::Content(const std::filesystem::path& dataRoot) {
     // Counters of the server alone: the gold engravings of the day, and the day's challenges at
     // the limited stage kinds (elite, devil, Tang monk, seventy-two transformations).
     counters_.push_back(CounterStart{COUNT_CTRL_GOLD_ENGRAVE, 0, true});
+    // A guild member waters and harvests the guild's money tree once a day each.
+    counters_.push_back(CounterStart{COUNT_CTRL_GUILD_TREE_OP_WATERING, 1, true});
+    counters_.push_back(CounterStart{COUNT_CTRL_GUILD_TREE_OP_HARVEST, 1, true});
     for (uint32_t left :
          {COUNT_CTRL_ELITE_LEFT, COUNT_CTRL_MOW_LEFT, COUNT_CTRL_TANGSHENG_LEFT, COUNT_CTRL_QISHIER_LEFT})
         counters_.push_back(CounterStart{left, kLimitedChallenges, true});

@@ -4,7 +4,7 @@ namespace tools::world {
 
 std::vector<HandlerSet> allHandlerSets() {
     return {loginHandlers(), worldHandlers(),  battleHandlers(), companionHandlers(), questHandlers(), growthHandlers(),
-            skillHandlers(), rewardHandlers(), socialHandlers(), guildHandlers(), dailyHandlers()};
+            skillHandlers(), rewardHandlers(), socialHandlers(), guildHandlers(), rankHandlers(), dailyHandlers()};
 }
 
 }  // namespace tools::world

@@ -19,7 +19,8 @@ HandlerSet growthHandlers();  // bag, equipment, forge, costumes
 HandlerSet skillHandlers();   // skills
 HandlerSet rewardHandlers();  // daily rewards, shop, VIP
 HandlerSet socialHandlers();  // chat, friends, mail, teams
-HandlerSet guildHandlers();   // guild and rankings
+HandlerSet guildHandlers();   // guilds
+HandlerSet rankHandlers();    // leaderboards and worships
 HandlerSet dailyHandlers();   // activities, escort, arena, PvP
 
 std::vector<HandlerSet> allHandlerSets();
