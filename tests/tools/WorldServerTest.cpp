@@ -20,6 +20,7 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_daily_task.hpp"
+#include "src/legacy/Data/prop_destiny.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
@@ -2210,6 +2211,127 @@ TEST_F(WorldSkillTest, UpgradesPayTheRowsCostsWithinTheLevelAndTheNextBattleCarr
     ASSERT_TRUE(row);
     EXPECT_DOUBLE_EQ(skill_ratio_at(*row, fighting[210]), 1.0) << "0.985 before the upgrade";
 }
+
+// ---- fate orbs and the stores ----
+
+class WorldOrbTest : public WorldTownTest {
+protected:
+    struct OrbBlock {
+        uint32_t id = 0, level = 0, exp = 0;
+        bool operator==(const OrbBlock&) const = default;
+    };
+    using Orbs = std::map<uint32_t, OrbBlock>;  // by cell or slot
+    static Orbs readOrbs(Answer& p) {
+        Orbs out;
+        for (uint32_t n = p.readUint(); n > 0 && !p.isBad(); --n) {
+            const uint32_t index = p.readUint();
+            OrbBlock b;
+            b.id = p.readUint();
+            b.level = p.readUint();
+            b.exp = p.readUint();
+            out[index] = b;
+        }
+        return out;
+    }
+    struct Info {
+        int stage = 0;
+        uint32_t fragments = 0;
+        Orbs bag;
+    };
+    static Info readInfo(Answer& p) {
+        Info i;
+        i.stage = p.readUbyte();
+        i.fragments = p.readUint();
+        i.bag = readOrbs(p);
+        EXPECT_EQ(p.remaining(), 0u);
+        return i;
+    }
+    static uint32_t orbId(const char* name) {
+        propDestiny();
+        return static_cast<uint32_t>(KzIdConst::resolve(name).value_or(0));
+    }
+    // PT_STORE_BUY answered: its ST_STORE_BUY, or the refusal's hint.
+    bool buy(TestClient& c, uint32_t store, uint32_t good, std::string* hint = nullptr) {
+        c.send(PT_STORE_BUY, {Field::u32(store), Field::u32(good)});
+        auto p = c.receive(2000ms);
+        if (!p) return false;
+        if (p->getType() == ST_REMOVE_WAIT) {
+            auto h = expectNext(c, SPT_HINT_TEXT);
+            if (hint && h) *hint = h->readString();
+            return false;
+        }
+        Answer a(std::move(*p));
+        EXPECT_EQ(a.getType(), ST_STORE_BUY);
+        EXPECT_EQ(a.readUbyte(), 1);
+        EXPECT_EQ(a.readUint(), store);
+        EXPECT_EQ(a.readUint(), good);
+        return true;
+    }
+};
+
+TEST_F(WorldOrbTest, StoreGoodsArePaidByTheirFirstPriceAndDeliveredToTheirBag) {
+    auto w = seed();
+    const int64_t id = w.role("shop", "买家", 1, kFirstTown, 24, 10);
+    w.level(id, 20);
+    w.money(id, 30000, 0);
+    w.gold(id, 100);
+    w.gazing(id, 2, 70);
+    w.orb(id, 1, 1, orbId("II_DI_05"), 1, 10);
+    auto c = play("shop");
+
+    // Goods 61 is the orb II_DI_01 for 25 star stones: it lands in the lowest free orb cell.
+    ASSERT_TRUE(buy(*c, 4, 61));
+    auto info = expectNext(*c, ST_DESTINY_INFO);
+    ASSERT_TRUE(info);
+    const Info after = readInfo(*info);
+    EXPECT_EQ(after.stage, 2);
+    EXPECT_EQ(after.fragments, 45u);
+    EXPECT_EQ(after.bag.at(2), (OrbBlock{orbId("II_DI_01"), 1, 10})) << "level 1 with its SelfExp";
+    EXPECT_EQ(seed().fragments(id), 45);
+    EXPECT_EQ(seed().orbCount(id, 1), 2);
+
+    // Goods 1 is a weapon for 25000 silver: the money, then the new bag cell.
+    ASSERT_TRUE(buy(*c, 1, 1));
+    auto paid = expectNext(*c, ST_SET_NVAL);
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->readUint(), static_cast<uint32_t>(id));
+    std::map<uint16_t, int32_t> money;
+    for (uint8_t n = paid->readUbyte(); n > 0; --n) {
+        const uint16_t code = paid->readUshort();
+        money[code] = paid->readInt();
+    }
+    EXPECT_EQ(money[KzAttrCode::SILVER], 5000);
+    EXPECT_EQ(money[KzAttrCode::GOLD], 100);
+    ASSERT_TRUE(expectNext(*c, ST_CREATE_ITEM));
+    EXPECT_EQ(seed().silver(id), 5000);
+
+    struct Refusal {
+        uint32_t store, good;
+        const char* why;
+    };
+    for (const Refusal& r : {Refusal{4, 1, "商品不存在"}, Refusal{4, 999, "商品不存在"},
+                             Refusal{1, 2, "金币不足"}, Refusal{4, 70, "星石不足"}}) {
+        std::string hint;
+        EXPECT_FALSE(buy(*c, r.store, r.good, &hint)) << r.good;
+        EXPECT_EQ(hint, r.why) << r.good;
+    }
+    EXPECT_EQ(seed().fragments(id), 45) << "refusals change nothing";
+
+    // Goods 101 may be bought once a day, for 20 gold.
+    ASSERT_TRUE(buy(*c, 20, 101));
+    ASSERT_TRUE(expectNext(*c, ST_SET_NVAL));
+    while (c->receive(300ms)) {
+    }
+    std::string hint;
+    EXPECT_FALSE(buy(*c, 20, 101, &hint));
+    EXPECT_EQ(hint, "购买次数已用完");
+    EXPECT_EQ(seed().roleValue(id, "gold"), 80);
+
+    // A full orb bag takes no bought orb, and the star stones stay.
+    for (int cell = 1; cell <= 15; ++cell) seed().orb(id, 1, cell, orbId("II_DI_51"), 1, 100);
+    EXPECT_FALSE(buy(*c, 4, 61, &hint));
+    EXPECT_EQ(hint, "星魂背包已满");
+    EXPECT_EQ(seed().fragments(id), 45);
 
 // Guilds and leaderboards between two roles in play: founding, applying, approving, members,
 // contributions, positions, expelling and disbanding, with each refusal's flag; the boards

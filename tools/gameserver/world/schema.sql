@@ -187,7 +187,18 @@ CREATE TABLE role_practice (
     since INTEGER NOT NULL
 );
 
--- migration 9: leaderboard worships
+-- migration 9: what each role bought from the stores
+-- One row per store good the role bought: how many times on the day (Unix days, UTC) of its
+-- last purchase. A good of a store that refreshes daily counts again from a new day.
+CREATE TABLE role_store_buy (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    good_id INTEGER NOT NULL,
+    day INTEGER NOT NULL,
+    bought INTEGER NOT NULL,
+    PRIMARY KEY (role_id, good_id)
+);
+
+-- migration 10: leaderboard worships
 -- One row per worship: the role that worshipped, the listed role it worshipped, the leaderboard
 -- (1 arena, 2 level, 3 wealth, 4 combat power) and the day number (Unix days, UTC). A role has
 -- five worships a day.
@@ -201,7 +212,7 @@ CREATE TABLE rank_worship (
 CREATE INDEX rank_worship_by_role ON rank_worship (role_id, day);
 CREATE INDEX rank_worship_by_target ON rank_worship (target_id);
 
--- migration 10: guilds, their members, applications and money trees
+-- migration 11: guilds, their members, applications and money trees
 -- A guild: wealth is what its members contributed; the money tree grows by watering and
 -- levels up when its growth reaches level x 100.
 CREATE TABLE guild (
