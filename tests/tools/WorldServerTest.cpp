@@ -2332,6 +2332,7 @@ TEST_F(WorldOrbTest, StoreGoodsArePaidByTheirFirstPriceAndDeliveredToTheirBag) {
     EXPECT_FALSE(buy(*c, 4, 61, &hint));
     EXPECT_EQ(hint, "星魂背包已满");
     EXPECT_EQ(seed().fragments(id), 45);
+}
 
 // Guilds and leaderboards between two roles in play: founding, applying, approving, members,
 // contributions, positions, expelling and disbanding, with each refusal's flag; the boards
