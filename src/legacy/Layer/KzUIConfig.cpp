@@ -54,11 +54,17 @@ std::vector<KzUIConfig::Entry> make_entries() {
         {"open_destiny", "KzDestinyController", "open_destiny", owner_only("open_destiny")},
         {"open_rank", "KzRankController", "open_view",
          [] {
-             if (auto ranks = kz_rank_controller()) ranks->open_view();
+             if (auto ranks = kz_rank_controller())
+                 ranks->open_view();
+             else
+                 KzUIConfig::owner_only("open_rank")();
          }},
         {"open_guild", "KzGuildController", "syn_open_guild",
          [] {
-             if (auto guild = kz_guild_controller()) guild->syn_open_guild();
+             if (auto guild = kz_guild_controller())
+                 guild->syn_open_guild();
+             else
+                 KzUIConfig::owner_only("open_guild")();
          }},
         // top bar
         {"open_worldmap", "KzWorldMapController", "syn_open_worldmap", [] { open_worldmap(); }},

@@ -302,6 +302,8 @@ TEST_F(Hud, ALevelUpFromTheServerPlaysTheUnlock) {
     EXPECT_TRUE(client.runUntil([] { return kz_rank_controller() && kz_rank_controller()->view_; },
                                 "the leaderboards", 2));
     EXPECT_FALSE(guide->guidelayer_);
+    // The open window holds the tutorial off; closed, the lock is gone.
+    kz_rank_controller()->view_->close();
     EXPECT_FALSE(guide->get_uilock());
 }
 

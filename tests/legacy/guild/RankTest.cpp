@@ -91,13 +91,12 @@ TEST_F(RankTest, TheTieRuleComparesOnlyTheBoardsFieldWithTheRowAbove) {
 TEST_F(RankTest, ABoardThatArrivesBeforeItsRowsIsDrawnAsTheyAppear) {
     auto view = open();
     ASSERT_TRUE(view);
-    EXPECT_EQ(tables_asked(), std::vector<uint32_t>{1}) << "the arena board at the opening";
     EXPECT_EQ(text(view->my_rank_ttf_), "未上榜");
     EXPECT_EQ(text(view->kiss_ttf_), "") << "blank until the first redraw";
-    const size_t built = view->rank_obj_.size();
-    EXPECT_LT(built, 3u) << "rows come one per tick";
+    EXPECT_TRUE(view->rank_obj_.empty()) << "rows come one per tick, none at the opening";
     board(2, 7, kLevels);
-    EXPECT_EQ(view->rank_obj_.size(), built) << "a reply builds no rows itself";
+    EXPECT_TRUE(view->rank_obj_.empty()) << "a reply builds no rows itself";
+    EXPECT_FALSE(view->rank_obj_.size() > 0 && view->rank_obj_[0].rank_ttf->get_is_visible().value_or(false));
     ticks(10);
     ASSERT_GE(view->rank_obj_.size(), 5u);
     EXPECT_EQ(shown_ranks(*view, 5), (std::vector<std::string>{"1", "2", "2", "2", "5"}))
@@ -107,6 +106,7 @@ TEST_F(RankTest, ABoardThatArrivesBeforeItsRowsIsDrawnAsTheyAppear) {
     EXPECT_TRUE(view->rank_obj_[4].gold_ttf->get_is_visible().value_or(false));
     EXPECT_EQ(text(view->my_rank_ttf_), "7") << "the own place as sent, without the tie rule";
     EXPECT_EQ(text(view->kiss_ttf_), "0/5");
+    EXPECT_EQ(tables_asked(), std::vector<uint32_t>{1}) << "the arena board at the opening, nothing more";
     ticks(60);
     EXPECT_EQ(view->rank_obj_.size(), 50u);
     EXPECT_FALSE(view->load_timer_) << "the builder stops after the 50th row";
