@@ -477,6 +477,12 @@ TEST_F(WorldServerTest, JoiningTheWorldGivesTheTownsStateAndEndsTheNewRole) {
     EXPECT_EQ(byCode[KzAttrCode::LV], 1);
     EXPECT_EQ(byCode[KzAttrCode::LEVEL_UP_EXP], e->limitExp);
 
+    // A new role has no activity gift to claim: no level, a 0 flag for each recharge row.
+    auto gifts = expectNext(*c, ST_REWARD_INFO);
+    ASSERT_TRUE(gifts);
+    EXPECT_EQ(gifts->readString(), "");
+    EXPECT_EQ(gifts->readString(), "0,0,0,0,0,0,0,0");
+
     // A new role's quests: none finished, none under way, the first main quest to accept.
     auto quests = expectNext(*c, ST_QUEST_LIST);
     ASSERT_TRUE(quests);
@@ -526,7 +532,7 @@ TEST_F(WorldServerTest, TheTownsNpcsAreAskedForAgainAndMovesAreKept) {
     ASSERT_TRUE(create(*c, "ma", "白龙马"));
     c->send(PT_JOIN_GAME);
     for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL,
-                       ST_QUEST_LIST, ST_ALL_NPC})
+                       ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC})
         ASSERT_TRUE(expectNext(*c, t));
     c->send(PT_GET_ALL_NPC);
     ASSERT_TRUE(expectNext(*c, ST_ALL_NPC));
@@ -563,7 +569,7 @@ TEST_F(WorldServerTest, AReconnectingClientResumesItsRoleOnTheNewLink) {
     // The rejoin: the town's state while the client still reconnects (so it clears the NPCs
     // it shows first), then the end of the join and the reconnection's answer.
     d->send(PT_JOIN_GAME);
-    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL, ST_QUEST_LIST, ST_ALL_NPC,
+    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL, ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC,
                        ST_JOIN_GAME_END})
         ASSERT_TRUE(expectNext(*d, t));
     auto answer = expectNext(*d, SPT_CLIENT_RECONNECT);
@@ -812,7 +818,7 @@ protected:
         EXPECT_TRUE(gameStart(*c));
         c->send(PT_JOIN_GAME);
         for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL,
-                           ST_QUEST_LIST, ST_ALL_NPC})
+                           ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC})
             EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         return c;
     }
@@ -1321,7 +1327,7 @@ protected:
         }
         if (auto p = expectNext(*c, ST_ITEM_BAG)) bag = readItemList(*p);
         if (auto p = expectNext(*c, ST_ITEM_BAG)) equip = readItemList(*p);
-        for (uint16_t t : {ST_SET_NVAL, ST_QUEST_LIST, ST_ALL_NPC})
+        for (uint16_t t : {ST_SET_NVAL, ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC})
             EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         for (int i = 0; i < others; ++i) EXPECT_TRUE(expectNext(*c, ST_PLAYER_ENTER_AOI));
         return c;
@@ -2332,6 +2338,140 @@ TEST_F(WorldOrbTest, StoreGoodsArePaidByTheirFirstPriceAndDeliveredToTheirBag) {
     EXPECT_FALSE(buy(*c, 4, 61, &hint));
     EXPECT_EQ(hint, "星魂背包已满");
     EXPECT_EQ(seed().fragments(id), 45);
+}
+
+// ---- operations activities ----
+
+class WorldActivityTest : public WorldTownTest {
+protected:
+    // ST_REWARD_INFO's two texts: the claimable levels and the recharge rows' flags.
+    std::pair<std::string, std::string> rewardInfo(Answer& p) {
+        std::string levels = p.readString(), flags = p.readString();
+        EXPECT_EQ(p.remaining(), 0u);
+        return {levels, flags};
+    }
+    // A claim's answer: the paid values and cells, then the new lists.
+    std::pair<std::string, std::string> claim(TestClient& c, uint16_t request, uint32_t key) {
+        c.send(request, {Field::u32(key)});
+        for (int i = 0; i < 20; ++i) {
+            auto p = c.receive(2000ms);
+            if (!p) break;
+            if (p->getType() == ST_REWARD_INFO) {
+                Answer a(std::move(*p));
+                return rewardInfo(a);
+            }
+            EXPECT_NE(p->getType(), SPT_HINT_TEXT) << korin::PacketReader(*p).readString();
+        }
+        ADD_FAILURE() << "ST_REWARD_INFO never came";
+        return {};
+    }
+    // ST_CDKEY_VALID's result after the gift's values and cells.
+    int cdkey(TestClient& c, const std::string& code) {
+        c.send(PT_CDKEY_REQUEST, {Field::str(code)});
+        for (int i = 0; i < 20; ++i) {
+            auto p = c.receive(2000ms);
+            if (!p) break;
+            if (p->getType() == ST_CDKEY_VALID) {
+                korin::PacketReader in(*p);
+                const int result = in.readUbyte();
+                in.readUbyte();
+                EXPECT_FALSE(in.isBad());
+                return result;
+            }
+        }
+        ADD_FAILURE() << "ST_CDKEY_VALID never came";
+        return -1;
+    }
+    // The role joined, with the join's ST_REWARD_INFO read.
+    std::unique_ptr<TestClient> joinWithGifts(const std::string& account, std::pair<std::string, std::string>* info) {
+        auto c = connect();
+        const auto roles = roleList(*c, account);
+        c->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str(account)});
+        EXPECT_TRUE(gameStart(*c));
+        c->send(PT_JOIN_GAME);
+        for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL})
+            EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
+        auto gifts = expectNext(*c, ST_REWARD_INFO);
+        if (gifts && info) *info = rewardInfo(*gifts);
+        for (uint16_t t : {ST_QUEST_LIST, ST_ALL_NPC}) EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
+        return c;
+    }
+};
+
+TEST_F(WorldActivityTest, LevelAndRechargeGiftsAreClaimedOnceWithinTheirThresholds) {
+    auto w = seed();
+    const int64_t id = w.role("bai", "白骨精", 2, kFirstTown, 20, 12);
+    w.level(id, 35);
+    w.payGold(id, 5000);
+    std::pair<std::string, std::string> info;
+    auto c = joinWithGifts("bai", &info);
+    const int64_t silver = seed().silver(id);
+    EXPECT_EQ(info.first, "10,20,30");
+    EXPECT_EQ(info.second, "1,1,0,0,0,0,0,0") << "1988 and 3888 reached by 5000";
+
+    // Level 20's gift: 500000 silver among other things; the list loses 20.
+    EXPECT_EQ(claim(*c, PT_LEVEL_REWARD, 20), std::make_pair(std::string("10,30"), info.second));
+    EXPECT_EQ(seed().silver(id), silver + 500000);
+    EXPECT_EQ(seed().number("SELECT COUNT(*) FROM role_activity_claim WHERE role_id = ?", id), 1);
+
+    // The second recharge row.
+    EXPECT_EQ(claim(*c, PT_PAY_REWARD, 2), std::make_pair(std::string("10,30"), std::string("1,0,0,0,0,0,0,0")));
+    const int64_t paid = seed().silver(id);
+    EXPECT_GT(paid, silver + 500000) << "the row's silver";
+
+    struct Refusal {
+        uint16_t request;
+        uint32_t key;
+        const char* why;
+    };
+    for (const auto& r : {Refusal{PT_LEVEL_REWARD, 20, "已领取"}, Refusal{PT_LEVEL_REWARD, 40, "等级不足"},
+                          Refusal{PT_LEVEL_REWARD, 15, "没有这个等级的礼包"}, Refusal{PT_PAY_REWARD, 2, "已领取"},
+                          Refusal{PT_PAY_REWARD, 3, "累积充值不足"}, Refusal{PT_PAY_REWARD, 9, "没有这个充值礼包"},
+                          Refusal{PT_PAY_REWARD, 0, "没有这个充值礼包"}}) {
+        c->send(r.request, {Field::u32(r.key)});
+        EXPECT_EQ(expectHint(*c), r.why) << protocol::name(r.request) << " " << r.key;
+    }
+    EXPECT_EQ(seed().silver(id), paid) << "refusals pay nothing";
+
+    // The claims are kept: a new login lists the rest only.
+    c.reset();
+    joinWithGifts("bai", &info);
+    EXPECT_EQ(info, std::make_pair(std::string("10,30"), std::string("1,0,0,0,0,0,0,0")));
+}
+
+TEST_F(WorldActivityTest, GiftCodesComeFromTheDataFolderAndAreTakenOncePerRole) {
+    auto w = seed();
+    const int64_t first = w.role("zhu", "猪八戒", 1, kFirstTown, 20, 12);
+    w.role("sha", "沙悟净", 3, kFirstTown, 22, 12);
+    auto c = joinWithGifts("zhu", nullptr);
+    const int64_t silver = seed().silver(first);
+    propItem();
+    // A fresh data folder holds the sample code.
+    EXPECT_EQ(cdkey(*c, "KZ-WELCOME"), NET_RET_SUCC);
+    EXPECT_TRUE(fs::exists(server.data() / "gift_codes.json"));
+    EXPECT_EQ(seed().silver(first), silver + 50000);
+    EXPECT_EQ(seed().bagCount(first, *KzIdConst::resolve("II_STONE_02")), 5);
+    EXPECT_NE(cdkey(*c, "KZ-WELCOME"), NET_RET_SUCC) << "once per role";
+    EXPECT_NE(cdkey(*c, "KZ-WELCOME"), NET_RET_FAIL_TYPE) << "a taken code is not an unknown one";
+
+    // The file is read at each request: a new code works at once; codes are matched exactly.
+    {
+        std::ofstream(server.data() / "gift_codes.json")
+            << R"({"SPRING": [["II_MONEY_SILVER_1", 7]], "BROKEN": [["II_NO_SUCH_ITEM", 1]]})";
+    }
+    for (const char* code : {"", "spring", "SPRING ", "KZ-WELCOME", "BROKEN", "' OR 1=1 --"})
+        EXPECT_EQ(cdkey(*c, code), NET_RET_FAIL_TYPE) << "\"" << code << "\"";
+    EXPECT_EQ(cdkey(*c, "SPRING"), NET_RET_SUCC);
+    EXPECT_EQ(seed().silver(first), silver + 50000 + 7);
+
+    // Another role takes the same code for itself.
+    auto d = joinWithGifts("sha", nullptr);
+    EXPECT_EQ(cdkey(*d, "SPRING"), NET_RET_SUCC);
+
+    // A file that does not parse gives no code, and the server goes on.
+    { std::ofstream(server.data() / "gift_codes.json") << "{not json"; }
+    EXPECT_EQ(cdkey(*c, "SPRING"), NET_RET_FAIL_TYPE);
+    EXPECT_TRUE(answersPing());
 }
 
 // Guilds and leaderboards between two roles in play: founding, applying, approving, members,

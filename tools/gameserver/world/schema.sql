@@ -198,7 +198,25 @@ CREATE TABLE role_store_buy (
     PRIMARY KEY (role_id, good_id)
 );
 
--- migration 10: leaderboard worships
+-- migration 10: the activity gifts and gift codes each role has claimed
+-- kind 1 a level gift (key: the row's level), kind 2 an accumulated-recharge gift (key: the
+-- row number from 1).
+CREATE TABLE role_activity_claim (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    kind INTEGER NOT NULL,
+    key INTEGER NOT NULL,
+    claimed INTEGER NOT NULL,             -- Unix seconds
+    PRIMARY KEY (role_id, kind, key)
+);
+-- A gift code of the data folder's gift_codes.json, taken once per role.
+CREATE TABLE role_gift_code (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    code TEXT NOT NULL,
+    claimed INTEGER NOT NULL,             -- Unix seconds
+    PRIMARY KEY (role_id, code)
+);
+
+-- migration 11: leaderboard worships
 -- One row per worship: the role that worshipped, the listed role it worshipped, the leaderboard
 -- (1 arena, 2 level, 3 wealth, 4 combat power) and the day number (Unix days, UTC). A role has
 -- five worships a day.
@@ -212,7 +230,7 @@ CREATE TABLE rank_worship (
 CREATE INDEX rank_worship_by_role ON rank_worship (role_id, day);
 CREATE INDEX rank_worship_by_target ON rank_worship (target_id);
 
--- migration 11: guilds, their members, applications and money trees
+-- migration 12: guilds, their members, applications and money trees
 -- A guild: wealth is what its members contributed; the money tree grows by watering and
 -- levels up when its growth reaches level x 100.
 CREATE TABLE guild (
