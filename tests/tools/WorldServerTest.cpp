@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +19,7 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/Settings.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Data/prop_buy_gold.hpp"
@@ -32,6 +34,7 @@
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/DayReward/KzDRBanquetDefine.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Guild/define_guild.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "tests/tools/ChildProcess.hpp"
@@ -1221,6 +1224,168 @@ TEST_F(WorldStagePassTest, AnEliteStagesCardsArePickedIntoTheBag) {
     EXPECT_EQ(expectHint(*c), "翻牌次数已用完");
     for (int64_t item : {11001, 12001, 26003}) EXPECT_EQ(seed().bagCount(id, item), 1) << item;
     EXPECT_EQ(seed().bagCount(id, 21002), 0);
+}
+
+// An elite stage's day: a pass uses a challenge, none left refuses the entry, and attempts are
+// bought with gold at 10, 20 and 30 up to the VIP level's cap (VIP 4: three a day), each
+// purchase a challenge more.
+TEST_F(WorldStagePassTest, ALimitedStagesChallengesAreUsedByPassesAndBoughtWithGold) {
+    auto w = seed();
+    const int64_t id = w.role("zhu", "猪八戒", 1, kFirstTown, 24, 10);
+    w.level(id, 11);
+    w.values(id, 0, 4);
+    w.gold(id, 100);
+    w.counter(id, COUNT_CTRL_ELITE_LEFT, 1);
+    auto c = play("zhu");
+    auto counter = [&](uint32_t expectedId) -> int64_t {
+        auto p = nextOf(*c, ST_SEND_ONE_CNT_CTRL);
+        if (!p) return -1;
+        EXPECT_EQ(p->readUint(), expectedId);
+        return p->readUint();
+    };
+
+    enterStage(*c, 20101);
+    sendPass(*c, 20101, "猪八戒", id, 40, 60, 200);
+    ASSERT_TRUE(expectNext(*c, ST_STAGE_PASS));
+    EXPECT_EQ(counter(COUNT_CTRL_ELITE_LEFT), 0) << "the pass used the last challenge";
+    drain(*c);
+    c->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+    drain(*c);
+    c->send(PT_ENTER_STAGE, {Field::u32(20101), Field::u32(0)});
+    ASSERT_TRUE(expectNext(*c, ST_REMOVE_WAIT));
+    auto refusal = expectNext(*c, ST_ENTER_STAGE_ERROR);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(words(*refusal), (std::vector<uint32_t>{20101, 4})) << "no challenge left today";
+
+    for (const int64_t gold : {90, 70, 40}) {
+        c->send(PT_STAGE_INCR_TIMES, {Field::u32(20101), Field::u32(1)});
+        const int64_t open = counter(COUNT_CTRL_ELITE_BUY);
+        EXPECT_EQ(counter(COUNT_CTRL_ELITE_LEFT), 3 - open);
+        ASSERT_TRUE(nextOf(*c, ST_SET_NVAL));
+        auto bought = expectNext(*c, ST_STAGE_INCR_TIMES);
+        ASSERT_TRUE(bought);
+        EXPECT_EQ(words(*bought), (std::vector<uint32_t>{20101, 1, 1}));
+        EXPECT_EQ(seed().roleValue(id, "gold"), gold);
+    }
+    c->send(PT_STAGE_INCR_TIMES, {Field::u32(20101), Field::u32(1)});
+    EXPECT_EQ(expectHint(*c), "今天的购买次数已经用完");
+    EXPECT_EQ(seed().roleValue(id, "gold"), 40);
+    EXPECT_EQ(seed().counterValue(id, COUNT_CTRL_ELITE_BUY), 0);
+    EXPECT_EQ(seed().counterValue(id, COUNT_CTRL_ELITE_LEFT), 3);
+    EXPECT_EQ(seed().number("SELECT incr_times FROM role_stage WHERE role_id = ? AND stage_id = 20101", id), 3);
+    c->send(PT_ENTER_STAGE, {Field::u32(20101), Field::u32(0)});
+    EXPECT_TRUE(expectNext(*c, ST_NTF_TELEPORT)) << "a bought challenge lets the role in";
+}
+
+// The daily kinds this server sees done: a quest of each kind under way is done by its action
+// (a stage cleared, a 100-hit clear, a forge strengthen, a skill upgrade) and by no other, and a
+// set goes round the kinds from "clear any stage".
+TEST_F(WorldStagePassTest, EachDailyKindIsDoneByItsOwnAction) {
+    // A role made by the server with its starting bag, its weapon put on, then raised to 55.
+    auto c = connect();
+    roleList(*c, "hou");
+    const auto made = create(*c, "hou", "孙行者");
+    ASSERT_TRUE(made);
+    const int64_t id = made->playerId;
+    const uint32_t me = static_cast<uint32_t>(id);
+    c->send(PT_JOIN_GAME);
+    drain(*c);
+    c->send(PT_EQUIP_ITEM, {Field::i8(1), Field::i8(3), Field::u32(me)});
+    ASSERT_TRUE(nextOf(*c, ST_EQUIP_ITEM));
+    drain(*c);
+    auto w = seed();
+    w.level(id, 55);
+    w.money(id, 100000, 100000);
+    auto clear = [&](uint32_t combos) {
+        enterStage(*c, 10101);
+        sendPass(*c, 10101, "孙行者", id, 100, combos, 95);
+        ASSERT_TRUE(nextOf(*c, ST_STAGE_PASS));
+    };
+    auto leave = [&] {
+        drain(*c);
+        c->send(PT_EXIT_STAGE);
+        ASSERT_TRUE(nextOf(*c, ST_NTF_TELEPORT));
+        drain(*c);
+    };
+    struct Case {
+        const char* what;
+        int kind;
+        std::function<void()> other, own;
+    };
+    const std::vector<Case> cases{
+        {"clear any stage", 7, [&] { c->send(PT_SKILL_UPGRADE, {Field::u32(210)}); }, [&] { clear(12); }},
+        {"a 100-hit clear", 8, [&] { clear(99); }, [&] { clear(100); }},
+        {"strengthen", 1, [&] { c->send(PT_SKILL_UPGRADE, {Field::u32(210)}); },
+         [&] { c->send(PT_STRENGTHEN, {Field::u32(me), Field::u32(3)}); }},
+        {"a skill upgrade", 2, [&] { c->send(PT_STRENGTHEN, {Field::u32(me), Field::u32(3)}); },
+         [&] { c->send(PT_SKILL_UPGRADE, {Field::u32(210)}); }},
+    };
+    const std::string status = "SELECT status FROM role_daily_quest WHERE role_id = ?";
+    for (const auto& k : cases) {
+        w.daily(id, 0, k.kind, 1);
+        k.other();
+        if (seed().number("SELECT COUNT(*) FROM role_battle WHERE role_id = ?", id) > 0) leave();
+        drain(*c);
+        EXPECT_EQ(seed().number(status, id), 1) << k.what << ": another action leaves it under way";
+        k.own();
+        auto done = nextOf(*c, ST_DAILY_QUEST_UPDATE);
+        ASSERT_TRUE(done) << k.what;
+        EXPECT_EQ(words(*done), (std::vector<uint32_t>{0, static_cast<uint32_t>(k.kind), 3})) << k.what;
+        if (seed().number("SELECT COUNT(*) FROM role_battle WHERE role_id = ?", id) > 0) leave();
+        drain(*c);
+    }
+
+    // Claimed one after the other, the day's quests go round the four kinds.
+    for (uint32_t n = 0; n < 5; ++n) {
+        w.daily(id, n, 7, 3);
+        c->send(PT_DAILY_QUEST_FINISH);
+        auto next = nextOf(*c, ST_DAILY_QUEST_UPDATE);
+        ASSERT_TRUE(next);
+        const uint32_t kinds[] = {7, 1, 2, 8};
+        EXPECT_EQ(words(*next), (std::vector<uint32_t>{n + 1, kinds[(n + 1) % 4], 2})) << n;
+        drain(*c);
+    }
+}
+
+// Purchases the server refuses, each leaving the gold and the counters as they were.
+TEST_F(WorldStagePassTest, AttemptPurchasesOutsideTheRulesAreRefused) {
+    auto w = seed();
+    const int64_t rich = w.role("zhu", "猪八戒", 1, kFirstTown, 24, 10);
+    w.level(rich, 11);
+    w.values(rich, 0, 4);
+    w.gold(rich, 100);
+    const int64_t poor = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(poor, 11);
+    w.values(poor, 0, 4);
+    w.gold(poor, 5);
+    const int64_t plain = w.role("tang", "唐三藏", 1, kFirstTown, 24, 10);
+    w.level(plain, 11);
+    w.gold(plain, 100);
+    struct Case {
+        const char* account;
+        uint32_t stage, times;
+        const char* hint;
+    } cases[] = {
+        {"zhu", 20101, 2, "一次只能购买一次挑战"},
+        {"zhu", 20101, 0, "一次只能购买一次挑战"},
+        {"zhu", 10101, 1, "此副本不能购买挑战次数"},  // a normal stage has no daily limit
+        {"zhu", 999999, 1, "此副本不能购买挑战次数"},
+        {"zhu", 20102, 1, "此副本还未开启！"},  // the elite stage before it is not passed
+        {"sha", 20101, 1, "元宝不足"},
+        {"tang", 20101, 1, "今天的购买次数已经用完"},  // VIP 0 buys none
+    };
+    for (const auto& k : cases) {
+        auto c = play(k.account);
+        c->send(PT_STAGE_INCR_TIMES, {Field::u32(k.stage), Field::u32(k.times)});
+        EXPECT_EQ(expectHint(*c), k.hint) << k.account << " " << k.stage << " x" << k.times;
+    }
+    for (const int64_t role : {rich, poor, plain}) {
+        EXPECT_EQ(seed().number("SELECT COUNT(*) FROM role_counter WHERE role_id = ?", role), 0) << role;
+        EXPECT_EQ(seed().number("SELECT COUNT(*) FROM role_stage WHERE role_id = ?", role), 0) << role;
+    }
+    EXPECT_EQ(seed().roleValue(rich, "gold"), 100);
+    EXPECT_EQ(seed().roleValue(poor, "gold"), 5);
 }
 
 // ---- character growth: bag, equipment, forge, costume ----
@@ -2667,4 +2832,204 @@ TEST_F(WorldActivityTest, GiftCodesComeFromTheDataFolderAndAreTakenOncePerRole) 
     { std::ofstream(server.data() / "gift_codes.json") << "{not json"; }
     EXPECT_EQ(cdkey(*c, "SPRING"), NET_RET_FAIL_TYPE);
     EXPECT_TRUE(answersPing());
+}
+
+// Guilds and leaderboards between two roles in play: founding, applying, approving, members,
+// contributions, positions, expelling and disbanding, with each refusal's flag; the boards
+// worked out from the stored roles and the day's five worships.
+class WorldGuildTest : public WorldGrowthTest {
+protected:
+    // The next packet of the type; others that come first (arrivals, values) are passed over.
+    std::unique_ptr<Answer> next(TestClient& c, uint16_t type) {
+        for (int i = 0; i < 50; ++i) {
+            auto p = c.receive();
+            if (!p) break;
+            if (p->getType() == type) return std::make_unique<Answer>(std::move(*p));
+        }
+        ADD_FAILURE() << protocol::name(type) << " expected, nothing came";
+        return nullptr;
+    }
+    void setOf(int64_t id, const std::string& column, int64_t value) {
+        write("UPDATE role SET " + column + " = " + std::to_string(value) + " WHERE id = " + std::to_string(id));
+    }
+    // The flag of the next ST_GUILD_STATUS of the type (others are passed over).
+    uint32_t status(TestClient& c, uint32_t type) {
+        for (int i = 0; i < 10; ++i) {
+            auto p = next(c, ST_GUILD_STATUS);
+            if (!p) break;
+            if (p->readUint() == type) return p->readUint();
+        }
+        ADD_FAILURE() << "no status of type " << type;
+        return 0;
+    }
+    // The text of the next hint.
+    std::string hint(TestClient& c) {
+        auto p = next(c, SPT_HINT_TEXT);
+        return p ? p->readString() : "";
+    }
+    uint32_t createFlag(TestClient& c, const std::string& name) {
+        c.send(PT_GUILD_CREATE, {Field::u32(0), Field::str(name), Field::str("")});
+        auto p = next(c, ST_GUILD_CREATE);
+        return p ? p->readUint() : 0;
+    }
+    // The guild id and position the client was last told (ST_SET_NVAL of codes 71 and 72).
+    std::pair<int32_t, int32_t> guildValues(TestClient& c) {
+        for (int i = 0; i < 50; ++i) {
+            auto p = next(c, ST_SET_NVAL);
+            if (!p) break;
+            p->readUint();
+            const int n = p->readUbyte();
+            std::map<uint16_t, int32_t> v;
+            for (int k = 0; k < n; ++k) {
+                const uint16_t code = p->readUshort();
+                v[code] = p->readInt();
+            }
+            if (v.count(KzAttrCode::GUILD_ID)) return {v[KzAttrCode::GUILD_ID], v[KzAttrCode::GUILD_POSITION]};
+        }
+        return {-1, -1};
+    }
+};
+
+TEST_F(WorldGuildTest, AGuildIsFoundedJoinedContributedToAndDisbanded) {
+    using namespace guild_data;
+    auto chief = join("tang", "唐僧");
+    const int64_t chiefId = role;
+    auto member = join("sha", "沙悟净", 1);
+    const int64_t memberId = role;
+    setOf(chiefId, "level", 34);
+    setOf(chiefId, "silver", GUILD_VALUE_CREATE_SILVER - 1);
+    EXPECT_EQ(createFlag(*chief, "取经团"), FLAG_LEVEL_LOW);
+    setOf(chiefId, "level", 40);
+    EXPECT_EQ(createFlag(*chief, "取经团"), FLAG_NO_SILVER);
+    EXPECT_EQ(createFlag(*chief, ""), FLAG_NAME_INVALID);
+    setOf(chiefId, "silver", GUILD_VALUE_CREATE_SILVER);
+    EXPECT_EQ(createFlag(*chief, "取经团"), SUCCESS);
+    EXPECT_EQ(guildValues(*chief).second, static_cast<int32_t>(GUILD_CHIEF));
+    setOf(memberId, "level", 35);
+    setOf(memberId, "silver", GUILD_VALUE_CREATE_SILVER);
+    EXPECT_EQ(createFlag(*member, "取经团"), FLAG_NAME_TAKEN);
+
+    // The list: one guild, the founder's.
+    member->send(PT_GUILD_LIST, {Field::u32(1), Field::u32(10)});
+    auto list = next(*member, ST_GUILD_LIST);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->readUint(), 1u);
+    EXPECT_EQ(list->readUint(), 1u);
+    EXPECT_EQ(list->readUint(), 1u);
+    const uint32_t guildId = list->readUint();
+    EXPECT_EQ(list->readUint(), 1u) << "rank";
+    EXPECT_EQ(list->readString(), "取经团");
+
+    // Applying twice, then the chief's approval.
+    member->send(PT_GUILD_APPLY, {Field::u32(guildId)});
+    EXPECT_EQ(status(*member, STATUS_APPLY), SUCCESS);
+    member->send(PT_GUILD_APPLY, {Field::u32(guildId)});
+    EXPECT_EQ(status(*member, STATUS_APPLY), FLAG_APPLIED);
+    member->send(PT_GUILD_APPLY_CONFIRM, {Field::u32(static_cast<uint32_t>(chiefId)), Field::u32(1)});
+    EXPECT_EQ(status(*member, STATUS_ACCEPTED), FLAG_NO_RIGHT) << "only an officer approves";
+    chief->send(PT_GUILD_APPLY_CONFIRM, {Field::u32(static_cast<uint32_t>(memberId)), Field::u32(1)});
+    EXPECT_EQ(status(*chief, STATUS_ACCEPTED), SUCCESS);
+    EXPECT_EQ(guildValues(*member), std::make_pair(static_cast<int32_t>(guildId), static_cast<int32_t>(GUILD_MEMBER)));
+
+    // Members: the chief first; a contribution of coins counts a point per thousand.
+    setOf(memberId, "silver", 150000);
+    member->send(PT_GUILD_ADD_CONTRIBUTION, {Field::u32(CONTRIBUTION_TYPE_SILVER), Field::u32(0), Field::u32(200000)});
+    EXPECT_EQ(status(*member, STATUS_CONTRIBUTION), FLAG_NO_SILVER);
+    member->send(PT_GUILD_ADD_CONTRIBUTION, {Field::u32(CONTRIBUTION_TYPE_SILVER), Field::u32(0), Field::u32(100000)});
+    EXPECT_EQ(status(*member, STATUS_CONTRIBUTION), SUCCESS);
+    member->send(PT_GUILD_CONTRIBUTION_LIST, {Field::u32(guildId)});
+    auto rows = next(*member, ST_GUILD_CONTRIBUTION_LIST);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->readUint(), 2u);
+    std::map<uint32_t, uint32_t> totals;
+    for (int i = 0; i < 2; ++i) {
+        const uint32_t id = rows->readUint();
+        rows->readString();
+        totals[id] = rows->readUint();
+    }
+    EXPECT_EQ(totals[static_cast<uint32_t>(memberId)], 100u);
+    chief->send(PT_GUILD_MEMBER_LIST);
+    auto members = next(*chief, ST_GUILD_MEMBER_LIST);
+    ASSERT_TRUE(members);
+    ASSERT_EQ(members->readUint(), 2u);
+    EXPECT_EQ(members->readUint(), static_cast<uint32_t>(chiefId));
+    EXPECT_EQ(members->readString(), "唐僧");
+
+    // Positions: the member cannot expel the chief; the chief promotes it and expels it.
+    member->send(PT_GUILD_KICK_MEMBER, {Field::u32(static_cast<uint32_t>(chiefId))});
+    EXPECT_EQ(status(*member, STATUS_KICK_DONE), FLAG_NO_RIGHT);
+    chief->send(PT_GUILD_CHANGE_POSITION, {Field::u32(static_cast<uint32_t>(memberId)), Field::u32(GUILD_DEPUTY_CHIEF)});
+    EXPECT_EQ(status(*chief, STATUS_POSITION), SUCCESS);
+    EXPECT_EQ(guildValues(*member).second, static_cast<int32_t>(GUILD_DEPUTY_CHIEF));
+    chief->send(PT_GUILD_EXIT_MEMBER);
+    EXPECT_EQ(status(*chief, STATUS_EXIT), FLAG_CHIEF_STAYS);
+    chief->send(PT_GUILD_KICK_MEMBER, {Field::u32(static_cast<uint32_t>(memberId))});
+    EXPECT_EQ(status(*chief, STATUS_KICK_DONE), SUCCESS);
+    EXPECT_EQ(guildValues(*member).first, 0);
+    EXPECT_EQ(status(*member, STATUS_KICKED), SUCCESS);
+
+    // Disbanding leaves no guild.
+    chief->send(PT_GUILD_DISBAND);
+    EXPECT_EQ(status(*chief, STATUS_EXIT), SUCCESS);
+    chief->send(PT_GUILD_INFO);
+    auto info = next(*chief, ST_GUILD_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readInt(), -1);
+    EXPECT_EQ(info->remaining(), 0u);
+}
+
+TEST_F(WorldGuildTest, TheBoardsFollowTheStoredRolesAndWorshipsStopAtFive) {
+    auto low = join("hong", "红孩儿");
+    const int64_t lowId = role;
+    auto high = join("niu", "牛魔王", 1);
+    const int64_t highId = role;
+    setOf(lowId, "level", 20);
+    setOf(highId, "level", 45);
+    setOf(lowId, "silver", 90000);
+    setOf(highId, "silver", 10);
+    const auto board = [&](TestClient& c, uint32_t table) {
+        c.send(PT_RANK_REQ, {Field::u32(table)});
+        std::vector<std::pair<uint32_t, uint32_t>> rows;  // id, shown value
+        auto p = next(c, ST_RANK_ANS);
+        if (!p) return std::make_pair(0u, rows);
+        EXPECT_EQ(p->readUint(), table);
+        const uint32_t own = p->readUint();
+        const uint32_t n = p->readUint();
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t id = p->readUint();
+            p->readString();
+            const uint32_t level = p->readUint();
+            p->readUint();
+            const uint32_t gold = p->readUint();
+            rows.emplace_back(id, table == 3 ? gold : level);
+        }
+        EXPECT_EQ(p->remaining(), 0u);
+        return std::make_pair(own, rows);
+    };
+    const auto [ownLevel, levels] = board(*low, 2);
+    EXPECT_EQ(ownLevel, 2u);
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(levels[0], std::make_pair(static_cast<uint32_t>(highId), 45u));
+    const auto [ownWealth, wealth] = board(*low, 3);
+    EXPECT_EQ(ownWealth, 1u);
+    EXPECT_EQ(wealth[0], std::make_pair(static_cast<uint32_t>(lowId), 90000u));
+    low->send(PT_RANK_REQ, {Field::u32(5)});
+    EXPECT_EQ(hint(*low), "排行榜不存在");
+
+    // Worships: not oneself, not an empty place, five a day, 20000 coins each.
+    low->send(PT_RANK_KISS, {Field::u32(3), Field::u32(1)});
+    EXPECT_EQ(hint(*low), "不能膜拜自己");
+    low->send(PT_RANK_KISS, {Field::u32(3), Field::u32(40)});
+    EXPECT_EQ(hint(*low), "该位置没有玩家");
+    for (uint32_t n = 1; n <= 5; ++n) {
+        low->send(PT_RANK_KISS, {Field::u32(2), Field::u32(1)});
+        auto kiss = next(*low, ST_RANK_KISS);
+        ASSERT_TRUE(kiss);
+        EXPECT_EQ(kiss->readUint(), n);
+    }
+    low->send(PT_RANK_KISS, {Field::u32(2), Field::u32(1)});
+    EXPECT_EQ(hint(*low), "今日膜拜次数已用完");
+    tools::world::Store store(server.data() / "world.sqlite", tools::world::World::schemaText());
+    EXPECT_EQ(store.number("SELECT silver FROM role WHERE id = ?", lowId), 90000 + 5 * 20000);
+    EXPECT_EQ(store.number("SELECT COUNT(*) FROM rank_worship WHERE target_id = ?", highId), 5);
 }

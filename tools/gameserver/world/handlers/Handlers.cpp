@@ -5,7 +5,7 @@ namespace tools::world {
 std::vector<HandlerSet> allHandlerSets() {
     return {loginHandlers(), worldHandlers(),  battleHandlers(), companionHandlers(), questHandlers(), growthHandlers(),
             skillHandlers(), rewardHandlers(), shopHandlers(), dayRewardHandlers(), socialHandlers(),
-            guildHandlers(), dailyHandlers()};
+            guildHandlers(), rankHandlers(), dailyHandlers()};
 }
 
 }  // namespace tools::world

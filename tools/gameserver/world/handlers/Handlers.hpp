@@ -21,7 +21,8 @@ HandlerSet rewardHandlers();  // VIP
 HandlerSet shopHandlers();    // stores, selling, buy-back
 HandlerSet dayRewardHandlers();  // the daily-rewards hub: exchange, sign-in, banquet
 HandlerSet socialHandlers();  // chat, friends, mail, teams
-HandlerSet guildHandlers();   // guild and rankings
+HandlerSet guildHandlers();   // guilds
+HandlerSet rankHandlers();    // leaderboards and worships
 HandlerSet dailyHandlers();   // activities, escort, arena, PvP
 
 std::vector<HandlerSet> allHandlerSets();
