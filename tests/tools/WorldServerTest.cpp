@@ -21,15 +21,22 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
+#include "src/legacy/Count/define_count_ctrl.hpp"
+#include "src/legacy/Data/prop_buy_gold.hpp"
 #include "src/legacy/Data/prop_daily_task.hpp"
 #include "src/legacy/Data/prop_destiny.hpp"
+#include "src/legacy/Data/prop_gold_peach.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_skill.hpp"
+#include "src/legacy/Data/prop_report.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
+#include "src/legacy/DayReward/KzDRBanquetDefine.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Guild/define_guild.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
 #include "tests/tools/ChildProcess.hpp"
 #include "tests/tools/TestClient.hpp"
 #include "tests/tools/WorldSeed.hpp"
@@ -232,6 +239,10 @@ protected:
         EXPECT_FALSE(info->isBad());
         EXPECT_EQ(info->remaining(), 0u);
         if (!expectNext(c, ST_SEND_ALL_CNT_CTRL)) return std::nullopt;
+        // The daily rewards' state: the two stages' cool-downs and the banquet (the sign-in
+        // state only with its switch).
+        for (uint16_t t : {ST_MONEY_TREE_INFO, ST_XINMO_INFO, ST_BANQUET_INFO})
+            if (!expectNext(c, t)) return std::nullopt;
         return e;
     }
 
@@ -2385,6 +2396,192 @@ TEST_F(WorldSkillTest, UpgradesPayTheRowsCostsWithinTheLevelAndTheNextBattleCarr
     EXPECT_DOUBLE_EQ(skill_ratio_at(*row, fighting[210]), 1.0) << "0.985 before the upgrade";
 }
 
+class WorldDayRewardTest : public WorldStagePassTest {
+protected:
+    // Into a daily stage past the counter and values that come before the teleport.
+    void enterDailyStage(TestClient& c, uint32_t stage) {
+        c.send(PT_ENTER_STAGE, {Field::u32(stage), Field::u32(0)});
+        ASSERT_TRUE(nextOf(c, ST_NTF_TELEPORT));
+        c.send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+        auto data = expectNext(c, ST_ENTER_STAGE);
+        ASSERT_TRUE(data);
+        stageData_ = data->remaining();
+    }
+    static void sendTree(TestClient& c, uint32_t hp, uint32_t maxHp, std::optional<std::string> digest = {}) {
+        c.send(PT_STAGE_PASS, {Field::u32(MONEY_TREE_RES_ID), Field::str(keyed(std::to_string(MONEY_TREE_RES_ID))),
+                               Field::u32(hp), Field::u32(maxHp),
+                               Field::str(digest.value_or(keyed(std::to_string(hp) + std::to_string(maxHp))))});
+    }
+    static void sendDevil(TestClient& c, uint32_t flag) {
+        c.send(PT_STAGE_PASS, {Field::u32(XINMO_RES_ID), Field::str(keyed(std::to_string(XINMO_RES_ID))),
+                               Field::u32(flag), Field::str(keyed(std::to_string(flag)))});
+    }
+    static uint32_t resultOf(TestClient& c, uint16_t type) {
+        EXPECT_TRUE(expectNext(c, ST_REMOVE_WAIT));
+        auto p = expectNext(c, type);
+        return p ? p->readUint() : 0;
+    }
+    size_t stageData_ = 0;
+};
+
+// The money tree: its entry counts a use of the day; its result pays the share of the stage's
+// top silver the tree lost, once, signed like the client signs it; its cool-down follows.
+TEST_F(WorldDayRewardTest, TheMoneyTreePaysTheShareOfTheTreeFelledOnce) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 40);
+    const int64_t silver = w.silver(id);
+    auto c = play("sha");
+    enterDailyStage(*c, MONEY_TREE_RES_ID);
+    EXPECT_GT(stageData_, 150u) << "the tree's wave is sent";
+    EXPECT_EQ(seed().number("SELECT value FROM role_counter WHERE role_id = ? AND counter_id = 214", id), 1);
+
+    sendTree(*c, 250, 1000, keyed("2501001"));
+    EXPECT_EQ(expectHint(*c), "战斗数据校验失败");
+    sendTree(*c, 1001, 1000);
+    EXPECT_EQ(expectHint(*c), "战斗数据校验失败") << "more hit points than the tree has";
+
+    const int64_t top = tools::world::moneyTreePay(40);
+    sendTree(*c, 250, 1000);
+    EXPECT_EQ(resultOf(*c, ST_MONEY_TREE_RESULT), static_cast<uint32_t>(top * 3 / 4));
+    auto info = expectNext(*c, ST_MONEY_TREE_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readInt(), 0) << "the first entry of the day has no cool-down";
+    drain(*c);
+    EXPECT_EQ(seed().silver(id), silver + top * 3 / 4);
+
+    sendTree(*c, 0, 1000);
+    EXPECT_EQ(resultOf(*c, ST_MONEY_TREE_RESULT), static_cast<uint32_t>(top * 3 / 4)) << "the kept answer";
+    drain(*c);
+    EXPECT_EQ(seed().silver(id), silver + top * 3 / 4);
+    c->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+}
+
+// The entries a day (six at VIP 0), the cool-down of the heart demon (ten seconds after the
+// first), the level the feature opens at; a won trial pays the stage's top experience.
+TEST_F(WorldDayRewardTest, DailyStagesAreRefusedPastTheirUsesTheirCoolDownOrBelowTheirLevel) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 20);
+    auto c = play("sha");
+    c->send(PT_ENTER_STAGE, {Field::u32(MONEY_TREE_RES_ID), Field::u32(0)});
+    EXPECT_EQ(expectHint(*c), "等级不足") << "the money tree opens at 21";
+
+    seed().level(id, 40);
+    seed().counter(id, COUNT_CTRL_MONEY_TREE, 6);
+    c->send(PT_ENTER_STAGE, {Field::u32(MONEY_TREE_RES_ID), Field::u32(0)});
+    EXPECT_EQ(expectHint(*c), "今日次数已用完");
+
+    enterDailyStage(*c, XINMO_RES_ID);
+    sendDevil(*c, 1);
+    EXPECT_EQ(resultOf(*c, ST_XINMO_RESULT), static_cast<uint32_t>(tools::world::xinmoPay(40)));
+    auto info = expectNext(*c, ST_XINMO_INFO);
+    ASSERT_TRUE(info);
+    const int32_t coolDown = info->readInt();
+    EXPECT_TRUE(coolDown == 10 || coolDown == 9) << coolDown;
+    drain(*c);
+    c->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+    c->send(PT_ENTER_STAGE, {Field::u32(XINMO_RES_ID), Field::u32(0)});
+    EXPECT_EQ(expectHint(*c), "冷却中，请稍后再来");
+    EXPECT_EQ(seed().number("SELECT value FROM role_counter WHERE role_id = ? AND counter_id = 220", id), 1)
+        << "a refused entry counts nothing";
+}
+
+// The exchange: the day's allowance by VIP level at the rising price, the level's silver each.
+TEST_F(WorldDayRewardTest, GoldBuysSilverAtTheDaysPriceUpToTheAllowance) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 30);
+    w.gold(id, 100);
+    const int64_t silver = w.silver(id);
+    auto c = play("sha");
+    const int64_t each = buy_gold_silver(propBuyGold(), 30);
+    for (int32_t price : {2, 4, 6}) {
+        c->send(PT_GOLD_TO_SILVER, {Field::i8(1)});
+        auto p = expectNext(*c, ST_GOLD_TO_SILVER);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->readInt(), price);
+        EXPECT_EQ(p->readInt(), each);
+        ASSERT_TRUE(expectNext(*c, ST_SEND_ONE_CNT_CTRL));
+        ASSERT_TRUE(expectNext(*c, ST_SET_NVAL));
+    }
+    c->send(PT_GOLD_TO_SILVER, {Field::i8(1)});
+    EXPECT_EQ(expectHint(*c), "今日点石成金次数已用完") << "three a day at VIP 0";
+    EXPECT_EQ(seed().roleValue(id, "gold"), 100 - 12);
+    EXPECT_EQ(seed().silver(id), silver + 3 * each);
+}
+
+// The sign-in: today's day of the cycle once a day; its ordinary gifts go into the money and
+// the bag; the claimed bit and the signed flag come back.
+TEST_F(WorldDayRewardTest, TheDaysSignInIsClaimedOnceWithItsGifts) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 10);
+    auto c = play("sha");
+    const int64_t gold = seed().roleValue(id, "gold"), xiuwei = seed().roleValue(id, "xiuwei");
+    c->send(PT_REPORT_DONE, {Field::i32(2)});
+    EXPECT_EQ(expectHint(*c), "不是今天的签到") << "the first login day is day 1";
+    c->send(PT_REPORT_DONE, {Field::i32(1)});
+    auto info = expectNext(*c, ST_REPORT_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readInt(), 1) << "signed today";
+    EXPECT_EQ(info->readInt(), 1) << "day 1's bit";
+    info->readInt();
+    EXPECT_EQ(info->readUint(), 1u);
+    drain(*c);
+    const KzPropReportRow* day1 = propReport().get(1);
+    ASSERT_TRUE(day1);
+    EXPECT_EQ(seed().roleValue(id, "gold"), gold + day1->Report_1.count_at(10));
+    EXPECT_EQ(seed().roleValue(id, "xiuwei"), xiuwei + day1->Report_2.count_at(10));
+    EXPECT_EQ(seed().bagCount(id, day1->Report_3.item_id), day1->Report_3.count_at(10));
+    c->send(PT_REPORT_DONE, {Field::i32(1)});
+    EXPECT_EQ(expectHint(*c), "今日已签到");
+}
+
+// The banquet: a ready host refreshes and opens one (each for its fee), one a day at VIP 0;
+// closing it pays the host's silver of its level.
+TEST_F(WorldDayRewardTest, AHostedBanquetIsOpenedForItsFeeAndPaysOnClosing) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 45);
+    w.gold(id, 30);
+    const int64_t silver = w.silver(id);
+    auto c = play("sha");
+    c->send(PT_BANQUET_INFO);
+    auto info = expectNext(*c, ST_BANQUET_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(words(*info), (std::vector<uint32_t>{0, KzDRBanquetDefine::BANQUET_STATE_READY, 1, 1}));
+
+    c->send(PT_BANQUET_REFRESH);
+    auto refreshed = expectNext(*c, ST_BANQUET_REFRESH);
+    ASSERT_TRUE(refreshed);
+    const uint32_t result = refreshed->readUint(), level = refreshed->readUint();
+    EXPECT_EQ(level, result == KzDRBanquetDefine::SUCCESS ? 2u : 1u);
+    drain(*c);
+
+    c->send(PT_BANQUET_OPEN);
+    auto opened = nextOf(*c, ST_BANQUET_OPEN);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->readUint(), KzDRBanquetDefine::BANQUET_STATE_OPEN);
+    EXPECT_EQ(opened->readString(), "沙悟净");
+    EXPECT_EQ(opened->readUint(), 180u);
+    EXPECT_EQ(opened->readUint(), level);
+    drain(*c);
+    EXPECT_EQ(seed().roleValue(id, "gold"), 10);
+    c->send(PT_BANQUET_REFRESH);
+    EXPECT_EQ(expectHint(*c), "宴会已开始");
+
+    c->send(PT_BANQUET_CLOSE);
+    auto closed = nextOf(*c, ST_BANQUET_CLOSE);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(words(*closed), (std::vector<uint32_t>{KzDRBanquetDefine::BANQUET_STATE_READY, 1, 0}));
+    EXPECT_EQ(seed().silver(id), silver + propGoldPeach().get(45)->silver(level));
+    c->send(PT_BANQUET_OPEN);
+    EXPECT_EQ(expectHint(*c), "今日宴会次数已用完");
+}
+
 // ---- fate orbs and the stores ----
 
 class WorldOrbTest : public WorldTownTest {
@@ -2639,4 +2836,204 @@ TEST_F(WorldActivityTest, GiftCodesComeFromTheDataFolderAndAreTakenOncePerRole) 
     { std::ofstream(server.data() / "gift_codes.json") << "{not json"; }
     EXPECT_EQ(cdkey(*c, "SPRING"), NET_RET_FAIL_TYPE);
     EXPECT_TRUE(answersPing());
+}
+
+// Guilds and leaderboards between two roles in play: founding, applying, approving, members,
+// contributions, positions, expelling and disbanding, with each refusal's flag; the boards
+// worked out from the stored roles and the day's five worships.
+class WorldGuildTest : public WorldGrowthTest {
+protected:
+    // The next packet of the type; others that come first (arrivals, values) are passed over.
+    std::unique_ptr<Answer> next(TestClient& c, uint16_t type) {
+        for (int i = 0; i < 50; ++i) {
+            auto p = c.receive();
+            if (!p) break;
+            if (p->getType() == type) return std::make_unique<Answer>(std::move(*p));
+        }
+        ADD_FAILURE() << protocol::name(type) << " expected, nothing came";
+        return nullptr;
+    }
+    void setOf(int64_t id, const std::string& column, int64_t value) {
+        write("UPDATE role SET " + column + " = " + std::to_string(value) + " WHERE id = " + std::to_string(id));
+    }
+    // The flag of the next ST_GUILD_STATUS of the type (others are passed over).
+    uint32_t status(TestClient& c, uint32_t type) {
+        for (int i = 0; i < 10; ++i) {
+            auto p = next(c, ST_GUILD_STATUS);
+            if (!p) break;
+            if (p->readUint() == type) return p->readUint();
+        }
+        ADD_FAILURE() << "no status of type " << type;
+        return 0;
+    }
+    // The text of the next hint.
+    std::string hint(TestClient& c) {
+        auto p = next(c, SPT_HINT_TEXT);
+        return p ? p->readString() : "";
+    }
+    uint32_t createFlag(TestClient& c, const std::string& name) {
+        c.send(PT_GUILD_CREATE, {Field::u32(0), Field::str(name), Field::str("")});
+        auto p = next(c, ST_GUILD_CREATE);
+        return p ? p->readUint() : 0;
+    }
+    // The guild id and position the client was last told (ST_SET_NVAL of codes 71 and 72).
+    std::pair<int32_t, int32_t> guildValues(TestClient& c) {
+        for (int i = 0; i < 50; ++i) {
+            auto p = next(c, ST_SET_NVAL);
+            if (!p) break;
+            p->readUint();
+            const int n = p->readUbyte();
+            std::map<uint16_t, int32_t> v;
+            for (int k = 0; k < n; ++k) {
+                const uint16_t code = p->readUshort();
+                v[code] = p->readInt();
+            }
+            if (v.count(KzAttrCode::GUILD_ID)) return {v[KzAttrCode::GUILD_ID], v[KzAttrCode::GUILD_POSITION]};
+        }
+        return {-1, -1};
+    }
+};
+
+TEST_F(WorldGuildTest, AGuildIsFoundedJoinedContributedToAndDisbanded) {
+    using namespace guild_data;
+    auto chief = join("tang", "唐僧");
+    const int64_t chiefId = role;
+    auto member = join("sha", "沙悟净", 1);
+    const int64_t memberId = role;
+    setOf(chiefId, "level", 34);
+    setOf(chiefId, "silver", GUILD_VALUE_CREATE_SILVER - 1);
+    EXPECT_EQ(createFlag(*chief, "取经团"), FLAG_LEVEL_LOW);
+    setOf(chiefId, "level", 40);
+    EXPECT_EQ(createFlag(*chief, "取经团"), FLAG_NO_SILVER);
+    EXPECT_EQ(createFlag(*chief, ""), FLAG_NAME_INVALID);
+    setOf(chiefId, "silver", GUILD_VALUE_CREATE_SILVER);
+    EXPECT_EQ(createFlag(*chief, "取经团"), SUCCESS);
+    EXPECT_EQ(guildValues(*chief).second, static_cast<int32_t>(GUILD_CHIEF));
+    setOf(memberId, "level", 35);
+    setOf(memberId, "silver", GUILD_VALUE_CREATE_SILVER);
+    EXPECT_EQ(createFlag(*member, "取经团"), FLAG_NAME_TAKEN);
+
+    // The list: one guild, the founder's.
+    member->send(PT_GUILD_LIST, {Field::u32(1), Field::u32(10)});
+    auto list = next(*member, ST_GUILD_LIST);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->readUint(), 1u);
+    EXPECT_EQ(list->readUint(), 1u);
+    EXPECT_EQ(list->readUint(), 1u);
+    const uint32_t guildId = list->readUint();
+    EXPECT_EQ(list->readUint(), 1u) << "rank";
+    EXPECT_EQ(list->readString(), "取经团");
+
+    // Applying twice, then the chief's approval.
+    member->send(PT_GUILD_APPLY, {Field::u32(guildId)});
+    EXPECT_EQ(status(*member, STATUS_APPLY), SUCCESS);
+    member->send(PT_GUILD_APPLY, {Field::u32(guildId)});
+    EXPECT_EQ(status(*member, STATUS_APPLY), FLAG_APPLIED);
+    member->send(PT_GUILD_APPLY_CONFIRM, {Field::u32(static_cast<uint32_t>(chiefId)), Field::u32(1)});
+    EXPECT_EQ(status(*member, STATUS_ACCEPTED), FLAG_NO_RIGHT) << "only an officer approves";
+    chief->send(PT_GUILD_APPLY_CONFIRM, {Field::u32(static_cast<uint32_t>(memberId)), Field::u32(1)});
+    EXPECT_EQ(status(*chief, STATUS_ACCEPTED), SUCCESS);
+    EXPECT_EQ(guildValues(*member), std::make_pair(static_cast<int32_t>(guildId), static_cast<int32_t>(GUILD_MEMBER)));
+
+    // Members: the chief first; a contribution of coins counts a point per thousand.
+    setOf(memberId, "silver", 150000);
+    member->send(PT_GUILD_ADD_CONTRIBUTION, {Field::u32(CONTRIBUTION_TYPE_SILVER), Field::u32(0), Field::u32(200000)});
+    EXPECT_EQ(status(*member, STATUS_CONTRIBUTION), FLAG_NO_SILVER);
+    member->send(PT_GUILD_ADD_CONTRIBUTION, {Field::u32(CONTRIBUTION_TYPE_SILVER), Field::u32(0), Field::u32(100000)});
+    EXPECT_EQ(status(*member, STATUS_CONTRIBUTION), SUCCESS);
+    member->send(PT_GUILD_CONTRIBUTION_LIST, {Field::u32(guildId)});
+    auto rows = next(*member, ST_GUILD_CONTRIBUTION_LIST);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->readUint(), 2u);
+    std::map<uint32_t, uint32_t> totals;
+    for (int i = 0; i < 2; ++i) {
+        const uint32_t id = rows->readUint();
+        rows->readString();
+        totals[id] = rows->readUint();
+    }
+    EXPECT_EQ(totals[static_cast<uint32_t>(memberId)], 100u);
+    chief->send(PT_GUILD_MEMBER_LIST);
+    auto members = next(*chief, ST_GUILD_MEMBER_LIST);
+    ASSERT_TRUE(members);
+    ASSERT_EQ(members->readUint(), 2u);
+    EXPECT_EQ(members->readUint(), static_cast<uint32_t>(chiefId));
+    EXPECT_EQ(members->readString(), "唐僧");
+
+    // Positions: the member cannot expel the chief; the chief promotes it and expels it.
+    member->send(PT_GUILD_KICK_MEMBER, {Field::u32(static_cast<uint32_t>(chiefId))});
+    EXPECT_EQ(status(*member, STATUS_KICK_DONE), FLAG_NO_RIGHT);
+    chief->send(PT_GUILD_CHANGE_POSITION, {Field::u32(static_cast<uint32_t>(memberId)), Field::u32(GUILD_DEPUTY_CHIEF)});
+    EXPECT_EQ(status(*chief, STATUS_POSITION), SUCCESS);
+    EXPECT_EQ(guildValues(*member).second, static_cast<int32_t>(GUILD_DEPUTY_CHIEF));
+    chief->send(PT_GUILD_EXIT_MEMBER);
+    EXPECT_EQ(status(*chief, STATUS_EXIT), FLAG_CHIEF_STAYS);
+    chief->send(PT_GUILD_KICK_MEMBER, {Field::u32(static_cast<uint32_t>(memberId))});
+    EXPECT_EQ(status(*chief, STATUS_KICK_DONE), SUCCESS);
+    EXPECT_EQ(guildValues(*member).first, 0);
+    EXPECT_EQ(status(*member, STATUS_KICKED), SUCCESS);
+
+    // Disbanding leaves no guild.
+    chief->send(PT_GUILD_DISBAND);
+    EXPECT_EQ(status(*chief, STATUS_EXIT), SUCCESS);
+    chief->send(PT_GUILD_INFO);
+    auto info = next(*chief, ST_GUILD_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readInt(), -1);
+    EXPECT_EQ(info->remaining(), 0u);
+}
+
+TEST_F(WorldGuildTest, TheBoardsFollowTheStoredRolesAndWorshipsStopAtFive) {
+    auto low = join("hong", "红孩儿");
+    const int64_t lowId = role;
+    auto high = join("niu", "牛魔王", 1);
+    const int64_t highId = role;
+    setOf(lowId, "level", 20);
+    setOf(highId, "level", 45);
+    setOf(lowId, "silver", 90000);
+    setOf(highId, "silver", 10);
+    const auto board = [&](TestClient& c, uint32_t table) {
+        c.send(PT_RANK_REQ, {Field::u32(table)});
+        std::vector<std::pair<uint32_t, uint32_t>> rows;  // id, shown value
+        auto p = next(c, ST_RANK_ANS);
+        if (!p) return std::make_pair(0u, rows);
+        EXPECT_EQ(p->readUint(), table);
+        const uint32_t own = p->readUint();
+        const uint32_t n = p->readUint();
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t id = p->readUint();
+            p->readString();
+            const uint32_t level = p->readUint();
+            p->readUint();
+            const uint32_t gold = p->readUint();
+            rows.emplace_back(id, table == 3 ? gold : level);
+        }
+        EXPECT_EQ(p->remaining(), 0u);
+        return std::make_pair(own, rows);
+    };
+    const auto [ownLevel, levels] = board(*low, 2);
+    EXPECT_EQ(ownLevel, 2u);
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(levels[0], std::make_pair(static_cast<uint32_t>(highId), 45u));
+    const auto [ownWealth, wealth] = board(*low, 3);
+    EXPECT_EQ(ownWealth, 1u);
+    EXPECT_EQ(wealth[0], std::make_pair(static_cast<uint32_t>(lowId), 90000u));
+    low->send(PT_RANK_REQ, {Field::u32(5)});
+    EXPECT_EQ(hint(*low), "排行榜不存在");
+
+    // Worships: not oneself, not an empty place, five a day, 20000 coins each.
+    low->send(PT_RANK_KISS, {Field::u32(3), Field::u32(1)});
+    EXPECT_EQ(hint(*low), "不能膜拜自己");
+    low->send(PT_RANK_KISS, {Field::u32(3), Field::u32(40)});
+    EXPECT_EQ(hint(*low), "该位置没有玩家");
+    for (uint32_t n = 1; n <= 5; ++n) {
+        low->send(PT_RANK_KISS, {Field::u32(2), Field::u32(1)});
+        auto kiss = next(*low, ST_RANK_KISS);
+        ASSERT_TRUE(kiss);
+        EXPECT_EQ(kiss->readUint(), n);
+    }
+    low->send(PT_RANK_KISS, {Field::u32(2), Field::u32(1)});
+    EXPECT_EQ(hint(*low), "今日膜拜次数已用完");
+    tools::world::Store store(server.data() / "world.sqlite", tools::world::World::schemaText());
+    EXPECT_EQ(store.number("SELECT silver FROM role WHERE id = ?", lowId), 90000 + 5 * 20000);
+    EXPECT_EQ(store.number("SELECT COUNT(*) FROM rank_worship WHERE target_id = ?", highId), 5);
 }

@@ -7,12 +7,16 @@
 #include "src/legacy/Audio/KzAudioMng.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/DayReward/KzDayRewardConfig.hpp"
+#include "src/legacy/DayReward/KzDayRewardController.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Guild/KzGuildController.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Rank/KzRankController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Skill/KzSkillController.hpp"
 #include "src/legacy/Stove/KzStoveController.hpp"
@@ -51,12 +55,27 @@ std::vector<KzUIConfig::Entry> make_entries() {
              if (auto skills = kz_skill_controller()) skills->open_view();
          }},
         {"open_destiny", "KzDestinyController", "open_destiny", owner_only("open_destiny")},
-        {"open_rank", "KzRankController", "open_view", owner_only("open_rank")},
-        {"open_guild", "KzGuildController", "syn_open_guild", owner_only("open_guild")},
+        {"open_rank", "KzRankController", "open_view",
+         [] {
+             if (auto ranks = kz_rank_controller())
+                 ranks->open_view();
+             else
+                 KzUIConfig::owner_only("open_rank")();
+         }},
+        {"open_guild", "KzGuildController", "syn_open_guild",
+         [] {
+             if (auto guild = kz_guild_controller())
+                 guild->syn_open_guild();
+             else
+                 KzUIConfig::owner_only("open_guild")();
+         }},
         // top bar
         {"open_worldmap", "KzWorldMapController", "syn_open_worldmap", [] { open_worldmap(); }},
         {"open_pkview", "KzPvpController", "open_pk_view", owner_only("open_pkview")},
-        {"do_day_reward", "KzDayRewardController", "syn_open_dayreward_view", owner_only("do_day_reward")},
+        {"do_day_reward", "KzDayRewardController", "syn_open_dayreward_view",
+         [] {
+             if (auto rewards = kz_dayreward_controller()) rewards->syn_open_dayreward_view();
+         }},
         {"open_normal_activity", "KzActivityController", "syn_open_normalactivity_view",
          [] {
              if (auto activities = kz_activity_controller()) activities->syn_open_normalactivity_view();
@@ -77,7 +96,11 @@ std::vector<KzUIConfig::Entry> make_entries() {
         {"open_daily_quest", "KzDailyQuestController", "open_daily_view", owner_only("open_daily_quest")},
         {"open_setting", "KzSettingView", "show", [] { open_setting(); }},
         // the heart-demon trial's page of the daily rewards (the experience dialog)
-        {"open_xinmo", "KzDayRewardController", "syn_open_dayreward_view", owner_only("open_xinmo")},
+        {"open_xinmo", "KzDayRewardController", "syn_open_dayreward_view",
+         [] {
+             if (auto rewards = kz_dayreward_controller())
+                 rewards->syn_open_dayreward_view(kz_dayreward_entry_index("xinmo_button_"));
+         }},
         {"open_mail", "KzMailController", "open_mail", owner_only("open_mail")},
         {"open_friend", "KzFriendController", "open_friend", owner_only("open_friend")},
         {"open_vip_view", "KzVipController", "open_vip_view", owner_only("open_vip_view")},

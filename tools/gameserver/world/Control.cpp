@@ -141,6 +141,9 @@ Switches parse(const json& doc) {
                 s.levels.push_back(LevelGrant{numberAt(g["role"], at + ".role", 1, INT64_MAX),
                                               static_cast<int>(numberAt(g["level"], at + ".level", 1, 255))});
             }
+        } else if (key == "sign_in") {
+            if (!value.is_boolean()) throw Bad{"sign_in: true or false"};
+            s.signIn = value.get<bool>();
         } else if (key == "drop_now") {
             if (!value.is_boolean()) throw Bad{"drop_now: true or false"};
             s.dropNow = value.get<bool>();

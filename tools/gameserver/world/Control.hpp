@@ -17,14 +17,17 @@
 //   ],
 //   "now": [{"type": "SPT_HINT_TEXT", "fields": [["string", "维护"]]}],
 //   "drop_now": true,
-//   "levels": [{"role": 1, "level": 31}]
+//   "levels": [{"role": 1, "level": 31}],
+//   "sign_in": true
 // }
 //
 // A rule's "answer" replaces the request's handling (nothing is stored; an empty list answers
 // nothing), "then" follows the handler's own answers, "drop" closes the link after the
 // answers; "times" (default: every time) counts the requests the rule serves. "now" is sent to
 // every link and "drop_now" closes every link once, each time the file is taken; "levels" raises
-// (or sets) a role's level once, as the world grants a level, each time the file is taken. A field is
+// (or sets) a role's level once, as the world grants a level, each time the file is taken;
+// "sign_in" makes the game start carry the role's sign-in state, as a live server's does (the
+// client then opens the sign-in on entering a town not yet signed for the day). A field is
 // [kind, value] with kind uint, int, ushort, short, ubyte, byte or string.
 #include <cstdint>
 #include <filesystem>
@@ -64,6 +67,7 @@ struct Switches {
     std::vector<korin::Packet> now;
     bool dropNow = false;
     std::vector<LevelGrant> levels;
+    bool signIn = false;
 };
 
 // Parses a control document; the error names the key that is wrong.

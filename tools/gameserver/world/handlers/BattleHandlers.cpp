@@ -246,6 +246,8 @@ std::string digestOf(const std::string& text, const std::string& key) {
 void onStagePass(Context& cx, Request& rq) {
     const uint32_t sceneId = rq.u32();
     const std::string stageDigest = rq.str();
+    // The daily-rewards stages send their own result forms.
+    if (dayRewardStagePass(cx, rq, sceneId, stageDigest)) return;
     const uint32_t hpRate = rq.u32();
     const uint32_t combos = rq.u32();
     const uint32_t seconds = rq.u32();
@@ -410,6 +412,7 @@ void onEnterStage(Context& cx, Request& rq) {
         cx.send(std::move(refusal));
         return;
     }
+    dayRewardStageEntry(cx, role, stageId);
     StageEntry entry = stages::find(cx.store(), role.id, stageId).value_or(StageEntry{stageId, 0, 0, 0, 0});
     entry.lastEnter = Context::now();
     entry.times += 1;

@@ -3,9 +3,10 @@
 namespace tools::world {
 
 std::vector<HandlerSet> allHandlerSets() {
-    return {loginHandlers(),  worldHandlers(),  battleHandlers(),     companionHandlers(), questHandlers(),
-            growthHandlers(), skillHandlers(),  rewardHandlers(),     shopHandlers(),      shopSaleHandlers(),
-            vipHandlers(),    socialHandlers(), guildHandlers(),      dailyHandlers()};
+    return {loginHandlers(),  worldHandlers(),  battleHandlers(),    companionHandlers(), questHandlers(),
+            growthHandlers(), skillHandlers(),  rewardHandlers(),    shopHandlers(),      shopSaleHandlers(),
+            vipHandlers(),    dayRewardHandlers(), socialHandlers(), guildHandlers(),     rankHandlers(),
+            dailyHandlers()};
 }
 
 }  // namespace tools::world
