@@ -152,10 +152,6 @@ public:
                 static_cast<int64_t>(period), started);
         });
     }
-    // A counter of the role's day (uses so far today).
-    void counter(int64_t role, uint32_t id, int64_t value) {
-        write([&] { tools::world::counters::set(store_, role, id, value, tools::world::Context::now()); });
-    }
     // One number of the stored state, the query taking the role id; -1 for none.
     int64_t number(const std::string& sql, int64_t role) { return store_.number(sql, role).value_or(-1); }
     void stage(int64_t role, int64_t stage, int64_t rank) {
