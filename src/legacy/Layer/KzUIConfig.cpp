@@ -13,6 +13,7 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
+#include "src/legacy/Destiny/KzDestinyController.hpp"
 #include "src/legacy/Skill/KzSkillController.hpp"
 #include "src/legacy/Stove/KzStoveController.hpp"
 #include "src/legacy/SysSetting/KzSettingView.hpp"
@@ -49,7 +50,10 @@ std::vector<KzUIConfig::Entry> make_entries() {
          [] {
              if (auto skills = kz_skill_controller()) skills->open_view();
          }},
-        {"open_destiny", "KzDestinyController", "open_destiny", owner_only("open_destiny")},
+        {"open_destiny", "KzDestinyController", "open_destiny",
+         [] {
+             if (auto destiny = kz_destiny_controller()) destiny->open_destiny();
+         }},
         {"open_rank", "KzRankController", "open_view", owner_only("open_rank")},
         {"open_guild", "KzGuildController", "syn_open_guild", owner_only("open_guild")},
         // top bar

@@ -289,6 +289,12 @@ const std::vector<std::string>& expected_loaded() {
         "Skill/KzSkillController",
         "Shop/KzShopMng",
         "Shop/KzShopController",
+        "Destiny/KzDestiny",
+        "Destiny/KzDestinyVo",
+        "Destiny/KzDestinyMng",
+        "Destiny/KzDestinyController",
+        "Destiny/KzDestinyShopView",
+        "Destiny/KzDestinyView",
     };
     return list;
 }

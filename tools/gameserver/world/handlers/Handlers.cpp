@@ -4,7 +4,7 @@ namespace tools::world {
 
 std::vector<HandlerSet> allHandlerSets() {
     return {loginHandlers(), worldHandlers(),  battleHandlers(), companionHandlers(), questHandlers(), growthHandlers(),
-            skillHandlers(), rewardHandlers(), shopHandlers(), socialHandlers(), guildHandlers(), dailyHandlers()};
+            skillHandlers(), destinyHandlers(), rewardHandlers(), shopHandlers(), socialHandlers(), guildHandlers(), dailyHandlers()};
 }
 
 }  // namespace tools::world

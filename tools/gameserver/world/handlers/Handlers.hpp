@@ -17,6 +17,7 @@ HandlerSet companionHandlers();  // hired companions
 HandlerSet questHandlers();   // quests, daily quests, sweeps, practice
 HandlerSet growthHandlers();  // bag, equipment, forge, costumes
 HandlerSet skillHandlers();   // skills
+HandlerSet destinyHandlers(); // fate orbs
 HandlerSet rewardHandlers();  // daily rewards, VIP
 HandlerSet shopHandlers();    // stores, selling, buy-back
 HandlerSet socialHandlers();  // chat, friends, mail, teams
