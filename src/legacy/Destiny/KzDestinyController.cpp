@@ -246,10 +246,10 @@ void KzDestinyController::on_destiny_move(korin::Packet& packet) {
     }
     const int64_t partner = move_partner_id_;
     // The remembered move's source and destination, each in the bag or in the orbit.
-    const bool src_bag = move_type_ == KzDestinyMng::DESTINY_BAG_TO_BAG ||
-                         move_type_ == KzDestinyMng::DESTINY_BAG_TO_EQUIP;
-    const bool dst_bag = move_type_ == KzDestinyMng::DESTINY_BAG_TO_BAG ||
-                         move_type_ == KzDestinyMng::DESTINY_EQUIP_TO_BAG;
+    const bool src_bag =
+        move_type_ == KzDestinyMng::DESTINY_BAG_TO_BAG || move_type_ == KzDestinyMng::DESTINY_BAG_TO_EQUIP;
+    const bool dst_bag =
+        move_type_ == KzDestinyMng::DESTINY_BAG_TO_BAG || move_type_ == KzDestinyMng::DESTINY_EQUIP_TO_BAG;
     auto clear = [&](bool bag, int index) {
         if (bag) {
             mng->del_destiny_bag_by_index(index);
@@ -364,16 +364,16 @@ void KzDestinyController::create_luckystar_cooldown(int64_t seconds) {
 namespace {
 const bool filed = [] {
     using C = KzDestinyController;
-    KzSession::file_member<C>(C::MEMBER, KzPacketMethodTable<C>()
-                                             .on("on_destiny_info", &C::on_destiny_info)
-                                             .on("on_destiny_equip_info", &C::on_destiny_equip_info)
-                                             .on("on_destiny_gaze_star", &C::on_destiny_gaze_star)
-                                             .on("on_destiny_gaze_star_result_new",
-                                                 &C::on_destiny_gaze_star_result_new)
-                                             .on("on_destiny_onekey_gaze_end", &C::on_destiny_onekey_gaze_end)
-                                             .on("on_destiny_move", &C::on_destiny_move)
-                                             .on("on_destiny_onekey_merge", &C::on_destiny_onekey_merge)
-                                             .on("on_destiny_gold_stage", &C::on_destiny_gold_stage));
+    KzSession::file_member<C>(C::MEMBER,
+                              KzPacketMethodTable<C>()
+                                  .on("on_destiny_info", &C::on_destiny_info)
+                                  .on("on_destiny_equip_info", &C::on_destiny_equip_info)
+                                  .on("on_destiny_gaze_star", &C::on_destiny_gaze_star)
+                                  .on("on_destiny_gaze_star_result_new", &C::on_destiny_gaze_star_result_new)
+                                  .on("on_destiny_onekey_gaze_end", &C::on_destiny_onekey_gaze_end)
+                                  .on("on_destiny_move", &C::on_destiny_move)
+                                  .on("on_destiny_onekey_merge", &C::on_destiny_onekey_merge)
+                                  .on("on_destiny_gold_stage", &C::on_destiny_gold_stage));
     return true;
 }();
 const KzModuleRegistrar reg("legacy.Destiny.KzDestinyController", [] { return std::any{}; });

@@ -112,8 +112,8 @@ void KzDestinyShopView::config_view() {
     add_child(buy_times_, 5);
 
     auto button = [&](const char* text, double x, const char* node, std::function<void()> action) {
-        auto b = std::make_shared<KzButton>("plist", "frameui_normalbutton", std::move(action), TOUCH_LAYER_VIEW - 1,
-                                            std::string(text), 24.0);
+        auto b = std::make_shared<KzButton>("plist", "frameui_normalbutton", std::move(action),
+                                            TOUCH_LAYER_VIEW - 1, std::string(text), 24.0);
         b->set_position(x, bottom + 45 * g_res);
         if (b->core()) b->core()->setName(node);
         add_child(b, 20);
@@ -148,8 +148,10 @@ void KzDestinyShopView::config_goods(const std::string& tab) {
 void KzDestinyShopView::update_items(const KzGoodsList* list) {
     if (load_delay_) load_delay_->stop();
     float_select_ready_ = false;
+    // The loader stays until the next build or the close: it must not be destroyed from inside
+    // its own last frame.
     load_delay_ = std::make_unique<KzLoadDelay>(
-        [this, list](KzLoadDelay& loader) { return build_items(loader, list); }, [this] { load_delay_.reset(); });
+        [this, list](KzLoadDelay& loader) { return build_items(loader, list); });
 }
 
 KzLoadDelay::Body KzDestinyShopView::build_items(KzLoadDelay& loader, const KzGoodsList* list) {
@@ -157,9 +159,10 @@ KzLoadDelay::Body KzDestinyShopView::build_items(KzLoadDelay& loader, const KzGo
     if (mask_layer_) mask_layer_->remove_from_parent();
     cells_.clear();
     select_bg_.reset();
-    mask_layer_ = std::make_shared<KzLayerMask>(kListWidth * g_res, kListHeight * g_res, LegacyColor{0, 0, 0, 0},
-                                                TOUCH_LAYER_VIEW);
-    mask_layer_->set_position(g_pos_center.x - width_ / 2 + 30 * g_res, g_pos_center.y - height_ / 2 + 30 * g_res);
+    mask_layer_ = std::make_shared<KzLayerMask>(kListWidth * g_res, kListHeight * g_res,
+                                                LegacyColor{0, 0, 0, 0}, TOUCH_LAYER_VIEW);
+    mask_layer_->set_position(g_pos_center.x - width_ / 2 + 30 * g_res,
+                              g_pos_center.y - height_ / 2 + 30 * g_res);
     if (mask_layer_->core()) mask_layer_->core()->setName("destiny_shop_list");
     add_child(mask_layer_, 10);
 
@@ -180,9 +183,9 @@ KzLoadDelay::Body KzDestinyShopView::build_items(KzLoadDelay& loader, const KzGo
         }
         const int row = placed / 2, column = placed % 2;
         cell->set_anchor_point(0.5, 0.5);
-        cell->set_position(kColumnGap * g_res + cell_width / 2 + column * (cell_width + kColumnGap * g_res),
-                           kListHeight * g_res - kRowGap * g_res - cell_height / 2 -
-                               row * (cell_height + kRowGap * g_res));
+        cell->set_position(
+            kColumnGap * g_res + cell_width / 2 + column * (cell_width + kColumnGap * g_res),
+            kListHeight * g_res - kRowGap * g_res - cell_height / 2 - row * (cell_height + kRowGap * g_res));
         if (cell->core()) cell->core()->setName("destiny_good_" + std::to_string(index));
         mask_layer_->add_layer_object(cell);
         mask_layer_->add_array_object(cell);
@@ -190,7 +193,8 @@ KzLoadDelay::Body KzDestinyShopView::build_items(KzLoadDelay& loader, const KzGo
         ++placed;
     }
     const int rows = (placed + 1) / 2;
-    mask_layer_->set_move_type(true, MOVE_ORIENT_VERT, BENCH_MARK_TOP, rows * (cell_height + kRowGap * g_res) + kRowGap * g_res);
+    mask_layer_->set_move_type(true, MOVE_ORIENT_VERT, BENCH_MARK_TOP,
+                               rows * (cell_height + kRowGap * g_res) + kRowGap * g_res);
     select_bg_ = std::make_shared<KzSprite>();
     select_bg_->set_sprite_from_frame_name("frameui_goods_selected");
     select_bg_->set_visible(false);
@@ -262,7 +266,8 @@ void KzDestinyShopView::buy() {
         KzAlert::create("请选择要购买的商品！");
         return;
     }
-    if (auto shop = kz_shop_controller()) shop->send_store_buy(KzShopMng::S_DESTINY, *selected_item_->itemVo_->good_id_);
+    if (auto shop = kz_shop_controller())
+        shop->send_store_buy(KzShopMng::S_DESTINY, *selected_item_->itemVo_->good_id_);
 }
 
 void KzDestinyShopView::close_by_button() {

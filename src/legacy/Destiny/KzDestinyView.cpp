@@ -64,8 +64,9 @@ void run_action_fly_in(const std::shared_ptr<KzNode>& sprite, const LegacyPoint&
     if (!sprite) return;
     std::weak_ptr<KzNode> weak = sprite;
     sprite->run_action(engine::Sequence::create(
-        {engine::Spawn::create({engine::MoveTo::create(0.3, point.x, point.y),
-                                engine::Sequence::create({engine::FadeIn::create(0.2), engine::FadeOut::create(0.1)})}),
+        {engine::Spawn::create(
+             {engine::MoveTo::create(0.3, point.x, point.y),
+              engine::Sequence::create({engine::FadeIn::create(0.2), engine::FadeOut::create(0.1)})}),
          engine::CallFunction::create([weak] {
              if (auto s = weak.lock()) s->remove_from_parent();
          })}));
@@ -424,7 +425,8 @@ void KzDestinyView::add_destiny(ButtonList& buttons, const std::shared_ptr<KzDes
     if (sprite->core()) sprite->core()->setName("destiny_orb_" + std::to_string(index));
     get_batch_node()->add_child(sprite);
     auto before = buttons.find(index);
-    if (before != buttons.end() && before->second && before->second != sprite) before->second->remove_from_parent();
+    if (before != buttons.end() && before->second && before->second != sprite)
+        before->second->remove_from_parent();
     buttons[index] = sprite;
 }
 
@@ -480,7 +482,8 @@ void KzDestinyView::show_model() {
     auto mng = kz_destiny_mng();
     if (!mng) return;
     update_all(bag_button_list_, mng->destiny_bag_list_, bag_gz_list_);
-    if (const auto* orbit = mng->orbit_of(current_partner_id_)) update_all(equip_button_list_, *orbit, equip_gz_list_);
+    if (const auto* orbit = mng->orbit_of(current_partner_id_))
+        update_all(equip_button_list_, *orbit, equip_gz_list_);
 }
 
 // ---- the drop rules ----
@@ -499,9 +502,14 @@ bool KzDestinyView::check_equip(const KzDestinyVo& dragged) {
 
 bool KzDestinyView::check_can_merge(const KzDestinyVo& dragged, const KzDestinyVo& target) {
     switch (dragged.can_merge(target)) {
-        case -2: refuse("等级已达到最高级"); return false;
-        case -1: refuse("不能合并"); return false;
-        default: return true;
+        case -2:
+            refuse("等级已达到最高级");
+            return false;
+        case -1:
+            refuse("不能合并");
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -595,7 +603,8 @@ void KzDestinyView::send_move(int dst_list, int dst_index) {
     if (src_type_ == FROM_BAG)
         type = dst_list == FROM_BAG ? KzDestinyMng::DESTINY_BAG_TO_BAG : KzDestinyMng::DESTINY_BAG_TO_EQUIP;
     else
-        type = dst_list == FROM_BAG ? KzDestinyMng::DESTINY_EQUIP_TO_BAG : KzDestinyMng::DESTINY_EQUIP_TO_EQUIP;
+        type =
+            dst_list == FROM_BAG ? KzDestinyMng::DESTINY_EQUIP_TO_BAG : KzDestinyMng::DESTINY_EQUIP_TO_EQUIP;
     const int64_t partner = type == KzDestinyMng::DESTINY_BAG_TO_BAG ? 0 : current_partner_id_;
     c->send_destiny_move(type, src_index_, dst_index, partner);
 }

@@ -50,7 +50,8 @@ public:
     // Whether the orbit slot is closed at the main partner's level now.
     bool is_ban(int slot) const;
 
-    void update_all(ButtonList& buttons, const std::map<int, KzDestinyVoPtr>& records, const PlaceList& places);
+    void update_all(ButtonList& buttons, const std::map<int, KzDestinyVoPtr>& records,
+                    const PlaceList& places);
     void add_destiny(ButtonList& buttons, const std::shared_ptr<KzDestiny>& sprite, int index,
                      const PlaceList& places);
     void del_destiny(ButtonList& buttons, int index);

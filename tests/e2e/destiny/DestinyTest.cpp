@@ -65,7 +65,8 @@ std::shared_ptr<KzAlert> open_alert() {
     auto layers = kz_layer_mng();
     if (!layers || !layers->layer_top_) return nullptr;
     for (const auto& [raw, child] : layers->layer_top_->children())
-        if (auto alert = std::dynamic_pointer_cast<KzAlert>(child); alert && !alert->is_removed()) return alert;
+        if (auto alert = std::dynamic_pointer_cast<KzAlert>(child); alert && !alert->is_removed())
+            return alert;
     return nullptr;
 }
 
@@ -131,8 +132,9 @@ TEST_F(Destiny, TheChartGazesMergesEquipsAndBuysOnTheServer) {
     ASSERT_TRUE(view->gaze_buttons_.at(1)->get_enable());
     client.tapAt(on_screen(*view->gaze_buttons_.at(1)));
     ASSERT_TRUE(client.runUntil([&] { return stored().silver(own_) == 195000; }, "the gaze paid"));
-    ASSERT_TRUE(client.runUntil(
-        [&] { return mng->destiny_bag_list_.size() == 4 || mng->destiny_fragment_ > 100; }, "the gaze's result"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return mng->destiny_bag_list_.size() == 4 || mng->destiny_fragment_ > 100; },
+                        "the gaze's result"));
     const int64_t bag_after_gaze = stored().orbCount(own_, BAG);
 
     // Merge: the experience orb of cell 2 dragged onto 初.太阳 in cell 1.
@@ -147,7 +149,8 @@ TEST_F(Destiny, TheChartGazesMergesEquipsAndBuysOnTheServer) {
     ASSERT_TRUE(client.runUntil(
         [&] {
             auto it = mng->destiny_bag_list_.find(1);
-            return !mng->destiny_bag_list_.count(2) && it != mng->destiny_bag_list_.end() && it->second->exp_ == 110;
+            return !mng->destiny_bag_list_.count(2) && it != mng->destiny_bag_list_.end() &&
+                   it->second->exp_ == 110;
         },
         "the merged orb in cell 1"));
     EXPECT_EQ(stored().orbCount(own_, BAG), bag_after_gaze - 1);
@@ -167,18 +170,21 @@ TEST_F(Destiny, TheChartGazesMergesEquipsAndBuysOnTheServer) {
     // The star-stone shop: goods 61 (初.太阳 for 25 star stones).
     client.tapAt(on_screen(*view->shop_btn_));
     ASSERT_TRUE(client.runUntil(
-        [&] { return view->destiny_shop_view_ && view->destiny_shop_view_->cells_.size() == 10; }, "the shop"));
+        [&] { return view->destiny_shop_view_ && view->destiny_shop_view_->cells_.size() == 10; },
+        "the shop"));
     auto shop = view->destiny_shop_view_;
     const int64_t stones = stored().fragments(own_);
     EXPECT_EQ(text_of(shop->destiny_fragment_ttf_), "星石：" + std::to_string(stones));
     client.tapAt(on_screen(*shop->cells_.at(0)));
-    ASSERT_TRUE(client.runUntil([&] { return shop->selected_item_ == shop->cells_.at(0); }, "the good chosen"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return shop->selected_item_ == shop->cells_.at(0); }, "the good chosen"));
     EXPECT_EQ(text_of(shop->item_name_label_), "初.太阳");
     const int64_t bag_before = stored().orbCount(own_, BAG);
     ASSERT_TRUE(client.tap("destiny_shop_buy"));
     ASSERT_TRUE(client.runUntil([&] { return stored().fragments(own_) == stones - 25; }, "the purchase"));
     EXPECT_EQ(stored().orbCount(own_, BAG), bag_before + 1);
-    ASSERT_TRUE(client.runUntil([&] { return mng->destiny_fragment_ == stones - 25; }, "the new star stones"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return mng->destiny_fragment_ == stones - 25; }, "the new star stones"));
     client.runFor(0.5);
     ASSERT_TRUE(client.screenshot("destiny-shop"));
 

@@ -90,8 +90,7 @@ class Destiny : public GrowthTest {
 protected:
     void SetUp() override {
         GrowthTest::SetUp();
-        KzSession::make_members(
-            {"KzDestinyMng", "KzDestinyController", "KzShopMng", "KzShopController"});
+        KzSession::make_members({"KzDestinyMng", "KzDestinyController", "KzShopMng", "KzShopController"});
         mng = kz_destiny_mng();
         destiny = kz_destiny_controller();
         ASSERT_TRUE(mng && destiny);
@@ -126,12 +125,13 @@ protected:
         });
     }
     void gazed(int stage, int id, int index) {
-        deliver(*destiny, &KzDestinyController::on_destiny_gaze_star, ST_DESTINY_GAZE_STAR, [&](korin::Packet& p) {
-            p.writeUbyte(1);
-            p.writeUbyte(static_cast<uint8_t>(stage));
-            p.writeUint(static_cast<uint32_t>(id));
-            p.writeUint(static_cast<uint32_t>(index));
-        });
+        deliver(*destiny, &KzDestinyController::on_destiny_gaze_star, ST_DESTINY_GAZE_STAR,
+                [&](korin::Packet& p) {
+                    p.writeUbyte(1);
+                    p.writeUbyte(static_cast<uint8_t>(stage));
+                    p.writeUint(static_cast<uint32_t>(id));
+                    p.writeUint(static_cast<uint32_t>(index));
+                });
     }
     static void write_block(korin::Packet& p, const KzDestinyVo& o) {
         p.writeUint(static_cast<uint32_t>(o.index_));
@@ -167,7 +167,8 @@ protected:
         auto layers = kz_layer_mng();
         if (!layers || !layers->layer_top_) return nullptr;
         for (const auto& [raw, child] : layers->layer_top_->children())
-            if (auto alert = std::dynamic_pointer_cast<KzAlert>(child); alert && !alert->is_removed()) return alert;
+            if (auto alert = std::dynamic_pointer_cast<KzAlert>(child); alert && !alert->is_removed())
+                return alert;
         return nullptr;
     }
 
@@ -176,7 +177,8 @@ protected:
 };
 
 TEST_F(Destiny, TheBagHoldsFifteenCellsAndOrbitsOnlyKnownPartners) {
-    for (int cell = 1; cell <= 15; ++cell) EXPECT_EQ(mng->add_to_destiny_bag(orb("II_DI_01", cell)), 1) << cell;
+    for (int cell = 1; cell <= 15; ++cell)
+        EXPECT_EQ(mng->add_to_destiny_bag(orb("II_DI_01", cell)), 1) << cell;
     for (int cell : {-1, 0, 16}) EXPECT_EQ(mng->add_to_destiny_bag(orb("II_DI_01", cell)), 0) << cell;
     EXPECT_EQ(mng->add_to_destiny_bag(orb("II_DI_52", 3)), 0) << "the star stone has no orb row";
     EXPECT_EQ(mng->destiny_bag_list_.size(), 15u);
@@ -229,10 +231,11 @@ TEST_F(Destiny, ServerMessagesFillTheModel) {
     deliver(*destiny, &KzDestinyController::on_destiny_onekey_merge, ST_DESTINY_ONEKEY_MERGE,
             [](korin::Packet& p) { p.writeUbyte(0); });
     EXPECT_EQ(mng->destiny_bag_list_.size(), 3u);
-    deliver(*destiny, &KzDestinyController::on_destiny_onekey_merge, ST_DESTINY_ONEKEY_MERGE, [](korin::Packet& p) {
-        p.writeUbyte(1);
-        write_block(p, *orb("II_DI_01", 1, 2, 30));
-    });
+    deliver(*destiny, &KzDestinyController::on_destiny_onekey_merge, ST_DESTINY_ONEKEY_MERGE,
+            [](korin::Packet& p) {
+                p.writeUbyte(1);
+                write_block(p, *orb("II_DI_01", 1, 2, 30));
+            });
     ASSERT_EQ(mng->destiny_bag_list_.size(), 1u);
     EXPECT_EQ(mng->destiny_bag_list_.at(1)->level_, 2);
 }
@@ -278,16 +281,17 @@ TEST_F(Destiny, GazeButtonsFollowTheStage) {
 
 TEST_F(Destiny, AOneKeyGazeIsReplayedOneResultEveryTick) {
     auto view = chart(60, {}, {});
-    deliver(*destiny, &KzDestinyController::on_destiny_gaze_star_result_new, ST_DESTINY_ONEKEY_GAZESTAR_NEW,
-            [](korin::Packet& p) {
-                p.writeUbyte(3);
-                for (const auto& [stage, id, index] : std::vector<std::tuple<int, int, int>>{
-                         {2, orb_id("II_DI_01"), 1}, {3, orb_id("II_DI_52"), 90}, {1, orb_id("II_DI_02"), 2}}) {
-                    p.writeUbyte(static_cast<uint8_t>(stage));
-                    p.writeUint(static_cast<uint32_t>(id));
-                    p.writeUint(static_cast<uint32_t>(index));
-                }
-            });
+    deliver(
+        *destiny, &KzDestinyController::on_destiny_gaze_star_result_new, ST_DESTINY_ONEKEY_GAZESTAR_NEW,
+        [](korin::Packet& p) {
+            p.writeUbyte(3);
+            for (const auto& [stage, id, index] : std::vector<std::tuple<int, int, int>>{
+                     {2, orb_id("II_DI_01"), 1}, {3, orb_id("II_DI_52"), 90}, {1, orb_id("II_DI_02"), 2}}) {
+                p.writeUbyte(static_cast<uint8_t>(stage));
+                p.writeUint(static_cast<uint32_t>(id));
+                p.writeUint(static_cast<uint32_t>(index));
+            }
+        });
     EXPECT_EQ(mng->destiny_bag_list_.size(), 2u) << "the model holds every result at once";
     EXPECT_EQ(mng->destiny_fragment_, 90);
     EXPECT_TRUE(view->onekey_gazing_flag_);

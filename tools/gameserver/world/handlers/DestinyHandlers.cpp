@@ -49,7 +49,7 @@ korin::Packet orbitPacket(Store& store, int64_t role, uint32_t partner) {
     korin::Packet p(ST_DESTINY_EQUIP_INFO);
     p.writeUint(partner);
     const auto orbit = partner == static_cast<uint32_t>(role) ? destiny::list(store, role, destiny::kOrbit)
-                                                               : std::vector<Orb>{};
+                                                              : std::vector<Orb>{};
     p.writeUint(static_cast<uint32_t>(orbit.size()));
     for (const Orb& orb : orbit) destiny::writeBlock(p, orb);
     return p;
@@ -171,7 +171,8 @@ void onMove(Context& cx, Request& rq) {
     if ((from == destiny::kOrbit || to == destiny::kOrbit) && partner != static_cast<uint32_t>(role.id))
         cx.refuse("伙伴不存在");
     auto inRange = [](int container, int index) {
-        return index >= 1 && index <= (container == destiny::kBag ? destiny::kBagCells : destiny::kOrbitSlots);
+        return index >= 1 &&
+               index <= (container == destiny::kBag ? destiny::kBagCells : destiny::kOrbitSlots);
     };
     if (!inRange(from, src) || !inRange(to, dst) || (from == to && src == dst)) cx.refuse("位置错误");
     if (to == destiny::kOrbit && dst > destiny::openSlots(role.level)) cx.refuse("星魂位未开启");
