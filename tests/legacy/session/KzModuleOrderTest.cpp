@@ -218,6 +218,8 @@ const std::vector<std::string>& expected_loaded() {
         "GameChat/KzDelayMsgController",
         "GameChat/KzRollAnnountView",
         "GameChat/KzChatView",
+        "Activity/KzActivityController",
+        "Activity/KzNorMalActivityView",
         "Layer/KzLayerMap",
         "Layer/KzLayerUI",
         "Layer/KzUIConfig",
