@@ -297,6 +297,11 @@ const std::vector<std::string>& expected_loaded() {
         "Destiny/KzDestinyController",
         "Destiny/KzDestinyShopView",
         "Destiny/KzDestinyView",
+        "Rank/KzRankModel",
+        "Rank/KzRankView",
+        "Rank/KzRankController",
+        "Guild/KzGuildController",
+        "Guild/KzGuildListView",
     };
     return list;
 }

@@ -21,7 +21,8 @@ HandlerSet destinyHandlers(); // fate orbs
 HandlerSet rewardHandlers();  // daily rewards, VIP
 HandlerSet shopHandlers();    // stores, selling, buy-back
 HandlerSet socialHandlers();  // chat, friends, mail, teams
-HandlerSet guildHandlers();   // guild and rankings
+HandlerSet guildHandlers();   // guilds
+HandlerSet rankHandlers();    // leaderboards and worships
 HandlerSet dailyHandlers();   // activities, escort, arena, PvP
 
 std::vector<HandlerSet> allHandlerSets();
