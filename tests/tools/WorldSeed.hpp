@@ -180,6 +180,12 @@ public:
                 static_cast<int64_t>(level), static_cast<int64_t>(exp));
         });
     }
+    void removeOrb(int64_t role, int container, int cell) {
+        write([&] {
+            store_.exec("DELETE FROM role_destiny WHERE role_id = ? AND container = ? AND cell = ?", role,
+                        static_cast<int64_t>(container), static_cast<int64_t>(cell));
+        });
+    }
     void gazing(int64_t role, int stage, int64_t fragments) {
         write([&] {
             store_.exec(

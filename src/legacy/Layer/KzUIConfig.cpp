@@ -18,6 +18,7 @@
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Rank/KzRankController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
+#include "src/legacy/Destiny/KzDestinyController.hpp"
 #include "src/legacy/Skill/KzSkillController.hpp"
 #include "src/legacy/Stove/KzStoveController.hpp"
 #include "src/legacy/SysSetting/KzSettingView.hpp"
@@ -54,7 +55,10 @@ std::vector<KzUIConfig::Entry> make_entries() {
          [] {
              if (auto skills = kz_skill_controller()) skills->open_view();
          }},
-        {"open_destiny", "KzDestinyController", "open_destiny", owner_only("open_destiny")},
+        {"open_destiny", "KzDestinyController", "open_destiny",
+         [] {
+             if (auto destiny = kz_destiny_controller()) destiny->open_destiny();
+         }},
         {"open_rank", "KzRankController", "open_view",
          [] {
              if (auto ranks = kz_rank_controller())

@@ -4,11 +4,11 @@
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
-#include "src/legacy/Update/KzDownLayer.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Update/KzDownLayer.hpp"
 
 namespace e2e {
 
@@ -33,6 +33,24 @@ namespace e2e {
     auto r = logIn(client, webRoot, account, arguments);
     if (r) r = client.runUntil([&] { return inTown(town); }, "town " + std::to_string(town), 20);
     return r;
+}
+
+::testing::AssertionResult takeLaterPackage(GameClient& client) {
+    static const char* const question = "需要下载后续包才能进入游戏";
+    if (!client.runUntil([&] { return client.findCaption(question) != nullptr; }, "the download question", 20))
+        return ::testing::AssertionFailure() << "no download question";
+    if (auto tapped = client.tapCaption("下载"); !tapped) return tapped;
+    if (!client.runUntil(
+            [&] {
+                auto layers = kz_layer_mng();
+                if (!layers || !layers->layer_top_) return false;
+                for (const auto& [raw, child] : layers->layer_top_->children())
+                    if (dynamic_cast<KzDownLayer*>(raw)) return false;
+                return client.findCaption(question) == nullptr;
+            },
+            "the later package", 30))
+        return ::testing::AssertionFailure() << "the later package was not installed";
+    return ::testing::AssertionSuccess();
 }
 
 bool inTown(int town) {

@@ -28,6 +28,10 @@ namespace e2e {
                                      const std::string& account, int town,
                                      const std::vector<std::string>& arguments = {});
 
+// A role at or above the later resource package's level is asked to download it on entering
+// the town: the player takes the download, and the call returns once it is installed.
+::testing::AssertionResult takeLaterPackage(GameClient& client);
+
 // True once the town scene of that id shows the own figure and takes input.
 bool inTown(int town);
 // The own figure on the town map.

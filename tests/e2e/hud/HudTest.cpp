@@ -38,6 +38,8 @@
 #include "src/legacy/Rank/KzRankView.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Destiny/KzDestinyController.hpp"
+#include "src/legacy/Destiny/KzDestinyView.hpp"
 #include "src/legacy/Skill/KzSkillController.hpp"
 #include "src/legacy/Tips/KzBagTips.hpp"
 #include "src/legacy/Tips/KzPartnerTips.hpp"
@@ -177,7 +179,6 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
         const char* line;
     };
     const Case owned[] = {
-        {ui->bottom_ui_button_.get(), "guanxing", "open_destiny: KzDestinyController:open_destiny"},
         {ui->top_ui_button_.get(), "pkmodule", "open_pkview: KzPvpController:open_pk_view"},
         {ui->right_ui_button_.get(), "interaction",
          "open_interaction_view: KzInteractionController:open_view"},
@@ -200,6 +201,11 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
     ASSERT_TRUE(client.runUntil([] { return kz_skill_controller() && kz_skill_controller()->view_; },
                                 "the skill window"));
     kz_skill_controller()->close_view();
+    // So does the star chart.
+    tap_button(*ui->bottom_ui_button_->button("guanxing"));
+    ASSERT_TRUE(client.runUntil([] { return kz_destiny_controller() && kz_destiny_controller()->destiny_view_; },
+                                "the star chart"));
+    kz_destiny_controller()->destiny_view_->close();
     // Both rows of the key "figure" stand; the key holds the companions' button.
     int figure_rows = 0;
     for (const auto& row : g_bottom_ui_systems()) figure_rows += row.open_data == "figure";

@@ -4,8 +4,9 @@ namespace tools::world {
 
 std::vector<HandlerSet> allHandlerSets() {
     return {loginHandlers(),  worldHandlers(),  battleHandlers(),    companionHandlers(), questHandlers(),
-            growthHandlers(), skillHandlers(),  rewardHandlers(),    shopHandlers(),      shopSaleHandlers(),
-            vipHandlers(),    dayRewardHandlers(), socialHandlers(), guildHandlers(),     rankHandlers(),
+            growthHandlers(), skillHandlers(),  destinyHandlers(),   rewardHandlers(),    shopHandlers(),
+            shopSaleHandlers(), vipHandlers(),  dayRewardHandlers(), socialHandlers(),    guildHandlers(),
+            rankHandlers(),
             dailyHandlers()};
 }
 

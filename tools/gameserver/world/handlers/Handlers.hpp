@@ -17,6 +17,7 @@ HandlerSet companionHandlers();  // hired companions
 HandlerSet questHandlers();   // quests, daily quests, sweeps, practice
 HandlerSet growthHandlers();  // bag, equipment, forge, costumes
 HandlerSet skillHandlers();   // skills
+HandlerSet destinyHandlers(); // fate orbs
 HandlerSet rewardHandlers();  // rewards without a set of their own
 HandlerSet shopHandlers();    // stores
 HandlerSet shopSaleHandlers();  // selling to the shop, buy-back
