@@ -103,6 +103,10 @@ public:
     void gold(int64_t role, int64_t gold) {
         write([&] { store_.exec("UPDATE role SET gold = ? WHERE id = ?", gold, role); });
     }
+    // The role's vouchers (bound gold).
+    void bindGold(int64_t role, int64_t amount) {
+        write([&] { store_.exec("UPDATE role SET bind_gold = ? WHERE id = ?", amount, role); });
+    }
     // Today's daily quest of the role: finished today, the current kind and its status.
     void daily(int64_t role, int finishNum, int kind, int status) {
         write([&] {

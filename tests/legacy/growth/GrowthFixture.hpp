@@ -65,7 +65,8 @@ inline const std::vector<uint16_t>& GROWTH_TYPES() {
                                              PT_DESTINY_MOVE,
                                              PT_DESTINY_ONEKEY_GAZESTAR,
                                              PT_DESTINY_ONEKEY_MERGE,
-                                             PT_STORE_BUY};
+                                             PT_STORE_BUY,
+                                             PT_ENTER_STAGE};
     return types;
 }
 
