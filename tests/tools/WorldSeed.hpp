@@ -107,6 +107,10 @@ public:
     void bindGold(int64_t role, int64_t amount) {
         write([&] { store_.exec("UPDATE role SET bind_gold = ? WHERE id = ?", amount, role); });
     }
+    // The gold the role has paid in over time (its accumulated recharge).
+    void payGold(int64_t role, int64_t gold) {
+        write([&] { store_.exec("UPDATE role SET pay_gold = ? WHERE id = ?", gold, role); });
+    }
     // Today's daily quest of the role: finished today, the current kind and its status.
     void daily(int64_t role, int finishNum, int kind, int status) {
         write([&] {

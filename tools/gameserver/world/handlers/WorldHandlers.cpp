@@ -201,6 +201,7 @@ void onJoinGame(Context& cx, Request&) {
     // list is its two zero counts).
     if (auto brothers = brotherListPacket(cx, role); brothers.body().size() > 8) cx.send(std::move(brothers));
     cx.send(ownValues(role));
+    for (auto& p : dailyJoinPackets(cx, role)) cx.send(std::move(p));
     // The quests first: the NPC list that follows shows their markers.
     cx.send(questListPacket(cx, role));
     cx.send(npcs(cx, role.sceneId));
