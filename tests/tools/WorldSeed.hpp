@@ -111,6 +111,10 @@ public:
     void gold(int64_t role, int64_t gold) {
         write([&] { store_.exec("UPDATE role SET gold = ? WHERE id = ?", gold, role); });
     }
+    // The role's vouchers (bound gold).
+    void bindGold(int64_t role, int64_t amount) {
+        write([&] { store_.exec("UPDATE role SET bind_gold = ? WHERE id = ?", amount, role); });
+    }
     // The gold the role has paid in over time (its accumulated recharge).
     void payGold(int64_t role, int64_t gold) {
         write([&] { store_.exec("UPDATE role SET pay_gold = ? WHERE id = ?", gold, role); });

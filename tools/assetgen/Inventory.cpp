@@ -605,6 +605,17 @@ void collectIcons(const fs::path& data, Inventory& inv) {
             }
 }
 
+// The companion window's icon sheet: an icon "partner_icon_<id>.png" for every companion.
+void collectBrothers(const fs::path& data, Inventory& inv) {
+    const json brothers = readJson(data / "prop_brother.json");
+    for (const auto& [id, row] : brothers.items()) {
+        Picture p;
+        p.name = "partner_icon_" + id + ".png";
+        p.kind = Kind::Icon, p.width = p.height = 80;
+        inv.addFrame("res/images/frameui/partner_icon.plist", p);
+    }
+}
+
 // The world map's sheet: the world picture and a button for every city of the city list.
 void collectWorldMap(const fs::path& data, Inventory& inv) {
     const std::string sheet = "res/images/worldmap/worldmap.plist";
@@ -804,6 +815,7 @@ Inventory collect(const fs::path& source) {
     collectWindowBackgrounds(source, inv);
     collectTownInterface(source, inv);
     collectIcons(data, inv);
+    collectBrothers(data, inv);
     collectWorldMap(data, inv);
     collectGrowth(source, data, inv);
     collectOpening(source, inv);

@@ -5,6 +5,7 @@
 #include "src/legacy/Activity/KzActivityController.hpp"
 #include "src/legacy/Assist/KzAssistView.hpp"
 #include "src/legacy/Audio/KzAudioMng.hpp"
+#include "src/legacy/Brother/KzBrotherController.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/DayReward/KzDayRewardConfig.hpp"
@@ -42,7 +43,10 @@ std::vector<KzUIConfig::Entry> make_entries() {
          [] {
              if (auto figure = kz_figure_controller()) figure->open_figure();
          }},
-        {"open_brother", "KzBrotherController", "open_brother", owner_only("open_brother")},
+        {"open_brother", "KzBrotherController", "open_brother",
+         [] {
+             if (auto brothers = kz_brother_controller()) brothers->open_brother();
+         }},
         {"open_quest", "KzQuestController", "open_quest_view",
          [] {
              if (auto quests = kz_quest_controller()) quests->open_quest_view();

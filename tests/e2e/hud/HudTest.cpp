@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "src/legacy/Brother/KzBrotherController.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_item.hpp"
@@ -110,8 +111,10 @@ protected:
         auto partners = hud()->bottom_ui_button_->button("figure");
         ASSERT_TRUE(partners);
         tap_button(*partners);
-        EXPECT_TRUE(client.waitForLog("open_brother: KzBrotherController:open_brother", 2))
-            << "the key holds the later row's button";
+        EXPECT_TRUE(client.runUntil([] { return kz_brother_controller() && kz_brother_controller()->view_; },
+                                    "the companion window (the key holds the later row's button)"));
+        ASSERT_TRUE(client.tap("brother_close"));
+        ASSERT_TRUE(client.runUntil([] { return !kz_brother_controller()->view_; }, "the window closed"));
         const engine::Vec2 partner_at = on_screen(*partners);
         client.tapAt(engine::Vec2(partner_at.x - KzUISystemBar::SLOT_STEP, partner_at.y));  // "人物背包"
         ASSERT_TRUE(client.runUntil(

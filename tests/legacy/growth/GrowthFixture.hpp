@@ -79,7 +79,8 @@ inline const std::vector<uint16_t>& GROWTH_TYPES() {
                                              PT_NPCSHOP_BUYBACK_ITEM,
                                              PT_VIP_TREASURE_ENTER,
                                              PT_VIP_TREASURE_LEAVE,
-                                             PT_VIP_TREASURE_SEARCH};
+                                             PT_VIP_TREASURE_SEARCH,
+                                             PT_ENTER_STAGE};
     return types;
 }
 

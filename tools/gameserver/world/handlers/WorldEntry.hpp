@@ -90,6 +90,11 @@ std::vector<std::pair<uint16_t, int64_t>> growthPartnerValues(Context& cx, const
 void payGold(Context& cx, const Role& role, int64_t amount);
 void sendMoney(Context& cx, const Role& role);
 
+// Companions: ST_BROTHER_LIST of the role (owned, then fighting), and the companions set to
+// fight, in id order, each a row of propBrother.
+korin::Packet brotherListPacket(Context& cx, const Role& role);
+std::vector<int64_t> fightingBrothers(Context& cx, const Role& role);
+
 // The world object id of a role (its player id) and of an NPC of the town.
 int32_t objectIdOfRole(int64_t roleId);
 uint32_t objectIdOfNpc(int64_t npcId);

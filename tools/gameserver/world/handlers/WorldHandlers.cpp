@@ -199,6 +199,9 @@ void onJoinGame(Context& cx, Request&) {
     if (!cx.session.resumed) cx.send(korin::Packet(ST_JOIN_GAME_END));
     cx.send(partners(cx, role));
     for (auto& p : growthJoinPackets(cx, role)) cx.send(std::move(p));
+    // The companions, once the role has any (the client starts a login with none; an empty
+    // list is its two zero counts).
+    if (auto brothers = brotherListPacket(cx, role); brothers.body().size() > 8) cx.send(std::move(brothers));
     cx.send(ownValues(role));
     for (auto& p : dailyJoinPackets(cx, role)) cx.send(std::move(p));
     cx.send(vip::giftInfoPacket(cx.store(), role));
