@@ -309,7 +309,7 @@ void collectResourceNames(const fs::path& source, Inventory& inv) {
 void collectTownInterface(const fs::path& source, Inventory& inv) {
     static const std::regex frame(
         "\"((?:frameui_|frame_ui_tip_|vip_level|guide_|topeffec_|quest_tips_|ui_gz|icon_portrait)[a-z0-9_]*(?:\\.png)?)\"");
-    static const std::regex file("\"(frameui/[a-z0-9_]+\\.png)\"");
+    static const std::regex file("\"(frameui/[a-z0-9_]+\\.(?:png|jpg))\"");
     static const std::regex sheet("\"(topeffect/([a-z0-9_]+)\\.plist)\"");
     std::vector<fs::path> files;
     for (const char* dir : {"src/legacy/Layer", "src/legacy/NewGuide", "src/legacy/Tips", "src/legacy/GameChat",

@@ -7,9 +7,12 @@
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
+#include "src/legacy/Friend/KzFriendController.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Interaction/KzInteractionController.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Mail/KzMailController.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
@@ -66,14 +69,22 @@ std::vector<KzUIConfig::Entry> make_entries() {
          }},
         {"open_assetview", "KzAssistView", "show", [] { open_assetview(); }},
         {"open_interaction_view", "KzInteractionController", "open_view",
-         owner_only("open_interaction_view")},
+         [] {
+             if (auto social = kz_interaction_controller()) social->open_view();
+         }},
         // no button
         {"open_daily_quest", "KzDailyQuestController", "open_daily_view", owner_only("open_daily_quest")},
         {"open_setting", "KzSettingView", "show", [] { open_setting(); }},
         // the heart-demon trial's page of the daily rewards (the experience dialog)
         {"open_xinmo", "KzDayRewardController", "syn_open_dayreward_view", owner_only("open_xinmo")},
-        {"open_mail", "KzMailController", "open_mail", owner_only("open_mail")},
-        {"open_friend", "KzFriendController", "open_friend", owner_only("open_friend")},
+        {"open_mail", "KzMailController", "open_mail",
+         [] {
+             if (auto mail = kz_mail_controller()) mail->open_mail();
+         }},
+        {"open_friend", "KzFriendController", "open_friend",
+         [] {
+             if (auto friends = kz_friend_controller()) friends->open_friend();
+         }},
         {"open_vip_view", "KzVipController", "open_vip_view", owner_only("open_vip_view")},
         {"do_main_quest", "KzQuestController", "do_main_quest",
          [] {

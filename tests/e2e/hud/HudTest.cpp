@@ -183,8 +183,6 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
         {ui->top_ui_button_.get(), "activity",
          "open_normal_activity: KzActivityController:syn_open_normalactivity_view"},
         {ui->top_ui_button_.get(), "yyactivity", "do_activity: KzActivityController:syn_open_activity_view"},
-        {ui->right_ui_button_.get(), "interaction",
-         "open_interaction_view: KzInteractionController:open_view"},
     };
     for (const auto& c : owned) {
         tap_button(*c.bar->button(c.key));

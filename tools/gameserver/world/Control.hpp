@@ -17,14 +17,17 @@
 //   ],
 //   "now": [{"type": "SPT_HINT_TEXT", "fields": [["string", "维护"]]}],
 //   "drop_now": true,
-//   "levels": [{"role": 1, "level": 31}]
+//   "levels": [{"role": 1, "level": 31}],
+//   "mails": [{"role": 1, "title": "奖励", "content": "...", "money": 500, "items": [[110101, 2]]}]
 // }
 //
 // A rule's "answer" replaces the request's handling (nothing is stored; an empty list answers
 // nothing), "then" follows the handler's own answers, "drop" closes the link after the
 // answers; "times" (default: every time) counts the requests the rule serves. "now" is sent to
 // every link and "drop_now" closes every link once, each time the file is taken; "levels" raises
-// (or sets) a role's level once, as the world grants a level, each time the file is taken. A field is
+// (or sets) a role's level once, as the world grants a level, each time the file is taken; "mails"
+// puts a system mail (with its silver and items, both optional) into a role's mailbox once each
+// time the file is taken, and tells the role when it plays. A field is
 // [kind, value] with kind uint, int, ushort, short, ubyte, byte or string.
 #include <cstdint>
 #include <filesystem>
@@ -56,6 +59,15 @@ struct LevelGrant {
     int level = 0;
 };
 
+// A system mail the world sends: items are {item id, count}.
+struct MailGrant {
+    int64_t role = 0;
+    std::string title;
+    std::string content;
+    int64_t money = 0;
+    std::vector<std::pair<int64_t, int>> items;
+};
+
 struct Switches {
     std::string serverName = "本地测试服";
     uint8_t moduleSwitches[2] = {0, 0};
@@ -64,6 +76,7 @@ struct Switches {
     std::vector<korin::Packet> now;
     bool dropNow = false;
     std::vector<LevelGrant> levels;
+    std::vector<MailGrant> mails;
 };
 
 // Parses a control document; the error names the key that is wrong.
@@ -89,6 +102,7 @@ public:
     std::vector<korin::Packet> takeNow();
     bool takeDropNow();
     std::vector<LevelGrant> takeLevels();
+    std::vector<MailGrant> takeMails();
 
 private:
     std::filesystem::path file_;

@@ -60,6 +60,11 @@ std::vector<std::pair<uint16_t, int64_t>> growthPartnerValues(Context& cx, const
 void payGold(Context& cx, const Role& role, int64_t amount);
 void sendMoney(Context& cx, const Role& role);
 
+// The social side of a role: the team it leads (0 when none), as the players around it see
+// it; and what its entry into the world brings of it (its team).
+uint32_t teamLedBy(Store& store, int64_t role);
+std::vector<korin::Packet> socialJoinPackets(Context& cx, const Role& role);
+
 // The world object id of a role (its player id) and of an NPC of the town.
 int32_t objectIdOfRole(int64_t roleId);
 uint32_t objectIdOfNpc(int64_t npcId);
