@@ -238,6 +238,8 @@ const std::vector<std::string>& expected_loaded() {
         "Interaction/KzInteractionView",
         "Interaction/KzInteractionController",
         "Team/KzTeamController",
+        "Activity/KzActivityController",
+        "Activity/KzNorMalActivityView",
         "Layer/KzLayerMap",
         "Layer/KzLayerUI",
         "Layer/KzUIConfig",
@@ -307,6 +309,8 @@ const std::vector<std::string>& expected_loaded() {
         "Skill/KzSkillInfoModel",
         "Skill/KzSkillView",
         "Skill/KzSkillController",
+        "Shop/KzShopMng",
+        "Shop/KzShopController",
     };
     return list;
 }
