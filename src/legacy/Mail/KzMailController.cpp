@@ -137,7 +137,10 @@ void KzMailController::on_mail_list(korin::Packet& packet) {
         mails.push_back(std::move(m));
     }
     if (in.isBad()) return;
-    for (auto& m : mails) mail_mng_.append_new_mail_model(std::move(m));
+    // A mail already held is not appended again: each list answer holds every mail the
+    // server keeps, also those an earlier answer brought.
+    for (auto& m : mails)
+        if (!mail_mng_.get_mail_model(m->mail_id_)) mail_mng_.append_new_mail_model(std::move(m));
     if (auto page = page_of(mail_view_)) {
         page->update_mail_list();
         return;

@@ -58,6 +58,7 @@ void KzTeamView::refresh_memberlist() {
         auto figure = KzPlayer::create(pid, member);
         if (figure) {
             if (figure->name_ttf_) figure->name_ttf_->set_visible(false);
+            figure->set_scale(0.7);
             figure->set_position(x, bottom + 150);
             member_layer_->add_child(figure, kTopZ);
         }

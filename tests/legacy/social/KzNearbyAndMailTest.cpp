@@ -207,6 +207,10 @@ TEST_F(KzMailTest, SelectingAsksOnceTheIconsFollowTheStateAndSixSlotsShow) {
 TEST_F(KzMailTest, DeleteAndTakeNeedASelectedMail) {
     list({5});
     auto page = open_box();
+    // A list answer that repeats a held mail adds no second row.
+    list({5});
+    ASSERT_EQ(mail()->mail_mng_.mail_list_.size(), 1u);
+    ASSERT_EQ(page->rows_.size(), 1u);
     page->on_delete();
     ASSERT_TRUE(alert_showing("请选择邮件"));
     alert_showing("请选择邮件")->remove_from_parent();

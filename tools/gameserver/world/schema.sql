@@ -214,6 +214,7 @@ CREATE TABLE role_gift_code (
     code TEXT NOT NULL,
     claimed INTEGER NOT NULL,             -- Unix seconds
     PRIMARY KEY (role_id, code)
+);
 
 -- migration 11: friends and private messages, mail, teams and messages to the GM
 -- A friendship is two rows, one for each side. A request waits until the asked role answers.
