@@ -395,9 +395,10 @@ TEST_F(Social, TheMessageToTheGmFormSendsTitleAndText) {
     ASSERT_TRUE(client.tap("gm_send"));
     ASSERT_TRUE(client.runUntil([&] { return !gm->gm_view_; }, "the form closed"));
     // The server keeps the message for the game masters.
-    tools::world::Store store(servers.gameData() / "world.sqlite", tools::world::World::schemaText());
     EXPECT_TRUE(client.runUntil(
         [&] {
+            // A fresh look at the server's database each time.
+            tools::world::Store store(servers.gameData() / "world.sqlite", tools::world::World::schemaText());
             return store.number("SELECT COUNT(*) FROM gm_message WHERE role_id = ? AND text = ?", own_,
                                 std::string("卡住了: 流沙河过不去"))
                        .value_or(0) == 1;
