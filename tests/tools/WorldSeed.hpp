@@ -116,6 +116,18 @@ public:
                 role, tools::world::counters::dayOf(tools::world::Context::now()), finishNum, kind, status);
         });
     }
+    // A server counter of the role as it stands today, and its stored value (-1 for none).
+    void counter(int64_t role, uint32_t id, int64_t value) {
+        write([&] {
+            tools::world::counters::set(store_, role, id, value, tools::world::Context::now());
+        });
+    }
+    int64_t counterValue(int64_t role, uint32_t id) {
+        return store_
+            .number("SELECT value FROM role_counter WHERE role_id = ? AND counter_id = ?", role,
+                    static_cast<int64_t>(id))
+            .value_or(-1);
+    }
     // The Unix second the role's practice time counts from.
     void practiceSince(int64_t role, int64_t since) {
         write([&] {

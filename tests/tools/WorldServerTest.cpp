@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +19,7 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/Settings.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_daily_task.hpp"
 #include "src/legacy/Data/prop_destiny.hpp"
@@ -1211,6 +1213,168 @@ TEST_F(WorldStagePassTest, AnEliteStagesCardsArePickedIntoTheBag) {
     EXPECT_EQ(expectHint(*c), "翻牌次数已用完");
     for (int64_t item : {11001, 12001, 26003}) EXPECT_EQ(seed().bagCount(id, item), 1) << item;
     EXPECT_EQ(seed().bagCount(id, 21002), 0);
+}
+
+// An elite stage's day: a pass uses a challenge, none left refuses the entry, and attempts are
+// bought with gold at 10, 20 and 30 up to the VIP level's cap (VIP 4: three a day), each
+// purchase a challenge more.
+TEST_F(WorldStagePassTest, ALimitedStagesChallengesAreUsedByPassesAndBoughtWithGold) {
+    auto w = seed();
+    const int64_t id = w.role("zhu", "猪八戒", 1, kFirstTown, 24, 10);
+    w.level(id, 11);
+    w.values(id, 0, 4);
+    w.gold(id, 100);
+    w.counter(id, COUNT_CTRL_ELITE_LEFT, 1);
+    auto c = play("zhu");
+    auto counter = [&](uint32_t expectedId) -> int64_t {
+        auto p = nextOf(*c, ST_SEND_ONE_CNT_CTRL);
+        if (!p) return -1;
+        EXPECT_EQ(p->readUint(), expectedId);
+        return p->readUint();
+    };
+
+    enterStage(*c, 20101);
+    sendPass(*c, 20101, "猪八戒", id, 40, 60, 200);
+    ASSERT_TRUE(expectNext(*c, ST_STAGE_PASS));
+    EXPECT_EQ(counter(COUNT_CTRL_ELITE_LEFT), 0) << "the pass used the last challenge";
+    drain(*c);
+    c->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+    drain(*c);
+    c->send(PT_ENTER_STAGE, {Field::u32(20101), Field::u32(0)});
+    ASSERT_TRUE(expectNext(*c, ST_REMOVE_WAIT));
+    auto refusal = expectNext(*c, ST_ENTER_STAGE_ERROR);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(words(*refusal), (std::vector<uint32_t>{20101, 4})) << "no challenge left today";
+
+    for (const int64_t gold : {90, 70, 40}) {
+        c->send(PT_STAGE_INCR_TIMES, {Field::u32(20101), Field::u32(1)});
+        const int64_t open = counter(COUNT_CTRL_ELITE_BUY);
+        EXPECT_EQ(counter(COUNT_CTRL_ELITE_LEFT), 3 - open);
+        ASSERT_TRUE(nextOf(*c, ST_SET_NVAL));
+        auto bought = expectNext(*c, ST_STAGE_INCR_TIMES);
+        ASSERT_TRUE(bought);
+        EXPECT_EQ(words(*bought), (std::vector<uint32_t>{20101, 1, 1}));
+        EXPECT_EQ(seed().roleValue(id, "gold"), gold);
+    }
+    c->send(PT_STAGE_INCR_TIMES, {Field::u32(20101), Field::u32(1)});
+    EXPECT_EQ(expectHint(*c), "今天的购买次数已经用完");
+    EXPECT_EQ(seed().roleValue(id, "gold"), 40);
+    EXPECT_EQ(seed().counterValue(id, COUNT_CTRL_ELITE_BUY), 0);
+    EXPECT_EQ(seed().counterValue(id, COUNT_CTRL_ELITE_LEFT), 3);
+    EXPECT_EQ(seed().number("SELECT incr_times FROM role_stage WHERE role_id = ? AND stage_id = 20101", id), 3);
+    c->send(PT_ENTER_STAGE, {Field::u32(20101), Field::u32(0)});
+    EXPECT_TRUE(expectNext(*c, ST_NTF_TELEPORT)) << "a bought challenge lets the role in";
+}
+
+// The daily kinds this server sees done: a quest of each kind under way is done by its action
+// (a stage cleared, a 100-hit clear, a forge strengthen, a skill upgrade) and by no other, and a
+// set goes round the kinds from "clear any stage".
+TEST_F(WorldStagePassTest, EachDailyKindIsDoneByItsOwnAction) {
+    // A role made by the server with its starting bag, its weapon put on, then raised to 55.
+    auto c = connect();
+    roleList(*c, "hou");
+    const auto made = create(*c, "hou", "孙行者");
+    ASSERT_TRUE(made);
+    const int64_t id = made->playerId;
+    const uint32_t me = static_cast<uint32_t>(id);
+    c->send(PT_JOIN_GAME);
+    drain(*c);
+    c->send(PT_EQUIP_ITEM, {Field::i8(1), Field::i8(3), Field::u32(me)});
+    ASSERT_TRUE(nextOf(*c, ST_EQUIP_ITEM));
+    drain(*c);
+    auto w = seed();
+    w.level(id, 55);
+    w.money(id, 100000, 100000);
+    auto clear = [&](uint32_t combos) {
+        enterStage(*c, 10101);
+        sendPass(*c, 10101, "孙行者", id, 100, combos, 95);
+        ASSERT_TRUE(nextOf(*c, ST_STAGE_PASS));
+    };
+    auto leave = [&] {
+        drain(*c);
+        c->send(PT_EXIT_STAGE);
+        ASSERT_TRUE(nextOf(*c, ST_NTF_TELEPORT));
+        drain(*c);
+    };
+    struct Case {
+        const char* what;
+        int kind;
+        std::function<void()> other, own;
+    };
+    const std::vector<Case> cases{
+        {"clear any stage", 7, [&] { c->send(PT_SKILL_UPGRADE, {Field::u32(210)}); }, [&] { clear(12); }},
+        {"a 100-hit clear", 8, [&] { clear(99); }, [&] { clear(100); }},
+        {"strengthen", 1, [&] { c->send(PT_SKILL_UPGRADE, {Field::u32(210)}); },
+         [&] { c->send(PT_STRENGTHEN, {Field::u32(me), Field::u32(3)}); }},
+        {"a skill upgrade", 2, [&] { c->send(PT_STRENGTHEN, {Field::u32(me), Field::u32(3)}); },
+         [&] { c->send(PT_SKILL_UPGRADE, {Field::u32(210)}); }},
+    };
+    const std::string status = "SELECT status FROM role_daily_quest WHERE role_id = ?";
+    for (const auto& k : cases) {
+        w.daily(id, 0, k.kind, 1);
+        k.other();
+        if (seed().number("SELECT COUNT(*) FROM role_battle WHERE role_id = ?", id) > 0) leave();
+        drain(*c);
+        EXPECT_EQ(seed().number(status, id), 1) << k.what << ": another action leaves it under way";
+        k.own();
+        auto done = nextOf(*c, ST_DAILY_QUEST_UPDATE);
+        ASSERT_TRUE(done) << k.what;
+        EXPECT_EQ(words(*done), (std::vector<uint32_t>{0, static_cast<uint32_t>(k.kind), 3})) << k.what;
+        if (seed().number("SELECT COUNT(*) FROM role_battle WHERE role_id = ?", id) > 0) leave();
+        drain(*c);
+    }
+
+    // Claimed one after the other, the day's quests go round the four kinds.
+    for (uint32_t n = 0; n < 5; ++n) {
+        w.daily(id, n, 7, 3);
+        c->send(PT_DAILY_QUEST_FINISH);
+        auto next = nextOf(*c, ST_DAILY_QUEST_UPDATE);
+        ASSERT_TRUE(next);
+        const uint32_t kinds[] = {7, 1, 2, 8};
+        EXPECT_EQ(words(*next), (std::vector<uint32_t>{n + 1, kinds[(n + 1) % 4], 2})) << n;
+        drain(*c);
+    }
+}
+
+// Purchases the server refuses, each leaving the gold and the counters as they were.
+TEST_F(WorldStagePassTest, AttemptPurchasesOutsideTheRulesAreRefused) {
+    auto w = seed();
+    const int64_t rich = w.role("zhu", "猪八戒", 1, kFirstTown, 24, 10);
+    w.level(rich, 11);
+    w.values(rich, 0, 4);
+    w.gold(rich, 100);
+    const int64_t poor = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(poor, 11);
+    w.values(poor, 0, 4);
+    w.gold(poor, 5);
+    const int64_t plain = w.role("tang", "唐三藏", 1, kFirstTown, 24, 10);
+    w.level(plain, 11);
+    w.gold(plain, 100);
+    struct Case {
+        const char* account;
+        uint32_t stage, times;
+        const char* hint;
+    } cases[] = {
+        {"zhu", 20101, 2, "一次只能购买一次挑战"},
+        {"zhu", 20101, 0, "一次只能购买一次挑战"},
+        {"zhu", 10101, 1, "此副本不能购买挑战次数"},  // a normal stage has no daily limit
+        {"zhu", 999999, 1, "此副本不能购买挑战次数"},
+        {"zhu", 20102, 1, "此副本还未开启！"},  // the elite stage before it is not passed
+        {"sha", 20101, 1, "元宝不足"},
+        {"tang", 20101, 1, "今天的购买次数已经用完"},  // VIP 0 buys none
+    };
+    for (const auto& k : cases) {
+        auto c = play(k.account);
+        c->send(PT_STAGE_INCR_TIMES, {Field::u32(k.stage), Field::u32(k.times)});
+        EXPECT_EQ(expectHint(*c), k.hint) << k.account << " " << k.stage << " x" << k.times;
+    }
+    for (const int64_t role : {rich, poor, plain}) {
+        EXPECT_EQ(seed().number("SELECT COUNT(*) FROM role_counter WHERE role_id = ?", role), 0) << role;
+        EXPECT_EQ(seed().number("SELECT COUNT(*) FROM role_stage WHERE role_id = ?", role), 0) << role;
+    }
+    EXPECT_EQ(seed().roleValue(rich, "gold"), 100);
+    EXPECT_EQ(seed().roleValue(poor, "gold"), 5);
 }
 
 // ---- character growth: bag, equipment, forge, costume ----

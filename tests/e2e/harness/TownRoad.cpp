@@ -2,15 +2,16 @@
 
 #include "platform/engine/core/Director.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerUI.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 
 namespace e2e {
 
-::testing::AssertionResult enterTown(GameClient& client, const std::string& webRoot,
-                                     const std::string& account, int town,
-                                     const std::vector<std::string>& arguments) {
+::testing::AssertionResult logIn(GameClient& client, const std::string& webRoot, const std::string& account,
+                                 const std::vector<std::string>& arguments) {
     auto r = client.boot(webRoot, arguments);
     if (r)
         r = client.runUntil([&] { return client.findCaption("确定") != nullptr; }, "the announcement board");
@@ -21,6 +22,13 @@ namespace e2e {
     if (r) r = client.runUntil([&] { return client.findCaption("花果山") != nullptr; }, "the server list");
     if (r) r = client.tapCaption("花果山");
     if (r) r = client.tap("select_login_btn_");
+    return r;
+}
+
+::testing::AssertionResult enterTown(GameClient& client, const std::string& webRoot,
+                                     const std::string& account, int town,
+                                     const std::vector<std::string>& arguments) {
+    auto r = logIn(client, webRoot, account, arguments);
     if (r) r = client.runUntil([&] { return inTown(town); }, "town " + std::to_string(town), 20);
     return r;
 }
@@ -34,6 +42,18 @@ bool inTown(int town) {
 
 KzPlayer& ownFigure() {
     return *KzLayerMap::current()->player_owner_;
+}
+
+std::shared_ptr<KzLayerUI> townHud() {
+    auto layers = kz_layer_mng();
+    return layers ? std::dynamic_pointer_cast<KzLayerUI>(layers->get_layer(SHOW_LAYER_UI)) : nullptr;
+}
+
+engine::Vec2 nodeCentre(const KzNode& node) {
+    const LegacyPoint at = node.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+    const auto size = node.get_content_size().value_or(LegacySize{});
+    const auto anchor = node.get_anchor_point().value_or(LegacyPoint{0.5, 0.5});
+    return engine::Vec2(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height);
 }
 
 ::testing::AssertionResult walkInto(GameClient& client, KzNode& target) {

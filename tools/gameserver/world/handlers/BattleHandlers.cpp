@@ -2,13 +2,15 @@
 // the stage result: the signed pass checked, scored by the stage-close table, and paid in
 // silver, cultivation, experience and the stage's drops (a normal stage's drop list into the
 // bag; an elite or demon-king stage deals four cards from its elite list, of which the role
-// turns as many as the stage's elite drop count allows).
+// turns as many as the stage's elite drop count allows). The limited stage kinds take the day's
+// challenges left: entry needs one, a pass uses one, and more are bought with gold.
 #include <algorithm>
 #include <array>
 #include <sstream>
 
 #include "platform/native/Md5.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Count/KzLimitedStage.hpp"
 #include "src/legacy/Data/KzDataError.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
@@ -17,9 +19,11 @@
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Data/prop_stage_close.hpp"
+#include "src/legacy/Data/prop_vip.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
+#include "tools/gameserver/world/Counters.hpp"
 #include "tools/gameserver/world/Items.hpp"
 #include "tools/gameserver/world/Skills.hpp"
 #include "tools/gameserver/world/Stages.hpp"
@@ -38,7 +42,7 @@ int32_t asInt(int64_t v) {
 }
 
 // The entry refusals of ST_ENTER_STAGE_ERROR, by the codes the client has texts for.
-enum EntryError : uint32_t { NO_STAGE = 1, LOW_LEVEL = 2, NOT_PASSED_BEFORE = 5 };
+enum EntryError : uint32_t { NO_STAGE = 1, LOW_LEVEL = 2, NO_TIMES_LEFT = 4, NOT_PASSED_BEFORE = 5 };
 
 // Monster objects of a battle live above every player id and below the NPCs' range.
 constexpr uint32_t kFirstMonsterObject = 0x20000000u;
@@ -79,6 +83,9 @@ uint32_t entryError(Context& cx, const Role& role, int64_t stageId) {
         const auto entry = stages::find(cx.store(), role.id, before->ID);
         if (!entry || entry->rank <= 0) return NOT_PASSED_BEFORE;
     }
+    if (const auto* kind = limited_stage(row->StageType);
+        kind && counters::get(cx.store(), cx.content(), role.id, kind->left_counter, Context::now()) <= 0)
+        return NO_TIMES_LEFT;
     return 0;
 }
 
@@ -319,10 +326,18 @@ void onStagePass(Context& cx, Request& rq) {
     cx.store().exec("UPDATE role SET silver = ?, xiuwei = ? WHERE id = ?", role.silver, role.xiuwei, role.id);
 
     cx.send(passAnswer(answer));
+    if (const auto* kind = limited_stage(stage->StageType)) {
+        const int64_t now = Context::now();
+        const int64_t left = std::max<int64_t>(
+            counters::get(cx.store(), cx.content(), role.id, kind->left_counter, now) - 1, 0);
+        counters::set(cx.store(), role.id, kind->left_counter, left, now);
+        cx.send(counters::onePacket(kind->left_counter, left));
+    }
     sendValues(cx, role, {{KzAttrCode::SILVER, role.silver}, {KzAttrCode::XIUWEI, role.xiuwei}});
     giveExp(cx, role, exp);
     for (auto& p : items::cellPackets(cx.store(), role.id, cells)) cx.send(std::move(p));
     questStagePassed(cx, role, sceneId);
+    if (combos >= kDailyHits) dailyActionDone(cx, role, DAILY_HIT);
     cx.world.log("role " + std::to_string(role.id) + " passed stage " + std::to_string(sceneId) +
                  " with grade " + std::to_string(grade));
 }
@@ -408,6 +423,44 @@ void onEnterStage(Context& cx, Request& rq) {
     cx.send(teleportNotice(stageId, x, y));
 }
 
+// PT_STAGE_INCR_TIMES (uint stage id, uint attempts, always 1): one more challenge today at a
+// limited stage the role may enter, while the day's purchases of its kind (the VIP level's
+// cap) are not used up, for the kind's gold price after the attempts bought today. The two
+// counters of the kind, the money and ST_STAGE_INCR_TIMES (stage id, attempts, 1) follow.
+void onStageIncrTimes(Context& cx, Request& rq) {
+    const int64_t stageId = rq.u32();
+    const uint32_t times = rq.u32();
+    if (!rq.ok()) return;
+    const Role role = requireJoinedRole(cx);
+    if (times != 1) cx.refuse("一次只能购买一次挑战");
+    const auto* row = propStage().get(stageId);
+    const KzLimitedStage* kind = row ? limited_stage(row->StageType) : nullptr;
+    if (!kind) cx.refuse("此副本不能购买挑战次数");
+    const uint32_t error = entryError(cx, role, stageId);
+    if (error != 0 && error != NO_TIMES_LEFT) cx.refuse("此副本还未开启！");
+    const int64_t now = Context::now();
+    const int64_t open = counters::get(cx.store(), cx.content(), role.id, kind->buy_counter, now);
+    if (open <= 0) cx.refuse("今天的购买次数已经用完");
+    const int64_t cap =
+        vip_buy_cap(propVip(), std::clamp<int64_t>(role.vip, 0, MAX_VIP_LV), kind->stage_type).value_or(0);
+    payGold(cx, role, kind->price(std::max<int64_t>(cap - open, 0)));
+    const int64_t left = counters::get(cx.store(), cx.content(), role.id, kind->left_counter, now) + 1;
+    counters::set(cx.store(), role.id, kind->buy_counter, open - 1, now);
+    counters::set(cx.store(), role.id, kind->left_counter, left, now);
+    StageEntry entry = stages::find(cx.store(), role.id, stageId).value_or(StageEntry{stageId, 0, 0, 0, 0});
+    entry.incrTimes += 1;
+    stages::put(cx.store(), role.id, entry);
+
+    cx.send(counters::onePacket(kind->buy_counter, open - 1));
+    cx.send(counters::onePacket(kind->left_counter, left));
+    sendMoney(cx, role);
+    korin::Packet bought(ST_STAGE_INCR_TIMES);
+    bought.writeUint(asUint(stageId));
+    bought.writeUint(times);
+    bought.writeUint(1);
+    cx.send(std::move(bought));
+}
+
 // PT_EXIT_STAGE: out of the stage, back to the town and tile the role left.
 void onExitStage(Context& cx, Request&) {
     const Role role = requireJoinedRole(cx);
@@ -427,6 +480,7 @@ HandlerSet battleHandlers() {
         {PT_EXIT_STAGE, onExitStage},
         {PT_STAGE_PASS, onStagePass},
         {PT_STAGE_SELECT_REWARD, onSelectReward},
+        {PT_STAGE_INCR_TIMES, onStageIncrTimes},
     };
     return set;
 }

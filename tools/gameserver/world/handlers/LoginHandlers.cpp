@@ -16,6 +16,8 @@ constexpr size_t kMaxAccountBytes = 64;
 constexpr size_t kMaxNameBytes = 15;
 // Roles one account may hold on this server.
 constexpr size_t kMaxRolesPerAccount = 6;
+// The stamina a new role starts with: its first stages take 5 each.
+constexpr int64_t kStartPower = 100;
 // The classes a role may have.
 constexpr int kFirstJob = 1;
 constexpr int kLastJob = 4;
@@ -196,6 +198,7 @@ void onCreatePlayer(Context& cx, Request& rq) {
     const TilePoint at = cx.content().entryOf(town);
     const int64_t id = roles::create(cx.store(), account, name, job, sex, town, at.x, at.y, Context::now());
     items::seedNewRole(cx.store(), id);
+    cx.store().exec("UPDATE role SET power = ? WHERE id = ?", kStartPower, id);
     cx.world.log("link " + std::to_string(cx.session.link) + ": role " + std::to_string(id) + " created");
     startGame(cx, *roles::find(cx.store(), id));
 }
