@@ -29,6 +29,7 @@
 #include "src/legacy/Data/prop_skill.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Guild/define_guild.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "tests/tools/ChildProcess.hpp"
 #include "tests/tools/TestClient.hpp"
@@ -2635,4 +2636,204 @@ TEST_F(WorldActivityTest, GiftCodesComeFromTheDataFolderAndAreTakenOncePerRole) 
     { std::ofstream(server.data() / "gift_codes.json") << "{not json"; }
     EXPECT_EQ(cdkey(*c, "SPRING"), NET_RET_FAIL_TYPE);
     EXPECT_TRUE(answersPing());
+}
+
+// Guilds and leaderboards between two roles in play: founding, applying, approving, members,
+// contributions, positions, expelling and disbanding, with each refusal's flag; the boards
+// worked out from the stored roles and the day's five worships.
+class WorldGuildTest : public WorldGrowthTest {
+protected:
+    // The next packet of the type; others that come first (arrivals, values) are passed over.
+    std::unique_ptr<Answer> next(TestClient& c, uint16_t type) {
+        for (int i = 0; i < 50; ++i) {
+            auto p = c.receive();
+            if (!p) break;
+            if (p->getType() == type) return std::make_unique<Answer>(std::move(*p));
+        }
+        ADD_FAILURE() << protocol::name(type) << " expected, nothing came";
+        return nullptr;
+    }
+    void setOf(int64_t id, const std::string& column, int64_t value) {
+        write("UPDATE role SET " + column + " = " + std::to_string(value) + " WHERE id = " + std::to_string(id));
+    }
+    // The flag of the next ST_GUILD_STATUS of the type (others are passed over).
+    uint32_t status(TestClient& c, uint32_t type) {
+        for (int i = 0; i < 10; ++i) {
+            auto p = next(c, ST_GUILD_STATUS);
+            if (!p) break;
+            if (p->readUint() == type) return p->readUint();
+        }
+        ADD_FAILURE() << "no status of type " << type;
+        return 0;
+    }
+    // The text of the next hint.
+    std::string hint(TestClient& c) {
+        auto p = next(c, SPT_HINT_TEXT);
+        return p ? p->readString() : "";
+    }
+    uint32_t createFlag(TestClient& c, const std::string& name) {
+        c.send(PT_GUILD_CREATE, {Field::u32(0), Field::str(name), Field::str("")});
+        auto p = next(c, ST_GUILD_CREATE);
+        return p ? p->readUint() : 0;
+    }
+    // The guild id and position the client was last told (ST_SET_NVAL of codes 71 and 72).
+    std::pair<int32_t, int32_t> guildValues(TestClient& c) {
+        for (int i = 0; i < 50; ++i) {
+            auto p = next(c, ST_SET_NVAL);
+            if (!p) break;
+            p->readUint();
+            const int n = p->readUbyte();
+            std::map<uint16_t, int32_t> v;
+            for (int k = 0; k < n; ++k) {
+                const uint16_t code = p->readUshort();
+                v[code] = p->readInt();
+            }
+            if (v.count(KzAttrCode::GUILD_ID)) return {v[KzAttrCode::GUILD_ID], v[KzAttrCode::GUILD_POSITION]};
+        }
+        return {-1, -1};
+    }
+};
+
+TEST_F(WorldGuildTest, AGuildIsFoundedJoinedContributedToAndDisbanded) {
+    using namespace guild_data;
+    auto chief = join("tang", "唐僧");
+    const int64_t chiefId = role;
+    auto member = join("sha", "沙悟净", 1);
+    const int64_t memberId = role;
+    setOf(chiefId, "level", 34);
+    setOf(chiefId, "silver", GUILD_VALUE_CREATE_SILVER - 1);
+    EXPECT_EQ(createFlag(*chief, "取经团"), FLAG_LEVEL_LOW);
+    setOf(chiefId, "level", 40);
+    EXPECT_EQ(createFlag(*chief, "取经团"), FLAG_NO_SILVER);
+    EXPECT_EQ(createFlag(*chief, ""), FLAG_NAME_INVALID);
+    setOf(chiefId, "silver", GUILD_VALUE_CREATE_SILVER);
+    EXPECT_EQ(createFlag(*chief, "取经团"), SUCCESS);
+    EXPECT_EQ(guildValues(*chief).second, static_cast<int32_t>(GUILD_CHIEF));
+    setOf(memberId, "level", 35);
+    setOf(memberId, "silver", GUILD_VALUE_CREATE_SILVER);
+    EXPECT_EQ(createFlag(*member, "取经团"), FLAG_NAME_TAKEN);
+
+    // The list: one guild, the founder's.
+    member->send(PT_GUILD_LIST, {Field::u32(1), Field::u32(10)});
+    auto list = next(*member, ST_GUILD_LIST);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->readUint(), 1u);
+    EXPECT_EQ(list->readUint(), 1u);
+    EXPECT_EQ(list->readUint(), 1u);
+    const uint32_t guildId = list->readUint();
+    EXPECT_EQ(list->readUint(), 1u) << "rank";
+    EXPECT_EQ(list->readString(), "取经团");
+
+    // Applying twice, then the chief's approval.
+    member->send(PT_GUILD_APPLY, {Field::u32(guildId)});
+    EXPECT_EQ(status(*member, STATUS_APPLY), SUCCESS);
+    member->send(PT_GUILD_APPLY, {Field::u32(guildId)});
+    EXPECT_EQ(status(*member, STATUS_APPLY), FLAG_APPLIED);
+    member->send(PT_GUILD_APPLY_CONFIRM, {Field::u32(static_cast<uint32_t>(chiefId)), Field::u32(1)});
+    EXPECT_EQ(status(*member, STATUS_ACCEPTED), FLAG_NO_RIGHT) << "only an officer approves";
+    chief->send(PT_GUILD_APPLY_CONFIRM, {Field::u32(static_cast<uint32_t>(memberId)), Field::u32(1)});
+    EXPECT_EQ(status(*chief, STATUS_ACCEPTED), SUCCESS);
+    EXPECT_EQ(guildValues(*member), std::make_pair(static_cast<int32_t>(guildId), static_cast<int32_t>(GUILD_MEMBER)));
+
+    // Members: the chief first; a contribution of coins counts a point per thousand.
+    setOf(memberId, "silver", 150000);
+    member->send(PT_GUILD_ADD_CONTRIBUTION, {Field::u32(CONTRIBUTION_TYPE_SILVER), Field::u32(0), Field::u32(200000)});
+    EXPECT_EQ(status(*member, STATUS_CONTRIBUTION), FLAG_NO_SILVER);
+    member->send(PT_GUILD_ADD_CONTRIBUTION, {Field::u32(CONTRIBUTION_TYPE_SILVER), Field::u32(0), Field::u32(100000)});
+    EXPECT_EQ(status(*member, STATUS_CONTRIBUTION), SUCCESS);
+    member->send(PT_GUILD_CONTRIBUTION_LIST, {Field::u32(guildId)});
+    auto rows = next(*member, ST_GUILD_CONTRIBUTION_LIST);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->readUint(), 2u);
+    std::map<uint32_t, uint32_t> totals;
+    for (int i = 0; i < 2; ++i) {
+        const uint32_t id = rows->readUint();
+        rows->readString();
+        totals[id] = rows->readUint();
+    }
+    EXPECT_EQ(totals[static_cast<uint32_t>(memberId)], 100u);
+    chief->send(PT_GUILD_MEMBER_LIST);
+    auto members = next(*chief, ST_GUILD_MEMBER_LIST);
+    ASSERT_TRUE(members);
+    ASSERT_EQ(members->readUint(), 2u);
+    EXPECT_EQ(members->readUint(), static_cast<uint32_t>(chiefId));
+    EXPECT_EQ(members->readString(), "唐僧");
+
+    // Positions: the member cannot expel the chief; the chief promotes it and expels it.
+    member->send(PT_GUILD_KICK_MEMBER, {Field::u32(static_cast<uint32_t>(chiefId))});
+    EXPECT_EQ(status(*member, STATUS_KICK_DONE), FLAG_NO_RIGHT);
+    chief->send(PT_GUILD_CHANGE_POSITION, {Field::u32(static_cast<uint32_t>(memberId)), Field::u32(GUILD_DEPUTY_CHIEF)});
+    EXPECT_EQ(status(*chief, STATUS_POSITION), SUCCESS);
+    EXPECT_EQ(guildValues(*member).second, static_cast<int32_t>(GUILD_DEPUTY_CHIEF));
+    chief->send(PT_GUILD_EXIT_MEMBER);
+    EXPECT_EQ(status(*chief, STATUS_EXIT), FLAG_CHIEF_STAYS);
+    chief->send(PT_GUILD_KICK_MEMBER, {Field::u32(static_cast<uint32_t>(memberId))});
+    EXPECT_EQ(status(*chief, STATUS_KICK_DONE), SUCCESS);
+    EXPECT_EQ(guildValues(*member).first, 0);
+    EXPECT_EQ(status(*member, STATUS_KICKED), SUCCESS);
+
+    // Disbanding leaves no guild.
+    chief->send(PT_GUILD_DISBAND);
+    EXPECT_EQ(status(*chief, STATUS_EXIT), SUCCESS);
+    chief->send(PT_GUILD_INFO);
+    auto info = next(*chief, ST_GUILD_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readInt(), -1);
+    EXPECT_EQ(info->remaining(), 0u);
+}
+
+TEST_F(WorldGuildTest, TheBoardsFollowTheStoredRolesAndWorshipsStopAtFive) {
+    auto low = join("hong", "红孩儿");
+    const int64_t lowId = role;
+    auto high = join("niu", "牛魔王", 1);
+    const int64_t highId = role;
+    setOf(lowId, "level", 20);
+    setOf(highId, "level", 45);
+    setOf(lowId, "silver", 90000);
+    setOf(highId, "silver", 10);
+    const auto board = [&](TestClient& c, uint32_t table) {
+        c.send(PT_RANK_REQ, {Field::u32(table)});
+        std::vector<std::pair<uint32_t, uint32_t>> rows;  // id, shown value
+        auto p = next(c, ST_RANK_ANS);
+        if (!p) return std::make_pair(0u, rows);
+        EXPECT_EQ(p->readUint(), table);
+        const uint32_t own = p->readUint();
+        const uint32_t n = p->readUint();
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t id = p->readUint();
+            p->readString();
+            const uint32_t level = p->readUint();
+            p->readUint();
+            const uint32_t gold = p->readUint();
+            rows.emplace_back(id, table == 3 ? gold : level);
+        }
+        EXPECT_EQ(p->remaining(), 0u);
+        return std::make_pair(own, rows);
+    };
+    const auto [ownLevel, levels] = board(*low, 2);
+    EXPECT_EQ(ownLevel, 2u);
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(levels[0], std::make_pair(static_cast<uint32_t>(highId), 45u));
+    const auto [ownWealth, wealth] = board(*low, 3);
+    EXPECT_EQ(ownWealth, 1u);
+    EXPECT_EQ(wealth[0], std::make_pair(static_cast<uint32_t>(lowId), 90000u));
+    low->send(PT_RANK_REQ, {Field::u32(5)});
+    EXPECT_EQ(hint(*low), "排行榜不存在");
+
+    // Worships: not oneself, not an empty place, five a day, 20000 coins each.
+    low->send(PT_RANK_KISS, {Field::u32(3), Field::u32(1)});
+    EXPECT_EQ(hint(*low), "不能膜拜自己");
+    low->send(PT_RANK_KISS, {Field::u32(3), Field::u32(40)});
+    EXPECT_EQ(hint(*low), "该位置没有玩家");
+    for (uint32_t n = 1; n <= 5; ++n) {
+        low->send(PT_RANK_KISS, {Field::u32(2), Field::u32(1)});
+        auto kiss = next(*low, ST_RANK_KISS);
+        ASSERT_TRUE(kiss);
+        EXPECT_EQ(kiss->readUint(), n);
+    }
+    low->send(PT_RANK_KISS, {Field::u32(2), Field::u32(1)});
+    EXPECT_EQ(hint(*low), "今日膜拜次数已用完");
+    tools::world::Store store(server.data() / "world.sqlite", tools::world::World::schemaText());
+    EXPECT_EQ(store.number("SELECT silver FROM role WHERE id = ?", lowId), 90000 + 5 * 20000);
+    EXPECT_EQ(store.number("SELECT COUNT(*) FROM rank_worship WHERE target_id = ?", highId), 5);
 }

@@ -11,11 +11,13 @@
 #include "src/legacy/Friend/KzFriendController.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Guild/KzGuildController.hpp"
 #include "src/legacy/Interaction/KzInteractionController.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Mail/KzMailController.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Rank/KzRankController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Skill/KzSkillController.hpp"
 #include "src/legacy/Stove/KzStoveController.hpp"
@@ -54,8 +56,20 @@ std::vector<KzUIConfig::Entry> make_entries() {
              if (auto skills = kz_skill_controller()) skills->open_view();
          }},
         {"open_destiny", "KzDestinyController", "open_destiny", owner_only("open_destiny")},
-        {"open_rank", "KzRankController", "open_view", owner_only("open_rank")},
-        {"open_guild", "KzGuildController", "syn_open_guild", owner_only("open_guild")},
+        {"open_rank", "KzRankController", "open_view",
+         [] {
+             if (auto ranks = kz_rank_controller())
+                 ranks->open_view();
+             else
+                 KzUIConfig::owner_only("open_rank")();
+         }},
+        {"open_guild", "KzGuildController", "syn_open_guild",
+         [] {
+             if (auto guild = kz_guild_controller())
+                 guild->syn_open_guild();
+             else
+                 KzUIConfig::owner_only("open_guild")();
+         }},
         // top bar
         {"open_worldmap", "KzWorldMapController", "syn_open_worldmap", [] { open_worldmap(); }},
         {"open_pkview", "KzPvpController", "open_pk_view", owner_only("open_pkview")},

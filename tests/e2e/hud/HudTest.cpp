@@ -15,6 +15,7 @@
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
 #include "src/legacy/Figure/KzPartnerView.hpp"
+#include "src/legacy/Guild/KzGuildController.hpp"
 #include "src/legacy/Layer/KzFigureHeadInfo.hpp"
 #include "src/legacy/Layer/KzLayerEXPTip.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
@@ -33,6 +34,8 @@
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Rank/KzRankController.hpp"
+#include "src/legacy/Rank/KzRankView.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Skill/KzSkillController.hpp"
@@ -175,8 +178,6 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
     };
     const Case owned[] = {
         {ui->bottom_ui_button_.get(), "guanxing", "open_destiny: KzDestinyController:open_destiny"},
-        {ui->bottom_ui_button_.get(), "rank", "open_rank: KzRankController:open_view"},
-        {ui->bottom_ui_button_.get(), "guild", "open_guild: KzGuildController:syn_open_guild"},
         {ui->top_ui_button_.get(), "pkmodule", "open_pkview: KzPvpController:open_pk_view"},
         {ui->top_ui_button_.get(), "dayreward",
          "do_day_reward: KzDayRewardController:syn_open_dayreward_view"},
@@ -185,6 +186,15 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
         tap_button(*c.bar->button(c.key));
         EXPECT_TRUE(client.waitForLog(c.line, 2)) << c.key;
     }
+    // The leaderboards and the guild list open from theirs.
+    tap_button(*ui->bottom_ui_button_->button("rank"));
+    ASSERT_TRUE(client.runUntil([] { return kz_rank_controller() && kz_rank_controller()->view_; },
+                                "the leaderboards"));
+    kz_rank_controller()->view_->close();
+    tap_button(*ui->bottom_ui_button_->button("guild"));
+    ASSERT_TRUE(client.runUntil([] { return kz_guild_controller() && kz_guild_controller()->guild_list_view_; },
+                                "the guild list"));
+    kz_guild_controller()->end_guild_view();
     // The skill window opens from its button.
     tap_button(*ui->bottom_ui_button_->button("skill"));
     ASSERT_TRUE(client.runUntil([] { return kz_skill_controller() && kz_skill_controller()->view_; },
@@ -284,8 +294,11 @@ TEST_F(Hud, ALevelUpFromTheServerPlaysTheUnlock) {
     client.step(2);
     EXPECT_EQ(kz_quest_controller()->quest_view_, nullptr) << "the guide swallowed the tap";
     tap_button(*rank);
-    EXPECT_TRUE(client.waitForLog("open_rank: KzRankController:open_view", 2));
+    EXPECT_TRUE(client.runUntil([] { return kz_rank_controller() && kz_rank_controller()->view_; },
+                                "the leaderboards", 2));
     EXPECT_FALSE(guide->guidelayer_);
+    // The open window holds the tutorial off; closed, the lock is gone.
+    kz_rank_controller()->view_->close();
     EXPECT_FALSE(guide->get_uilock());
 }
 

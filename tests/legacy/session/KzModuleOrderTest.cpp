@@ -311,6 +311,11 @@ const std::vector<std::string>& expected_loaded() {
         "Skill/KzSkillController",
         "Shop/KzShopMng",
         "Shop/KzShopController",
+        "Rank/KzRankModel",
+        "Rank/KzRankView",
+        "Rank/KzRankController",
+        "Guild/KzGuildController",
+        "Guild/KzGuildListView",
     };
     return list;
 }

@@ -77,6 +77,9 @@ Content::Content(const std::filesystem::path& dataRoot) {
     // kind (elite, devil, Tang monk, seventy-two transformations) the day's challenges left and
     // the attempt purchases still open, up to the VIP level's cap.
     counters_.push_back(CounterStart{COUNT_CTRL_GOLD_ENGRAVE, 0, true});
+    // A guild member waters and harvests the guild's money tree once a day each.
+    counters_.push_back(CounterStart{COUNT_CTRL_GUILD_TREE_OP_WATERING, 1, true});
+    counters_.push_back(CounterStart{COUNT_CTRL_GUILD_TREE_OP_HARVEST, 1, true});
     for (const auto& kind : kLimitedStages) {
         counters_.push_back(CounterStart{kind.left_counter, kLimitedChallenges, true});
         counters_.push_back(CounterStart{kind.buy_counter, 0, true, kind.stage_type});

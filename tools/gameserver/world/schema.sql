@@ -216,7 +216,66 @@ CREATE TABLE role_gift_code (
     PRIMARY KEY (role_id, code)
 );
 
--- migration 11: friends and private messages, mail, teams and messages to the GM
+-- migration 11: leaderboard worships
+-- One row per worship: the role that worshipped, the listed role it worshipped, the leaderboard
+-- (1 arena, 2 level, 3 wealth, 4 combat power) and the day number (Unix days, UTC). A role has
+-- five worships a day.
+CREATE TABLE rank_worship (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    target_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    table_id INTEGER NOT NULL,
+    day INTEGER NOT NULL
+);
+CREATE INDEX rank_worship_by_role ON rank_worship (role_id, day);
+CREATE INDEX rank_worship_by_target ON rank_worship (target_id);
+
+-- migration 12: guilds, their members, applications and money trees
+-- A guild: wealth is what its members contributed; the money tree grows by watering and
+-- levels up when its growth reaches level x 100.
+CREATE TABLE guild (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL UNIQUE,
+    tenet TEXT NOT NULL DEFAULT '',
+    announce TEXT NOT NULL DEFAULT '',
+    level INTEGER NOT NULL DEFAULT 1,
+    reputation INTEGER NOT NULL DEFAULT 0,
+    wealth INTEGER NOT NULL DEFAULT 0,
+    wealth_today INTEGER NOT NULL DEFAULT 0,
+    wealth_day INTEGER NOT NULL DEFAULT 0,
+    initiator_id INTEGER NOT NULL,
+    chief_id INTEGER NOT NULL,
+    kick_num INTEGER NOT NULL DEFAULT 0,
+    tree_level INTEGER NOT NULL DEFAULT 1,
+    tree_growth INTEGER NOT NULL DEFAULT 0,
+    created INTEGER NOT NULL              -- Unix seconds
+);
+-- A role belongs to one guild at most; position 1 chief, 2 deputy chief, 3 member.
+CREATE TABLE guild_member (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    guild_id INTEGER NOT NULL REFERENCES guild (id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    contribution INTEGER NOT NULL DEFAULT 0,
+    tree_contribution INTEGER NOT NULL DEFAULT 0,
+    joined INTEGER NOT NULL,
+    last_login INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX guild_member_by_guild ON guild_member (guild_id, position, joined);
+-- Applications waiting for a chief's or deputy's answer.
+CREATE TABLE guild_apply (
+    guild_id INTEGER NOT NULL REFERENCES guild (id) ON DELETE CASCADE,
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    applied INTEGER NOT NULL,
+    PRIMARY KEY (guild_id, role_id)
+);
+-- The money tree's log, oldest first.
+CREATE TABLE guild_tree_log (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    guild_id INTEGER NOT NULL REFERENCES guild (id) ON DELETE CASCADE,
+    line TEXT NOT NULL
+);
+
+-- migration 13: friends and private messages, mail, teams and messages to the GM
 -- A friendship is two rows, one for each side. A request waits until the asked role answers.
 CREATE TABLE role_friend (
     role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,

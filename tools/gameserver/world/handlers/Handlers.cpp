@@ -4,7 +4,8 @@ namespace tools::world {
 
 std::vector<HandlerSet> allHandlerSets() {
     return {loginHandlers(), worldHandlers(),  battleHandlers(), companionHandlers(), questHandlers(), growthHandlers(),
-            skillHandlers(), rewardHandlers(), shopHandlers(), socialHandlers(), guildHandlers(), dailyHandlers()};
+            skillHandlers(), rewardHandlers(), shopHandlers(), socialHandlers(), guildHandlers(), rankHandlers(),
+            dailyHandlers()};
 }
 
 }  // namespace tools::world

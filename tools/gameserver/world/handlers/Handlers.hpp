@@ -20,7 +20,8 @@ HandlerSet skillHandlers();   // skills
 HandlerSet rewardHandlers();  // daily rewards, VIP
 HandlerSet shopHandlers();    // stores, selling, buy-back
 HandlerSet socialHandlers();  // chat, friends, mail, teams
-HandlerSet guildHandlers();   // guild and rankings
+HandlerSet guildHandlers();   // guilds
+HandlerSet rankHandlers();    // leaderboards and worships
 HandlerSet dailyHandlers();   // activities, escort, arena, PvP
 
 std::vector<HandlerSet> allHandlerSets();

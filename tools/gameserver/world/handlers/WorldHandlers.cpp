@@ -7,6 +7,7 @@
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_world_map.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "tools/gameserver/world/Guilds.hpp"
 #include "tools/gameserver/world/Skills.hpp"
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/World.hpp"
@@ -444,9 +445,10 @@ korin::Packet enterScenePacket(Context& cx, const Role& role) {
     p.writeUint(asUint(cx.content().maxLevel()));
     p.writeUint(asUint(cx.store().number("SELECT value FROM server_fact WHERE name = 'opened'").value_or(0)));
     p.writeUint(asUint(Context::now()));  // service timer
-    p.writeInt(0);                        // guild id
-    p.writeString("");                    // guild name
-    p.writeInt(0);                        // guild position
+    const auto guild = guilds::of(cx.store(), role.id);
+    p.writeInt(guild ? asInt(guild->guildId) : 0);
+    p.writeString(guild ? guild->guildName : "");
+    p.writeInt(guild ? guild->position : 0);
     p.writeInt(0);                        // realm
     p.writeUbyte(kServerLine);
     p.writeUint(0);  // magic count
