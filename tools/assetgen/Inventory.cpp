@@ -309,7 +309,7 @@ void collectResourceNames(const fs::path& source, Inventory& inv) {
 void collectTownInterface(const fs::path& source, Inventory& inv) {
     static const std::regex frame(
         "\"((?:frameui_|frame_ui_tip_|vip_|guide_|topeffec_|quest_tips_|ui_gz|icon_portrait)[a-z0-9_]*(?:\\.png)?)\"");
-    static const std::regex file("\"(frameui/[a-z0-9_]+\\.png)\"");
+    static const std::regex file("\"(frameui/[a-z0-9_]+\\.(?:png|jpg))\"");
     static const std::regex sheet("\"(topeffect/([a-z0-9_]+)\\.plist)\"");
     std::vector<fs::path> files;
     for (const char* dir : {"src/legacy/Layer", "src/legacy/NewGuide", "src/legacy/Tips", "src/legacy/GameChat",
@@ -339,6 +339,8 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         for (std::sregex_iterator it(text.begin(), text.end(), file), end; it != end; ++it) {
             Picture p;
             p.name = fs::path((*it)[1].str()).stem().string(), p.kind = Kind::Icon, p.width = p.height = 80;
+            // The team tab's member panels.
+            if (p.name == "frameui_teambg") p.kind = Kind::Panel, p.width = 278, p.height = 440;
             inv.pictures.emplace("res/images/" + (*it)[1].str(), p);
         }
         addNumbered(text, inv, sheets);
@@ -386,6 +388,18 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         {"frame_ui_tip_skill", Kind::Icon, 48, 48},
         {"frame_ui_tip_destiny", Kind::Icon, 48, 48},
         {"frameui_silver", Kind::Icon, 22, 22},
+        // the social screens
+        {"frameui_tab_01", Kind::Button, 100, 50},
+        {"frameui_tab_02", Kind::Button, 100, 50},
+        {"frameui_btn_red", Kind::Button, 120, 50},
+        {"frameui_mail_unread", Kind::Icon, 40, 40},
+        {"frameui_mail_readed", Kind::Icon, 40, 40},
+        {"frameui_mail_attachment", Kind::Icon, 36, 36},
+        {"frameui_friend_figure_bg", Kind::Panel, 96, 96},
+        {"frameui_friend_add_bg", Kind::Button, 56, 56},
+        {"frameui_friend_add", Kind::Icon, 40, 40},
+        {"frameui_teamlogo", Kind::Icon, 36, 36},
+        {"frameui_item_selected", Kind::Panel, 330, 90},
     };
     for (auto& picture : inv.sheets[Inventory::COMMON_SHEET])
         for (const auto& shape : shapes) {

@@ -9,6 +9,7 @@
 #include "src/legacy/Data/prop_open.hpp"
 #include "src/legacy/Data/prop_test.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
+#include "src/legacy/Gm/KzGmController.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginFrames.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -64,7 +65,7 @@ void open_practice() {
 }
 
 void open_gm() {
-    log_assist("open_gm: the message-to-GM form is not built yet");
+    if (auto gm = kz_gm_controller()) gm->open_gm();
 }
 
 void gm_test() {

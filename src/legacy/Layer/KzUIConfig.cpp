@@ -11,10 +11,13 @@
 #include "src/legacy/DayReward/KzDayRewardConfig.hpp"
 #include "src/legacy/DayReward/KzDayRewardController.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
+#include "src/legacy/Friend/KzFriendController.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Guild/KzGuildController.hpp"
+#include "src/legacy/Interaction/KzInteractionController.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Mail/KzMailController.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Rank/KzRankController.hpp"
@@ -99,7 +102,9 @@ std::vector<KzUIConfig::Entry> make_entries() {
          }},
         {"open_assetview", "KzAssistView", "show", [] { open_assetview(); }},
         {"open_interaction_view", "KzInteractionController", "open_view",
-         owner_only("open_interaction_view")},
+         [] {
+             if (auto social = kz_interaction_controller()) social->open_view();
+         }},
         // no button
         {"open_daily_quest", "KzDailyQuestController", "open_daily_view", owner_only("open_daily_quest")},
         {"open_setting", "KzSettingView", "show", [] { open_setting(); }},
@@ -109,8 +114,14 @@ std::vector<KzUIConfig::Entry> make_entries() {
              if (auto rewards = kz_dayreward_controller())
                  rewards->syn_open_dayreward_view(kz_dayreward_entry_index("xinmo_button_"));
          }},
-        {"open_mail", "KzMailController", "open_mail", owner_only("open_mail")},
-        {"open_friend", "KzFriendController", "open_friend", owner_only("open_friend")},
+        {"open_mail", "KzMailController", "open_mail",
+         [] {
+             if (auto mail = kz_mail_controller()) mail->open_mail();
+         }},
+        {"open_friend", "KzFriendController", "open_friend",
+         [] {
+             if (auto friends = kz_friend_controller()) friends->open_friend();
+         }},
         {"open_vip_view", "KzVipController", "open_vip_view", owner_only("open_vip_view")},
         {"do_main_quest", "KzQuestController", "do_main_quest",
          [] {

@@ -183,8 +183,6 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
     };
     const Case owned[] = {
         {ui->top_ui_button_.get(), "pkmodule", "open_pkview: KzPvpController:open_pk_view"},
-        {ui->right_ui_button_.get(), "interaction",
-         "open_interaction_view: KzInteractionController:open_view"},
     };
     for (const auto& c : owned) {
         tap_button(*c.bar->button(c.key));

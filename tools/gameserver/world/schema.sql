@@ -336,3 +336,65 @@ CREATE TABLE role_sold_item (
     sold INTEGER NOT NULL,                -- Unix seconds
     PRIMARY KEY (role_id, slot)
 );
+
+-- migration 15: friends and private messages, mail, teams and messages to the GM
+-- A friendship is two rows, one for each side. A request waits until the asked role answers.
+CREATE TABLE role_friend (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    friend_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    PRIMARY KEY (role_id, friend_id)
+);
+CREATE TABLE friend_request (
+    from_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    to_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    PRIMARY KEY (from_id, to_id)
+);
+CREATE TABLE private_message (
+    id INTEGER PRIMARY KEY,
+    source_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    target_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    text TEXT NOT NULL,
+    sent INTEGER NOT NULL
+);
+-- A mail kept for a role: state 0 unread, 1 read; the attachments as the client's item text
+-- ("1,item,count,0,strengthen,save type" entries joined by ";") and an amount of silver, both
+-- emptied once taken into the bag.
+CREATE TABLE mail (
+    id INTEGER PRIMARY KEY,
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    type INTEGER NOT NULL DEFAULT 1,
+    state INTEGER NOT NULL DEFAULT 0,
+    sent INTEGER NOT NULL,
+    sender_name TEXT NOT NULL,
+    sender_id INTEGER NOT NULL DEFAULT 0,
+    title TEXT NOT NULL,
+    content TEXT NOT NULL,
+    money INTEGER NOT NULL DEFAULT 0,
+    items TEXT NOT NULL DEFAULT '',
+    op_text TEXT NOT NULL DEFAULT ''
+);
+-- A team: its leader and its members in the order they joined (the leader first).
+CREATE TABLE team (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    leader_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE
+);
+CREATE TABLE team_member (
+    team_id INTEGER NOT NULL REFERENCES team (id) ON DELETE CASCADE,
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    joined INTEGER NOT NULL
+);
+-- Invitations and applications waiting for their answer.
+CREATE TABLE team_offer (
+    from_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    to_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    kind INTEGER NOT NULL,
+    PRIMARY KEY (from_id, to_id, kind)
+);
+CREATE TABLE gm_message (
+    id INTEGER PRIMARY KEY,
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    kind INTEGER NOT NULL,
+    text TEXT NOT NULL,
+    sent INTEGER NOT NULL
+);

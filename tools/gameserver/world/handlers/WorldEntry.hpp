@@ -94,6 +94,10 @@ void sendMoney(Context& cx, const Role& role);
 // fight, in id order, each a row of propBrother.
 korin::Packet brotherListPacket(Context& cx, const Role& role);
 std::vector<int64_t> fightingBrothers(Context& cx, const Role& role);
+// The social side of a role: the team it leads (0 when none), as the players around it see
+// it; and what its entry into the world brings of it (its team).
+uint32_t teamLedBy(Store& store, int64_t role);
+std::vector<korin::Packet> socialJoinPackets(Context& cx, const Role& role);
 
 // The world object id of a role (its player id) and of an NPC of the town.
 int32_t objectIdOfRole(int64_t roleId);

@@ -123,10 +123,9 @@ Role requireRole(Context& cx) {
 
 // Attribute values of another player in view that the world does not keep yet.
 constexpr uint8_t kAoiSpeed = 200;
-constexpr uint32_t kNoTeam = 0;
 
 // ST_PLAYER_ENTER_AOI: a role as the players around it see it.
-korin::Packet enterAoiPacket(const Role& role) {
+korin::Packet enterAoiPacket(Store& store, const Role& role) {
     korin::Packet p(ST_PLAYER_ENTER_AOI);
     p.writeUint(asUint(objectIdOfRole(role.id)));
     p.writeUint(asUint(role.x));
@@ -142,7 +141,7 @@ korin::Packet enterAoiPacket(const Role& role) {
     p.writeUbyte(0);  // weapon upgrade
     p.writeUbyte(0);  // clothing upgrade
     p.writeUint(0);   // arena rank
-    p.writeUint(kNoTeam);
+    p.writeUint(teamLedBy(store, role.id));
     p.writeUbyte(asUbyte(role.sex));
     p.writeUint(asUint(role.job));  // a player figure's model is its job
     p.writeString(role.name);
@@ -173,8 +172,8 @@ void enterView(Context& cx, const Role& role) {
     if (!cx.content().isTown(role.sceneId)) return;
     cx.session.inView = true;
     for (const auto& [link, other] : othersInView(cx.world, role.sceneId, cx.session.link)) {
-        cx.send(enterAoiPacket(other));
-        cx.sendTo(link, enterAoiPacket(role));
+        cx.send(enterAoiPacket(cx.store(), other));
+        cx.sendTo(link, enterAoiPacket(cx.store(), role));
     }
 }
 
@@ -209,6 +208,7 @@ void onJoinGame(Context& cx, Request&) {
     cx.send(questListPacket(cx, role));
     cx.send(npcs(cx, role.sceneId));
     for (auto& p : questJoinPackets(cx, role)) cx.send(std::move(p));
+    for (auto& p : socialJoinPackets(cx, role)) cx.send(std::move(p));
     if (cx.session.resumed) {
         cx.session.resumed = false;
         cx.send(korin::Packet(ST_JOIN_GAME_END));
