@@ -35,24 +35,6 @@ namespace e2e {
     return r;
 }
 
-::testing::AssertionResult takeLaterPackage(GameClient& client) {
-    static const char* const question = "需要下载后续包才能进入游戏";
-    if (!client.runUntil([&] { return client.findCaption(question) != nullptr; }, "the download question", 20))
-        return ::testing::AssertionFailure() << "no download question";
-    if (auto tapped = client.tapCaption("下载"); !tapped) return tapped;
-    if (!client.runUntil(
-            [&] {
-                auto layers = kz_layer_mng();
-                if (!layers || !layers->layer_top_) return false;
-                for (const auto& [raw, child] : layers->layer_top_->children())
-                    if (dynamic_cast<KzDownLayer*>(raw)) return false;
-                return client.findCaption(question) == nullptr;
-            },
-            "the later package", 30))
-        return ::testing::AssertionFailure() << "the later package was not installed";
-    return ::testing::AssertionSuccess();
-}
-
 bool inTown(int town) {
     auto mng = kz_scene_mng();
     auto s = mng ? mng->get_current_scene() : nullptr;

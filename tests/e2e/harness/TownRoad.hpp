@@ -28,10 +28,6 @@ namespace e2e {
                                      const std::string& account, int town,
                                      const std::vector<std::string>& arguments = {});
 
-// A role at or above the later resource package's level is asked to download it on entering
-// the town: the player takes the download, and the call returns once it is installed.
-::testing::AssertionResult takeLaterPackage(GameClient& client);
-
 // True once the town scene of that id shows the own figure and takes input.
 bool inTown(int town);
 // The own figure on the town map.
@@ -47,9 +43,9 @@ engine::Vec2 nodeCentre(const KzNode& node);
 ::testing::AssertionResult walkInto(GameClient& client, KzNode& target);
 
 // A role at or above the later package's level is asked to download it on entering the town:
-// the player takes the download and waits until it is in. Nothing when no question comes
-// within `ask_seconds`.
-::testing::AssertionResult takeLaterPackage(GameClient& client, double ask_seconds = 3);
+// the player takes the download and the call returns once it is installed. Nothing when no
+// question comes within `ask_seconds`.
+::testing::AssertionResult takeLaterPackage(GameClient& client, double ask_seconds = 20);
 // Frames until the network-wait overlay is gone, so that the town's screens take touches.
 ::testing::AssertionResult noWait(GameClient& client, double seconds = 10);
 

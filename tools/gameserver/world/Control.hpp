@@ -30,7 +30,8 @@
 // "sign_in" makes the game start carry the role's sign-in state, as a live server's does (the
 // client then opens the sign-in on entering a town not yet signed for the day); "mails" puts a
 // system mail (with its silver and items, both optional) into a role's mailbox once each time
-// the file is taken, and tells the role when it plays. A field is [kind, value] with kind uint, int, ushort, short, ubyte, byte or string.
+// the file is taken, and tells the role when it plays. A field is [kind, value] with kind
+// uint, int, ushort, short, ubyte, byte or string.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
