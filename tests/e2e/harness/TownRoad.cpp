@@ -5,6 +5,11 @@
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/NewGuide/KzGuideLayer.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
+#include "src/legacy/NewGuide/KzSysOpenView.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -49,6 +54,39 @@ KzPlayer& ownFigure() {
 std::shared_ptr<KzLayerUI> townHud() {
     auto layers = kz_layer_mng();
     return layers ? std::dynamic_pointer_cast<KzLayerUI>(layers->get_layer(SHOW_LAYER_UI)) : nullptr;
+}
+
+::testing::AssertionResult followTutorial(GameClient& client, double seconds) {
+    int quiet = 0;
+    return client.runUntil(
+        [&] {
+            auto guide = kz_new_guide();
+            if (!guide) return true;
+            // A dialogue over the tutorial holds every touch: the player closes it first.
+            auto quests = kz_quest_controller();
+            if ((guide->sysopenview_ || guide->guidelayer_) && quests && quests->npcview_ &&
+                client.find("npc_close")) {
+                quiet = 0;
+                client.tapAt(GameClient::worldCenter(*client.find("npc_close")));
+                client.runFor(0.3);
+                return false;
+            }
+            if (guide->sysopenview_ && guide->sysopenview_->icon_) {
+                quiet = 0;
+                client.tapAt(nodeCentre(*guide->sysopenview_->icon_));
+                client.runFor(0.5);
+                return false;
+            }
+            if (guide->guidelayer_ && guide->guidelayer_->clipnode_) {
+                quiet = 0;
+                const LegacyPoint at = guide->guidelayer_->clipnode_->get_stencil_position();
+                client.tapAt(engine::Vec2(at.x, at.y));
+                client.runFor(0.5);
+                return false;
+            }
+            return ++quiet > 120;
+        },
+        "the tutorial's end", seconds);
 }
 
 engine::Vec2 nodeCentre(const KzNode& node) {

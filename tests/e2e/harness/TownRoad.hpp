@@ -37,6 +37,10 @@ KzPlayer& ownFigure();
 std::shared_ptr<KzLayerUI> townHud();
 engine::Vec2 nodeCentre(const KzNode& node);
 
+// Follows the tutorial while it leads the player: taps the new-feature pop-up's icon, then
+// wherever the guide layer points, until neither has been shown for two seconds of game time.
+::testing::AssertionResult followTutorial(GameClient& client, double seconds = 60);
+
 // Walks the own figure onto the node's point as a player does: taps ahead along the street
 // while the node is beyond the screen's edge (the map scrolls with the figure), then a tap
 // just inside its tile, where the walk ends on the tile's corner, the node's own point.
