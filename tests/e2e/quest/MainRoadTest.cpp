@@ -114,7 +114,9 @@ TEST(MainRoad, ANewRoleGoesFromTheOpeningBattleThroughItsFirstQuestToTheNext) {
         "the quest done"));
 
     // Handed in at its NPC, reached from the tracker: the server pays and offers the next quest.
-    ASSERT_TRUE(e2e::followTutorial(client));
+    const auto followed = e2e::followTutorial(client);
+    if (!followed) client.screenshot("road-stuck");
+    ASSERT_TRUE(followed);
     if (client.runUntil([&] { return quests->npcview_ != nullptr; }, "the NPC's dialogue by itself", 5)) {
         client.runFor(0.3);
         ASSERT_TRUE(client.tap("npc_close"));
