@@ -43,6 +43,14 @@ public:
     void values(int64_t role, int64_t exp, int vip) {
         write([&] { store_.exec("UPDATE role SET exp = ?, vip = ? WHERE id = ?", exp, vip, role); });
     }
+    // Items put into the role's bag as the server gives them.
+    void give(int64_t role, int64_t item, int count) {
+        write([&] { tools::world::items::give(store_, role, item, count); });
+    }
+    // The role's VIP level and the gold it has paid in.
+    void vip(int64_t role, int vip, int64_t payGold) {
+        write([&] { store_.exec("UPDATE role SET vip = ?, pay_gold = ? WHERE id = ?", vip, payGold, role); });
+    }
     // The things a new role starts with in its bag (equipment, gems, stones, a box).
     void starter_items(int64_t role) {
         write([&] { tools::world::items::seedNewRole(store_, role); });
@@ -102,6 +110,10 @@ public:
     // The role's gold (the currency refreshes and speed-ups are paid in).
     void gold(int64_t role, int64_t gold) {
         write([&] { store_.exec("UPDATE role SET gold = ? WHERE id = ?", gold, role); });
+    }
+    // The role's vouchers (bound gold).
+    void bindGold(int64_t role, int64_t amount) {
+        write([&] { store_.exec("UPDATE role SET bind_gold = ? WHERE id = ?", amount, role); });
     }
     // The gold the role has paid in over time (its accumulated recharge).
     void payGold(int64_t role, int64_t gold) {
@@ -170,6 +182,12 @@ public:
                 "VALUES (?, ?, ?, ?, ?, ?)",
                 role, static_cast<int64_t>(container), static_cast<int64_t>(cell), orb,
                 static_cast<int64_t>(level), static_cast<int64_t>(exp));
+        });
+    }
+    void removeOrb(int64_t role, int container, int cell) {
+        write([&] {
+            store_.exec("DELETE FROM role_destiny WHERE role_id = ? AND container = ? AND cell = ?", role,
+                        static_cast<int64_t>(container), static_cast<int64_t>(cell));
         });
     }
     void gazing(int64_t role, int stage, int64_t fragments) {

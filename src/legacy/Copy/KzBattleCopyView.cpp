@@ -24,6 +24,7 @@
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Shader/KzShaderMng.hpp"
+#include "src/legacy/Vip/KzVipController.hpp"
 
 namespace {
 
@@ -73,10 +74,13 @@ void KzBattleCopyView::set_attr_data() {
     follow_power();
     auto buy = std::make_shared<KzButton>(
         "plist", "frameui_square_btn",
-        [] { log_copy("open_buypower_view: the stamina purchase is not offered here"); },
+        [] {
+            if (auto vip = kz_vip_controller()) vip->open_buypower_view();
+        },
         TOUCH_LAYER_VIEW - 1);
     buy->add_sprite("frameui_add_sprite", {0, 0}, std::make_pair(0.5, 0.5));
     buy->set_position(x + 150 * res, y);
+    if (buy->core_) buy->core_->setName("copy_buy_power");
     add_child(buy);
     copy_view_type_ = NORMAL_COPY_VIEW;
 }

@@ -34,6 +34,7 @@
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Shader/KzShaderMng.hpp"
 #include "src/legacy/Vip/KzBuyCopyView.hpp"
+#include "src/legacy/Vip/KzVipController.hpp"
 
 namespace {
 
@@ -177,7 +178,9 @@ void KzEliteCopyView::set_attr_data() {
                                {x + 28 * res, y}, KzColor::VALUE, std::make_pair(0, 0.5));
     if (power_ttf_->core_) power_ttf_->core_->setName("elite_power");
     auto plus = std::make_shared<KzButton>(
-        "plist", "frameui_square_btn", [] { KzUIConfig::call("open_vip_view"); }, TOUCH_LAYER_VIEW - 1);
+        "plist", "frameui_square_btn", [] {
+            if (auto vip = kz_vip_controller()) vip->open_buypower_view();
+        }, TOUCH_LAYER_VIEW - 1);
     {
         const auto size = plus->get_content_size().value_or(LegacySize{});
         fit(*plus->add_sprite("frameui_add_sprite", {size.width / 2, size.height / 2},
@@ -331,7 +334,9 @@ void KzEliteCopyView::enter() {
         return;
     }
     KzAlert::create(
-        "体力不足，请购买体力！", ALERT_OKCANCEL, [] { KzUIConfig::call("open_vip_view"); }, {},
+        "体力不足，请购买体力！", ALERT_OKCANCEL, [] {
+            if (auto vip = kz_vip_controller()) vip->open_buypower_view();
+        }, {},
         std::string("购买"), std::string("取消"));
 }
 

@@ -3,10 +3,12 @@
 #include "platform/engine/core/Director.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Update/KzDownLayer.hpp"
 
 namespace e2e {
 
@@ -77,6 +79,32 @@ engine::Vec2 nodeCentre(const KzNode& node) {
         if (!stopped) return stopped;
     }
     return ::testing::AssertionFailure() << "the target never came on screen";
+}
+
+::testing::AssertionResult takeLaterPackage(GameClient& client, double ask_seconds) {
+    const char* question = "需要下载后续包才能进入游戏";
+    if (!client.runUntil([&] { return client.findCaption(question) != nullptr; }, "the download question",
+                         ask_seconds))
+        return ::testing::AssertionSuccess();
+    if (auto r = client.tapCaption("下载"); !r) return r;
+    return client.runUntil(
+        [&] {
+            auto layers = kz_layer_mng();
+            if (!layers || !layers->layer_top_) return false;
+            for (const auto& [raw, child] : layers->layer_top_->children())
+                if (dynamic_cast<KzDownLayer*>(raw)) return false;
+            return client.findCaption(question) == nullptr;
+        },
+        "the later package", 30);
+}
+
+::testing::AssertionResult noWait(GameClient& client, double seconds) {
+    return client.runUntil(
+        [&] {
+            auto layers = kz_layer_mng();
+            return layers && layers->layer_top_ && !layers->layer_top_->wait_layer_;
+        },
+        "the network-wait overlay to go", seconds);
 }
 
 }  // namespace e2e

@@ -42,4 +42,11 @@ engine::Vec2 nodeCentre(const KzNode& node);
 // just inside its tile, where the walk ends on the tile's corner, the node's own point.
 ::testing::AssertionResult walkInto(GameClient& client, KzNode& target);
 
+// A role at or above the later package's level is asked to download it on entering the town:
+// the player takes the download and the call returns once it is installed. Nothing when no
+// question comes within `ask_seconds`.
+::testing::AssertionResult takeLaterPackage(GameClient& client, double ask_seconds = 20);
+// Frames until the network-wait overlay is gone, so that the town's screens take touches.
+::testing::AssertionResult noWait(GameClient& client, double seconds = 10);
+
 }  // namespace e2e

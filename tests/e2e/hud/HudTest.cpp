@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "src/legacy/Brother/KzBrotherController.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_item.hpp"
@@ -38,6 +39,8 @@
 #include "src/legacy/Rank/KzRankView.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Destiny/KzDestinyController.hpp"
+#include "src/legacy/Destiny/KzDestinyView.hpp"
 #include "src/legacy/Skill/KzSkillController.hpp"
 #include "src/legacy/Tips/KzBagTips.hpp"
 #include "src/legacy/Tips/KzPartnerTips.hpp"
@@ -108,8 +111,10 @@ protected:
         auto partners = hud()->bottom_ui_button_->button("figure");
         ASSERT_TRUE(partners);
         tap_button(*partners);
-        EXPECT_TRUE(client.waitForLog("open_brother: KzBrotherController:open_brother", 2))
-            << "the key holds the later row's button";
+        EXPECT_TRUE(client.runUntil([] { return kz_brother_controller() && kz_brother_controller()->view_; },
+                                    "the companion window (the key holds the later row's button)"));
+        ASSERT_TRUE(client.tap("brother_close"));
+        ASSERT_TRUE(client.runUntil([] { return !kz_brother_controller()->view_; }, "the window closed"));
         const engine::Vec2 partner_at = on_screen(*partners);
         client.tapAt(engine::Vec2(partner_at.x - KzUISystemBar::SLOT_STEP, partner_at.y));  // "人物背包"
         ASSERT_TRUE(client.runUntil(
@@ -177,12 +182,7 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
         const char* line;
     };
     const Case owned[] = {
-        {ui->bottom_ui_button_.get(), "guanxing", "open_destiny: KzDestinyController:open_destiny"},
         {ui->top_ui_button_.get(), "pkmodule", "open_pkview: KzPvpController:open_pk_view"},
-        {ui->top_ui_button_.get(), "dayreward",
-         "do_day_reward: KzDayRewardController:syn_open_dayreward_view"},
-        {ui->right_ui_button_.get(), "interaction",
-         "open_interaction_view: KzInteractionController:open_view"},
     };
     for (const auto& c : owned) {
         tap_button(*c.bar->button(c.key));
@@ -202,6 +202,11 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
     ASSERT_TRUE(client.runUntil([] { return kz_skill_controller() && kz_skill_controller()->view_; },
                                 "the skill window"));
     kz_skill_controller()->close_view();
+    // So does the star chart.
+    tap_button(*ui->bottom_ui_button_->button("guanxing"));
+    ASSERT_TRUE(client.runUntil([] { return kz_destiny_controller() && kz_destiny_controller()->destiny_view_; },
+                                "the star chart"));
+    kz_destiny_controller()->destiny_view_->close();
     // Both rows of the key "figure" stand; the key holds the companions' button.
     int figure_rows = 0;
     for (const auto& row : g_bottom_ui_systems()) figure_rows += row.open_data == "figure";

@@ -62,6 +62,7 @@ public:
     Sent(const Sent&) = delete;
     Sent& operator=(const Sent&) = delete;
     uint32_t readUint() { return in_.readUint(); }
+    uint8_t readUbyte() { return in_.readUbyte(); }
     std::string readString() { return in_.readString(); }
     size_t remaining() const { return in_.remaining(); }
 
@@ -138,6 +139,10 @@ inline const std::vector<uint16_t>& CLIENT_TYPES() {
                                              PT_PRACTICE_TIME,
                                              PT_DRAW_PRACTICE_EXP,
                                              PT_STAGE_INCR_TIMES,
+                                             PT_GOLD_TO_SILVER,
+                                             PT_REPORT_DONE,
+                                             PT_BANQUET_INFO,
+                                             PT_BANQUET_PARTICIPATE,
                                              PT_RANK_REQ,
                                              PT_RANK_KISS,
                                              PT_GUILD_LIST,

@@ -77,6 +77,9 @@ Content::Content(const std::filesystem::path& dataRoot) {
     // kind (elite, devil, Tang monk, seventy-two transformations) the day's challenges left and
     // the attempt purchases still open, up to the VIP level's cap.
     counters_.push_back(CounterStart{COUNT_CTRL_GOLD_ENGRAVE, 0, true});
+    // The daily-rewards uses of the day: exchanges, banquets, money-tree and heart-demon entries.
+    for (uint32_t used : {CNT_GOLD_TO_SILVER, COUNT_CTRL_BANQUET, COUNT_CTRL_MONEY_TREE, COUNT_CTRL_XINMO})
+        counters_.push_back(CounterStart{used, 0, true});
     // A guild member waters and harvests the guild's money tree once a day each.
     counters_.push_back(CounterStart{COUNT_CTRL_GUILD_TREE_OP_WATERING, 1, true});
     counters_.push_back(CounterStart{COUNT_CTRL_GUILD_TREE_OP_HARVEST, 1, true});

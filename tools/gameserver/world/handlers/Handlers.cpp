@@ -3,8 +3,10 @@
 namespace tools::world {
 
 std::vector<HandlerSet> allHandlerSets() {
-    return {loginHandlers(), worldHandlers(),  battleHandlers(), companionHandlers(), questHandlers(), growthHandlers(),
-            skillHandlers(), rewardHandlers(), shopHandlers(), socialHandlers(), guildHandlers(), rankHandlers(),
+    return {loginHandlers(),  worldHandlers(),  battleHandlers(),    companionHandlers(), questHandlers(),
+            growthHandlers(), skillHandlers(),  destinyHandlers(),   rewardHandlers(),    shopHandlers(),
+            shopSaleHandlers(), vipHandlers(),  dayRewardHandlers(), socialHandlers(),    guildHandlers(),
+            rankHandlers(),
             dailyHandlers()};
 }
 

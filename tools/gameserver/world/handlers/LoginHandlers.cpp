@@ -89,13 +89,14 @@ void takeRole(Context& cx, const Role& role) {
 }
 
 // The game starts with the role: the client's session is made anew, the character described,
-// the server named with its PvP centre, the counters given.
+// the server named with its PvP centre, the counters given, then the daily rewards' state.
 void startGame(Context& cx, const Role& role) {
     takeRole(cx, role);
     cx.send(korin::Packet(ST_GAMESTART));
     cx.send(enterScenePacket(cx, role));
     cx.send(gameServerInfo(cx, role));
     cx.send(counters::allPacket(counters::all(cx.store(), cx.content(), role.id, Context::now())));
+    for (auto& p : dayRewardStartPackets(cx, role)) cx.send(std::move(p));
 }
 
 // PT_PING: the keep-alive.
