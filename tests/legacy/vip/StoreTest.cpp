@@ -1,6 +1,7 @@
 // The store window: the goods grid built over frames, the detail panel's price, purchase count
 // and attribute lines for the goods of the real store lists, the purchase and buy-back
 // buttons, the buy-back replies and the sold-item list, and a sale from the bag.
+#include <algorithm>
 #include "src/legacy/Data/prop_store.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
@@ -163,7 +164,11 @@ TEST_F(Store, BuyingSendsTheStoreAndGoodsAndBuyBackClearsTheChoice) {
 
     // A refused buy-back keeps the record; a done one removes it and rebuilds the grid.
     bought_back(1, 5);
-    EXPECT_EQ(alerts().back(), "购买失败！");
+    {
+        // The top layer keeps its children in no particular order: look for the text.
+        const auto shown = alerts();
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string("购买失败！")), 1);
+    }
     EXPECT_EQ(mng->buyback_items_.items.size(), 2u);
     bought_back(0, 5);
     settle(3);
