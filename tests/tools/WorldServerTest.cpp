@@ -25,6 +25,7 @@
 #include "src/legacy/Data/prop_buy_gold.hpp"
 #include "src/legacy/Data/prop_daily_task.hpp"
 #include "src/legacy/Data/prop_destiny.hpp"
+#include "src/legacy/Data/prop_banquet.hpp"
 #include "src/legacy/Data/prop_gold_peach.hpp"
 #include "src/legacy/Data/prop_destiny_prac.hpp"
 #include "src/legacy/Data/prop_item.hpp"
@@ -241,9 +242,8 @@ protected:
         EXPECT_FALSE(info->isBad());
         EXPECT_EQ(info->remaining(), 0u);
         if (!expectNext(c, ST_SEND_ALL_CNT_CTRL)) return std::nullopt;
-        // The daily rewards' state: the two stages' cool-downs and the banquet (the sign-in
-        // state only with its switch).
-        for (uint16_t t : {ST_MONEY_TREE_INFO, ST_XINMO_INFO, ST_BANQUET_INFO})
+        // The daily rewards' state: the two stages' cool-downs, the sign-in and the banquet.
+        for (uint16_t t : {ST_MONEY_TREE_INFO, ST_XINMO_INFO, ST_REPORT_INFO, ST_BANQUET_INFO})
             if (!expectNext(c, t)) return std::nullopt;
         return e;
     }
@@ -2521,6 +2521,7 @@ TEST_F(WorldDayRewardTest, TheDaysSignInIsClaimedOnceWithItsGifts) {
     auto w = seed();
     const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
     w.level(id, 10);
+    w.notSignedIn(id);
     auto c = play("sha");
     const int64_t gold = seed().roleValue(id, "gold"), xiuwei = seed().roleValue(id, "xiuwei");
     c->send(PT_REPORT_DONE, {Field::i32(2)});
@@ -2579,9 +2580,260 @@ TEST_F(WorldDayRewardTest, AHostedBanquetIsOpenedForItsFeeAndPaysOnClosing) {
     auto closed = nextOf(*c, ST_BANQUET_CLOSE);
     ASSERT_TRUE(closed);
     EXPECT_EQ(words(*closed), (std::vector<uint32_t>{KzDRBanquetDefine::BANQUET_STATE_READY, 1, 0}));
+    auto money = expectNext(*c, ST_SET_NVAL);
+    ASSERT_TRUE(money) << "the harvest's silver";
+    drain(*c);
     EXPECT_EQ(seed().silver(id), silver + propGoldPeach().get(45)->silver(level));
     c->send(PT_BANQUET_OPEN);
     EXPECT_EQ(expectHint(*c), "今日宴会次数已用完");
+}
+
+// Banquets between players: a host's banquet is offered to the others; a guest joins it (the
+// host and the guest both hear the guest list), is at no other banquet until its cool-down
+// after this one's end, and both harvest by their own level when the host ends it.
+TEST_F(WorldDayRewardTest, AGuestJoinsAnotherPlayersBanquetAndBothHarvest) {
+    namespace BD = KzDRBanquetDefine;
+    auto w = seed();
+    const int64_t host = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    const int64_t guest = w.role("zhu", "猪八戒", 2, kFirstTown, 25, 10);
+    w.level(host, 45);
+    w.vip(host, 1, 10);  // two banquets a day
+    w.gold(host, 30);
+    w.level(guest, 42);  // the banquet's unlock level: it could host one of its own
+    const int64_t hostSilver = w.silver(host), guestSilver = w.silver(guest);
+    auto h = play("sha");
+    auto g = play("zhu");
+    drain(*h);
+
+    h->send(PT_BANQUET_OPEN);
+    auto opened = nextOf(*h, ST_BANQUET_OPEN);
+    ASSERT_TRUE(opened);
+    opened->readUint();
+    opened->readString();
+    const uint32_t seconds = opened->readUint();
+    auto invited = nextOf(*g, ST_BANQUET_ID_BROADCAST);
+    ASSERT_TRUE(invited);
+    const uint32_t id = invited->readUint();
+    EXPECT_EQ(invited->readString(), "沙悟净");
+    drain(*h);
+    drain(*g);
+
+    // Refusals: a banquet that is not running, the host's own, a full one is below.
+    g->send(PT_BANQUET_PARTICIPATE, {Field::u32(id + 1)});
+    EXPECT_EQ(expectHint(*g), "宴会已经结束");
+    h->send(PT_BANQUET_PARTICIPATE, {Field::u32(id)});
+    EXPECT_EQ(expectHint(*h), "不能参加自己的宴会");
+
+    g->send(PT_BANQUET_PARTICIPATE, {Field::u32(id)});
+    auto joined = expectNext(*g, ST_BANQUET_PARTICIPATE);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->readUint(), BD::BANQUET_STATE_ASSIST);
+    EXPECT_EQ(joined->readString(), "沙悟净");
+    EXPECT_EQ(joined->readUint(), 1u) << "the banquet's level";
+    EXPECT_LE(joined->readUint(), seconds);
+    EXPECT_EQ(joined->readUint(), 1u) << "one guest";
+    EXPECT_EQ(joined->readString(), "猪八戒");
+    EXPECT_EQ(joined->readUint(), static_cast<uint32_t>(guest));
+    EXPECT_EQ(joined->readUint(), 2u);
+    EXPECT_EQ(joined->readUint(), 2u) << "the guest's job";
+    auto cd = expectNext(*g, ST_BANQUET_PARTICIPATE_CD);
+    ASSERT_TRUE(cd);
+    const uint32_t cooldown = cd->readUint();
+    EXPECT_GT(cooldown, seconds - 5) << "from the banquet's end";
+    EXPECT_LE(cooldown, seconds + propBanquet().get(1)->ParticipateCooldown);
+    auto told = expectNext(*h, ST_BANQUET_PARTICIPATE);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->readUint(), BD::BANQUET_STATE_OPEN) << "the host hears it in its own state";
+    told->readString();
+    told->readUint();
+    told->readUint();
+    EXPECT_EQ(told->readUint(), 1u);
+    EXPECT_EQ(told->readString(), "猪八戒");
+
+    // The guest's banquet state names the host and the guests.
+    g->send(PT_BANQUET_INFO);
+    auto info = expectNext(*g, ST_BANQUET_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readUint(), 0u);
+    EXPECT_EQ(info->readUint(), BD::BANQUET_STATE_ASSIST);
+    info->readUint();
+    info->readUint();
+    EXPECT_EQ(info->readUint(), static_cast<uint32_t>(host));
+    EXPECT_EQ(info->readString(), "沙悟净");
+    info->readUint();
+    info->readUint();
+    EXPECT_EQ(info->readUint(), 1u);
+    g->send(PT_BANQUET_PARTICIPATE, {Field::u32(id)});
+    EXPECT_EQ(expectHint(*g), "你正在宴会中");
+    g->send(PT_BANQUET_OPEN);
+    EXPECT_EQ(expectHint(*g), "宴会已开始") << "a guest hosts nothing meanwhile";
+
+    // The host ends it: both harvest, both are ready again, everyone hears it is gone.
+    h->send(PT_BANQUET_CLOSE);
+    auto closed = nextOf(*h, ST_BANQUET_CLOSE);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(words(*closed), (std::vector<uint32_t>{BD::BANQUET_STATE_READY, 1, 1}));
+    auto guestClosed = nextOf(*g, ST_BANQUET_CLOSE);
+    ASSERT_TRUE(guestClosed);
+    EXPECT_EQ(guestClosed->readUint(), BD::BANQUET_STATE_READY);
+    auto gone = nextOf(*g, ST_BANQUET_ID_DELETE);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->readUint(), id);
+    drain(*h);
+    drain(*g);
+    const auto* hostPeach = propGoldPeach().get(45);
+    EXPECT_EQ(seed().silver(host),
+              hostSilver + static_cast<int64_t>(static_cast<double>(hostPeach->silver(1)) * 1.1))
+        << "the host's silver times the factor of one guest";
+    EXPECT_EQ(seed().silver(guest), guestSilver + propGoldPeach().get(42)->join(1));
+
+    // The host's second banquet of the day: the guest is still cooling down.
+    h->send(PT_BANQUET_OPEN);
+    ASSERT_TRUE(nextOf(*h, ST_BANQUET_OPEN));
+    auto again = nextOf(*g, ST_BANQUET_ID_BROADCAST);
+    ASSERT_TRUE(again);
+    const uint32_t second = again->readUint();
+    EXPECT_NE(second, id);
+    drain(*h);
+    drain(*g);
+    g->send(PT_BANQUET_PARTICIPATE, {Field::u32(second)});
+    EXPECT_EQ(expectHint(*g), "参加宴会冷却中，请稍后再来");
+
+    // Its time runs out between requests: the host is paid and told, the invitation withdrawn.
+    const int64_t before = seed().silver(host);
+    seed().banquetTimeUp(host);
+    auto ended = nextOf(*h, ST_BANQUET_CLOSE);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(words(*ended), (std::vector<uint32_t>{BD::BANQUET_STATE_READY, 1, 0}));
+    auto withdrawn = nextOf(*g, ST_BANQUET_ID_DELETE);
+    ASSERT_TRUE(withdrawn);
+    EXPECT_EQ(withdrawn->readUint(), second);
+    drain(*h);
+    EXPECT_EQ(seed().silver(host), before + hostPeach->silver(1));
+}
+
+// Four guests fill a banquet: the fifth is refused, and the banquet is no longer offered.
+TEST_F(WorldDayRewardTest, AFullBanquetTakesNoFifthGuest) {
+    auto w = seed();
+    const int64_t host = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(host, 45);
+    w.gold(host, 30);
+    const std::vector<std::string> accounts{"g1", "g2", "g3", "g4", "g5"};
+    for (size_t i = 0; i < accounts.size(); ++i)
+        w.level(w.role(accounts[i], "客" + std::to_string(i + 1), 1, kFirstTown, 24, 11), 10);
+    auto h = play("sha");
+    std::vector<std::unique_ptr<TestClient>> guests;
+    for (const auto& a : accounts) guests.push_back(play(a));
+    h->send(PT_BANQUET_OPEN);
+    ASSERT_TRUE(nextOf(*h, ST_BANQUET_OPEN));
+    uint32_t id = 0;
+    for (auto& c : guests) {
+        auto invited = nextOf(*c, ST_BANQUET_ID_BROADCAST);
+        ASSERT_TRUE(invited);
+        id = invited->readUint();
+        drain(*c);
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        guests[i]->send(PT_BANQUET_PARTICIPATE, {Field::u32(id)});
+        auto joined = expectNext(*guests[i], ST_BANQUET_PARTICIPATE);
+        ASSERT_TRUE(joined);
+        joined->readUint();
+        joined->readString();
+        joined->readUint();
+        joined->readUint();
+        EXPECT_EQ(joined->readUint(), i + 1) << "the guest list grows by one";
+    }
+    auto full = nextOf(*guests[4], ST_BANQUET_ID_DELETE);
+    ASSERT_TRUE(full) << "a full banquet is withdrawn from the others";
+    EXPECT_EQ(full->readUint(), id);
+    guests[4]->send(PT_BANQUET_PARTICIPATE, {Field::u32(id)});
+    EXPECT_EQ(expectHint(*guests[4]), "宴会人数已满");
+}
+
+// The treasure hunt's stored state on request: the rings, the own finds and everyone's; a
+// find is told to the other players whose panel is open, and a refused search is answered
+// without a prize.
+class WorldTreasureTest : public WorldStagePassTest {
+protected:
+    void SetUp() override {
+        WorldStagePassTest::SetUp();
+        propItem();  // the token's item constant
+    }
+};
+
+TEST_F(WorldTreasureTest, TheTreasureHuntAnswersItsStateAndTellsOnlyOpenPanels) {
+    auto w = seed();
+    const int64_t finder = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    const int64_t viewer = w.role("zhu", "猪八戒", 1, kFirstTown, 25, 10);
+    w.role("niu", "牛魔王", 1, kFirstTown, 26, 10);
+    w.vip(finder, 1, 10);
+    const auto tokenId = KzIdConst::resolve("II_DAOJU_XUNBAOFU_01");
+    ASSERT_TRUE(tokenId);
+    const int64_t token = *tokenId;
+    w.give(finder, token, 1);
+    ASSERT_EQ(w.bagCount(finder, token), 1);
+    (void)viewer;
+    auto f = play("sha");
+    auto v = play("zhu");
+    auto n = play("niu");
+    for (auto* c : {f.get(), v.get(), n.get()}) drain(*c);
+    v->send(PT_VIP_TREASURE_ENTER);
+    ASSERT_TRUE(expectNext(*v, ST_VIP_TREASURE_STATUS));
+    ASSERT_TRUE(expectNext(*v, ST_VIP_TREASURE_SELF_RECORD));
+
+    f->send(PT_VIP_TREASURE_SEARCH, {Field::u32(1)});
+    auto found = nextOf(*f, ST_VIP_TREASURE_SEARCH);
+    ASSERT_TRUE(found);
+    const uint32_t prize = found->readUint();
+    EXPECT_NE(prize, 0u);
+    auto told = nextOf(*v, ST_VIP_TREASURE_BROADCAST);
+    ASSERT_TRUE(told);
+    for (int k = 0; k < 2; ++k) told->readUint();
+    EXPECT_EQ(told->readUint(), prize);
+    told->readUint();
+    EXPECT_EQ(told->readString(), "沙悟净");
+    EXPECT_FALSE(n->receive(300ms)) << "no panel open, no news";
+
+    // The last token is spent: the next search is refused with its hint and an empty prize.
+    f->send(PT_VIP_TREASURE_SEARCH, {Field::u32(1)});
+    EXPECT_EQ(expectHint(*f), "寻宝符不足");
+    auto none = expectNext(*f, ST_VIP_TREASURE_SEARCH);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(words(*none), (std::vector<uint32_t>{0, 0}));
+
+    f->send(PT_VIP_TREASURE_STATUS);
+    auto status = expectNext(*f, ST_VIP_TREASURE_STATUS);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->remaining(), 4u + MAX_VIP_LV * (4u + 12u * 12u));
+    status->readUint();
+    EXPECT_EQ(status->readUint(), 1u) << "page 1 first";
+    uint32_t remains = 0, prizes = 0;
+    for (int cell = 0; cell < 12; ++cell) {
+        prizes += status->readUint() != 0 ? 1 : 0;
+        remains += status->readUint();
+        status->readUint();
+    }
+    ASSERT_GT(prizes, 0u);
+    EXPECT_EQ(remains, prizes * 10u - 1u) << "one draw taken from the ring";
+    f->send(PT_VIP_TREASURE_SELF_RECORD);
+    auto mine = expectNext(*f, ST_VIP_TREASURE_SELF_RECORD);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(words(*mine), (std::vector<uint32_t>{1, prize, 1}));
+    n->send(PT_VIP_TREASURE_ALL_RECORD);
+    auto all = expectNext(*n, ST_VIP_TREASURE_ALL_RECORD);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->readUint(), 1u);
+    EXPECT_EQ(all->readString(), "沙悟净");
+    EXPECT_EQ(all->readUint(), prize);
+    EXPECT_EQ(all->readUint(), 1u);
+
+    // After leaving, the viewer hears nothing more.
+    v->send(PT_VIP_TREASURE_LEAVE);
+    w.give(finder, token, 1);
+    drain(*f);
+    f->send(PT_VIP_TREASURE_SEARCH, {Field::u32(1)});
+    ASSERT_TRUE(nextOf(*f, ST_VIP_TREASURE_SEARCH));
+    EXPECT_FALSE(v->receive(300ms));
 }
 
 // ---- fate orbs and the stores ----

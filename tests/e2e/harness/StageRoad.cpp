@@ -59,4 +59,35 @@ void walkToExit(GameClient& client, KzBattleField& field) {
         "the stage's victory screen", seconds);
 }
 
+::testing::AssertionResult winStageByAutoFight(GameClient& client, double seconds) {
+    const auto size = client.driver().director().getVisibleSize();
+    bool automatic = false;
+    return client.runUntil(
+        [&] {
+            auto field = battleField();
+            if (!field) return false;
+            if (field->pass_view_ && field->pass_view_->status_ == KzBattlePassView::STATUS_COUNTING)
+                return true;
+            if (field->playing_drama_) {
+                client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+                client.runFor(0.6);
+                return false;
+            }
+            if (!field->is_running_state() || !field->owner_role_) {
+                client.step(5);
+                return false;
+            }
+            if (!automatic) {
+                automatic = static_cast<bool>(client.tap("auto_fight"));
+                return false;
+            }
+            if (field->stage_exiter_ && !field->pass_standing_)
+                walkToExit(client, *field);
+            else
+                client.step(10);
+            return false;
+        },
+        "the stage's victory screen by auto-fight", seconds);
+}
+
 }  // namespace e2e

@@ -18,7 +18,6 @@
 //   "now": [{"type": "SPT_HINT_TEXT", "fields": [["string", "维护"]]}],
 //   "drop_now": true,
 //   "levels": [{"role": 1, "level": 31}],
-//   "sign_in": true,
 //   "mails": [{"role": 1, "title": "奖励", "content": "...", "money": 500, "items": [[110101, 2]]}]
 // }
 //
@@ -27,11 +26,9 @@
 // answers; "times" (default: every time) counts the requests the rule serves. "now" is sent to
 // every link and "drop_now" closes every link once, each time the file is taken; "levels" raises
 // (or sets) a role's level once, as the world grants a level, each time the file is taken;
-// "sign_in" makes the game start carry the role's sign-in state, as a live server's does (the
-// client then opens the sign-in on entering a town not yet signed for the day); "mails" puts a
-// system mail (with its silver and items, both optional) into a role's mailbox once each time
-// the file is taken, and tells the role when it plays. A field is [kind, value] with kind
-// uint, int, ushort, short, ubyte, byte or string.
+// "mails" puts a system mail (with its silver and items, both optional) into a role's mailbox
+// once each time the file is taken, and tells the role when it plays. A field is [kind, value]
+// with kind uint, int, ushort, short, ubyte, byte or string.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -79,7 +76,6 @@ struct Switches {
     std::vector<korin::Packet> now;
     bool dropNow = false;
     std::vector<LevelGrant> levels;
-    bool signIn = false;
     std::vector<MailGrant> mails;
 };
 

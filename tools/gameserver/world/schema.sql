@@ -398,3 +398,20 @@ CREATE TABLE gm_message (
     text TEXT NOT NULL,
     sent INTEGER NOT NULL
 );
+
+-- migration 16: banquets between roles and the participation cool-down
+-- A running banquet: its host, its level and the Unix second it ends; its guests by seat (1..4,
+-- the order they joined). participate_ready: the role joins no banquet before that Unix second.
+CREATE TABLE banquet (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    host_id INTEGER NOT NULL UNIQUE REFERENCES role (id) ON DELETE CASCADE,
+    level INTEGER NOT NULL,
+    ends INTEGER NOT NULL
+);
+CREATE INDEX banquet_ends ON banquet (ends);
+CREATE TABLE banquet_guest (
+    banquet_id INTEGER NOT NULL REFERENCES banquet (id) ON DELETE CASCADE,
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    seat INTEGER NOT NULL
+);
+ALTER TABLE role_dayreward ADD COLUMN participate_ready INTEGER NOT NULL DEFAULT 0;

@@ -65,8 +65,12 @@ int64_t moneyTreePay(int64_t level);
 int64_t xinmoPay(int64_t level);
 bool dayRewardStagePass(Context& cx, Request& rq, int64_t stageId, const std::string& stageDigest);
 // At the game start, after the counters: the two stages' cool-downs, the sign-in state (the
-// start counts the day as a login day) and the banquet state.
+// start counts the day as a login day), the banquet state and a participation cool-down still
+// running. Banquets whose time is up end first.
 std::vector<korin::Packet> dayRewardStartPackets(Context& cx, const Role& role);
+// A role coming into a town's view is invited to the newest running banquet of another role
+// that has a free seat, unless it is at a banquet itself.
+void dayRewardTownView(Context& cx, const Role& role);
 
 // The town's view of a role: it comes in (sees everyone there, is seen) or leaves it (the
 // others see it go). Entering the view of a stage scene does nothing.
@@ -89,6 +93,8 @@ std::vector<std::pair<uint16_t, int64_t>> growthPartnerValues(Context& cx, const
 // sendMoney tells the client the role's silver and gold after a payment (ST_SET_NVAL).
 void payGold(Context& cx, const Role& role, int64_t amount);
 void sendMoney(Context& cx, const Role& role);
+// ST_SET_NVAL of the role's silver and gold as the record holds them.
+korin::Packet moneyPacket(const Role& role);
 
 // Companions: ST_BROTHER_LIST of the role (owned, then fighting), and the companions set to
 // fight, in id order, each a row of propBrother.

@@ -175,6 +175,7 @@ void enterView(Context& cx, const Role& role) {
         cx.send(enterAoiPacket(cx.store(), other));
         cx.sendTo(link, enterAoiPacket(cx.store(), role));
     }
+    dayRewardTownView(cx, role);
 }
 
 // The role leaves the view of its town (a teleport, a stage, the link gone).
