@@ -68,6 +68,14 @@ bool dayRewardStagePass(Context& cx, Request& rq, int64_t stageId, const std::st
 // start counts the day as a login day) and the banquet state.
 std::vector<korin::Packet> dayRewardStartPackets(Context& cx, const Role& role);
 
+// The arena's side of its stage (10001; false for any other stage, nothing read). The entry:
+// PT_ENTER_STAGE's opponent id after the stage and companion, an offered opponent while the
+// cool-down is over and challenges are left; the session keeps the opponent, whose stored
+// character the battle data carries. The result: PT_STAGE_PASS's opponent id, flag and digest
+// after the head, answered with ST_CHALLENGE (the same answer to a result sent again).
+bool arenaStageEntry(Context& cx, Request& rq, const Role& role, int64_t stageId);
+bool arenaStagePass(Context& cx, Request& rq, int64_t stageId, const std::string& stageDigest);
+
 // The town's view of a role: it comes in (sees everyone there, is seen) or leaves it (the
 // others see it go). Entering the view of a stage scene does nothing.
 void enterTownView(Context& cx, const Role& role);
