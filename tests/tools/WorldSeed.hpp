@@ -145,7 +145,8 @@ public:
     void arena(int64_t role, int rank, int64_t cdUntil = 0, int64_t rewardClaimed = 0) {
         write([&] {
             store_.exec(
-                "INSERT OR REPLACE INTO arena_rank (role_id, rank, cd_until, reward_claimed) VALUES (?, ?, ?, ?)",
+                "INSERT OR REPLACE INTO arena_rank (role_id, rank, cd_until, reward_claimed) "
+                "VALUES (?, ?, ?, ?)",
                 role, static_cast<int64_t>(rank), cdUntil, rewardClaimed);
         });
     }

@@ -3405,7 +3405,8 @@ protected:
     void seedThree() {
         auto w = seed();
         for (const auto& [account, name] : {std::pair{"jia", "甲"}, {"yi", "乙"}, {"bing", "丙"}}) {
-            ids_.push_back(w.role(account, name, 1 + static_cast<int>(ids_.size()), kFirstTown, 20 + 2 * static_cast<int>(ids_.size()), 12));
+            ids_.push_back(w.role(account, name, 1 + static_cast<int>(ids_.size()), kFirstTown,
+                                  20 + 2 * static_cast<int>(ids_.size()), 12));
             w.level(ids_.back(), 30);
         }
     }
@@ -3426,7 +3427,8 @@ protected:
     };
     static std::vector<Entry> entries(Answer& p) {
         std::vector<Entry> out(p.readUint());
-        for (auto& e : out) e = {p.readUint(), p.readString(), p.readUint(), p.readUint(), p.readUint(), p.readUint()};
+        for (auto& e : out)
+            e = {p.readUint(), p.readString(), p.readUint(), p.readUint(), p.readUint(), p.readUint()};
         return out;
     }
     static State info(TestClient& c) {
@@ -3472,10 +3474,12 @@ protected:
         data->readUint();
         EXPECT_EQ(data->readInt(), -1) << "on the other side";
     }
-    static void result(TestClient& c, uint32_t opponent, uint32_t flag, std::optional<std::string> digest = {}) {
-        c.send(PT_STAGE_PASS, {Field::u32(kArena), Field::str(keyed(std::to_string(kArena))), Field::u32(opponent),
-                               Field::u32(flag),
-                               Field::str(digest.value_or(keyed(std::to_string(opponent) + std::to_string(flag))))});
+    static void result(TestClient& c, uint32_t opponent, uint32_t flag,
+                       std::optional<std::string> digest = {}) {
+        c.send(PT_STAGE_PASS,
+               {Field::u32(kArena), Field::str(keyed(std::to_string(kArena))), Field::u32(opponent),
+                Field::u32(flag),
+                Field::str(digest.value_or(keyed(std::to_string(opponent) + std::to_string(flag))))});
     }
     std::vector<int64_t> ids_;
 };
@@ -3568,7 +3572,8 @@ TEST_F(WorldArenaTest, ChallengesAreRefusedOutsideTheirRules) {
     EXPECT_EQ(expectHint(*c), "剩余挑战次数为0");
     seed().counter(ids_[0], COUNT_CTRL_DAILY_CHALLENGE, 3);
     for (const Case& k : std::vector<Case>{{ids_[0], "对手不存在"}, {99999, "对手不存在"}}) {
-        c->send(PT_ENTER_STAGE, {Field::u32(kArena), Field::u32(0), Field::u32(static_cast<uint32_t>(k.opponent))});
+        c->send(PT_ENTER_STAGE,
+                {Field::u32(kArena), Field::u32(0), Field::u32(static_cast<uint32_t>(k.opponent))});
         EXPECT_EQ(expectHint(*c), k.hint) << k.opponent;
     }
     EXPECT_EQ(seed().number("SELECT COUNT(*) FROM role_battle WHERE role_id = ?", ids_[0]), 0);

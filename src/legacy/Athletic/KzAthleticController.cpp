@@ -50,9 +50,9 @@ std::shared_ptr<KzAthleticController> kz_athletic_controller() {
 
 std::function<int64_t()>& KzAthleticController::clock() {
     static std::function<int64_t()> now = [] {
-        return static_cast<int64_t>(
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count());
+        return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
     };
     return now;
 }

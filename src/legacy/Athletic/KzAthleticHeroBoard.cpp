@@ -40,7 +40,8 @@ void KzAthleticHeroBoard::config_view(const std::vector<KzAthleticHero>& heroes,
     auto bg = KzUtil::create_bg1(width_, height_);
     bg->set_position(c.x, c.y);
     add_child(bg);
-    add_label_ttf("英雄榜", D::BIG_FONT_SIZE * res, {c.x, top - 28 * res}, KzColor::TITLE, std::make_pair(0.5, 0.5));
+    add_label_ttf("英雄榜", D::BIG_FONT_SIZE * res, {c.x, top - 28 * res}, KzColor::TITLE,
+                  std::make_pair(0.5, 0.5));
     const auto alive = life_token();
     close_button_ = std::make_shared<KzCloseButton>(
         "plist", "frameui_close",
@@ -56,7 +57,8 @@ void KzAthleticHeroBoard::config_view(const std::vector<KzAthleticHero>& heroes,
 
     // The list hangs down from its top edge; its content scrolls up.
     const double list_top = top - 90 * res;
-    list_ = std::make_shared<KzLayerMask>(WIDTH * res, kListHeight * res, makeColor4(0, 0, 0, 0), TOUCH_LAYER_VIEW - 1);
+    list_ = std::make_shared<KzLayerMask>(WIDTH * res, kListHeight * res, makeColor4(0, 0, 0, 0),
+                                          TOUCH_LAYER_VIEW - 1);
     list_->set_position(left, list_top - kListHeight * res);
     add_child(list_);
     const double row_h = ROW_HEIGHT * res;
@@ -64,10 +66,12 @@ void KzAthleticHeroBoard::config_view(const std::vector<KzAthleticHero>& heroes,
     for (size_t i = 0; i < heroes.size(); ++i) {
         const auto& h = heroes[i];
         const double row_top = kListHeight * res - static_cast<double>(i) * row_h;
-        auto bar = std::make_shared<KzLayerColor>(makeColor4(20, 16, 12, 150), (WIDTH - 30) * res, row_h - 2 * res);
+        auto bar =
+            std::make_shared<KzLayerColor>(makeColor4(20, 16, 12, 150), (WIDTH - 30) * res, row_h - 2 * res);
         bar->set_position(15 * res, row_top - row_h + 1 * res);
         list_->add_layer_object(bar);
-        auto line = std::make_shared<KzLayerColor>(makeColor4(200, 170, 110, 160), (WIDTH - 30) * res, 1 * res);
+        auto line =
+            std::make_shared<KzLayerColor>(makeColor4(200, 170, 110, 160), (WIDTH - 30) * res, 1 * res);
         line->set_position(15 * res, row_top);
         list_->add_layer_object(line);
         const int color = h.online_ == 1 ? ONLINE_COLOR : OFFLINE_COLOR;
@@ -93,9 +97,11 @@ void KzAthleticHeroBoard::config_view(const std::vector<KzAthleticHero>& heroes,
     list_->set_move_type(true, MOVE_ORIENT_VERT, BENCH_MARK_TOP, scroll_length_);
     auto mine = add_label_ttf("我的排名", D::FONT_SIZE * res, {left + 40 * res, c.y - height_ / 2 + 30 * res},
                               KzColor::TITLE, std::make_pair(0.0, 0.5));
-    const double after = 40 * res + mine->get_content_size().value_or(LegacySize{100 * res, 0}).width + 12 * res;
-    auto rank = add_label_ttf(std::to_string(own_rank), D::FONT_SIZE * res, {left + after, c.y - height_ / 2 + 30 * res},
-                              KzColor::VALUE, std::make_pair(0.0, 0.5));
+    const double after =
+        40 * res + mine->get_content_size().value_or(LegacySize{100 * res, 0}).width + 12 * res;
+    auto rank =
+        add_label_ttf(std::to_string(own_rank), D::FONT_SIZE * res,
+                      {left + after, c.y - height_ / 2 + 30 * res}, KzColor::VALUE, std::make_pair(0.0, 0.5));
     if (rank->core_) rank->core_->setName("athletic_hero_own_rank");
 }
 

@@ -16,7 +16,8 @@ public:
     static constexpr const char* HEADER = "排名              玩家            等级      连胜";
     static constexpr int ONLINE_COLOR = 1, OFFLINE_COLOR = 5;
 
-    static std::shared_ptr<KzAthleticHeroBoard> create(const std::vector<KzAthleticHero>& heroes, uint32_t own_rank);
+    static std::shared_ptr<KzAthleticHeroBoard> create(const std::vector<KzAthleticHero>& heroes,
+                                                       uint32_t own_rank);
     void close() override;
 
     std::shared_ptr<KzLayerMask> list_;

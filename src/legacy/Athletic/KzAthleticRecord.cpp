@@ -31,7 +31,8 @@ void KzAthleticRecord::config_view(const std::vector<std::string>& lines) {
     bg->set_position(c.x, c.y);
     add_child(bg);
     const double top = c.y + height_ / 2;
-    add_label_ttf("战报信息", D::BIG_FONT_SIZE * res, {c.x, top - 28 * res}, KzColor::TITLE, std::make_pair(0.5, 0.5));
+    add_label_ttf("战报信息", D::BIG_FONT_SIZE * res, {c.x, top - 28 * res}, KzColor::TITLE,
+                  std::make_pair(0.5, 0.5));
     const auto alive = life_token();
     close_button_ = std::make_shared<KzCloseButton>(
         "plist", "frameui_close",
@@ -46,7 +47,8 @@ void KzAthleticRecord::config_view(const std::vector<std::string>& lines) {
     double y = top - 75 * res;
     for (const auto& line : lines) {
         add_sprite(D::FRAME_RECORD_FIGHT_ICON, {left, y}, std::make_pair(0.5, 0.5));
-        add_label_ttf(line, D::FONT_SIZE * res, {left + 24 * res, y}, KzColor::NORMAL, std::make_pair(0.0, 0.5));
+        add_label_ttf(line, D::FONT_SIZE * res, {left + 24 * res, y}, KzColor::NORMAL,
+                      std::make_pair(0.0, 0.5));
         y -= LINE_PITCH * res;
     }
 }

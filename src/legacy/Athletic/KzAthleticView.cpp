@@ -9,6 +9,7 @@
 #include "src/legacy/Athletic/KzAthleticHeroBoard.hpp"
 #include "src/legacy/Athletic/KzAthleticRecord.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_athletic.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
 #include "src/legacy/GlobalDefine.hpp"
@@ -24,7 +25,6 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
 namespace D = KzAthleticDefine;
@@ -79,7 +79,8 @@ std::string KzAthleticView::cool_down_text(int64_t seconds) {
 
 std::string KzAthleticView::reward_text(uint32_t rank, uint32_t silver) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "第%d位奖励：%4dW", static_cast<int>(rank), static_cast<int>(silver / 10000));
+    std::snprintf(buf, sizeof buf, "第%d位奖励：%4dW", static_cast<int>(rank),
+                  static_cast<int>(silver / 10000));
     return buf;
 }
 
@@ -88,7 +89,8 @@ void KzAthleticView::config_view() {
     const auto alive = life_token();
     auto bg = std::make_shared<KzSprite>();
     bg->set_sprite_from_file(D::ATHLETIC_BACKGROUND_PATH());
-    if (const auto size = bg->get_content_size(); size && size->width > 0) bg->set_scale(g_winSize.width / size->width);
+    if (const auto size = bg->get_content_size(); size && size->width > 0)
+        bg->set_scale(g_winSize.width / size->width);
     bg->set_anchor_point(0.5, 0.5);
     bg->set_position(g_pos_center.x, g_pos_center.y);
     add_child(bg);
@@ -116,11 +118,14 @@ void KzAthleticView::config_standing() {
     const auto& own = c->role_athletic_info_;
     const double left = g_pos_leftTop.x + 40 * res, top = g_pos_leftTop.y - 40 * res;
     std::string name;
-    if (auto players = KzSession::get<KzPlayerMng>("KzPlayerMng"); players && players->get_player_owner_model())
+    if (auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");
+        players && players->get_player_owner_model())
         name = players->get_player_owner_model()->get_player_name().value_or("");
-    auto title = add_label_ttf(name, D::BIG_FONT_SIZE * res, {left, top}, KzColor::TITLE, std::make_pair(0.0, 0.5));
+    auto title =
+        add_label_ttf(name, D::BIG_FONT_SIZE * res, {left, top}, KzColor::TITLE, std::make_pair(0.0, 0.5));
     name_node(*title, "athletic_own_name");
-    const std::pair<const char*, uint32_t> rows[] = {{"排名：", own.rank_}, {"连胜：", own.series_}, {"战力：", own.gs_}};
+    const std::pair<const char*, uint32_t> rows[] = {
+        {"排名：", own.rank_}, {"连胜：", own.series_}, {"战力：", own.gs_}};
     double y = top - 42 * res;
     for (const auto& [label, value] : rows) {
         auto l = add_label_ttf(label + std::to_string(value), D::FONT_SIZE * res, {left, y}, KzColor::NORMAL,
@@ -146,8 +151,9 @@ void KzAthleticView::config_standing() {
     add_time_plus_sign_->set_sprite_from_frame_name(D::FRAME_PLUS_SIGN);
     add_time_plus_sign_->set_position(right, bottom);
     add_child(add_time_plus_sign_, 11);
-    left_challenge_label_ = add_label_ttf("今日剩余次数：" + std::to_string(c->left_challenge_), D::FONT_SIZE * res,
-                                          {right - 40 * res, bottom}, KzColor::NORMAL, std::make_pair(1.0, 0.5));
+    left_challenge_label_ =
+        add_label_ttf("今日剩余次数：" + std::to_string(c->left_challenge_), D::FONT_SIZE * res,
+                      {right - 40 * res, bottom}, KzColor::NORMAL, std::make_pair(1.0, 0.5));
     name_node(*left_challenge_label_, "athletic_left_challenge");
     set_add_time_enable(c->add_time_ > 0);
 
@@ -192,8 +198,9 @@ void KzAthleticView::config_reward() {
     x += xw->get_content_size().value_or(LegacySize{90 * res, 0}).width + 6 * res;
     fit_icon(add_sprite("frameui_xiuwei", {x, y}, std::make_pair(0.0, 0.5)));
     const auto* row = propAthletic().get(1);
-    auto when = add_label_ttf(row ? row->reward_time_text() : std::string(), D::SMALL_FONT_SIZE * res,
-                              {g_pos_center.x - 250 * res, y - 36 * res}, KzColor::NORMAL, std::make_pair(0.0, 0.5));
+    auto when =
+        add_label_ttf(row ? row->reward_time_text() : std::string(), D::SMALL_FONT_SIZE * res,
+                      {g_pos_center.x - 250 * res, y - 36 * res}, KzColor::NORMAL, std::make_pair(0.0, 0.5));
     name_node(*when, "athletic_reward_time");
     const auto alive = life_token();
     reward_button_ = std::make_shared<KzButton>(
@@ -240,10 +247,11 @@ void KzAthleticView::config_opponents() {
             name_node(*figure, "athletic_opponent_" + std::to_string(i + 1));
         }
         challenge_list_.push_back(figure);
-        add_label_ttf(entry.player_name_ + "  " + std::to_string(entry.player_level_) + "级", D::SMALL_FONT_SIZE * res,
-                      {x, foot + NAME_ROW * res}, KzColor::NORMAL, std::make_pair(0.5, 0.0));
-        add_label_ttf("战力：" + std::to_string(entry.player_gs_), D::SMALL_FONT_SIZE * res, {x, foot - 45 * res},
-                      KzColor::VALUE, std::make_pair(0.5, 0.5));
+        add_label_ttf(entry.player_name_ + "  " + std::to_string(entry.player_level_) + "级",
+                      D::SMALL_FONT_SIZE * res, {x, foot + NAME_ROW * res}, KzColor::NORMAL,
+                      std::make_pair(0.5, 0.0));
+        add_label_ttf("战力：" + std::to_string(entry.player_gs_), D::SMALL_FONT_SIZE * res,
+                      {x, foot - 45 * res}, KzColor::VALUE, std::make_pair(0.5, 0.5));
     }
     challenge_list_len_ = challenge_list_.size();
 }
@@ -300,8 +308,8 @@ void KzAthleticView::count_down_step() {
     }
     const double res = g_res;
     const double y = g_pos_bottom.y + 50 * res;
-    count_down_label_ = add_label_ttf(cool_down_text(left), D::FONT_SIZE * res, {g_pos_center.x - 40 * res, y},
-                                      KzColor::RED, std::make_pair(0.5, 0.5));
+    count_down_label_ = add_label_ttf(cool_down_text(left), D::FONT_SIZE * res,
+                                      {g_pos_center.x - 40 * res, y}, KzColor::RED, std::make_pair(0.5, 0.5));
     name_node(*count_down_label_, "athletic_cool_down");
     const auto alive = life_token();
     clear_cd_button = std::make_shared<KzButton>(

@@ -24,13 +24,16 @@ namespace {
 constexpr int kFaceRight = 1, kFaceLeft = -1;
 }
 
-KzBattleFieldForAthletics::KzBattleFieldForAthletics(KzBattleScene* scene, std::shared_ptr<KzBattleBundle> bundle)
+KzBattleFieldForAthletics::KzBattleFieldForAthletics(KzBattleScene* scene,
+                                                     std::shared_ptr<KzBattleBundle> bundle)
     : KzBattleField(scene, std::move(bundle)) {
     parse_ = KzHandler([this](KzEventDispatcher*, const KzArgs& values) {
-        if (auto model = kz_arg<std::shared_ptr<KzAttackerModel>>(values, 0); model && *model) on_parse(**model);
+        if (auto model = kz_arg<std::shared_ptr<KzAttackerModel>>(values, 0); model && *model)
+            on_parse(**model);
     });
     create_player_ = KzHandler([this](KzEventDispatcher*, const KzArgs& values) {
-        if (auto role = kz_arg<std::shared_ptr<KzBattleRole>>(values, 0); role && *role) on_create_player(*role);
+        if (auto role = kz_arg<std::shared_ptr<KzBattleRole>>(values, 0); role && *role)
+            on_create_player(*role);
     });
     add_listener(KzBattleFieldEvent::ON_PARSE, parse_);
     add_listener(KzBattleFieldEvent::ON_CREATE_PLAYER, create_player_);
@@ -134,7 +137,8 @@ void KzBattleFieldForAthletics::send_result() {
 
 void KzBattleFieldForAthletics::back_button_handler(KzEventDispatcher*, const KzArgs&) {
     for (const auto& [oid, ref] : collision_manager_->roles_)
-        if (auto role = std::dynamic_pointer_cast<KzBattleRole>(ref); role && role->get_ai()) role->get_ai()->stop();
+        if (auto role = std::dynamic_pointer_cast<KzBattleRole>(ref); role && role->get_ai())
+            role->get_ai()->stop();
     for (auto* flow : {&task_flow_, &end_task_flow_}) {
         if (!*flow) continue;
         auto keep = *flow;

@@ -15,9 +15,9 @@
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
+#include "src/legacy/Layer/KzUIQuest.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
-#include "src/legacy/Layer/KzUIQuest.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
@@ -66,7 +66,8 @@ TEST(ArenaRoad, AChallengeOfAStoredRoleIsFoughtUnderAIAndTheServerSwapsThePlaces
         seed.arena(peer, 1);
         const char* names[] = {"沙僧", "白龙", "红孩儿", "牛魔王"};
         for (int i = 0; i < 4; ++i) {
-            const int64_t other = seed.role("peer" + std::to_string(i), names[i], 1 + (i % 4), TOWN, 16 + i, 12);
+            const int64_t other =
+                seed.role("peer" + std::to_string(i), names[i], 1 + (i % 4), TOWN, 16 + i, 12);
             seed.level(other, 30 + i);
             seed.finished(other, 23);
             seed.arena(other, 2 + i);
@@ -116,7 +117,8 @@ TEST(ArenaRoad, AChallengeOfAStoredRoleIsFoughtUnderAIAndTheServerSwapsThePlaces
     auto view = arena->athletic_view_;
     ASSERT_TRUE(view && !view->challenge_list_.empty());
     ASSERT_EQ(arena->challenge_list_.front().player_id_, static_cast<uint32_t>(peer));
-    const LegacyPoint at = view->challenge_list_.front()->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+    const LegacyPoint at =
+        view->challenge_list_.front()->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
     client.tapAt(engine::Vec2(at.x, at.y + 40));
     ASSERT_TRUE(client.runUntil(
         [&] {
@@ -133,12 +135,15 @@ TEST(ArenaRoad, AChallengeOfAStoredRoleIsFoughtUnderAIAndTheServerSwapsThePlaces
     client.runFor(0.5);
     ASSERT_TRUE(client.screenshot("arena-battle"));
     ASSERT_TRUE(client.tap("auto_fight"));
-    ASSERT_TRUE(client.runUntil([&] { return result_box().rfind("战斗胜利", 0) == 0; }, "the result box", 240))
+    ASSERT_TRUE(
+        client.runUntil([&] { return result_box().rfind("战斗胜利", 0) == 0; }, "the result box", 240))
         << result_box();
     kztest::WorldSeed after(servers.gameData());
     EXPECT_EQ(after.arenaRank(own), 1) << "the server moved the player up";
     EXPECT_EQ(after.arenaRank(peer), 6);
     EXPECT_EQ(after.number("SELECT COUNT(*) FROM arena_record WHERE role_id = ?", peer), 1);
+    EXPECT_EQ(after.number("SELECT status FROM role_daily_quest WHERE role_id = ?", own), QUEST_FINISH)
+        << "the day's arena task is done";
     ASSERT_TRUE(client.screenshot("arena-result"));
 
     ASSERT_TRUE(client.tapCaption("确定"));

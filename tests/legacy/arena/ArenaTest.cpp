@@ -5,13 +5,13 @@
 // tap on an opponent sends the challenge into the arena stage.
 #include <gtest/gtest.h>
 
+#include "platform/engine/core/Node.hpp"
 #include "platform/native/PacketReader.hpp"
 #include "src/legacy/Athletic/KzAthleticController.hpp"
 #include "src/legacy/Athletic/KzAthleticDefine.hpp"
 #include "src/legacy/Athletic/KzAthleticHeroBoard.hpp"
 #include "src/legacy/Athletic/KzAthleticRecord.hpp"
 #include "src/legacy/Athletic/KzAthleticView.hpp"
-#include "platform/engine/core/Node.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
@@ -43,7 +43,8 @@ protected:
         arena = kz_athletic_controller();
         ASSERT_TRUE(arena);
         KzAthleticController::clock() = [this] { return now_; };
-        for (const char* frame : {"add_time", "athletic_billboard", "athletic_record"}) blank_frame(frame, 90, 90);
+        for (const char* frame : {"add_time", "athletic_billboard", "athletic_record"})
+            blank_frame(frame, 90, 90);
         for (const char* frame : {"plus_sign", "frameui_silver", "frameui_xiuwei", "frameui_record_fight"})
             blank_frame(frame, 32, 32);
         blank_frame("athletic_base", 150, 40);
@@ -96,7 +97,8 @@ protected:
         bool found = false;
         std::function<void(const std::shared_ptr<KzNode>&)> walk = [&](const std::shared_ptr<KzNode>& node) {
             if (!node || found) return;
-            if (auto l = std::dynamic_pointer_cast<KzLabelTTF>(node); l && l->get_string().value_or("") == want)
+            if (auto l = std::dynamic_pointer_cast<KzLabelTTF>(node);
+                l && l->get_string().value_or("") == want)
                 found = true;
             for (const auto& [raw, child] : node->children()) walk(child);
         };
@@ -134,8 +136,9 @@ TEST_F(ArenaTest, TheInformationBuildsTheScreenWithTheRecordsLatestFirst) {
     i.fights = {{1, "甲", 1, 20, 15, 300}, {1, "乙", 0, 15, 15, 200}, {0, "丙", 1, 15, 15, 100}};
     info(i);
     ASSERT_TRUE(view());
-    EXPECT_EQ(arena->convert_record(), (D{"1分钟前 丙挑战了你, 你获胜了!排名不变", "3分钟前 你挑战了乙, 你战败了!排名不变",
-                                           "5分钟前 你挑战了甲, 你获胜了!排名升至第15名"}));
+    EXPECT_EQ(arena->convert_record(),
+              (D{"1分钟前 丙挑战了你, 你获胜了!排名不变", "3分钟前 你挑战了乙, 你战败了!排名不变",
+                 "5分钟前 你挑战了甲, 你获胜了!排名升至第15名"}));
     EXPECT_EQ(view()->challenge_list_len_, 5u);
     EXPECT_EQ(arena->reward_money_, 35000u);
     // The rank reward row: three blanks before the whole ten-thousands; the reward hour.
@@ -305,7 +308,8 @@ TEST_F(ArenaTest, TheChallengeResultShowsWinOrLossWithThePay) {
         uint8_t result;
         const char* text;
     };
-    for (const Case& c : std::vector<Case>{{1, "战斗胜利\n获得金币3000，修为200"}, {0, "战斗失败\n获得金币3000，修为200"}}) {
+    for (const Case& c :
+         std::vector<Case>{{1, "战斗胜利\n获得金币3000，修为200"}, {0, "战斗失败\n获得金币3000，修为200"}}) {
         deliver(ST_CHALLENGE, [&](korin::Packet& p) {
             p.writeUbyte(c.result);
             p.writeUint(200);

@@ -35,7 +35,7 @@ void write_opponent(korin::Packet& p, const Opponent& o) {
     p.writeUint(0);
     p.writeInt(-1);  // the other side
     p.writeUint(2);  // combatant: a job
-    const std::vector<std::pair<uint16_t, int32_t>> values = {{A::LV, 10},       {A::MAX_HP, o.max_hp},
+    const std::vector<std::pair<uint16_t, int32_t>> values = {{A::LV, 10},        {A::MAX_HP, o.max_hp},
                                                               {A::MELEE_ATK, 40}, {A::MAGIC_ATK, 40},
                                                               {A::MELEE_DEF, 50}, {A::MAGIC_DEF, 50}};
     p.writeUbyte(static_cast<uint8_t>(values.size()));
@@ -134,7 +134,8 @@ TEST_F(ArenaFieldTest, EveryOutcomeIsReportedWithTheOpponentAndNoDefeatScreen) {
         int64_t falls;  // the object that falls
         uint32_t flag;
     };
-    for (const Case& c : std::vector<Case>{{"the opponent falls", 2, 1}, {"the own fighter falls", OWN_OID, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{"the opponent falls", 2, 1}, {"the own fighter falls", OWN_OID, 0}}) {
         SCOPED_TRACE(c.what);
         defeat_screens_ = 0;
         start({{2, 2, 1000}});

@@ -9,7 +9,6 @@
 // roles' places. Every fight starts the challenger's cool-down and uses one challenge.
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,10 +95,10 @@ std::optional<int64_t> roleAt(Store& store, int64_t rank) {
 // The ranks offered to a role: those above it at the settings' step for its rank, nearest
 // first; at the top of the ladder, those below it.
 std::vector<int64_t> offeredRanks(Context& cx, int64_t rank) {
-    const int64_t step = std::max<int64_t>(1, settings(cx).RankToStep.lookup(static_cast<double>(rank)).value_or(
-                                                  settings(cx).RankToStep.empty()
-                                                      ? 1
-                                                      : settings(cx).RankToStep.rows().back().second));
+    const int64_t step = std::max<int64_t>(
+        1, settings(cx)
+               .RankToStep.lookup(static_cast<double>(rank))
+               .value_or(settings(cx).RankToStep.empty() ? 1 : settings(cx).RankToStep.rows().back().second));
     const int64_t last = cx.store().number("SELECT COALESCE(MAX(rank), 0) FROM arena_rank").value_or(0);
     std::vector<int64_t> out;
     for (int64_t r = rank - step; r >= 1 && out.size() < kOffered; r -= step) out.push_back(r);
@@ -198,8 +197,8 @@ korin::Packet infoPacket(Context& cx, const Role& role) {
         "WHERE role_id = ? ORDER BY id DESC LIMIT ?");
     st.bindAll(role.id, std::max<int64_t>(row.RecordNum, 0));
     while (st.step())
-        fights.push_back(
-            {st.integer(0), st.integer(1), st.text(2), st.integer(3), st.integer(4), st.integer(5), st.integer(6)});
+        fights.push_back({st.integer(0), st.integer(1), st.text(2), st.integer(3), st.integer(4),
+                          st.integer(5), st.integer(6)});
     std::reverse(fights.begin(), fights.end());
     p.writeUint(static_cast<uint32_t>(fights.size()));
     for (const auto& f : fights) {
@@ -326,7 +325,8 @@ void onGetReward(Context& cx, Request&) {
 void addRecord(Store& store, int64_t role, bool challenger, const Role& other, bool win, int64_t before,
                int64_t after, int64_t now) {
     store.exec(
-        "INSERT INTO arena_record (role_id, challenger, other_id, other_name, win, rank_before, rank_after, at) "
+        "INSERT INTO arena_record (role_id, challenger, other_id, other_name, win, rank_before, rank_after, "
+        "at) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
         role, challenger ? 1 : 0, other.id, other.name, win ? 1 : 0, before, after, now);
 }
@@ -347,18 +347,15 @@ std::string keptAnswer(Store& store, int64_t role) {
 void tickRewards(World& world) {
     const auto* row = propAthletic().get(1);
     if (!row) return;
-    static std::map<int, int64_t> told;  // link -> the reward time it was told of
-    const int64_t now = Context::now();
-    const int64_t due = lastRewardTime(*row, now);
-    for (const auto& [link, session] : world.sessions()) {
-        if (session.role == 0 || !session.joined || session.stage != 0) continue;
-        if (told[link] == due) continue;
+    const int64_t due = lastRewardTime(*row, Context::now());
+    for (auto& [link, session] : world.sessions()) {
+        if (session.role == 0 || !session.joined || session.stage != 0 || session.arenaRewardTold == due)
+            continue;
         auto place = placeOf(world.store(), session.role);
         if (!place || place->rewardClaimed >= due) continue;
-        told[link] = due;
+        session.arenaRewardTold = due;
         world.send(link, korin::Packet(ST_ATHLETIC_REWARD));
     }
-    std::erase_if(told, [&](const auto& kv) { return !world.sessions().count(kv.first); });
 }
 
 }  // namespace
@@ -438,8 +435,8 @@ bool arenaStagePass(Context& cx, Request& rq, int64_t stageId, const std::string
         myAfter = theirs.rank;
         theirAfter = mine.rank;
     }
-    cx.store().exec("UPDATE arena_rank SET series = ?, cd_until = ? WHERE role_id = ?", win ? mine.series + 1 : 0,
-                    now + kCoolDown, role.id);
+    cx.store().exec("UPDATE arena_rank SET series = ?, cd_until = ? WHERE role_id = ?",
+                    win ? mine.series + 1 : 0, now + kCoolDown, role.id);
     if (win) cx.store().exec("UPDATE arena_rank SET series = 0 WHERE role_id = ?", opponentId);
     addRecord(cx.store(), role.id, true, other, win, mine.rank, myAfter, now);
     addRecord(cx.store(), opponentId, false, role, !win, theirs.rank, theirAfter, now);
@@ -452,17 +449,19 @@ bool arenaStagePass(Context& cx, Request& rq, int64_t stageId, const std::string
     cx.store().exec("UPDATE role SET silver = ?, xiuwei = ? WHERE id = ?", role.silver, role.xiuwei, role.id);
     const uint8_t result = win ? kSuccess : kFailed;
     cx.store().exec("UPDATE role_battle SET answer = ? WHERE role_id = ?",
-                    std::to_string(result) + " " + std::to_string(xiuwei) + " " + std::to_string(silver), role.id);
+                    std::to_string(result) + " " + std::to_string(xiuwei) + " " + std::to_string(silver),
+                    role.id);
     cx.send(challenge(result, xiuwei, silver));
     cx.send(counters::onePacket(COUNT_CTRL_DAILY_CHALLENGE, left));
     sendValues(cx, role, {{KzAttrCode::SILVER, role.silver}, {KzAttrCode::XIUWEI, role.xiuwei}});
+    dailyActionDone(cx, role, DAILY_ATHLETIC);
     // The top five changed: everyone in the world is told.
     if (myAfter != mine.rank && myAfter <= static_cast<int64_t>(kTopFive))
         for (const auto& [link, s] : cx.world.sessions())
             if (s.joined) cx.sendTo(link, korin::Packet(ST_ATHLETIC_TOP5_CHANGE));
-    cx.world.log("role " + std::to_string(role.id) + (win ? " won" : " lost") + " an arena challenge against " +
-                 std::to_string(opponentId) + ", rank " + std::to_string(mine.rank) + " -> " +
-                 std::to_string(myAfter));
+    cx.world.log("role " + std::to_string(role.id) + (win ? " won" : " lost") +
+                 " an arena challenge against " + std::to_string(opponentId) + ", rank " +
+                 std::to_string(mine.rank) + " -> " + std::to_string(myAfter));
     return true;
 }
 
@@ -470,8 +469,8 @@ HandlerSet arenaHandlers() {
     HandlerSet set;
     set.name = "arena";
     set.table = {
-        {PT_ATHLETIC_INFO, onAthleticInfo},           {PT_HERO_LIST, onHeroList},
-        {PT_ADD_CHALLENGE_TIME, onAddChallengeTime},  {PT_CLEAR_CHALLENGE_CD, onClearChallengeCd},
+        {PT_ATHLETIC_INFO, onAthleticInfo},          {PT_HERO_LIST, onHeroList},
+        {PT_ADD_CHALLENGE_TIME, onAddChallengeTime}, {PT_CLEAR_CHALLENGE_CD, onClearChallengeCd},
         {PT_ATHLETIC_GET_REWARD, onGetReward},
     };
     set.tick = tickRewards;

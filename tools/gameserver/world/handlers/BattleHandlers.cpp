@@ -178,7 +178,8 @@ int64_t invitePrice(Context& cx, const Role& role) {
 korin::Packet enterStagePacket(Context& cx, const Role& role, int64_t stageId) {
     korin::Packet p(ST_ENTER_STAGE);
     p.writeUint(asUint(stageId));
-    const auto opponent = cx.session.opponent != 0 ? roles::find(cx.store(), cx.session.opponent) : std::nullopt;
+    const auto opponent =
+        cx.session.opponent != 0 ? roles::find(cx.store(), cx.session.opponent) : std::nullopt;
     p.writeUint(opponent ? 2 : 1);  // players: the role, and its opponent
     if (opponent) {
         p.writeUint(asUint(opponent->id));

@@ -22,8 +22,15 @@ korin::Packet questListPacket(Context& cx, const Role& role);
 void questStagePassed(Context& cx, const Role& role, int64_t stageId);
 
 // The daily-quest kinds this server sees done, by their numbers on the wire: strengthen a
-// piece at the forge, upgrade a skill, clear any stage, clear a stage with a 100-hit combo.
-enum DailyKind : int64_t { DAILY_STRENGTHEN = 1, DAILY_SKILL = 2, DAILY_STAGE = 7, DAILY_HIT = 8 };
+// piece at the forge, upgrade a skill, fight an arena challenge, clear any stage, clear a stage
+// with a 100-hit combo.
+enum DailyKind : int64_t {
+    DAILY_STRENGTHEN = 1,
+    DAILY_SKILL = 2,
+    DAILY_ATHLETIC = 5,
+    DAILY_STAGE = 7,
+    DAILY_HIT = 8
+};
 // A stage is cleared with a combo of this many hits or more for DAILY_HIT.
 inline constexpr uint32_t kDailyHits = 100;
 // The role did what the daily kind asks for: the daily quest of that kind under way is done.
