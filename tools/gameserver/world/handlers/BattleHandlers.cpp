@@ -187,10 +187,18 @@ void writeLockstepPlayers(Context& cx, korin::Packet& p, const LockstepBattle& b
     }
 }
 
-// The player of a stage battle of its own: the character, then the companions set to fight
-// and the invited one.
+// The players of a stage battle of the role's own: against another player's role (the arena)
+// that role's stored character first, on the other side; then the role with its character,
+// the companions set to fight and the invited one.
 void writeSolePlayer(Context& cx, korin::Packet& p, const Role& role) {
-    p.writeUint(1);
+    const auto opponent =
+        cx.session.opponent != 0 ? roles::find(cx.store(), cx.session.opponent) : std::nullopt;
+    p.writeUint(opponent ? 2 : 1);
+    if (opponent) {
+        p.writeUint(asUint(opponent->id));
+        p.writeInt(1);
+        writeCharacter(cx, p, *opponent, -kPlayerTeam);
+    }
     p.writeUint(asUint(role.id));
     const std::vector<int64_t> brothers = fightingBrothers(cx, role);
     const bool invited = cx.session.assist >= 1 && cx.session.assist <= 3;
@@ -361,6 +369,7 @@ void onStagePass(Context& cx, Request& rq) {
     const std::string stageDigest = rq.str();
     // The daily-rewards stages and the duel send their own result forms.
     if (dayRewardStagePass(cx, rq, sceneId, stageDigest)) return;
+    if (arenaStagePass(cx, rq, sceneId, stageDigest)) return;
     if (sceneId == SCENE_ID_SPARRING) {
         onDuelWon(cx, rq, stageDigest);
         return;
@@ -554,6 +563,7 @@ void onEnterStage(Context& cx, Request& rq) {
             cx.refuse("今日邀请次数已用完");
         if (role.bindGold < invitePrice(cx, role)) cx.refuse("礼券不足");
     }
+    if (arenaStageEntry(cx, rq, role, stageId)) return;
     if (const uint32_t error = entryError(cx, role, stageId)) {
         cx.send(korin::Packet(ST_REMOVE_WAIT));
         korin::Packet refusal(ST_ENTER_STAGE_ERROR);
@@ -632,6 +642,7 @@ void onExitStage(Context& cx, Request&) {
     if (cx.session.stage == 0) cx.refuse("不在副本中");
     cx.session.stage = 0;
     cx.session.assist = 0;
+    cx.session.opponent = 0;
     endBattle(cx.store(), role.id);
     cx.afterCommit([&world = cx.world, id = role.id] { world.lockstep().leave(id); });
     cx.send(teleportNotice(role.sceneId, role.x, role.y));
