@@ -12,6 +12,7 @@
 #include "src/legacy/Athletic/KzAthleticHeroBoard.hpp"
 #include "src/legacy/Athletic/KzAthleticRecord.hpp"
 #include "src/legacy/Athletic/KzAthleticView.hpp"
+#include "src/legacy/Layer/KzUIConfig.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
@@ -152,6 +153,12 @@ TEST_F(ArenaTest, TheInformationBuildsTheScreenWithTheRecordsLatestFirst) {
     info(i);
     EXPECT_NE(view(), first);
     EXPECT_FALSE(first->get_parent());
+}
+
+TEST_F(ArenaTest, TheHudsArenaEntryAsksForTheArenaInformation) {
+    ASSERT_TRUE(KzUIConfig::call("do_athletic_show"));
+    EXPECT_EQ(sent(PT_ATHLETIC_INFO), 1u);
+    EXPECT_FALSE(view()) << "the screen waits for the answer";
 }
 
 TEST_F(ArenaTest, InformationOutsideATownOpensNothing) {
