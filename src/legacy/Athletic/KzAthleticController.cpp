@@ -250,10 +250,12 @@ void KzAthleticController::on_have_athletic_reward() {
 }
 
 void KzAthleticController::destroy() {
-    athletic_view_.reset();
+    release();
 }
 
 void KzAthleticController::release() {
+    // The screen goes with its scene; its cool-down timer must not outlive it.
+    if (athletic_view_) athletic_view_->safe_del_count_down_timer();
     athletic_view_.reset();
 }
 

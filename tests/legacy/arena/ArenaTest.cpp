@@ -227,6 +227,17 @@ TEST_F(ArenaTest, TheCoolDownCountsDownBlocksChallengesAndEndsByItself) {
     EXPECT_EQ(enter->readUint(), 13u);
 }
 
+TEST_F(ArenaTest, ASceneChangeForgetsTheScreenAndStopsItsCoolDown) {
+    Info i;
+    i.cd = 120;
+    info(i);
+    auto screen = view();
+    ASSERT_TRUE(screen && screen->count_down_timer_);
+    teleport_to(10101);
+    EXPECT_FALSE(view());
+    EXPECT_FALSE(screen->count_down_timer_);
+}
+
 TEST_F(ArenaTest, ClearingTheCoolDownEndsItAtOnce) {
     Info i;
     i.cd = 120;
