@@ -18,7 +18,8 @@
 //   "now": [{"type": "SPT_HINT_TEXT", "fields": [["string", "维护"]]}],
 //   "drop_now": true,
 //   "levels": [{"role": 1, "level": 31}],
-//   "mails": [{"role": 1, "title": "奖励", "content": "...", "money": 500, "items": [[110101, 2]]}]
+//   "mails": [{"role": 1, "title": "奖励", "content": "...", "money": 500, "items": [[110101, 2]]}],
+//   "duels": [{"challenger": 1, "challenged": 2}]
 // }
 //
 // A rule's "answer" replaces the request's handling (nothing is stored; an empty list answers
@@ -27,8 +28,10 @@
 // every link and "drop_now" closes every link once, each time the file is taken; "levels" raises
 // (or sets) a role's level once, as the world grants a level, each time the file is taken;
 // "mails" puts a system mail (with its silver and items, both optional) into a role's mailbox
-// once each time the file is taken, and tells the role when it plays. A field is [kind, value]
-// with kind uint, int, ushort, short, ubyte, byte or string.
+// once each time the file is taken, and tells the role when it plays; "duels" starts a field
+// duel between two roles in play in one town once each time the file is taken, as an accepted
+// challenge does (the stand-in for the duel request box). A field is [kind, value] with kind
+// uint, int, ushort, short, ubyte, byte or string.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -68,6 +71,12 @@ struct MailGrant {
     std::vector<std::pair<int64_t, int>> items;
 };
 
+// A duel the world starts: the challenger's side first.
+struct DuelStart {
+    int64_t challenger = 0;
+    int64_t challenged = 0;
+};
+
 struct Switches {
     std::string serverName = "本地测试服";
     uint8_t moduleSwitches[2] = {0, 0};
@@ -77,6 +86,7 @@ struct Switches {
     bool dropNow = false;
     std::vector<LevelGrant> levels;
     std::vector<MailGrant> mails;
+    std::vector<DuelStart> duels;
 };
 
 // Parses a control document; the error names the key that is wrong.
@@ -103,6 +113,7 @@ public:
     bool takeDropNow();
     std::vector<LevelGrant> takeLevels();
     std::vector<MailGrant> takeMails();
+    std::vector<DuelStart> takeDuels();
 
 private:
     std::filesystem::path file_;

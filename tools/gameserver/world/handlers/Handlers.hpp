@@ -27,6 +27,8 @@ HandlerSet socialHandlers();  // chat, friends, mail, teams
 HandlerSet guildHandlers();   // guilds
 HandlerSet rankHandlers();    // leaderboards and worships
 HandlerSet dailyHandlers();   // activities, escort, arena, PvP
+HandlerSet arenaHandlers();   // the offline arena
+HandlerSet lockstepHandlers();  // the relay of team stage battles and duels
 
 std::vector<HandlerSet> allHandlerSets();
 
