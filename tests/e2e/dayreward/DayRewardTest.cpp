@@ -18,6 +18,7 @@
 #include "src/legacy/DayReward/KzDRBanquetView.hpp"
 #include "src/legacy/Data/prop_gold_peach.hpp"
 #include "src/legacy/DayReward/KzDRDayReportView.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/DayReward/KzDayRewardController.hpp"
 #include "src/legacy/DayReward/KzDayRewardView.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
@@ -26,6 +27,8 @@
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
@@ -223,6 +226,11 @@ TEST_F(DayRewardHub, AnotherPlayersBanquetIsJoinedThroughTheInvitation) {
     ASSERT_TRUE(peer.waitFor(ST_BANQUET_OPEN));
     ASSERT_TRUE(client.runUntil([&] { return rewards->banquet_button_ != nullptr; }, "the invitation"));
     EXPECT_EQ(rewards->host_name_, "猪八戒");
+    auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");
+    auto own = std::dynamic_pointer_cast<KzPlayer>(players->get_player_owner()->get_figure_node());
+    ASSERT_TRUE(own && own->name_ttf_);
+    EXPECT_NEAR(rewards->banquet_button_->get_position()->second, own->name_ttf_->get_position()->second + 60, 1e-6)
+        << "60 points above the head, where the name stands";
     client.runFor(0.5);
     ASSERT_TRUE(client.screenshot("dayreward-invitation"));
 

@@ -1,6 +1,8 @@
 #include "tests/e2e/harness/StageRoad.hpp"
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/core/Director.hpp"
@@ -29,65 +31,51 @@ void walkToExit(GameClient& client, KzBattleField& field) {
     client.step();
 }
 
+// Plays the stage until its victory screen waits for the player: the dramas tapped through;
+// while the fight runs, `fight` takes its turn (true: it acted, the frame is over), else a
+// cleared room is left by its way out with the keys.
+::testing::AssertionResult playStage(GameClient& client, double seconds, const std::string& what,
+                                     const std::function<bool()>& fight) {
+    const auto size = client.driver().director().getVisibleSize();
+    return client.runUntil(
+        [&] {
+            auto field = battleField();
+            if (!field) return false;
+            if (field->pass_view_ && field->pass_view_->status_ == KzBattlePassView::STATUS_COUNTING)
+                return true;
+            if (field->playing_drama_) {
+                client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+                client.runFor(0.6);
+                return false;
+            }
+            if (!field->is_running_state() || !field->owner_role_) {
+                client.step(5);
+                return false;
+            }
+            if (fight()) return false;
+            if (field->stage_exiter_ && !field->pass_standing_)
+                walkToExit(client, *field);
+            else
+                client.step(10);
+            return false;
+        },
+        what, seconds);
+}
+
 }  // namespace
 
 ::testing::AssertionResult winStage(GameClient& client, double seconds) {
-    const auto size = client.driver().director().getVisibleSize();
     int round = 0;
-    return client.runUntil(
-        [&] {
-            auto field = battleField();
-            if (!field) return false;
-            if (field->pass_view_ && field->pass_view_->status_ == KzBattlePassView::STATUS_COUNTING)
-                return true;
-            if (field->playing_drama_) {
-                client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
-                client.runFor(0.6);
-                return false;
-            }
-            if (!field->is_running_state() || !field->owner_role_) {
-                client.step(5);
-                return false;
-            }
-            if (attackNearest(client, round)) return false;
-            if (field->stage_exiter_ && !field->pass_standing_)
-                walkToExit(client, *field);
-            else
-                client.step(10);
-            return false;
-        },
-        "the stage's victory screen", seconds);
+    return playStage(client, seconds, "the stage's victory screen", [&] { return attackNearest(client, round); });
 }
 
 ::testing::AssertionResult winStageByAutoFight(GameClient& client, double seconds) {
-    const auto size = client.driver().director().getVisibleSize();
     bool automatic = false;
-    return client.runUntil(
-        [&] {
-            auto field = battleField();
-            if (!field) return false;
-            if (field->pass_view_ && field->pass_view_->status_ == KzBattlePassView::STATUS_COUNTING)
-                return true;
-            if (field->playing_drama_) {
-                client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
-                client.runFor(0.6);
-                return false;
-            }
-            if (!field->is_running_state() || !field->owner_role_) {
-                client.step(5);
-                return false;
-            }
-            if (!automatic) {
-                automatic = static_cast<bool>(client.tap("auto_fight"));
-                return false;
-            }
-            if (field->stage_exiter_ && !field->pass_standing_)
-                walkToExit(client, *field);
-            else
-                client.step(10);
-            return false;
-        },
-        "the stage's victory screen by auto-fight", seconds);
+    return playStage(client, seconds, "the stage's victory screen by auto-fight", [&] {
+        if (automatic) return false;
+        automatic = static_cast<bool>(client.tap("auto_fight"));
+        return true;
+    });
 }
 
 }  // namespace e2e

@@ -138,6 +138,16 @@ protected:
     void run(double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 60) driver.step(1.0 / 60);
     }
+    // An elite stage's victory screen (four cards, the picks left) once its entry has run.
+    std::shared_ptr<KzBattlePassView> elite_screen(uint32_t picks) {
+        make_pass_field(10, 10);
+        pass_reply(STAGE_TYPE_ELITE, [picks](korin::Packet& p) {
+            p.writeUint(4);
+            p.writeUint(picks);
+        });
+        run(2.7);
+        return pass->pass_view_;
+    }
 
     world_test::Capture capture{{PT_STAGE_PASS, PT_STAGE_SELECT_REWARD}};
     int port_ = 0;
@@ -249,14 +259,8 @@ TEST_F(PassFieldTest, ANormalStagesScreenWaitsForItsEntryThenOneTapLeavesOnce) {
 }
 
 TEST_F(PassFieldTest, EliteCardsArePickedThroughTheServerAndTheRestRevealed) {
-    make_pass_field(10, 10);
-    pass_reply(STAGE_TYPE_ELITE, [](korin::Packet& p) {
-        p.writeUint(4);
-        p.writeUint(1);
-    });
-    auto view = pass->pass_view_;
+    auto view = elite_screen(1);
     ASSERT_TRUE(view);
-    run(2.7);
     view->on_touch_began(10, 10);
     EXPECT_EQ(view->cur_page_, KzBattlePassView::PAGE_CARD);
     run(1.2);
@@ -297,14 +301,8 @@ TEST_F(PassFieldTest, EliteCardsArePickedThroughTheServerAndTheRestRevealed) {
 // about its vertical axis: the back narrows by the cosine of its angle to edge-on and hides,
 // the face widens from edge-on to facing, each in 0.125 s.
 TEST_F(PassFieldTest, TheGradeLightCyclesAndACardTurnsAboutItsVerticalAxis) {
-    make_pass_field(10, 10);
-    pass_reply(STAGE_TYPE_ELITE, [](korin::Packet& p) {
-        p.writeUint(4);
-        p.writeUint(1);
-    });
-    auto view = pass->pass_view_;
+    auto view = elite_screen(1);
     ASSERT_TRUE(view);
-    run(2.7);
     ASSERT_TRUE(view->light_);
     ASSERT_TRUE(view->light_->core_);
     run(9);
