@@ -40,6 +40,10 @@ struct Session {
     bool inView = false;
     // The companion invited into the stage battle (1 to 3), 0 without one.
     int assist = 0;
+    // The player the stage battle is fought against (the robbed caravan's owner), 0 without one.
+    int64_t opponent = 0;
+    // The role watches the escort road (its caravans' starts and changes reach it).
+    bool roadView = false;
 
     // A fresh session of a link.
     static Session of(int link) {

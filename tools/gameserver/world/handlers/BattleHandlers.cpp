@@ -55,6 +55,7 @@ constexpr uint32_t kPartnerTypeBrother = 3;
 // A role's companions in battle: objects between the players and the monsters, 32 per role.
 constexpr uint32_t kFirstBrotherObject = 0x10000000u;
 constexpr int32_t kPlayerTeam = 1;
+constexpr int32_t kOpponentTeam = -1;
 
 Role requireJoinedRole(Context& cx) {
     if (cx.session.role == 0 || !cx.session.joined) cx.refuse("请先进入游戏");
@@ -106,7 +107,7 @@ MonsterValues monsterValues(int64_t level, bool boss) {
     return v;
 }
 
-void writeCharacter(Context& cx, korin::Packet& p, const Role& role) {
+void writeCharacter(Context& cx, korin::Packet& p, const Role& role, int32_t team = kPlayerTeam) {
     using namespace KzAttrCode;
     p.writeUint(asUint(role.id));
     p.writeString(role.name);
@@ -114,7 +115,7 @@ void writeCharacter(Context& cx, korin::Packet& p, const Role& role) {
     p.writeUint(kPartnerTypePlayer);
     p.writeUint(asUint(objectIdOfRole(role.id)));
     p.writeUint(0);  // update index
-    p.writeInt(kPlayerTeam);
+    p.writeInt(team);
     p.writeUint(asUint(role.job));  // a player character's combatant id is its job
     std::vector<std::pair<uint16_t, int64_t>> values{{LV, role.level}};
     for (const auto& v : growthPartnerValues(cx, role)) values.push_back(v);
@@ -177,7 +178,9 @@ int64_t invitePrice(Context& cx, const Role& role) {
 korin::Packet enterStagePacket(Context& cx, const Role& role, int64_t stageId) {
     korin::Packet p(ST_ENTER_STAGE);
     p.writeUint(asUint(stageId));
-    p.writeUint(1);  // players: the role alone
+    // players: the role, and the player it fights against when there is one
+    const auto opponent = roles::find(cx.store(), stageOpponent(cx.session));
+    p.writeUint(opponent ? 2 : 1);
     p.writeUint(asUint(role.id));
     // its fighters: the character, then the companions set to fight
     const std::vector<int64_t> brothers = fightingBrothers(cx, role);
@@ -192,6 +195,11 @@ korin::Packet enterStagePacket(Context& cx, const Role& role, int64_t stageId) {
     if (invited) {
         const Invitee& who = kInvitees[cx.session.assist - 1];
         writeCompanion(cx, p, role, slot, who.model, who.name, inviteeCombatant(who), 1);
+    }
+    if (opponent) {
+        p.writeUint(asUint(opponent->id));
+        p.writeInt(1);
+        writeCharacter(cx, p, *opponent, kOpponentTeam);
     }
 
     static const std::vector<std::vector<KzSceneWave>> none;
@@ -312,6 +320,7 @@ void onStagePass(Context& cx, Request& rq) {
     const std::string stageDigest = rq.str();
     // The daily-rewards stages send their own result forms.
     if (dayRewardStagePass(cx, rq, sceneId, stageDigest)) return;
+    if (escortStagePass(cx, rq, sceneId, stageDigest)) return;
     const uint32_t hpRate = rq.u32();
     const uint32_t combos = rq.u32();
     const uint32_t seconds = rq.u32();
@@ -482,6 +491,7 @@ void onEnterStage(Context& cx, Request& rq) {
     const uint32_t assist = rq.u32();  // an invited companion (1 to 3), else 0
     if (!rq.ok()) return;
     const Role role = requireJoinedRole(cx);
+    if (escortStageEntry(cx, rq, role, stageId)) return;
     if (cx.session.stage != 0) cx.refuse("战斗中");
     if (assist > 3) cx.refuse("伙伴不存在");
     if (assist != 0) {
@@ -557,6 +567,7 @@ void onExitStage(Context& cx, Request&) {
     if (cx.session.stage == 0) cx.refuse("不在副本中");
     cx.session.stage = 0;
     cx.session.assist = 0;
+    cx.session.opponent = 0;
     endBattle(cx.store(), role.id);
     cx.send(teleportNotice(role.sceneId, role.x, role.y));
 }
