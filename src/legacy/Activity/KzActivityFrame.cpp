@@ -33,7 +33,7 @@ void fit(KzNode& node, double w, double h) {
     node.set_scale(std::min(w / size->width, h / size->height));
 }
 
-Frame build_frame(KzLayerView& view, const FrameSpec& spec) {
+Frame build_frame(KzLayerView& view, const FrameOptions& options) {
     const double res = g_res;
     const LegacyPoint c = g_pos_center;
     const double width = view.width_, height = view.height_;
@@ -42,9 +42,9 @@ Frame build_frame(KzLayerView& view, const FrameSpec& spec) {
     auto bg = KzUtil::create_bg1(width, height);
     bg->set_position(c.x, c.y);
     view.add_child(bg);
-    view.add_child(text(spec.title, 30, c.x, c.y + height / 2 - 30 * res, 0.5), 5);
+    view.add_child(text(options.title, 30, c.x, c.y + height / 2 - 30 * res, 0.5), 5);
 
-    auto on_close = spec.on_close;
+    auto on_close = options.on_close;
     out.close_button = std::make_shared<KzCloseButton>(
         "plist", "frameui_close",
         [alive, on_close] {
@@ -52,33 +52,33 @@ Frame build_frame(KzLayerView& view, const FrameSpec& spec) {
         },
         TOUCH_LAYER_VIEW - 1);
     out.close_button->set_position(c.x + width / 2 - 20 * res, c.y + height / 2 - 20 * res);
-    if (out.close_button->core()) out.close_button->core()->setName(spec.close_name);
+    if (out.close_button->core()) out.close_button->core()->setName(options.close_name);
     view.add_child(out.close_button, kTopZ);
 
     const double left = c.x - width / 2 + 25 * res;
     const double inner_top = c.y + height / 2 - 65 * res;
-    auto column = KzUtil::create_bg2(spec.column_width * res, height - 90 * res);
+    auto column = KzUtil::create_bg2(options.column_width * res, height - 90 * res);
     column->set_anchor_point(0, 1);
     column->set_position(left, inner_top);
     view.add_child(column);
-    auto on_select = spec.on_select;
-    for (size_t i = 0; i < spec.buttons.size(); ++i) {
+    auto on_select = options.on_select;
+    for (size_t i = 0; i < options.buttons.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
         auto button = std::make_shared<KzButton>(
             "plist", "activit_changebtn",
             [alive, on_select, number] {
                 if (!alive.expired() && on_select) on_select(number);
             },
-            TOUCH_LAYER_VIEW, spec.buttons[i].first, 24.0);
-        button->set_position(left + spec.column_width / 2 * res,
-                             inner_top - (50 + spec.row_step * static_cast<double>(i)) * res);
-        if (button->core()) button->core()->setName(spec.buttons[i].second);
+            TOUCH_LAYER_VIEW, options.buttons[i].first, 24.0);
+        button->set_position(left + options.column_width / 2 * res,
+                             inner_top - (50 + options.row_step * static_cast<double>(i)) * res);
+        if (button->core()) button->core()->setName(options.buttons[i].second);
         view.add_child(button, 10);
         out.buttons.push_back(button);
     }
     // The marker lies under the buttons, a little larger than one.
     out.marker = std::make_shared<KzSprite>();
-    out.marker->set_sprite_from_frame_name(spec.marker_frame);
+    out.marker->set_sprite_from_frame_name(options.marker_frame);
     if (!out.buttons.empty()) {
         const auto size = out.buttons.front()->get_content_size().value_or(LegacySize{150, 60});
         if (const auto own = out.marker->get_content_size(); own && own->width > 0 && own->height > 0) {

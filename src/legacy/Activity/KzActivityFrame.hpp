@@ -26,7 +26,7 @@ std::shared_ptr<KzLabelTTF> text(const std::string& s, double size, double x, do
 // Scales the node uniformly to fit within w × h; a node without a size stays as it is.
 void fit(KzNode& node, double w, double h);
 
-struct FrameSpec {
+struct FrameOptions {
     std::string title;
     std::string close_name;         // the close button's node name
     std::function<void()> on_close;  // already guarded by the window's life token
@@ -45,7 +45,7 @@ struct Frame {
 };
 
 // Builds the frame on the window, which is centred on the screen and sized already.
-Frame build_frame(KzLayerView& view, const FrameSpec& spec);
+Frame build_frame(KzLayerView& view, const FrameOptions& options);
 
 // One line of a gift list: its caption at the left, the reward's slots from `slots_x`, and
 // the claim button at the right end. The button is answered for its state to be set.

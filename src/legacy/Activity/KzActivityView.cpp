@@ -78,18 +78,18 @@ void KzActivityView::read_player() {
 }
 
 void KzActivityView::configUI_frame() {
-    activity_ui::FrameSpec spec;
-    spec.title = "运营活动";
-    spec.close_name = "yyactivity_close";
-    spec.on_close = [] {
+    activity_ui::FrameOptions options;
+    options.title = "运营活动";
+    options.close_name = "yyactivity_close";
+    options.on_close = [] {
         if (auto controller = kz_activity_controller()) controller->close_activity_view();
     };
-    spec.column_width = kTabColumn;
-    spec.row_step = kTabStep;
-    for (const auto& tab : KzActivityConfig::tabs()) spec.buttons.emplace_back(tab.Name, tab.Id);
-    spec.on_select = [this](int tab) { select_tab(tab); };
-    spec.marker_frame = "yyactivity_selected";
-    auto frame = activity_ui::build_frame(*this, spec);
+    options.column_width = kTabColumn;
+    options.row_step = kTabStep;
+    for (const auto& tab : KzActivityConfig::tabs()) options.buttons.emplace_back(tab.Name, tab.Id);
+    options.on_select = [this](int tab) { select_tab(tab); };
+    options.marker_frame = "yyactivity_selected";
+    auto frame = activity_ui::build_frame(*this, options);
     close_button_ = frame.close_button;
     tab_buttons_ = std::move(frame.buttons);
     select_bg_ = frame.marker;

@@ -67,18 +67,18 @@ KzNorMalActivityView::KzNorMalActivityView() {
 }
 
 void KzNorMalActivityView::configUI_frame() {
-    activity_ui::FrameSpec spec;
-    spec.title = "活动";
-    spec.close_name = "activity_close";
-    spec.on_close = [] {
+    activity_ui::FrameOptions options;
+    options.title = "活动";
+    options.close_name = "activity_close";
+    options.on_close = [] {
         if (auto controller = kz_activity_controller()) controller->close_normalactivtiy_view();
     };
-    spec.column_width = kColumnWidth;
-    spec.row_step = kRowStep;
-    for (const auto& row : KzNorMalActivityConfig::rows()) spec.buttons.emplace_back(row.Name, row.Id);
-    spec.on_select = [this](int row) { config_enter(row); };
-    spec.marker_frame = "activity_selected";
-    auto frame = activity_ui::build_frame(*this, spec);
+    options.column_width = kColumnWidth;
+    options.row_step = kRowStep;
+    for (const auto& row : KzNorMalActivityConfig::rows()) options.buttons.emplace_back(row.Name, row.Id);
+    options.on_select = [this](int row) { config_enter(row); };
+    options.marker_frame = "activity_selected";
+    auto frame = activity_ui::build_frame(*this, options);
     close_button_ = frame.close_button;
     row_buttons_ = std::move(frame.buttons);
     select_bg_ = frame.marker;
