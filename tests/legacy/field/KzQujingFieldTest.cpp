@@ -3,6 +3,8 @@
 // the back button) reported with the signed robbery result naming the robbed player.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Qujing/KzQujingDefine.hpp"
@@ -109,8 +111,15 @@ protected:
         EXPECT_EQ(sent->remaining(), 0u);
         return {target, flag};
     }
+    // Frames until the capture server has the n-th result, up to 15 s of wall time (the packet
+    // crosses a real socket, whose speed does not follow the frames).
     bool until_sent(size_t n) {
-        return run_until([&] { return capture.count(PT_STAGE_PASS) == n; }, 10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (capture.count(PT_STAGE_PASS) < n) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            driver.step(1.0 / 60);
+        }
+        return capture.count(PT_STAGE_PASS) == n;
     }
 
     world_test::Capture capture{{PT_STAGE_PASS}};
