@@ -1,7 +1,8 @@
 #pragma once
 // What the two activity windows (the operations-activity window and the daily-modes hub) draw
 // alike: the window frame with its title and close button, the column of buttons on the left
-// with the marker under the chosen one, and the scrolling gift lines of the claim tabs.
+// with the marker under the chosen one, and the scrolling gift lines of the claim tabs; and the
+// one-line labels of every daily-mode window.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "src/legacy/Qujing/KzHusongView.hpp"
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Activity/KzActivityFrame.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
@@ -23,12 +24,7 @@
 
 namespace {
 
-std::shared_ptr<KzLabelTTF> text(const std::string& s, double size, double x, double y, double ax = 0) {
-    auto l = std::make_shared<KzLabelTTF>(s, "Arial", size);
-    l->set_anchor_point(ax, 0.5);
-    l->set_position(x, y);
-    return l;
-}
+using activity_ui::text;
 
 int64_t refresh_count() {
     auto counts = KzSession::get<KzCountMng>("KzCountMng");

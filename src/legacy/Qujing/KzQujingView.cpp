@@ -6,6 +6,7 @@
 
 #include "platform/engine/core/IntervalAction.hpp"
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Activity/KzActivityFrame.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
@@ -35,12 +36,7 @@
 
 namespace {
 
-std::shared_ptr<KzLabelTTF> text(const std::string& s, double size, double x, double y, double ax = 0) {
-    auto l = std::make_shared<KzLabelTTF>(s, "Arial", size);
-    l->set_anchor_point(ax, 0.5);
-    l->set_position(x, y);
-    return l;
-}
+using activity_ui::text;
 
 std::shared_ptr<KzCountMng> counts() {
     return KzSession::get<KzCountMng>("KzCountMng");
