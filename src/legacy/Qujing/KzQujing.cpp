@@ -35,11 +35,14 @@ KzQujing::KzQujing(const KzQujingNode& node, std::function<void(int64_t)> on_tap
         TOUCH_LAYER_VIEW - 1);
     btn_->set_scale(0.5);
     if (btn_->core()) btn_->core()->setName("qujing_node_" + std::to_string(pid));
+    // The caravan's place is its foot: the picture stands on it.
+    const double half = btn_->get_content_size().value_or(LegacySize{0, 0}).height * 0.5 / 2;
+    btn_->set_position(0, half);
     add_child(btn_, 1);
     // The owner's name beside the picture, so that the lanes keep clear of each other.
     name_ttf_ = std::make_shared<KzLabelTTF>(node.name_, "Arial", 18.0);
     name_ttf_->set_anchor_point(0, 0.5);
-    name_ttf_->set_position(28 * g_res, 0);
+    name_ttf_->set_position(28 * g_res, half);
     add_child(name_ttf_, 2);
 }
 
