@@ -55,7 +55,6 @@ constexpr uint32_t kPartnerTypeBrother = 3;
 // A role's companions in battle: objects between the players and the monsters, 32 per role.
 constexpr uint32_t kFirstBrotherObject = 0x10000000u;
 constexpr int32_t kPlayerTeam = 1;
-constexpr int32_t kOpponentTeam = -1;
 
 Role requireJoinedRole(Context& cx) {
     if (cx.session.role == 0 || !cx.session.joined) cx.refuse("请先进入游戏");
@@ -174,13 +173,19 @@ int64_t invitePrice(Context& cx, const Role& role) {
 }
 
 // ST_ENTER_STAGE: the battle data of the stage for the role, every monster of every wave of
-// its scene record with the values of its combatant.
+// its scene record with the values of its combatant. A battle against another player's role
+// carries that role's stored character too, on the other side.
 korin::Packet enterStagePacket(Context& cx, const Role& role, int64_t stageId) {
     korin::Packet p(ST_ENTER_STAGE);
     p.writeUint(asUint(stageId));
-    // players: the role, and the player it fights against when there is one
-    const auto opponent = roles::find(cx.store(), stageOpponent(cx.session));
-    p.writeUint(opponent ? 2 : 1);
+    const auto opponent =
+        cx.session.opponent != 0 ? roles::find(cx.store(), cx.session.opponent) : std::nullopt;
+    p.writeUint(opponent ? 2 : 1);  // players: the role, and its opponent
+    if (opponent) {
+        p.writeUint(asUint(opponent->id));
+        p.writeInt(1);
+        writeCharacter(cx, p, *opponent, -kPlayerTeam);
+    }
     p.writeUint(asUint(role.id));
     // its fighters: the character, then the companions set to fight
     const std::vector<int64_t> brothers = fightingBrothers(cx, role);
@@ -195,11 +200,6 @@ korin::Packet enterStagePacket(Context& cx, const Role& role, int64_t stageId) {
     if (invited) {
         const Invitee& who = kInvitees[cx.session.assist - 1];
         writeCompanion(cx, p, role, slot, who.model, who.name, inviteeCombatant(who), 1);
-    }
-    if (opponent) {
-        p.writeUint(asUint(opponent->id));
-        p.writeInt(1);
-        writeCharacter(cx, p, *opponent, kOpponentTeam);
     }
 
     static const std::vector<std::vector<KzSceneWave>> none;
@@ -320,6 +320,7 @@ void onStagePass(Context& cx, Request& rq) {
     const std::string stageDigest = rq.str();
     // The daily-rewards stages send their own result forms.
     if (dayRewardStagePass(cx, rq, sceneId, stageDigest)) return;
+    if (arenaStagePass(cx, rq, sceneId, stageDigest)) return;
     if (escortStagePass(cx, rq, sceneId, stageDigest)) return;
     const uint32_t hpRate = rq.u32();
     const uint32_t combos = rq.u32();
@@ -491,7 +492,6 @@ void onEnterStage(Context& cx, Request& rq) {
     const uint32_t assist = rq.u32();  // an invited companion (1 to 3), else 0
     if (!rq.ok()) return;
     const Role role = requireJoinedRole(cx);
-    if (escortStageEntry(cx, rq, role, stageId)) return;
     if (cx.session.stage != 0) cx.refuse("战斗中");
     if (assist > 3) cx.refuse("伙伴不存在");
     if (assist != 0) {
@@ -499,6 +499,8 @@ void onEnterStage(Context& cx, Request& rq) {
             cx.refuse("今日邀请次数已用完");
         if (role.bindGold < invitePrice(cx, role)) cx.refuse("礼券不足");
     }
+    if (arenaStageEntry(cx, rq, role, stageId)) return;
+    if (escortStageEntry(cx, rq, role, stageId)) return;
     if (const uint32_t error = entryError(cx, role, stageId)) {
         cx.send(korin::Packet(ST_REMOVE_WAIT));
         korin::Packet refusal(ST_ENTER_STAGE_ERROR);

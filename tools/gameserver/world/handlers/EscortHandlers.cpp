@@ -375,10 +375,6 @@ bool escortStagePass(Context& cx, Request& rq, int64_t stageId, const std::strin
     return true;
 }
 
-int64_t stageOpponent(const Session& session) {
-    return session.stage == QUJING_RES_ID ? session.opponent : 0;
-}
-
 HandlerSet escortHandlers() {
     HandlerSet set;
     set.name = "escort";

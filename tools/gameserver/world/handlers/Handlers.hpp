@@ -27,6 +27,7 @@ HandlerSet socialHandlers();  // chat, friends, mail, teams
 HandlerSet guildHandlers();   // guilds
 HandlerSet rankHandlers();    // leaderboards and worships
 HandlerSet dailyHandlers();   // activities, escort, arena, PvP
+HandlerSet arenaHandlers();   // the offline arena
 HandlerSet escortHandlers();  // the escort road and its robberies
 
 std::vector<HandlerSet> allHandlerSets();
