@@ -3616,6 +3616,7 @@ TEST_F(WorldArenaTest, TheRankRewardIsClaimedOnceAndTheHeroBoardFollowsTheLadder
     c->send(PT_ATHLETIC_GET_REWARD);
     EXPECT_EQ(expectHint(*c), "奖励已领取");
     seed().arena(ids_[1], 2, 0, 0);
+    ASSERT_TRUE(nextOf(*c, ST_ATHLETIC_REWARD)) << "a role in town is told of a reward it can claim";
     drain(*c);
     State s = info(*c);
     EXPECT_EQ(s.status, 1);

@@ -250,10 +250,12 @@ void KzAthleticController::on_have_athletic_reward() {
 }
 
 void KzAthleticController::destroy() {
-    athletic_view_.reset();
+    release();
 }
 
 void KzAthleticController::release() {
+    // The screen goes with its scene; its cool-down timer must not outlive it.
+    if (athletic_view_) athletic_view_->safe_del_count_down_timer();
     athletic_view_.reset();
 }
 
@@ -268,13 +270,11 @@ const bool filed = [] {
                                              .on("on_add_challenge_time", &C::on_add_challenge_time)
                                              .on("on_have_athletic_reward", &C::on_have_athletic_reward)
                                              .on("on_athletic_top5_change", &C::on_athletic_top5_change));
-    return true;
-}();
-const KzModuleRegistrar reg("legacy.Athletic.KzAthleticController", [] {
-    // The HUD's arena entry, the PK hub's arena button and the daily-quest shortcut.
+    // The HUD's arena entry, which the daily-quest shortcut takes for the arena task.
     KzUIConfig::file_entry("do_athletic_show", [] {
         if (auto athletic = kz_athletic_controller()) athletic->do_athletic_quest();
     });
-    return std::any{};
-});
+    return true;
+}();
+const KzModuleRegistrar reg("legacy.Athletic.KzAthleticController", [] { return std::any{}; });
 }  // namespace

@@ -1,8 +1,9 @@
 // The offline arena as a player reaches it, against the real local game server: the day's
-// arena task in the quest tracker leads through the daily pane to the arena screen, whose
-// hero board lists the ladder; a tap on the stored role standing above the player challenges
-// it, the fight runs in the arena stage with both fighters under the client's AI, the result
-// box shows the win, the server swaps the two places, and OK leads back to the town.
+// arena task in the quest tracker leads through the daily pane to the arena screen; a challenge
+// is bought and the record board lists the stored fights, latest first; the hero board lists
+// the ladder; a tap on the stored role at the top challenges it, the fight runs in the arena
+// stage with both fighters under the client's AI, the result box shows the win, the server
+// swaps the two places, and OK leads back to the town.
 #include <gtest/gtest.h>
 
 #include "src/legacy/Athletic/KzAthleticController.hpp"
@@ -12,6 +13,7 @@
 #include "src/legacy/Battle/KzBattleScene.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForAthletics.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
+#include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
@@ -73,6 +75,10 @@ TEST(ArenaRoad, AChallengeOfAStoredRoleIsFoughtUnderAIAndTheServerSwapsThePlaces
             seed.arena(other, 2 + i);
         }
         seed.arena(own, 6);
+        // Two earlier fights: a lost challenge an hour ago, a defence won two minutes ago.
+        const int64_t now = tools::world::Context::now();
+        seed.arenaFight(own, true, peer, "八戒", false, 6, 6, now - 3600);
+        seed.arenaFight(own, false, peer, "八戒", true, 6, 6, now - 120);
     }
     ASSERT_TRUE(servers.start()) << servers.error();
     ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
@@ -97,6 +103,26 @@ TEST(ArenaRoad, AChallengeOfAStoredRoleIsFoughtUnderAIAndTheServerSwapsThePlaces
     ASSERT_TRUE(client.findCaption("今日剩余次数：10"));
     ASSERT_TRUE(client.findCaption("八戒  25级"));
     ASSERT_TRUE(client.screenshot("arena"));
+
+    // One more challenge bought (free with the shipped prices): the server counts it.
+    ASSERT_TRUE(client.tap("athletic_add_time"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("增加挑战次数需要0元宝") != nullptr; },
+                                "the purchase question"));
+    ASSERT_TRUE(client.tapCaption("确定"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("今日剩余次数：11") != nullptr; },
+                                "the challenge bought"));
+    EXPECT_EQ(arena->add_time_, 4u);
+
+    // The record board: the latest fight first.
+    ASSERT_TRUE(client.tap("athletic_record"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.findCaption("战报信息") != nullptr; }, "the record board"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.findCaption("2分钟前 八戒挑战了你, 你获胜了!排名不变"));
+    ASSERT_TRUE(client.findCaption("1小时前 你挑战了八戒, 你战败了!排名不变"));
+    ASSERT_TRUE(client.screenshot("arena-records"));
+    ASSERT_TRUE(client.tap("athletic_record_close"));
+    client.runFor(0.3);
 
     // The hero board lists the ladder in order.
     ASSERT_TRUE(client.tap("athletic_hero_board"));
@@ -142,6 +168,7 @@ TEST(ArenaRoad, AChallengeOfAStoredRoleIsFoughtUnderAIAndTheServerSwapsThePlaces
     EXPECT_EQ(after.arenaRank(own), 1) << "the server moved the player up";
     EXPECT_EQ(after.arenaRank(peer), 6);
     EXPECT_EQ(after.number("SELECT COUNT(*) FROM arena_record WHERE role_id = ?", peer), 1);
+    EXPECT_EQ(after.counterValue(own, COUNT_CTRL_DAILY_CHALLENGE), 10) << "eleven, one used";
     EXPECT_EQ(after.number("SELECT status FROM role_daily_quest WHERE role_id = ?", own), QUEST_FINISH)
         << "the day's arena task is done";
     ASSERT_TRUE(client.screenshot("arena-result"));

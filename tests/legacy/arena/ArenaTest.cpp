@@ -12,6 +12,7 @@
 #include "src/legacy/Athletic/KzAthleticHeroBoard.hpp"
 #include "src/legacy/Athletic/KzAthleticRecord.hpp"
 #include "src/legacy/Athletic/KzAthleticView.hpp"
+#include "src/legacy/Layer/KzUIConfig.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
@@ -154,6 +155,12 @@ TEST_F(ArenaTest, TheInformationBuildsTheScreenWithTheRecordsLatestFirst) {
     EXPECT_FALSE(first->get_parent());
 }
 
+TEST_F(ArenaTest, TheHudsArenaEntryAsksForTheArenaInformation) {
+    ASSERT_TRUE(KzUIConfig::call("do_athletic_show"));
+    EXPECT_EQ(sent(PT_ATHLETIC_INFO), 1u);
+    EXPECT_FALSE(view()) << "the screen waits for the answer";
+}
+
 TEST_F(ArenaTest, InformationOutsideATownOpensNothing) {
     teleport_to(10101);
     info(Info{});
@@ -218,6 +225,17 @@ TEST_F(ArenaTest, TheCoolDownCountsDownBlocksChallengesAndEndsByItself) {
     EXPECT_EQ(enter->readUint(), KzAthleticDefine::ATHLETIC_RES_ID);
     EXPECT_EQ(enter->readUint(), 0u);
     EXPECT_EQ(enter->readUint(), 13u);
+}
+
+TEST_F(ArenaTest, ASceneChangeForgetsTheScreenAndStopsItsCoolDown) {
+    Info i;
+    i.cd = 120;
+    info(i);
+    auto screen = view();
+    ASSERT_TRUE(screen && screen->count_down_timer_);
+    teleport_to(10101);
+    EXPECT_FALSE(view());
+    EXPECT_FALSE(screen->count_down_timer_);
 }
 
 TEST_F(ArenaTest, ClearingTheCoolDownEndsItAtOnce) {

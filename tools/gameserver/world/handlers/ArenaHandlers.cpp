@@ -396,7 +396,9 @@ bool arenaStagePass(Context& cx, Request& rq, int64_t stageId, const std::string
     const std::string resultDigest = rq.str();
     if (!rq.ok()) return true;
     if (cx.session.role == 0 || !cx.session.joined) cx.refuse("请先进入游戏");
-    Role role = *roles::find(cx.store(), cx.session.role);
+    const auto found = roles::find(cx.store(), cx.session.role);
+    if (!found) cx.refuse("角色不存在");
+    Role role = *found;
     const auto kept = cx.store().number("SELECT COUNT(*) FROM role_battle WHERE role_id = ? AND stage_id = ?",
                                         role.id, stageId);
     if (!kept.value_or(0) || cx.session.opponent != opponentId) cx.refuse("不在副本中");
@@ -423,9 +425,13 @@ bool arenaStagePass(Context& cx, Request& rq, int64_t stageId, const std::string
 
     const int64_t now = Context::now();
     const bool win = flag == kSuccess;
-    const Place mine = *placeOf(cx.store(), role.id);
-    const Place theirs = *placeOf(cx.store(), opponentId);
-    const Role other = *roles::find(cx.store(), opponentId);
+    const auto myPlace = placeOf(cx.store(), role.id);
+    const auto theirPlace = placeOf(cx.store(), opponentId);
+    const auto opponent = roles::find(cx.store(), opponentId);
+    // The opponent's role may have gone since the entry.
+    if (!myPlace || !theirPlace || !opponent) cx.refuse("对手不存在");
+    const Place mine = *myPlace, theirs = *theirPlace;
+    const Role other = *opponent;
     int64_t myAfter = mine.rank, theirAfter = theirs.rank;
     if (win && theirs.rank < mine.rank) {
         // The two swap places (through a free place: the ranks are unique).
