@@ -191,11 +191,12 @@ void KzQujingView::build() {
                     controller->sent_qujing_times(KzQujingMng::QUJING_TIMES_DAJIE);
             });
         },
-        TOUCH_LAYER_VIEW - 1);
+        TOUCH_LAYER_VIEW - 1, std::string("+"), 40.0);
     if (const auto size = plus->get_content_size(); size && size->height > 0)
         plus->set_scale(std::min(1.0, 34 * res / size->height));
     plus->set_position(left + 182 * res, line);
     if (plus->core()) plus->core()->setName("qujing_buy_dajie");
+    buy_dajie_btn_ = plus;
     add_child(plus, 10);
 
     // 7. Escorts left.

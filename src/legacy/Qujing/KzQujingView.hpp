@@ -13,6 +13,7 @@
 #include "src/legacy/Layer/KzLayerView.hpp"
 #include "src/legacy/Qujing/KzQujingMng.hpp"
 
+class KzButton;
 class KzHusongView;
 class KzLabelTTF;
 class KzLoadDelay;
@@ -55,6 +56,7 @@ public:
 
     std::shared_ptr<KzLabelTTF> silver_ttf_, gold_ttf_, bind_gold_ttf_;
     std::shared_ptr<KzLabelTTF> dajie_ttf_, qujing_left_ttf_, time_ttf_, special_ttf_;
+    std::shared_ptr<KzButton> buy_dajie_btn_;  // "+": one more robbery for gold
 
 private:
     KzQujingView();

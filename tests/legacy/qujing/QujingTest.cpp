@@ -258,6 +258,17 @@ TEST_F(QujingTown, TheOpenMapPlacesMovesChangesAndDropsCaravans) {
     EXPECT_FALSE(map->node_sprite_list_.count(6));
     EXPECT_EQ(mng->get_node(6)->money_, 10) << "the model keeps the record";
 
+    // The plus buys a robbery once the box is confirmed.
+    ASSERT_TRUE(map->buy_dajie_btn_);
+    map->buy_dajie_btn_->callback_func_();
+    auto box = top_alert();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->msg_label_->get_string().value_or(""), "是否花费10元宝增加一次打劫次数？");
+    box->ok_button_->callback_func_();
+    flush();
+    ASSERT_EQ(capture.count(PT_QUJING_TIMES), 1u);
+    EXPECT_EQ(capture.last(PT_QUJING_TIMES)->readUbyte(), 2u);
+
     // Closing tells the server and stops the clock at its next tick.
     map->close();
     flush();
