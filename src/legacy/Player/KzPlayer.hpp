@@ -74,7 +74,9 @@ public:
     KzBattleAnimationSet animates_;
     KzBattleAnimationPtr current_animate_;
     std::shared_ptr<KzLabelTTF> name_ttf_;
-    std::shared_ptr<KzNode> current_scene_;
+    // The scene the figure was made in. Not owned: the figure lives in that scene (on its map
+    // or in one of its windows), and owning it back would keep both alive for ever.
+    std::weak_ptr<KzNode> current_scene_;
     std::optional<LegacyPoint> start_point_, end_point_;
     std::function<void()> continue_callback_;
     std::shared_ptr<KzSprite> teamlogo_;

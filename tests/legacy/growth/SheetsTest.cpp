@@ -1,5 +1,6 @@
 // The character sheet, another player's sheet, the combat-power counter and the costume window:
 // what they draw from the records and how they follow the item messages.
+#include "src/legacy/Controller.hpp"
 #include "src/legacy/Dress/KzDressView.hpp"
 #include "src/legacy/Figure/KzAtrrView.hpp"
 #include "src/legacy/Figure/KzBagView.hpp"
@@ -132,6 +133,21 @@ TEST_F(Sheet, ClosingWhileTheBagIsLaidOutStopsTheLayout) {
     settle(200);
     EXPECT_FALSE(bag->is_laid_out());
     EXPECT_TRUE(bag->locks_.empty());
+}
+
+// A sheet still open when the program ends goes with its scene: the figure on its partner page
+// belongs to the scene it was made in and must not keep it alive.
+TEST_F(Sheet, ASheetLeftOpenAtTheEndIsFreedWithItsScene) {
+    auto view = open();
+    ASSERT_TRUE(view && laid_out(view));
+    ASSERT_TRUE(view->partner_layer_ && view->partner_layer_->figure_);
+    const std::weak_ptr<KzFigureView> sheet = view;
+    const std::weak_ptr<KzNode> scene = kz_scene_mng()->get_current_scene();
+    ASSERT_FALSE(scene.expired());
+    view.reset();
+    shutdown_session();
+    EXPECT_TRUE(sheet.expired());
+    EXPECT_TRUE(scene.expired());
 }
 
 TEST_F(Sheet, AnotherPlayersDetailsOpenTheirSheetOnTheFirstPartnerAndANewAnswerReplacesIt) {
