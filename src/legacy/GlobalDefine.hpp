@@ -47,6 +47,12 @@ inline constexpr int STAGE_TYPE_MOW = 3;  // demon-king stages
 inline constexpr int STAGE_TYPE_TANGSHENG = 10;
 inline constexpr int STAGE_TYPE_QISHIER = 11;
 
+// The result byte of a reply that succeeds or fails (the gift-code reply, among others):
+// NET_RET_SUCC success, NET_RET_FAIL_TYPE a request of an unknown kind (an invalid gift code);
+// any other value is another failure.
+inline constexpr int NET_RET_SUCC = 0;
+inline constexpr int NET_RET_FAIL_TYPE = 1;
+
 // The top VIP level: the VIP levels run from 0 to MAX_VIP_LV.
 inline constexpr int MAX_VIP_LV = 15;
 

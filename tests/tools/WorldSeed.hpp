@@ -103,6 +103,10 @@ public:
     void gold(int64_t role, int64_t gold) {
         write([&] { store_.exec("UPDATE role SET gold = ? WHERE id = ?", gold, role); });
     }
+    // The gold the role has paid in over time (its accumulated recharge).
+    void payGold(int64_t role, int64_t gold) {
+        write([&] { store_.exec("UPDATE role SET pay_gold = ? WHERE id = ?", gold, role); });
+    }
     // Today's daily quest of the role: finished today, the current kind and its status.
     void daily(int64_t role, int finishNum, int kind, int status) {
         write([&] {

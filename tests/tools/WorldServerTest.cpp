@@ -20,6 +20,7 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_daily_task.hpp"
+#include "src/legacy/Data/prop_destiny.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
@@ -475,6 +476,12 @@ TEST_F(WorldServerTest, JoiningTheWorldGivesTheTownsStateAndEndsTheNewRole) {
     EXPECT_EQ(byCode[KzAttrCode::LV], 1);
     EXPECT_EQ(byCode[KzAttrCode::LEVEL_UP_EXP], e->limitExp);
 
+    // A new role has no activity gift to claim: no level, a 0 flag for each recharge row.
+    auto gifts = expectNext(*c, ST_REWARD_INFO);
+    ASSERT_TRUE(gifts);
+    EXPECT_EQ(gifts->readString(), "");
+    EXPECT_EQ(gifts->readString(), "0,0,0,0,0,0,0,0");
+
     // A new role's quests: none finished, none under way, the first main quest to accept.
     auto quests = expectNext(*c, ST_QUEST_LIST);
     ASSERT_TRUE(quests);
@@ -524,7 +531,7 @@ TEST_F(WorldServerTest, TheTownsNpcsAreAskedForAgainAndMovesAreKept) {
     ASSERT_TRUE(create(*c, "ma", "白龙马"));
     c->send(PT_JOIN_GAME);
     for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL,
-                       ST_QUEST_LIST, ST_ALL_NPC})
+                       ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC})
         ASSERT_TRUE(expectNext(*c, t));
     c->send(PT_GET_ALL_NPC);
     ASSERT_TRUE(expectNext(*c, ST_ALL_NPC));
@@ -561,7 +568,7 @@ TEST_F(WorldServerTest, AReconnectingClientResumesItsRoleOnTheNewLink) {
     // The rejoin: the town's state while the client still reconnects (so it clears the NPCs
     // it shows first), then the end of the join and the reconnection's answer.
     d->send(PT_JOIN_GAME);
-    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL, ST_QUEST_LIST, ST_ALL_NPC,
+    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL, ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC,
                        ST_JOIN_GAME_END})
         ASSERT_TRUE(expectNext(*d, t));
     auto answer = expectNext(*d, SPT_CLIENT_RECONNECT);
@@ -810,7 +817,7 @@ protected:
         EXPECT_TRUE(gameStart(*c));
         c->send(PT_JOIN_GAME);
         for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL,
-                           ST_QUEST_LIST, ST_ALL_NPC})
+                           ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC})
             EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         return c;
     }
@@ -1319,7 +1326,7 @@ protected:
         }
         if (auto p = expectNext(*c, ST_ITEM_BAG)) bag = readItemList(*p);
         if (auto p = expectNext(*c, ST_ITEM_BAG)) equip = readItemList(*p);
-        for (uint16_t t : {ST_SET_NVAL, ST_QUEST_LIST, ST_ALL_NPC})
+        for (uint16_t t : {ST_SET_NVAL, ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC})
             EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         for (int i = 0; i < others; ++i) EXPECT_TRUE(expectNext(*c, ST_PLAYER_ENTER_AOI));
         return c;
@@ -2208,4 +2215,260 @@ TEST_F(WorldSkillTest, UpgradesPayTheRowsCostsWithinTheLevelAndTheNextBattleCarr
     const auto* row = propSkill().get(prop_skill_key(1, 210));
     ASSERT_TRUE(row);
     EXPECT_DOUBLE_EQ(skill_ratio_at(*row, fighting[210]), 1.0) << "0.985 before the upgrade";
+}
+
+// ---- fate orbs and the stores ----
+
+class WorldOrbTest : public WorldTownTest {
+protected:
+    struct OrbBlock {
+        uint32_t id = 0, level = 0, exp = 0;
+        bool operator==(const OrbBlock&) const = default;
+    };
+    using Orbs = std::map<uint32_t, OrbBlock>;  // by cell or slot
+    static Orbs readOrbs(Answer& p) {
+        Orbs out;
+        for (uint32_t n = p.readUint(); n > 0 && !p.isBad(); --n) {
+            const uint32_t index = p.readUint();
+            OrbBlock b;
+            b.id = p.readUint();
+            b.level = p.readUint();
+            b.exp = p.readUint();
+            out[index] = b;
+        }
+        return out;
+    }
+    struct Info {
+        int stage = 0;
+        uint32_t fragments = 0;
+        Orbs bag;
+    };
+    static Info readInfo(Answer& p) {
+        Info i;
+        i.stage = p.readUbyte();
+        i.fragments = p.readUint();
+        i.bag = readOrbs(p);
+        EXPECT_EQ(p.remaining(), 0u);
+        return i;
+    }
+    static uint32_t orbId(const char* name) {
+        propDestiny();
+        return static_cast<uint32_t>(KzIdConst::resolve(name).value_or(0));
+    }
+    // PT_STORE_BUY answered: its ST_STORE_BUY, or the refusal's hint.
+    bool buy(TestClient& c, uint32_t store, uint32_t good, std::string* hint = nullptr) {
+        c.send(PT_STORE_BUY, {Field::u32(store), Field::u32(good)});
+        auto p = c.receive(2000ms);
+        if (!p) return false;
+        if (p->getType() == ST_REMOVE_WAIT) {
+            auto h = expectNext(c, SPT_HINT_TEXT);
+            if (hint && h) *hint = h->readString();
+            return false;
+        }
+        Answer a(std::move(*p));
+        EXPECT_EQ(a.getType(), ST_STORE_BUY);
+        EXPECT_EQ(a.readUbyte(), 1);
+        EXPECT_EQ(a.readUint(), store);
+        EXPECT_EQ(a.readUint(), good);
+        return true;
+    }
+};
+
+TEST_F(WorldOrbTest, StoreGoodsArePaidByTheirFirstPriceAndDeliveredToTheirBag) {
+    auto w = seed();
+    const int64_t id = w.role("shop", "买家", 1, kFirstTown, 24, 10);
+    w.level(id, 20);
+    w.money(id, 30000, 0);
+    w.gold(id, 100);
+    w.gazing(id, 2, 70);
+    w.orb(id, 1, 1, orbId("II_DI_05"), 1, 10);
+    auto c = play("shop");
+
+    // Goods 61 is the orb II_DI_01 for 25 star stones: it lands in the lowest free orb cell.
+    ASSERT_TRUE(buy(*c, 4, 61));
+    auto info = expectNext(*c, ST_DESTINY_INFO);
+    ASSERT_TRUE(info);
+    const Info after = readInfo(*info);
+    EXPECT_EQ(after.stage, 2);
+    EXPECT_EQ(after.fragments, 45u);
+    EXPECT_EQ(after.bag.at(2), (OrbBlock{orbId("II_DI_01"), 1, 10})) << "level 1 with its SelfExp";
+    EXPECT_EQ(seed().fragments(id), 45);
+    EXPECT_EQ(seed().orbCount(id, 1), 2);
+
+    // Goods 1 is a weapon for 25000 silver: the money, then the new bag cell.
+    ASSERT_TRUE(buy(*c, 1, 1));
+    auto paid = expectNext(*c, ST_SET_NVAL);
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->readUint(), static_cast<uint32_t>(id));
+    std::map<uint16_t, int32_t> money;
+    for (uint8_t n = paid->readUbyte(); n > 0; --n) {
+        const uint16_t code = paid->readUshort();
+        money[code] = paid->readInt();
+    }
+    EXPECT_EQ(money[KzAttrCode::SILVER], 5000);
+    EXPECT_EQ(money[KzAttrCode::GOLD], 100);
+    ASSERT_TRUE(expectNext(*c, ST_CREATE_ITEM));
+    EXPECT_EQ(seed().silver(id), 5000);
+
+    struct Refusal {
+        uint32_t store, good;
+        const char* why;
+    };
+    for (const Refusal& r : {Refusal{4, 1, "商品不存在"}, Refusal{4, 999, "商品不存在"},
+                             Refusal{1, 2, "金币不足"}, Refusal{4, 70, "星石不足"}}) {
+        std::string hint;
+        EXPECT_FALSE(buy(*c, r.store, r.good, &hint)) << r.good;
+        EXPECT_EQ(hint, r.why) << r.good;
+    }
+    EXPECT_EQ(seed().fragments(id), 45) << "refusals change nothing";
+
+    // Goods 101 may be bought once a day, for 20 gold.
+    ASSERT_TRUE(buy(*c, 20, 101));
+    ASSERT_TRUE(expectNext(*c, ST_SET_NVAL));
+    while (c->receive(300ms)) {
+    }
+    std::string hint;
+    EXPECT_FALSE(buy(*c, 20, 101, &hint));
+    EXPECT_EQ(hint, "购买次数已用完");
+    EXPECT_EQ(seed().roleValue(id, "gold"), 80);
+
+    // A full orb bag takes no bought orb, and the star stones stay.
+    for (int cell = 1; cell <= 15; ++cell) seed().orb(id, 1, cell, orbId("II_DI_51"), 1, 100);
+    EXPECT_FALSE(buy(*c, 4, 61, &hint));
+    EXPECT_EQ(hint, "星魂背包已满");
+    EXPECT_EQ(seed().fragments(id), 45);
+}
+
+// ---- operations activities ----
+
+class WorldActivityTest : public WorldTownTest {
+protected:
+    // ST_REWARD_INFO's two texts: the claimable levels and the recharge rows' flags.
+    std::pair<std::string, std::string> rewardInfo(Answer& p) {
+        std::string levels = p.readString(), flags = p.readString();
+        EXPECT_EQ(p.remaining(), 0u);
+        return {levels, flags};
+    }
+    // A claim's answer: the paid values and cells, then the new lists.
+    std::pair<std::string, std::string> claim(TestClient& c, uint16_t request, uint32_t key) {
+        c.send(request, {Field::u32(key)});
+        for (int i = 0; i < 20; ++i) {
+            auto p = c.receive(2000ms);
+            if (!p) break;
+            if (p->getType() == ST_REWARD_INFO) {
+                Answer a(std::move(*p));
+                return rewardInfo(a);
+            }
+            EXPECT_NE(p->getType(), SPT_HINT_TEXT) << korin::PacketReader(*p).readString();
+        }
+        ADD_FAILURE() << "ST_REWARD_INFO never came";
+        return {};
+    }
+    // ST_CDKEY_VALID's result after the gift's values and cells.
+    int cdkey(TestClient& c, const std::string& code) {
+        c.send(PT_CDKEY_REQUEST, {Field::str(code)});
+        for (int i = 0; i < 20; ++i) {
+            auto p = c.receive(2000ms);
+            if (!p) break;
+            if (p->getType() == ST_CDKEY_VALID) {
+                korin::PacketReader in(*p);
+                const int result = in.readUbyte();
+                in.readUbyte();
+                EXPECT_FALSE(in.isBad());
+                return result;
+            }
+        }
+        ADD_FAILURE() << "ST_CDKEY_VALID never came";
+        return -1;
+    }
+    // The role joined, with the join's ST_REWARD_INFO read.
+    std::unique_ptr<TestClient> joinWithGifts(const std::string& account, std::pair<std::string, std::string>* info) {
+        auto c = connect();
+        const auto roles = roleList(*c, account);
+        c->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str(account)});
+        EXPECT_TRUE(gameStart(*c));
+        c->send(PT_JOIN_GAME);
+        for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL})
+            EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
+        auto gifts = expectNext(*c, ST_REWARD_INFO);
+        if (gifts && info) *info = rewardInfo(*gifts);
+        for (uint16_t t : {ST_QUEST_LIST, ST_ALL_NPC}) EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
+        return c;
+    }
+};
+
+TEST_F(WorldActivityTest, LevelAndRechargeGiftsAreClaimedOnceWithinTheirThresholds) {
+    auto w = seed();
+    const int64_t id = w.role("bai", "白骨精", 2, kFirstTown, 20, 12);
+    w.level(id, 35);
+    w.payGold(id, 5000);
+    std::pair<std::string, std::string> info;
+    auto c = joinWithGifts("bai", &info);
+    const int64_t silver = seed().silver(id);
+    EXPECT_EQ(info.first, "10,20,30");
+    EXPECT_EQ(info.second, "1,1,0,0,0,0,0,0") << "1988 and 3888 reached by 5000";
+
+    // Level 20's gift: 500000 silver among other things; the list loses 20.
+    EXPECT_EQ(claim(*c, PT_LEVEL_REWARD, 20), std::make_pair(std::string("10,30"), info.second));
+    EXPECT_EQ(seed().silver(id), silver + 500000);
+    EXPECT_EQ(seed().number("SELECT COUNT(*) FROM role_activity_claim WHERE role_id = ?", id), 1);
+
+    // The second recharge row.
+    EXPECT_EQ(claim(*c, PT_PAY_REWARD, 2), std::make_pair(std::string("10,30"), std::string("1,0,0,0,0,0,0,0")));
+    const int64_t paid = seed().silver(id);
+    EXPECT_GT(paid, silver + 500000) << "the row's silver";
+
+    struct Refusal {
+        uint16_t request;
+        uint32_t key;
+        const char* why;
+    };
+    for (const auto& r : {Refusal{PT_LEVEL_REWARD, 20, "已领取"}, Refusal{PT_LEVEL_REWARD, 40, "等级不足"},
+                          Refusal{PT_LEVEL_REWARD, 15, "没有这个等级的礼包"}, Refusal{PT_PAY_REWARD, 2, "已领取"},
+                          Refusal{PT_PAY_REWARD, 3, "累积充值不足"}, Refusal{PT_PAY_REWARD, 9, "没有这个充值礼包"},
+                          Refusal{PT_PAY_REWARD, 0, "没有这个充值礼包"}}) {
+        c->send(r.request, {Field::u32(r.key)});
+        EXPECT_EQ(expectHint(*c), r.why) << protocol::name(r.request) << " " << r.key;
+    }
+    EXPECT_EQ(seed().silver(id), paid) << "refusals pay nothing";
+
+    // The claims are kept: a new login lists the rest only.
+    c.reset();
+    joinWithGifts("bai", &info);
+    EXPECT_EQ(info, std::make_pair(std::string("10,30"), std::string("1,0,0,0,0,0,0,0")));
+}
+
+TEST_F(WorldActivityTest, GiftCodesComeFromTheDataFolderAndAreTakenOncePerRole) {
+    auto w = seed();
+    const int64_t first = w.role("zhu", "猪八戒", 1, kFirstTown, 20, 12);
+    w.role("sha", "沙悟净", 3, kFirstTown, 22, 12);
+    auto c = joinWithGifts("zhu", nullptr);
+    const int64_t silver = seed().silver(first);
+    propItem();
+    // A fresh data folder holds the sample code.
+    EXPECT_EQ(cdkey(*c, "KZ-WELCOME"), NET_RET_SUCC);
+    EXPECT_TRUE(fs::exists(server.data() / "gift_codes.json"));
+    EXPECT_EQ(seed().silver(first), silver + 50000);
+    EXPECT_EQ(seed().bagCount(first, *KzIdConst::resolve("II_STONE_02")), 5);
+    EXPECT_NE(cdkey(*c, "KZ-WELCOME"), NET_RET_SUCC) << "once per role";
+    EXPECT_NE(cdkey(*c, "KZ-WELCOME"), NET_RET_FAIL_TYPE) << "a taken code is not an unknown one";
+
+    // The file is read at each request: a new code works at once; codes are matched exactly.
+    {
+        std::ofstream(server.data() / "gift_codes.json")
+            << R"({"SPRING": [["II_MONEY_SILVER_1", 7]], "BROKEN": [["II_NO_SUCH_ITEM", 1]]})";
+    }
+    for (const char* code : {"", "spring", "SPRING ", "KZ-WELCOME", "BROKEN", "' OR 1=1 --"})
+        EXPECT_EQ(cdkey(*c, code), NET_RET_FAIL_TYPE) << "\"" << code << "\"";
+    EXPECT_EQ(cdkey(*c, "SPRING"), NET_RET_SUCC);
+    EXPECT_EQ(seed().silver(first), silver + 50000 + 7);
+
+    // Another role takes the same code for itself.
+    auto d = joinWithGifts("sha", nullptr);
+    EXPECT_EQ(cdkey(*d, "SPRING"), NET_RET_SUCC);
+
+    // A file that does not parse gives no code, and the server goes on.
+    { std::ofstream(server.data() / "gift_codes.json") << "{not json"; }
+    EXPECT_EQ(cdkey(*c, "SPRING"), NET_RET_FAIL_TYPE);
+    EXPECT_TRUE(answersPing());
 }

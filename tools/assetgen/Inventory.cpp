@@ -312,7 +312,9 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
     static const std::regex file("\"(frameui/[a-z0-9_]+\\.png)\"");
     static const std::regex sheet("\"(topeffect/([a-z0-9_]+)\\.plist)\"");
     std::vector<fs::path> files;
-    for (const char* dir : {"src/legacy/Layer", "src/legacy/NewGuide", "src/legacy/Tips"}) {
+    for (const char* dir : {"src/legacy/Layer", "src/legacy/NewGuide", "src/legacy/Tips", "src/legacy/GameChat",
+                            "src/legacy/Mail", "src/legacy/Friend", "src/legacy/Gm", "src/legacy/Team",
+                            "src/legacy/Interaction", "src/legacy/Mutual"}) {
         if (!fs::is_directory(source / dir)) continue;
         for (const auto& f : fs::directory_iterator(source / dir))
             if (f.path().extension() == ".cpp") files.push_back(f.path());
@@ -623,8 +625,10 @@ void collectGrowth(const fs::path& source, const fs::path& data, Inventory& inv)
         inv.addFrame(Inventory::COMMON_SHEET, p);
     }
     static const std::regex frame(
-        R"re("((?:frameui|createrole|stove|topeffec|topeffect|ui)_[a-z0-9_]*[a-z0-9](?:\.png)?)")re");
-    for (const char* folder : {"src/legacy/Figure", "src/legacy/Stove", "src/legacy/Dress"}) {
+        R"re("((?:frameui|createrole|stove|topeffec|topeffect|ui|destiny)_[a-z0-9_]*[a-z0-9](?:\.png)?)")re");
+    for (const char* folder : {"src/legacy/Figure", "src/legacy/Stove", "src/legacy/Dress", "src/legacy/Destiny",
+                               "src/legacy/Shop"}) {
+        if (!fs::is_directory(source / folder)) continue;
         for (const auto& file : fs::directory_iterator(source / folder)) {
             if (file.path().extension() != ".cpp") continue;
             const std::string text = readText(file.path());
@@ -645,6 +649,17 @@ void collectGrowth(const fs::path& source, const fs::path& data, Inventory& inv)
                 if (contains(name, "arrow")) p.kind = Kind::Icon, p.width = 56, p.height = 36;
                 if (name == "frameui_silver" || contains(name, "gold"))
                     p.kind = Kind::Icon, p.width = p.height = 40;
+                // The star chart's places, buttons and orbit, and the shops' goods cells.
+                if (name == "destiny_gz_bg" || name == "destiny_gz_ban")
+                    p.kind = Kind::Panel, p.width = p.height = 72;
+                if (name == "destiny_figure_bg") p.kind = Kind::Panel, p.width = 400, p.height = 340;
+                if (name.rfind("destiny_btn", 0) == 0 || contains(name, "destiny_gold_btn") ||
+                    name == "destiny_store_btn")
+                    p.kind = Kind::Button, p.width = 72, p.height = 64;
+                if (name == "destiny_fragment" || name == "frameui_shendan")
+                    p.kind = Kind::Icon, p.width = p.height = 40;
+                if (name == "frameui_goods_bg") p.kind = Kind::Panel, p.width = 200, p.height = 80;
+                if (name == "frameui_goods_selected") p.kind = Kind::Panel, p.width = 206, p.height = 86;
                 inv.addFrame(Inventory::COMMON_SHEET, p);
             }
             // Single pictures under the image folder: the figure's and the forge's backgrounds.

@@ -240,6 +240,9 @@ void KzChatController::open_chat_view() {
     static const std::string kViewModule = ModuleRegistry::module_name("GameChat/KzChatView");
     if (ModuleRegistry::instance().has_module(kViewModule)) ModuleRegistry::instance().require(kViewModule);
     // The mini chat panel would be hidden here; none exists.
+    // An open window keeps its replay: the new job would find the window and end at once,
+    // and stopping the running one would leave the window short of the rest of its lines.
+    if (gamechat_view_) return;
     if (load_delay_) load_delay_->stop();
     load_delay_ = std::make_unique<KzLoadDelay>([this](KzLoadDelay& loader) { return replay(loader); });
 }

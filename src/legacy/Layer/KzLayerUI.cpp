@@ -164,6 +164,7 @@ void KzLayerUI::build() {
         },
         TOUCH_LAYER_UI);
     chatopen_btn_->set_position(g_pos_rightTop.x - 50, g_pos_rightTop.y - 120);
+    if (chatopen_btn_->core()) chatopen_btn_->core()->setName("hud_chat");
     add_child(chatopen_btn_, kChatZ);
 
     if (auto guide = kz_new_guide()) guide->open_cache_sys(*this);

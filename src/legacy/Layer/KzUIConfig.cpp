@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "src/legacy/Activity/KzActivityController.hpp"
 #include "src/legacy/Assist/KzAssistView.hpp"
 #include "src/legacy/Audio/KzAudioMng.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
@@ -57,8 +58,13 @@ std::vector<KzUIConfig::Entry> make_entries() {
         {"open_pkview", "KzPvpController", "open_pk_view", owner_only("open_pkview")},
         {"do_day_reward", "KzDayRewardController", "syn_open_dayreward_view", owner_only("do_day_reward")},
         {"open_normal_activity", "KzActivityController", "syn_open_normalactivity_view",
-         owner_only("open_normal_activity")},
-        {"do_activity", "KzActivityController", "syn_open_activity_view", owner_only("do_activity")},
+         [] {
+             if (auto activities = kz_activity_controller()) activities->syn_open_normalactivity_view();
+         }},
+        {"do_activity", "KzActivityController", "syn_open_activity_view",
+         [] {
+             if (auto activities = kz_activity_controller()) activities->syn_open_activity_view();
+         }},
         // right bar
         {"do_find_nestednpc", "KzLayerMap", "find_nearest_npc",
          [] {

@@ -180,9 +180,6 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
         {ui->top_ui_button_.get(), "pkmodule", "open_pkview: KzPvpController:open_pk_view"},
         {ui->top_ui_button_.get(), "dayreward",
          "do_day_reward: KzDayRewardController:syn_open_dayreward_view"},
-        {ui->top_ui_button_.get(), "activity",
-         "open_normal_activity: KzActivityController:syn_open_normalactivity_view"},
-        {ui->top_ui_button_.get(), "yyactivity", "do_activity: KzActivityController:syn_open_activity_view"},
         {ui->right_ui_button_.get(), "interaction",
          "open_interaction_view: KzInteractionController:open_view"},
     };

@@ -102,6 +102,21 @@ TEST_F(KzChatRingTest, OpeningReplaysOneRecordPerFrameWorldThenSystem) {
     EXPECT_EQ(window->world.size(), 50u);
 }
 
+TEST_F(KzChatRingTest, OpeningAgainDuringTheReplayLetsTheReplayFinish) {
+    world(10);
+    chat()->open_chat_view();
+    driver.steps(2);
+    ASSERT_TRUE(window);
+    auto first = window;
+    ASSERT_LT(first->world.size(), 10u);
+    chat()->open_chat_view();
+    driver.steps(40);
+    EXPECT_EQ(window, first);
+    ASSERT_EQ(first->world.size(), 10u);
+    EXPECT_EQ(first->world.front(), "w1");
+    EXPECT_EQ(first->world.back(), "w10");
+}
+
 TEST_F(KzChatRingTest, RecordsArrivingDuringReplayReachTheWindowOnce) {
     world(3);
     chat()->open_chat_view();

@@ -65,7 +65,12 @@ inline const std::vector<uint16_t>& GROWTH_TYPES() {
                                              PT_DESTINY_MOVE,
                                              PT_DESTINY_ONEKEY_GAZESTAR,
                                              PT_DESTINY_ONEKEY_MERGE,
-                                             PT_STORE_BUY};
+                                             PT_STORE_BUY,
+                                             PT_LEVEL_REWARD,
+                                             PT_PAY_REWARD,
+                                             PT_CDKEY_REQUEST,
+                                             PT_ELITE_STAGE_LIST,
+                                             PT_TANGSHENG_STAGE_LIST};
     return types;
 }
 

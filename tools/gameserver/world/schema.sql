@@ -186,3 +186,32 @@ CREATE TABLE role_practice (
     role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
     since INTEGER NOT NULL
 );
+
+-- migration 9: what each role bought from the stores
+-- One row per store good the role bought: how many times on the day (Unix days, UTC) of its
+-- last purchase. A good of a store that refreshes daily counts again from a new day.
+CREATE TABLE role_store_buy (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    good_id INTEGER NOT NULL,
+    day INTEGER NOT NULL,
+    bought INTEGER NOT NULL,
+    PRIMARY KEY (role_id, good_id)
+);
+
+-- migration 10: the activity gifts and gift codes each role has claimed
+-- kind 1 a level gift (key: the row's level), kind 2 an accumulated-recharge gift (key: the
+-- row number from 1).
+CREATE TABLE role_activity_claim (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    kind INTEGER NOT NULL,
+    key INTEGER NOT NULL,
+    claimed INTEGER NOT NULL,             -- Unix seconds
+    PRIMARY KEY (role_id, kind, key)
+);
+-- A gift code of the data folder's gift_codes.json, taken once per role.
+CREATE TABLE role_gift_code (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    code TEXT NOT NULL,
+    claimed INTEGER NOT NULL,             -- Unix seconds
+    PRIMARY KEY (role_id, code)
+);

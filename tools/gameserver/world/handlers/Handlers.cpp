@@ -4,7 +4,7 @@ namespace tools::world {
 
 std::vector<HandlerSet> allHandlerSets() {
     return {loginHandlers(), worldHandlers(),  battleHandlers(), companionHandlers(), questHandlers(), growthHandlers(),
-            skillHandlers(), rewardHandlers(), socialHandlers(), guildHandlers(), dailyHandlers()};
+            skillHandlers(), rewardHandlers(), shopHandlers(), socialHandlers(), guildHandlers(), dailyHandlers()};
 }
 
 }  // namespace tools::world

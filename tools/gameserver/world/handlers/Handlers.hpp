@@ -17,7 +17,8 @@ HandlerSet companionHandlers();  // hired companions
 HandlerSet questHandlers();   // quests, daily quests, sweeps, practice
 HandlerSet growthHandlers();  // bag, equipment, forge, costumes
 HandlerSet skillHandlers();   // skills
-HandlerSet rewardHandlers();  // daily rewards, shop, VIP
+HandlerSet rewardHandlers();  // daily rewards, VIP
+HandlerSet shopHandlers();    // stores, selling, buy-back
 HandlerSet socialHandlers();  // chat, friends, mail, teams
 HandlerSet guildHandlers();   // guild and rankings
 HandlerSet dailyHandlers();   // activities, escort, arena, PvP

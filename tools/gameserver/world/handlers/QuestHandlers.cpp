@@ -142,7 +142,9 @@ void sendValues(Context& cx, const Role& role, const std::vector<std::pair<uint1
 }
 
 void giveExp(Context& cx, Role& role, int64_t exp) {
+    const int before = role.level;
     for (auto& p : expPackets(cx.store(), cx.content(), role, exp)) cx.send(std::move(p));
+    if (levelGiftReached(before, role.level)) cx.send(rewardInfoPacket(cx, role));
 }
 
 namespace {

@@ -25,6 +25,14 @@ void questStagePassed(Context& cx, const Role& role, int64_t stageId);
 // daily quests are open, and a sweep still running.
 std::vector<korin::Packet> questJoinPackets(Context& cx, const Role& role);
 
+// ST_REWARD_INFO: the level gifts and accumulated-recharge gifts the role may claim now.
+korin::Packet rewardInfoPacket(Context& cx, const Role& role);
+// True when a level gift's level lies above `before` and at or below `after`: the role's
+// claimable gifts changed with its level-up.
+bool levelGiftReached(int before, int after);
+// The activities' part of a role's entry into the world, after its values.
+std::vector<korin::Packet> dailyJoinPackets(Context& cx, const Role& role);
+
 // ST_SET_NVAL of the role's character with the values.
 void sendValues(Context& cx, const Role& role, const std::vector<std::pair<uint16_t, int64_t>>& pairs);
 // Experience raises the level while it covers the next one (up to the highest level); the

@@ -198,6 +198,7 @@ void onJoinGame(Context& cx, Request&) {
     cx.send(partners(cx, role));
     for (auto& p : growthJoinPackets(cx, role)) cx.send(std::move(p));
     cx.send(ownValues(role));
+    for (auto& p : dailyJoinPackets(cx, role)) cx.send(std::move(p));
     // The quests first: the NPC list that follows shows their markers.
     cx.send(questListPacket(cx, role));
     cx.send(npcs(cx, role.sceneId));

@@ -1,0 +1,488 @@
+#include "src/legacy/Activity/KzActivityView.hpp"
+
+#include "platform/engine/cache/SpriteFrameCache.hpp"
+#include "platform/engine/core/Node.hpp"
+#include "platform/engine/texture/TextureCache.hpp"
+#include "src/legacy/Activity/KzActivityConfig.hpp"
+#include "src/legacy/Activity/KzActivityController.hpp"
+#include "src/legacy/Activity/KzActivitySeams.hpp"
+#include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Data/KzIdConst.hpp"
+#include "src/legacy/Data/prop_activity_level.hpp"
+#include "src/legacy/Data/prop_activity_pay.hpp"
+#include "src/legacy/Data/prop_item.hpp"
+#include "src/legacy/Figure/KzGrowthLinks.hpp"
+#include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayer.hpp"
+#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Main.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzCursorTextField.hpp"
+#include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Misc/KzLayerMask.hpp"
+#include "src/legacy/Misc/KzScale9Sprite.hpp"
+#include "src/legacy/Misc/KzSprite.hpp"
+#include "src/legacy/Misc/KzUtil.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Tips/KzItemTips.hpp"
+
+namespace {
+
+const utility::Trace log_view("[KzActivityView]");
+constexpr double kTabColumn = 200;
+constexpr double kTabStep = 80;
+constexpr double kSlot = 64;
+constexpr int kSlots = 6;
+constexpr int kTopZ = 100;
+
+std::shared_ptr<KzLabelTTF> text(const std::string& s, double size, double x, double y, double ax = 0) {
+    auto l = std::make_shared<KzLabelTTF>(s, "Arial", size);
+    l->set_anchor_point(ax, 0.5);
+    l->set_position(x, y);
+    return l;
+}
+
+void fit(KzNode& node, double w, double h) {
+    const auto size = node.get_content_size();
+    if (!size || size->width <= 0 || size->height <= 0) return;
+    node.set_scale(std::min(w / size->width, h / size->height));
+}
+
+std::string icon_frame(int64_t item_id) {
+    const auto* row = propItem().get(item_id);
+    return row ? std::to_string(row->ResId) + ".png" : std::string();
+}
+
+void open_item_tip(int64_t item, int64_t count, const LegacyPoint& at) {
+    KzItemTips::open(static_cast<int>(item), static_cast<int>(count), LegacySize{300 * g_res, 220 * g_res}, at);
+}
+
+}  // namespace
+
+KzActivityView::Claim KzActivityView::claim_state(bool listed, bool reached) {
+    if (listed) return Claim::ENABLED;
+    return reached ? Claim::CLAIMED : Claim::HIDDEN;
+}
+
+std::shared_ptr<KzActivityView> KzActivityView::create() {
+    auto view = std::shared_ptr<KzActivityView>(new KzActivityView());
+    view->configUI_frame();
+    view->select_tab(KzActivityConfig::FIRST_PAY);
+    return view;
+}
+
+KzActivityView::KzActivityView() {
+    name_ = "KzActivityView";
+    width_ = WIDTH * g_res;
+    height_ = HEIGHT * g_res;
+    read_player();
+    register_touch_func([](double, double) { return true; });
+}
+
+void KzActivityView::read_player() {
+    auto owner = growth::owner_model();
+    level_ = owner ? owner->get_level().value_or(0) : 0;
+    pay_gold_ = owner ? owner->get_pay_gold().value_or(0) : 0;
+}
+
+void KzActivityView::configUI_frame() {
+    const double res = g_res;
+    const LegacyPoint c = g_pos_center;
+    const auto alive = life_token();
+    auto bg = KzUtil::create_bg1(width_, height_);
+    bg->set_position(c.x, c.y);
+    add_child(bg);
+    add_child(text("运营活动", 30, c.x, c.y + height_ / 2 - 30 * res, 0.5), 5);
+
+    close_button_ = std::make_shared<KzCloseButton>(
+        "plist", "frameui_close",
+        [alive] {
+            if (alive.expired()) return;
+            if (auto controller = kz_activity_controller()) controller->close_activity_view();
+        },
+        TOUCH_LAYER_VIEW - 1);
+    close_button_->set_position(c.x + width_ / 2 - 20 * res, c.y + height_ / 2 - 20 * res);
+    if (close_button_->core()) close_button_->core()->setName("yyactivity_close");
+    add_child(close_button_, kTopZ);
+
+    const double left = c.x - width_ / 2 + 25 * res;
+    const double inner_top = c.y + height_ / 2 - 65 * res;
+    auto column = KzUtil::create_bg2(kTabColumn * res, height_ - 90 * res);
+    column->set_anchor_point(0, 1);
+    column->set_position(left, inner_top);
+    add_child(column);
+    const auto& tabs = KzActivityConfig::tabs();
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        const int tab = static_cast<int>(i) + 1;
+        auto button = std::make_shared<KzButton>(
+            "plist", "activit_changebtn",
+            [this, alive, tab] {
+                if (!alive.expired()) select_tab(tab);
+            },
+            TOUCH_LAYER_VIEW, tabs[i].Name, 24.0);
+        button->set_position(left + kTabColumn / 2 * res, inner_top - (50 + kTabStep * i) * res);
+        if (button->core()) button->core()->setName(tabs[i].Id);
+        add_child(button, 10);
+        tab_buttons_.push_back(button);
+    }
+    // The marker lies under the tabs, a little larger than one.
+    select_bg_ = std::make_shared<KzSprite>();
+    select_bg_->set_sprite_from_frame_name("yyactivity_selected");
+    if (!tab_buttons_.empty()) {
+        const auto size = tab_buttons_.front()->get_content_size().value_or(LegacySize{150, 60});
+        if (const auto own = select_bg_->get_content_size(); own && own->width > 0 && own->height > 0) {
+            select_bg_->set_scaleX((size.width + 16) / own->width);
+            select_bg_->set_scaleY((size.height + 12) / own->height);
+        }
+    }
+    add_child(select_bg_, 9);
+}
+
+void KzActivityView::forget_tab() {
+    if (cur_activity_ == KzActivityConfig::VIP_TREASURE)
+        if (auto& close = KzActivitySeams::instance().close_treasure) close();
+    if (activity_layer_) activity_layer_->remove_from_parent();
+    activity_layer_.reset();
+    first_paygift_btn_.reset();
+    cdkey_input_.reset();
+    pay_reward_btn_.clear();
+    level_reward_btn_.clear();
+    treasure_view_.reset();
+}
+
+void KzActivityView::select_tab(int tab) {
+    if (tab < 1 || tab > static_cast<int>(KzActivityConfig::tabs().size()) || tab == cur_activity_) return;
+    forget_tab();
+    cur_activity_ = tab;
+    activity_layer_ = std::make_shared<KzLayer>();
+    add_child(activity_layer_, 20);
+    switch (tab) {
+        case KzActivityConfig::FIRST_PAY:
+            config_first_pay();
+            break;
+        case KzActivityConfig::CDKEY:
+            config_cdkey();
+            break;
+        case KzActivityConfig::PAY_GIFT:
+            config_pay_gift();
+            break;
+        case KzActivityConfig::LEVEL_UP:
+            config_level_gift();
+            break;
+        default:
+            config_treasure();
+            break;
+    }
+    const auto at = tab_buttons_[tab - 1]->get_point_position();
+    select_bg_->set_position(at.x, at.y);
+}
+
+// ---- tab 1: the first-recharge gift ----
+
+void KzActivityView::config_first_pay() {
+    const double res = g_res;
+    const LegacyPoint c = g_pos_center;
+    const auto& row = KzActivityConfig::tabs()[KzActivityConfig::FIRST_PAY - 1];
+    auto& page = *activity_layer_;
+    const double cx = c.x + (kTabColumn + 20) * res / 2;
+    const double top = c.y + height_ / 2 - 65 * res;
+    auto bg = std::make_shared<KzSprite>();
+    bg->set_sprite_from_frame_name("yyactivity_payreward_bg");
+    fit(*bg, CONTENT_WIDTH * res, CONTENT_HEIGHT * res);
+    bg->set_anchor_point(0.5, 1);
+    bg->set_position(cx, top);
+    page.add_child(bg, 1);
+    auto logo = std::make_shared<KzSprite>();
+    logo->set_sprite_from_frame_name("yyactivity_payreward_logo");
+    fit(*logo, 400 * res, 110 * res);
+    logo->set_position(cx, top - 70 * res);
+    page.add_child(logo, 2);
+    auto desc = std::make_shared<KzLabelTTF>(row.descMsg.value_or(""), "Arial", 22.0,
+                                             LegacySize{(CONTENT_WIDTH - 60) * res, 60 * res}, 1, 0);
+    desc->set_anchor_point(0.5, 1);
+    desc->set_position(cx, top - 140 * res);
+    page.add_child(desc, 2);
+    auto caption = text("活动奖励", 24, cx, top - 215 * res, 0.5);
+    caption->set_color(KzColor::create(KzColor::TITLE));
+    page.add_child(caption, 2);
+
+    std::vector<KzIdCount> gift;
+    if (const auto id = KzIdConst::resolve("II_GIFT_FIRST_01"))
+        if (const auto* item = propItem().get(*id)) gift = item->contents;
+    std::vector<KzIdCount> shown;
+    for (const auto& g : gift)
+        if (g.id > 0 && g.count > 0) shown.push_back(g);
+    const double step = (kSlot + 16) * res;
+    const double first = cx - (static_cast<double>(shown.size()) - 1) * step / 2;
+    const auto alive = life_token();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const double x = first + static_cast<double>(i) * step, y = top - 285 * res;
+        auto frame = std::make_shared<KzSprite>();
+        frame->set_sprite_from_frame_name("frameui_square_bg");
+        fit(*frame, kSlot * res, kSlot * res);
+        frame->set_position(x, y);
+        page.add_child(frame, 3);
+        const auto item = shown[i];
+        auto icon = std::make_shared<KzButton>(
+            "plist", icon_frame(item.id),
+            [alive, item, x, y] {
+                if (!alive.expired()) open_item_tip(item.id, item.count, {x, y});
+            },
+            TOUCH_LAYER_VIEW);
+        fit(*icon, (kSlot - 8) * res, (kSlot - 8) * res);
+        icon->set_position(x, y);
+        if (icon->core()) icon->core()->setName("firstpay_item_" + std::to_string(i + 1));
+        page.add_child(icon, 4);
+    }
+
+    auto owner = growth::owner_model();
+    if (!owner || owner->get_vip().value_or(0) <= 0) return;
+    std::vector<int> pending;
+    if (auto& gifts = KzActivitySeams::instance().vip_gift_array) pending = gifts();
+    const bool claimable = std::find(pending.begin(), pending.end(), 0) != pending.end();
+    first_paygift_btn_ = std::make_shared<KzButton>(
+        "plist", "frameui_normalbutton",
+        [alive] {
+            if (alive.expired()) return;
+            if (auto& receive = KzActivitySeams::instance().receive_vip_gift)
+                receive(0);
+            else
+                log_view("the first-recharge gift: no VIP controller to claim it");
+        },
+        TOUCH_LAYER_VIEW, std::string(claimable ? "领取" : "已领取"), 24.0);
+    first_paygift_btn_->set_position(cx, c.y - height_ / 2 + 55 * res);
+    first_paygift_btn_->set_enable(claimable);
+    if (first_paygift_btn_->core()) first_paygift_btn_->core()->setName("firstpay_claim");
+    page.add_child(first_paygift_btn_, 5);
+}
+
+void KzActivityView::update_firstpayview() {
+    if (!first_paygift_btn_) return;
+    first_paygift_btn_->set_enable(false);
+    first_paygift_btn_->set_string("已领取");
+}
+
+// ---- tab 2: gift codes ----
+
+void KzActivityView::config_cdkey() {
+    const double res = g_res;
+    const LegacyPoint c = g_pos_center;
+    auto& page = *activity_layer_;
+    const double cx = c.x + (kTabColumn + 20) * res / 2;
+    const double top = c.y + height_ / 2 - 65 * res;
+    auto bg = std::make_shared<KzSprite>();
+    bg->set_sprite_from_frame_name("yyactivity_payreward_bg");
+    fit(*bg, CONTENT_WIDTH * res, CONTENT_HEIGHT * res);
+    bg->set_anchor_point(0.5, 1);
+    bg->set_position(cx, top);
+    page.add_child(bg, 1);
+    page.add_child(text("输入激活码获取大礼包", 26, cx, top - 110 * res, 0.5), 2);
+
+    constexpr double kInputWidth = 380, kInputHeight = 50;
+    const double y = top - 200 * res;
+    auto frame = [&](const char* name, double x, double w) {
+        auto s = std::make_shared<KzScale9Sprite>(name, LegacyRect{4, 4, 4, 4});
+        s->set_content_size(w, kInputHeight * res);
+        s->set_anchor_point(0, 0.5);
+        s->set_position(x, y);
+        page.add_child(s, 2);
+    };
+    const double left = cx - kInputWidth / 2 * res;
+    frame("frameui_input_left", left - 12 * res, 12 * res);
+    frame("frameui_input_center", left, kInputWidth * res);
+    frame("frameui_input_right", left + kInputWidth * res, 12 * res);
+    cdkey_input_ = std::make_shared<KzCursorTextField>(std::string("在此输入激活码"), (kInputWidth - 10) * res,
+                                                       kInputHeight * res, 0, std::string("Arial"), 24.0);
+    cdkey_input_->set_position(left + 5 * res, y - kInputHeight / 2 * res);
+    if (auto& current = KzUiServices::instance().current_scene)
+        if (auto scene = current()) cdkey_input_->set_cur_scene(scene.get());
+    if (cdkey_input_->core()) cdkey_input_->core()->setName("cdkey_input");
+    page.add_child(cdkey_input_, 3);
+
+    const auto alive = life_token();
+    auto claim = std::make_shared<KzButton>(
+        "plist", "frameui_normalbutton",
+        [this, alive] {
+            if (alive.expired() || !cdkey_input_) return;
+            if (auto controller = kz_activity_controller()) controller->send_cdkey(cdkey_input_->get_string());
+        },
+        TOUCH_LAYER_VIEW, std::string("领取"), 24.0);
+    claim->set_position(cx, y - 90 * res);
+    if (claim->core()) claim->core()->setName("cdkey_claim");
+    page.add_child(claim, 5);
+}
+
+void KzActivityView::update_cdkeyinput() {
+    if (cur_activity_ == KzActivityConfig::CDKEY && cdkey_input_) cdkey_input_->set_string();
+}
+
+// ---- tabs 3 and 4: the gift lists ----
+
+void KzActivityView::set_claim(KzSpriteButton& button, Claim state) {
+    button.set_visible(state != Claim::HIDDEN);
+    button.set_enable(state == Claim::ENABLED);
+    button.set_string(state == Claim::ENABLED ? "领取" : "已领取");
+}
+
+std::shared_ptr<KzLayerMask> KzActivityView::make_gift_list(size_t rows, double height) {
+    const double res = g_res;
+    const LegacyPoint c = g_pos_center;
+    const double left = c.x - width_ / 2 + (25 + kTabColumn + 20) * res;
+    auto list = std::make_shared<KzLayerMask>(CONTENT_WIDTH * res, height, LegacyColor{0, 0, 0, 0}, TOUCH_LAYER_VIEW);
+    list->set_position(left, c.y - height_ / 2 + 25 * res);
+    list->set_move_type(true, MOVE_ORIENT_VERT, BENCH_MARK_TOP, (30 + LINE_STEP * static_cast<double>(rows)) * res);
+    activity_layer_->add_child(list, 3);
+    return list;
+}
+
+void KzActivityView::add_reward_slots(KzNode& parent, const std::vector<KzIdCount>& reward, double x, double y,
+                                      KzLayerMask* list) {
+    const double res = g_res;
+    const auto alive = life_token();
+    for (int j = 0; j < kSlots; ++j) {
+        const double sx = x + (kSlot + 8) * res * j;
+        auto frame = std::make_shared<KzSprite>();
+        frame->set_sprite_from_frame_name("frameui_square_bg");
+        fit(*frame, kSlot * res, kSlot * res);
+        frame->set_position(sx, y);
+        parent.add_child(frame, 1);
+        if (j >= static_cast<int>(reward.size()) || !propItem().get(reward[j].id)) continue;
+        const auto item = reward[j];
+        auto icon = std::make_shared<KzSpriteButton>("plist", icon_frame(item.id), [alive, item, sx, y, list] {
+            if (alive.expired()) return;
+            const LegacyPoint at = list ? list->layer_->convert_to_world_space({sx, y}).value_or(LegacyPoint{sx, y})
+                                        : LegacyPoint{sx, y};
+            open_item_tip(item.id, item.count, at);
+        });
+        fit(*icon, (kSlot - 10) * res, (kSlot - 10) * res);
+        icon->set_position(sx, y);
+        parent.add_child(icon, 2);
+        if (list) list->add_array_object(icon);
+    }
+}
+
+void KzActivityView::config_pay_gift() {
+    const double res = g_res;
+    const LegacyPoint c = g_pos_center;
+    auto& page = *activity_layer_;
+    const double left = c.x - width_ / 2 + (25 + kTabColumn + 20) * res;
+    const double top = c.y + height_ / 2 - 65 * res;
+    auto heading = text("累积达到一定额度，即可获得超级丰厚的奖励", 22, left + 10 * res, top - 20 * res);
+    heading->set_color(KzColor::create(KzColor::TITLE));
+    page.add_child(heading, 2);
+    page.add_child(text("(当前充值:" + std::to_string(pay_gold_) + "元宝)", 20, left + 10 * res, top - 52 * res), 2);
+
+    const auto& rows = propActivityPay();
+    const double height = CONTENT_HEIGHT * res - 75 * res;
+    auto list = make_gift_list(rows.size(), height);
+    const auto controller = kz_activity_controller();
+    const auto alive = life_token();
+    int64_t number = 0;
+    for (const auto& [key, row] : rows) {
+        ++number;
+        const double y = height - (45 + LINE_STEP * static_cast<double>(number - 1)) * res;
+        auto line = text(std::to_string(row.Gold) + "元宝", 20, 10 * res, y);
+        list->add_layer_object(line, 2);
+        add_reward_slots(*list->layer_, row.Reward, 150 * res, y, list.get());
+        auto button = std::make_shared<KzSpriteButton>(
+            "plist", "frameui_normalbutton",
+            [alive, number] {
+                if (alive.expired()) return;
+                if (auto c = kz_activity_controller()) c->send_pay_reward(number);
+            },
+            std::string("领取"), 22.0);
+        fit(*button, 120 * res, 50 * res);
+        button->set_position((CONTENT_WIDTH - 70) * res, y);
+        if (button->core()) button->core()->setName("pay_reward_" + std::to_string(number));
+        list->add_mask_child(button);
+        const bool listed = controller && controller->check_current_pay_reward(number);
+        set_claim(*button, claim_state(listed, pay_gold_ >= row.Gold));
+        pay_reward_btn_[number] = button;
+    }
+}
+
+void KzActivityView::config_level_gift() {
+    const double res = g_res;
+    const LegacyPoint c = g_pos_center;
+    auto& page = *activity_layer_;
+    const double left = c.x - width_ / 2 + (25 + kTabColumn + 20) * res;
+    const double top = c.y + height_ / 2 - 65 * res;
+    auto heading = text("升级好礼: ", 22, left + 10 * res, top - 20 * res);
+    heading->set_color(KzColor::create(KzColor::TITLE));
+    page.add_child(heading, 2);
+    page.add_child(text("每达到一个等级,就有大奖送给你", 20, left + 120 * res, top - 20 * res), 2);
+
+    const auto& rows = propActivityLevel();
+    const double height = CONTENT_HEIGHT * res - 50 * res;
+    auto list = make_gift_list(rows.size(), height);
+    const auto controller = kz_activity_controller();
+    const auto alive = life_token();
+    int64_t n = 0;
+    for (const auto& [key, row] : rows) {
+        const double y = height - (45 + LINE_STEP * static_cast<double>(n++)) * res;
+        const int64_t level = row.Level;
+        list->add_layer_object(text(std::to_string(level) + "级: ", 20, 10 * res, y), 2);
+        add_reward_slots(*list->layer_, row.Reward, 110 * res, y, list.get());
+        auto button = std::make_shared<KzSpriteButton>(
+            "plist", "frameui_normalbutton",
+            [alive, level] {
+                if (alive.expired()) return;
+                if (auto c = kz_activity_controller()) c->send_level_reward(level);
+            },
+            std::string("领取"), 22.0);
+        fit(*button, 120 * res, 50 * res);
+        button->set_position((CONTENT_WIDTH - 70) * res, y);
+        if (button->core()) button->core()->setName("level_reward_" + std::to_string(level));
+        list->add_mask_child(button);
+        const bool listed = controller && controller->check_current_level_reward(level);
+        set_claim(*button, claim_state(listed, level_ >= level));
+        level_reward_btn_[level] = button;
+    }
+}
+
+void KzActivityView::update_level_reward() {
+    if (cur_activity_ != KzActivityConfig::LEVEL_UP) return;
+    read_player();
+    const auto controller = kz_activity_controller();
+    for (const auto& [level, button] : level_reward_btn_)
+        set_claim(*button, claim_state(controller && controller->check_current_level_reward(level), level_ >= level));
+}
+
+void KzActivityView::update_pay_reward() {
+    if (cur_activity_ != KzActivityConfig::PAY_GIFT) return;
+    read_player();
+    const auto controller = kz_activity_controller();
+    int64_t number = 0;
+    for (const auto& [key, row] : propActivityPay()) {
+        ++number;
+        auto it = pay_reward_btn_.find(number);
+        if (it == pay_reward_btn_.end()) continue;
+        set_claim(*it->second,
+                  claim_state(controller && controller->check_current_pay_reward(number), pay_gold_ >= row.Gold));
+    }
+}
+
+// ---- tab 5: the treasure hunt ----
+
+void KzActivityView::config_treasure() {
+    auto& open = KzActivitySeams::instance().open_treasure;
+    treasure_view_ = open ? open() : nullptr;
+    if (!treasure_view_) {
+        log_view("the treasure hunt: no treasure-hunt panel to show");
+        return;
+    }
+    activity_layer_->add_child(treasure_view_, 1);
+}
+
+void KzActivityView::close() {
+    auto keep = self();
+    forget_tab();
+    KzLayerView::close();
+    engine::SpriteFrameCache::instance().removeSpriteFramesFromFile(std::string(RESOURCE_PATH) +
+                                                                    KzActivityController::SHEET);
+    engine::TextureCache::instance().removeTextureForKey(std::string(RESOURCE_PATH) + KzActivityController::PICTURE);
+}
+
+static KzModuleRegistrar registrar("legacy.Activity.KzActivityView", [] { return std::any{}; });
