@@ -43,6 +43,14 @@ public:
     void values(int64_t role, int64_t exp, int vip) {
         write([&] { store_.exec("UPDATE role SET exp = ?, vip = ? WHERE id = ?", exp, vip, role); });
     }
+    // Items put into the role's bag as the server gives them.
+    void give(int64_t role, int64_t item, int count) {
+        write([&] { tools::world::items::give(store_, role, item, count); });
+    }
+    // The role's VIP level and the gold it has paid in.
+    void vip(int64_t role, int vip, int64_t payGold) {
+        write([&] { store_.exec("UPDATE role SET vip = ?, pay_gold = ? WHERE id = ?", vip, payGold, role); });
+    }
     // The things a new role starts with in its bag (equipment, gems, stones, a box).
     void starter_items(int64_t role) {
         write([&] { tools::world::items::seedNewRole(store_, role); });
@@ -103,6 +111,10 @@ public:
     void gold(int64_t role, int64_t gold) {
         write([&] { store_.exec("UPDATE role SET gold = ? WHERE id = ?", gold, role); });
     }
+    // The role's vouchers (bound gold).
+    void bindGold(int64_t role, int64_t amount) {
+        write([&] { store_.exec("UPDATE role SET bind_gold = ? WHERE id = ?", amount, role); });
+    }
     // The gold the role has paid in over time (its accumulated recharge).
     void payGold(int64_t role, int64_t gold) {
         write([&] { store_.exec("UPDATE role SET pay_gold = ? WHERE id = ?", gold, role); });
@@ -115,6 +127,18 @@ public:
                 "VALUES (?, ?, ?, ?, ?)",
                 role, tools::world::counters::dayOf(tools::world::Context::now()), finishNum, kind, status);
         });
+    }
+    // A server counter of the role as it stands today, and its stored value (-1 for none).
+    void counter(int64_t role, uint32_t id, int64_t value) {
+        write([&] {
+            tools::world::counters::set(store_, role, id, value, tools::world::Context::now());
+        });
+    }
+    int64_t counterValue(int64_t role, uint32_t id) {
+        return store_
+            .number("SELECT value FROM role_counter WHERE role_id = ? AND counter_id = ?", role,
+                    static_cast<int64_t>(id))
+            .value_or(-1);
     }
     // The Unix second the role's practice time counts from.
     void practiceSince(int64_t role, int64_t since) {
@@ -158,6 +182,12 @@ public:
                 "VALUES (?, ?, ?, ?, ?, ?)",
                 role, static_cast<int64_t>(container), static_cast<int64_t>(cell), orb,
                 static_cast<int64_t>(level), static_cast<int64_t>(exp));
+        });
+    }
+    void removeOrb(int64_t role, int container, int cell) {
+        write([&] {
+            store_.exec("DELETE FROM role_destiny WHERE role_id = ? AND container = ? AND cell = ?", role,
+                        static_cast<int64_t>(container), static_cast<int64_t>(cell));
         });
     }
     void gazing(int64_t role, int stage, int64_t fragments) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,19 +19,29 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/Settings.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
+#include "src/legacy/Count/define_count_ctrl.hpp"
+#include "src/legacy/Data/prop_buy_gold.hpp"
 #include "src/legacy/Data/prop_daily_task.hpp"
 #include "src/legacy/Data/prop_destiny.hpp"
+#include "src/legacy/Data/prop_gold_peach.hpp"
+#include "src/legacy/Data/prop_destiny_prac.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_skill.hpp"
+#include "src/legacy/Data/prop_report.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
+#include "src/legacy/DayReward/KzDRBanquetDefine.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Guild/define_guild.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
 #include "tests/tools/ChildProcess.hpp"
 #include "tests/tools/TestClient.hpp"
 #include "tests/tools/WorldSeed.hpp"
+#include "tools/gameserver/world/Destiny.hpp"
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/Store.hpp"
 #include "tools/gameserver/world/World.hpp"
@@ -230,6 +241,10 @@ protected:
         EXPECT_FALSE(info->isBad());
         EXPECT_EQ(info->remaining(), 0u);
         if (!expectNext(c, ST_SEND_ALL_CNT_CTRL)) return std::nullopt;
+        // The daily rewards' state: the two stages' cool-downs and the banquet (the sign-in
+        // state only with its switch).
+        for (uint16_t t : {ST_MONEY_TREE_INFO, ST_XINMO_INFO, ST_BANQUET_INFO})
+            if (!expectNext(c, t)) return std::nullopt;
         return e;
     }
 
@@ -481,6 +496,10 @@ TEST_F(WorldServerTest, JoiningTheWorldGivesTheTownsStateAndEndsTheNewRole) {
     ASSERT_TRUE(gifts);
     EXPECT_EQ(gifts->readString(), "");
     EXPECT_EQ(gifts->readString(), "0,0,0,0,0,0,0,0");
+    // No VIP gift is pending for a new role.
+    auto vip_gifts = expectNext(*c, ST_VIP_GIFT_INFO);
+    ASSERT_TRUE(vip_gifts);
+    EXPECT_EQ(vip_gifts->readString(), "");
 
     // A new role's quests: none finished, none under way, the first main quest to accept.
     auto quests = expectNext(*c, ST_QUEST_LIST);
@@ -531,7 +550,7 @@ TEST_F(WorldServerTest, TheTownsNpcsAreAskedForAgainAndMovesAreKept) {
     ASSERT_TRUE(create(*c, "ma", "白龙马"));
     c->send(PT_JOIN_GAME);
     for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL,
-                       ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC})
+                       ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC})
         ASSERT_TRUE(expectNext(*c, t));
     c->send(PT_GET_ALL_NPC);
     ASSERT_TRUE(expectNext(*c, ST_ALL_NPC));
@@ -568,7 +587,7 @@ TEST_F(WorldServerTest, AReconnectingClientResumesItsRoleOnTheNewLink) {
     // The rejoin: the town's state while the client still reconnects (so it clears the NPCs
     // it shows first), then the end of the join and the reconnection's answer.
     d->send(PT_JOIN_GAME);
-    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL, ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC,
+    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL, ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC,
                        ST_JOIN_GAME_END})
         ASSERT_TRUE(expectNext(*d, t));
     auto answer = expectNext(*d, SPT_CLIENT_RECONNECT);
@@ -817,7 +836,7 @@ protected:
         EXPECT_TRUE(gameStart(*c));
         c->send(PT_JOIN_GAME);
         for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL,
-                           ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC})
+                           ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC})
             EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         return c;
     }
@@ -1213,6 +1232,168 @@ TEST_F(WorldStagePassTest, AnEliteStagesCardsArePickedIntoTheBag) {
     EXPECT_EQ(seed().bagCount(id, 21002), 0);
 }
 
+// An elite stage's day: a pass uses a challenge, none left refuses the entry, and attempts are
+// bought with gold at 10, 20 and 30 up to the VIP level's cap (VIP 4: three a day), each
+// purchase a challenge more.
+TEST_F(WorldStagePassTest, ALimitedStagesChallengesAreUsedByPassesAndBoughtWithGold) {
+    auto w = seed();
+    const int64_t id = w.role("zhu", "猪八戒", 1, kFirstTown, 24, 10);
+    w.level(id, 11);
+    w.values(id, 0, 4);
+    w.gold(id, 100);
+    w.counter(id, COUNT_CTRL_ELITE_LEFT, 1);
+    auto c = play("zhu");
+    auto counter = [&](uint32_t expectedId) -> int64_t {
+        auto p = nextOf(*c, ST_SEND_ONE_CNT_CTRL);
+        if (!p) return -1;
+        EXPECT_EQ(p->readUint(), expectedId);
+        return p->readUint();
+    };
+
+    enterStage(*c, 20101);
+    sendPass(*c, 20101, "猪八戒", id, 40, 60, 200);
+    ASSERT_TRUE(expectNext(*c, ST_STAGE_PASS));
+    EXPECT_EQ(counter(COUNT_CTRL_ELITE_LEFT), 0) << "the pass used the last challenge";
+    drain(*c);
+    c->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+    drain(*c);
+    c->send(PT_ENTER_STAGE, {Field::u32(20101), Field::u32(0)});
+    ASSERT_TRUE(expectNext(*c, ST_REMOVE_WAIT));
+    auto refusal = expectNext(*c, ST_ENTER_STAGE_ERROR);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(words(*refusal), (std::vector<uint32_t>{20101, 4})) << "no challenge left today";
+
+    for (const int64_t gold : {90, 70, 40}) {
+        c->send(PT_STAGE_INCR_TIMES, {Field::u32(20101), Field::u32(1)});
+        const int64_t open = counter(COUNT_CTRL_ELITE_BUY);
+        EXPECT_EQ(counter(COUNT_CTRL_ELITE_LEFT), 3 - open);
+        ASSERT_TRUE(nextOf(*c, ST_SET_NVAL));
+        auto bought = expectNext(*c, ST_STAGE_INCR_TIMES);
+        ASSERT_TRUE(bought);
+        EXPECT_EQ(words(*bought), (std::vector<uint32_t>{20101, 1, 1}));
+        EXPECT_EQ(seed().roleValue(id, "gold"), gold);
+    }
+    c->send(PT_STAGE_INCR_TIMES, {Field::u32(20101), Field::u32(1)});
+    EXPECT_EQ(expectHint(*c), "今天的购买次数已经用完");
+    EXPECT_EQ(seed().roleValue(id, "gold"), 40);
+    EXPECT_EQ(seed().counterValue(id, COUNT_CTRL_ELITE_BUY), 0);
+    EXPECT_EQ(seed().counterValue(id, COUNT_CTRL_ELITE_LEFT), 3);
+    EXPECT_EQ(seed().number("SELECT incr_times FROM role_stage WHERE role_id = ? AND stage_id = 20101", id), 3);
+    c->send(PT_ENTER_STAGE, {Field::u32(20101), Field::u32(0)});
+    EXPECT_TRUE(expectNext(*c, ST_NTF_TELEPORT)) << "a bought challenge lets the role in";
+}
+
+// The daily kinds this server sees done: a quest of each kind under way is done by its action
+// (a stage cleared, a 100-hit clear, a forge strengthen, a skill upgrade) and by no other, and a
+// set goes round the kinds from "clear any stage".
+TEST_F(WorldStagePassTest, EachDailyKindIsDoneByItsOwnAction) {
+    // A role made by the server with its starting bag, its weapon put on, then raised to 55.
+    auto c = connect();
+    roleList(*c, "hou");
+    const auto made = create(*c, "hou", "孙行者");
+    ASSERT_TRUE(made);
+    const int64_t id = made->playerId;
+    const uint32_t me = static_cast<uint32_t>(id);
+    c->send(PT_JOIN_GAME);
+    drain(*c);
+    c->send(PT_EQUIP_ITEM, {Field::i8(1), Field::i8(3), Field::u32(me)});
+    ASSERT_TRUE(nextOf(*c, ST_EQUIP_ITEM));
+    drain(*c);
+    auto w = seed();
+    w.level(id, 55);
+    w.money(id, 100000, 100000);
+    auto clear = [&](uint32_t combos) {
+        enterStage(*c, 10101);
+        sendPass(*c, 10101, "孙行者", id, 100, combos, 95);
+        ASSERT_TRUE(nextOf(*c, ST_STAGE_PASS));
+    };
+    auto leave = [&] {
+        drain(*c);
+        c->send(PT_EXIT_STAGE);
+        ASSERT_TRUE(nextOf(*c, ST_NTF_TELEPORT));
+        drain(*c);
+    };
+    struct Case {
+        const char* what;
+        int kind;
+        std::function<void()> other, own;
+    };
+    const std::vector<Case> cases{
+        {"clear any stage", 7, [&] { c->send(PT_SKILL_UPGRADE, {Field::u32(210)}); }, [&] { clear(12); }},
+        {"a 100-hit clear", 8, [&] { clear(99); }, [&] { clear(100); }},
+        {"strengthen", 1, [&] { c->send(PT_SKILL_UPGRADE, {Field::u32(210)}); },
+         [&] { c->send(PT_STRENGTHEN, {Field::u32(me), Field::u32(3)}); }},
+        {"a skill upgrade", 2, [&] { c->send(PT_STRENGTHEN, {Field::u32(me), Field::u32(3)}); },
+         [&] { c->send(PT_SKILL_UPGRADE, {Field::u32(210)}); }},
+    };
+    const std::string status = "SELECT status FROM role_daily_quest WHERE role_id = ?";
+    for (const auto& k : cases) {
+        w.daily(id, 0, k.kind, 1);
+        k.other();
+        if (seed().number("SELECT COUNT(*) FROM role_battle WHERE role_id = ?", id) > 0) leave();
+        drain(*c);
+        EXPECT_EQ(seed().number(status, id), 1) << k.what << ": another action leaves it under way";
+        k.own();
+        auto done = nextOf(*c, ST_DAILY_QUEST_UPDATE);
+        ASSERT_TRUE(done) << k.what;
+        EXPECT_EQ(words(*done), (std::vector<uint32_t>{0, static_cast<uint32_t>(k.kind), 3})) << k.what;
+        if (seed().number("SELECT COUNT(*) FROM role_battle WHERE role_id = ?", id) > 0) leave();
+        drain(*c);
+    }
+
+    // Claimed one after the other, the day's quests go round the four kinds.
+    for (uint32_t n = 0; n < 5; ++n) {
+        w.daily(id, n, 7, 3);
+        c->send(PT_DAILY_QUEST_FINISH);
+        auto next = nextOf(*c, ST_DAILY_QUEST_UPDATE);
+        ASSERT_TRUE(next);
+        const uint32_t kinds[] = {7, 1, 2, 8};
+        EXPECT_EQ(words(*next), (std::vector<uint32_t>{n + 1, kinds[(n + 1) % 4], 2})) << n;
+        drain(*c);
+    }
+}
+
+// Purchases the server refuses, each leaving the gold and the counters as they were.
+TEST_F(WorldStagePassTest, AttemptPurchasesOutsideTheRulesAreRefused) {
+    auto w = seed();
+    const int64_t rich = w.role("zhu", "猪八戒", 1, kFirstTown, 24, 10);
+    w.level(rich, 11);
+    w.values(rich, 0, 4);
+    w.gold(rich, 100);
+    const int64_t poor = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(poor, 11);
+    w.values(poor, 0, 4);
+    w.gold(poor, 5);
+    const int64_t plain = w.role("tang", "唐三藏", 1, kFirstTown, 24, 10);
+    w.level(plain, 11);
+    w.gold(plain, 100);
+    struct Case {
+        const char* account;
+        uint32_t stage, times;
+        const char* hint;
+    } cases[] = {
+        {"zhu", 20101, 2, "一次只能购买一次挑战"},
+        {"zhu", 20101, 0, "一次只能购买一次挑战"},
+        {"zhu", 10101, 1, "此副本不能购买挑战次数"},  // a normal stage has no daily limit
+        {"zhu", 999999, 1, "此副本不能购买挑战次数"},
+        {"zhu", 20102, 1, "此副本还未开启！"},  // the elite stage before it is not passed
+        {"sha", 20101, 1, "元宝不足"},
+        {"tang", 20101, 1, "今天的购买次数已经用完"},  // VIP 0 buys none
+    };
+    for (const auto& k : cases) {
+        auto c = play(k.account);
+        c->send(PT_STAGE_INCR_TIMES, {Field::u32(k.stage), Field::u32(k.times)});
+        EXPECT_EQ(expectHint(*c), k.hint) << k.account << " " << k.stage << " x" << k.times;
+    }
+    for (const int64_t role : {rich, poor, plain}) {
+        EXPECT_EQ(seed().number("SELECT COUNT(*) FROM role_counter WHERE role_id = ?", role), 0) << role;
+        EXPECT_EQ(seed().number("SELECT COUNT(*) FROM role_stage WHERE role_id = ?", role), 0) << role;
+    }
+    EXPECT_EQ(seed().roleValue(rich, "gold"), 100);
+    EXPECT_EQ(seed().roleValue(poor, "gold"), 5);
+}
+
 // ---- character growth: bag, equipment, forge, costume ----
 
 // A block of the bag or an equipment list as the client reads it.
@@ -1326,7 +1507,7 @@ protected:
         }
         if (auto p = expectNext(*c, ST_ITEM_BAG)) bag = readItemList(*p);
         if (auto p = expectNext(*c, ST_ITEM_BAG)) equip = readItemList(*p);
-        for (uint16_t t : {ST_SET_NVAL, ST_REWARD_INFO, ST_QUEST_LIST, ST_ALL_NPC})
+        for (uint16_t t : {ST_SET_NVAL, ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC})
             EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         for (int i = 0; i < others; ++i) EXPECT_TRUE(expectNext(*c, ST_PLAYER_ENTER_AOI));
         return c;
@@ -2217,6 +2398,192 @@ TEST_F(WorldSkillTest, UpgradesPayTheRowsCostsWithinTheLevelAndTheNextBattleCarr
     EXPECT_DOUBLE_EQ(skill_ratio_at(*row, fighting[210]), 1.0) << "0.985 before the upgrade";
 }
 
+class WorldDayRewardTest : public WorldStagePassTest {
+protected:
+    // Into a daily stage past the counter and values that come before the teleport.
+    void enterDailyStage(TestClient& c, uint32_t stage) {
+        c.send(PT_ENTER_STAGE, {Field::u32(stage), Field::u32(0)});
+        ASSERT_TRUE(nextOf(c, ST_NTF_TELEPORT));
+        c.send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+        auto data = expectNext(c, ST_ENTER_STAGE);
+        ASSERT_TRUE(data);
+        stageData_ = data->remaining();
+    }
+    static void sendTree(TestClient& c, uint32_t hp, uint32_t maxHp, std::optional<std::string> digest = {}) {
+        c.send(PT_STAGE_PASS, {Field::u32(MONEY_TREE_RES_ID), Field::str(keyed(std::to_string(MONEY_TREE_RES_ID))),
+                               Field::u32(hp), Field::u32(maxHp),
+                               Field::str(digest.value_or(keyed(std::to_string(hp) + std::to_string(maxHp))))});
+    }
+    static void sendDevil(TestClient& c, uint32_t flag) {
+        c.send(PT_STAGE_PASS, {Field::u32(XINMO_RES_ID), Field::str(keyed(std::to_string(XINMO_RES_ID))),
+                               Field::u32(flag), Field::str(keyed(std::to_string(flag)))});
+    }
+    static uint32_t resultOf(TestClient& c, uint16_t type) {
+        EXPECT_TRUE(expectNext(c, ST_REMOVE_WAIT));
+        auto p = expectNext(c, type);
+        return p ? p->readUint() : 0;
+    }
+    size_t stageData_ = 0;
+};
+
+// The money tree: its entry counts a use of the day; its result pays the share of the stage's
+// top silver the tree lost, once, signed like the client signs it; its cool-down follows.
+TEST_F(WorldDayRewardTest, TheMoneyTreePaysTheShareOfTheTreeFelledOnce) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 40);
+    const int64_t silver = w.silver(id);
+    auto c = play("sha");
+    enterDailyStage(*c, MONEY_TREE_RES_ID);
+    EXPECT_GT(stageData_, 150u) << "the tree's wave is sent";
+    EXPECT_EQ(seed().number("SELECT value FROM role_counter WHERE role_id = ? AND counter_id = 214", id), 1);
+
+    sendTree(*c, 250, 1000, keyed("2501001"));
+    EXPECT_EQ(expectHint(*c), "战斗数据校验失败");
+    sendTree(*c, 1001, 1000);
+    EXPECT_EQ(expectHint(*c), "战斗数据校验失败") << "more hit points than the tree has";
+
+    const int64_t top = tools::world::moneyTreePay(40);
+    sendTree(*c, 250, 1000);
+    EXPECT_EQ(resultOf(*c, ST_MONEY_TREE_RESULT), static_cast<uint32_t>(top * 3 / 4));
+    auto info = expectNext(*c, ST_MONEY_TREE_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readInt(), 0) << "the first entry of the day has no cool-down";
+    drain(*c);
+    EXPECT_EQ(seed().silver(id), silver + top * 3 / 4);
+
+    sendTree(*c, 0, 1000);
+    EXPECT_EQ(resultOf(*c, ST_MONEY_TREE_RESULT), static_cast<uint32_t>(top * 3 / 4)) << "the kept answer";
+    drain(*c);
+    EXPECT_EQ(seed().silver(id), silver + top * 3 / 4);
+    c->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+}
+
+// The entries a day (six at VIP 0), the cool-down of the heart demon (ten seconds after the
+// first), the level the feature opens at; a won trial pays the stage's top experience.
+TEST_F(WorldDayRewardTest, DailyStagesAreRefusedPastTheirUsesTheirCoolDownOrBelowTheirLevel) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 20);
+    auto c = play("sha");
+    c->send(PT_ENTER_STAGE, {Field::u32(MONEY_TREE_RES_ID), Field::u32(0)});
+    EXPECT_EQ(expectHint(*c), "等级不足") << "the money tree opens at 21";
+
+    seed().level(id, 40);
+    seed().counter(id, COUNT_CTRL_MONEY_TREE, 6);
+    c->send(PT_ENTER_STAGE, {Field::u32(MONEY_TREE_RES_ID), Field::u32(0)});
+    EXPECT_EQ(expectHint(*c), "今日次数已用完");
+
+    enterDailyStage(*c, XINMO_RES_ID);
+    sendDevil(*c, 1);
+    EXPECT_EQ(resultOf(*c, ST_XINMO_RESULT), static_cast<uint32_t>(tools::world::xinmoPay(40)));
+    auto info = expectNext(*c, ST_XINMO_INFO);
+    ASSERT_TRUE(info);
+    const int32_t coolDown = info->readInt();
+    EXPECT_TRUE(coolDown == 10 || coolDown == 9) << coolDown;
+    drain(*c);
+    c->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+    c->send(PT_ENTER_STAGE, {Field::u32(XINMO_RES_ID), Field::u32(0)});
+    EXPECT_EQ(expectHint(*c), "冷却中，请稍后再来");
+    EXPECT_EQ(seed().number("SELECT value FROM role_counter WHERE role_id = ? AND counter_id = 220", id), 1)
+        << "a refused entry counts nothing";
+}
+
+// The exchange: the day's allowance by VIP level at the rising price, the level's silver each.
+TEST_F(WorldDayRewardTest, GoldBuysSilverAtTheDaysPriceUpToTheAllowance) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 30);
+    w.gold(id, 100);
+    const int64_t silver = w.silver(id);
+    auto c = play("sha");
+    const int64_t each = buy_gold_silver(propBuyGold(), 30);
+    for (int32_t price : {2, 4, 6}) {
+        c->send(PT_GOLD_TO_SILVER, {Field::i8(1)});
+        auto p = expectNext(*c, ST_GOLD_TO_SILVER);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->readInt(), price);
+        EXPECT_EQ(p->readInt(), each);
+        ASSERT_TRUE(expectNext(*c, ST_SEND_ONE_CNT_CTRL));
+        ASSERT_TRUE(expectNext(*c, ST_SET_NVAL));
+    }
+    c->send(PT_GOLD_TO_SILVER, {Field::i8(1)});
+    EXPECT_EQ(expectHint(*c), "今日点石成金次数已用完") << "three a day at VIP 0";
+    EXPECT_EQ(seed().roleValue(id, "gold"), 100 - 12);
+    EXPECT_EQ(seed().silver(id), silver + 3 * each);
+}
+
+// The sign-in: today's day of the cycle once a day; its ordinary gifts go into the money and
+// the bag; the claimed bit and the signed flag come back.
+TEST_F(WorldDayRewardTest, TheDaysSignInIsClaimedOnceWithItsGifts) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 10);
+    auto c = play("sha");
+    const int64_t gold = seed().roleValue(id, "gold"), xiuwei = seed().roleValue(id, "xiuwei");
+    c->send(PT_REPORT_DONE, {Field::i32(2)});
+    EXPECT_EQ(expectHint(*c), "不是今天的签到") << "the first login day is day 1";
+    c->send(PT_REPORT_DONE, {Field::i32(1)});
+    auto info = expectNext(*c, ST_REPORT_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readInt(), 1) << "signed today";
+    EXPECT_EQ(info->readInt(), 1) << "day 1's bit";
+    info->readInt();
+    EXPECT_EQ(info->readUint(), 1u);
+    drain(*c);
+    const KzPropReportRow* day1 = propReport().get(1);
+    ASSERT_TRUE(day1);
+    EXPECT_EQ(seed().roleValue(id, "gold"), gold + day1->Report_1.count_at(10));
+    EXPECT_EQ(seed().roleValue(id, "xiuwei"), xiuwei + day1->Report_2.count_at(10));
+    EXPECT_EQ(seed().bagCount(id, day1->Report_3.item_id), day1->Report_3.count_at(10));
+    c->send(PT_REPORT_DONE, {Field::i32(1)});
+    EXPECT_EQ(expectHint(*c), "今日已签到");
+}
+
+// The banquet: a ready host refreshes and opens one (each for its fee), one a day at VIP 0;
+// closing it pays the host's silver of its level.
+TEST_F(WorldDayRewardTest, AHostedBanquetIsOpenedForItsFeeAndPaysOnClosing) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 45);
+    w.gold(id, 30);
+    const int64_t silver = w.silver(id);
+    auto c = play("sha");
+    c->send(PT_BANQUET_INFO);
+    auto info = expectNext(*c, ST_BANQUET_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(words(*info), (std::vector<uint32_t>{0, KzDRBanquetDefine::BANQUET_STATE_READY, 1, 1}));
+
+    c->send(PT_BANQUET_REFRESH);
+    auto refreshed = expectNext(*c, ST_BANQUET_REFRESH);
+    ASSERT_TRUE(refreshed);
+    const uint32_t result = refreshed->readUint(), level = refreshed->readUint();
+    EXPECT_EQ(level, result == KzDRBanquetDefine::SUCCESS ? 2u : 1u);
+    drain(*c);
+
+    c->send(PT_BANQUET_OPEN);
+    auto opened = nextOf(*c, ST_BANQUET_OPEN);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->readUint(), KzDRBanquetDefine::BANQUET_STATE_OPEN);
+    EXPECT_EQ(opened->readString(), "沙悟净");
+    EXPECT_EQ(opened->readUint(), 180u);
+    EXPECT_EQ(opened->readUint(), level);
+    drain(*c);
+    EXPECT_EQ(seed().roleValue(id, "gold"), 10);
+    c->send(PT_BANQUET_REFRESH);
+    EXPECT_EQ(expectHint(*c), "宴会已开始");
+
+    c->send(PT_BANQUET_CLOSE);
+    auto closed = nextOf(*c, ST_BANQUET_CLOSE);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(words(*closed), (std::vector<uint32_t>{KzDRBanquetDefine::BANQUET_STATE_READY, 1, 0}));
+    EXPECT_EQ(seed().silver(id), silver + propGoldPeach().get(45)->silver(level));
+    c->send(PT_BANQUET_OPEN);
+    EXPECT_EQ(expectHint(*c), "今日宴会次数已用完");
+}
+
 // ---- fate orbs and the stores ----
 
 class WorldOrbTest : public WorldTownTest {
@@ -2392,7 +2759,7 @@ protected:
             EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         auto gifts = expectNext(*c, ST_REWARD_INFO);
         if (gifts && info) *info = rewardInfo(*gifts);
-        for (uint16_t t : {ST_QUEST_LIST, ST_ALL_NPC}) EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
+        for (uint16_t t : {ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC}) EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         return c;
     }
 };
@@ -2471,4 +2838,467 @@ TEST_F(WorldActivityTest, GiftCodesComeFromTheDataFolderAndAreTakenOncePerRole) 
     { std::ofstream(server.data() / "gift_codes.json") << "{not json"; }
     EXPECT_EQ(cdkey(*c, "SPRING"), NET_RET_FAIL_TYPE);
     EXPECT_TRUE(answersPing());
+}
+
+// Guilds and leaderboards between two roles in play: founding, applying, approving, members,
+// contributions, positions, expelling and disbanding, with each refusal's flag; the boards
+// worked out from the stored roles and the day's five worships.
+class WorldGuildTest : public WorldGrowthTest {
+protected:
+    // The next packet of the type; others that come first (arrivals, values) are passed over.
+    std::unique_ptr<Answer> next(TestClient& c, uint16_t type) {
+        for (int i = 0; i < 50; ++i) {
+            auto p = c.receive();
+            if (!p) break;
+            if (p->getType() == type) return std::make_unique<Answer>(std::move(*p));
+        }
+        ADD_FAILURE() << protocol::name(type) << " expected, nothing came";
+        return nullptr;
+    }
+    void setOf(int64_t id, const std::string& column, int64_t value) {
+        write("UPDATE role SET " + column + " = " + std::to_string(value) + " WHERE id = " + std::to_string(id));
+    }
+    // The flag of the next ST_GUILD_STATUS of the type (others are passed over).
+    uint32_t status(TestClient& c, uint32_t type) {
+        for (int i = 0; i < 10; ++i) {
+            auto p = next(c, ST_GUILD_STATUS);
+            if (!p) break;
+            if (p->readUint() == type) return p->readUint();
+        }
+        ADD_FAILURE() << "no status of type " << type;
+        return 0;
+    }
+    // The text of the next hint.
+    std::string hint(TestClient& c) {
+        auto p = next(c, SPT_HINT_TEXT);
+        return p ? p->readString() : "";
+    }
+    uint32_t createFlag(TestClient& c, const std::string& name) {
+        c.send(PT_GUILD_CREATE, {Field::u32(0), Field::str(name), Field::str("")});
+        auto p = next(c, ST_GUILD_CREATE);
+        return p ? p->readUint() : 0;
+    }
+    // The guild id and position the client was last told (ST_SET_NVAL of codes 71 and 72).
+    std::pair<int32_t, int32_t> guildValues(TestClient& c) {
+        for (int i = 0; i < 50; ++i) {
+            auto p = next(c, ST_SET_NVAL);
+            if (!p) break;
+            p->readUint();
+            const int n = p->readUbyte();
+            std::map<uint16_t, int32_t> v;
+            for (int k = 0; k < n; ++k) {
+                const uint16_t code = p->readUshort();
+                v[code] = p->readInt();
+            }
+            if (v.count(KzAttrCode::GUILD_ID)) return {v[KzAttrCode::GUILD_ID], v[KzAttrCode::GUILD_POSITION]};
+        }
+        return {-1, -1};
+    }
+};
+
+TEST_F(WorldGuildTest, AGuildIsFoundedJoinedContributedToAndDisbanded) {
+    using namespace guild_data;
+    auto chief = join("tang", "唐僧");
+    const int64_t chiefId = role;
+    auto member = join("sha", "沙悟净", 1);
+    const int64_t memberId = role;
+    setOf(chiefId, "level", 34);
+    setOf(chiefId, "silver", GUILD_VALUE_CREATE_SILVER - 1);
+    EXPECT_EQ(createFlag(*chief, "取经团"), FLAG_LEVEL_LOW);
+    setOf(chiefId, "level", 40);
+    EXPECT_EQ(createFlag(*chief, "取经团"), FLAG_NO_SILVER);
+    EXPECT_EQ(createFlag(*chief, ""), FLAG_NAME_INVALID);
+    setOf(chiefId, "silver", GUILD_VALUE_CREATE_SILVER);
+    EXPECT_EQ(createFlag(*chief, "取经团"), SUCCESS);
+    EXPECT_EQ(guildValues(*chief).second, static_cast<int32_t>(GUILD_CHIEF));
+    setOf(memberId, "level", 35);
+    setOf(memberId, "silver", GUILD_VALUE_CREATE_SILVER);
+    EXPECT_EQ(createFlag(*member, "取经团"), FLAG_NAME_TAKEN);
+
+    // The list: one guild, the founder's.
+    member->send(PT_GUILD_LIST, {Field::u32(1), Field::u32(10)});
+    auto list = next(*member, ST_GUILD_LIST);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->readUint(), 1u);
+    EXPECT_EQ(list->readUint(), 1u);
+    EXPECT_EQ(list->readUint(), 1u);
+    const uint32_t guildId = list->readUint();
+    EXPECT_EQ(list->readUint(), 1u) << "rank";
+    EXPECT_EQ(list->readString(), "取经团");
+
+    // Applying twice, then the chief's approval.
+    member->send(PT_GUILD_APPLY, {Field::u32(guildId)});
+    EXPECT_EQ(status(*member, STATUS_APPLY), SUCCESS);
+    member->send(PT_GUILD_APPLY, {Field::u32(guildId)});
+    EXPECT_EQ(status(*member, STATUS_APPLY), FLAG_APPLIED);
+    member->send(PT_GUILD_APPLY_CONFIRM, {Field::u32(static_cast<uint32_t>(chiefId)), Field::u32(1)});
+    EXPECT_EQ(status(*member, STATUS_ACCEPTED), FLAG_NO_RIGHT) << "only an officer approves";
+    chief->send(PT_GUILD_APPLY_CONFIRM, {Field::u32(static_cast<uint32_t>(memberId)), Field::u32(1)});
+    EXPECT_EQ(status(*chief, STATUS_ACCEPTED), SUCCESS);
+    EXPECT_EQ(guildValues(*member), std::make_pair(static_cast<int32_t>(guildId), static_cast<int32_t>(GUILD_MEMBER)));
+
+    // Members: the chief first; a contribution of coins counts a point per thousand.
+    setOf(memberId, "silver", 150000);
+    member->send(PT_GUILD_ADD_CONTRIBUTION, {Field::u32(CONTRIBUTION_TYPE_SILVER), Field::u32(0), Field::u32(200000)});
+    EXPECT_EQ(status(*member, STATUS_CONTRIBUTION), FLAG_NO_SILVER);
+    member->send(PT_GUILD_ADD_CONTRIBUTION, {Field::u32(CONTRIBUTION_TYPE_SILVER), Field::u32(0), Field::u32(100000)});
+    EXPECT_EQ(status(*member, STATUS_CONTRIBUTION), SUCCESS);
+    member->send(PT_GUILD_CONTRIBUTION_LIST, {Field::u32(guildId)});
+    auto rows = next(*member, ST_GUILD_CONTRIBUTION_LIST);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->readUint(), 2u);
+    std::map<uint32_t, uint32_t> totals;
+    for (int i = 0; i < 2; ++i) {
+        const uint32_t id = rows->readUint();
+        rows->readString();
+        totals[id] = rows->readUint();
+    }
+    EXPECT_EQ(totals[static_cast<uint32_t>(memberId)], 100u);
+    chief->send(PT_GUILD_MEMBER_LIST);
+    auto members = next(*chief, ST_GUILD_MEMBER_LIST);
+    ASSERT_TRUE(members);
+    ASSERT_EQ(members->readUint(), 2u);
+    EXPECT_EQ(members->readUint(), static_cast<uint32_t>(chiefId));
+    EXPECT_EQ(members->readString(), "唐僧");
+
+    // Positions: the member cannot expel the chief; the chief promotes it and expels it.
+    member->send(PT_GUILD_KICK_MEMBER, {Field::u32(static_cast<uint32_t>(chiefId))});
+    EXPECT_EQ(status(*member, STATUS_KICK_DONE), FLAG_NO_RIGHT);
+    chief->send(PT_GUILD_CHANGE_POSITION, {Field::u32(static_cast<uint32_t>(memberId)), Field::u32(GUILD_DEPUTY_CHIEF)});
+    EXPECT_EQ(status(*chief, STATUS_POSITION), SUCCESS);
+    EXPECT_EQ(guildValues(*member).second, static_cast<int32_t>(GUILD_DEPUTY_CHIEF));
+    chief->send(PT_GUILD_EXIT_MEMBER);
+    EXPECT_EQ(status(*chief, STATUS_EXIT), FLAG_CHIEF_STAYS);
+    chief->send(PT_GUILD_KICK_MEMBER, {Field::u32(static_cast<uint32_t>(memberId))});
+    EXPECT_EQ(status(*chief, STATUS_KICK_DONE), SUCCESS);
+    EXPECT_EQ(guildValues(*member).first, 0);
+    EXPECT_EQ(status(*member, STATUS_KICKED), SUCCESS);
+
+    // Disbanding leaves no guild.
+    chief->send(PT_GUILD_DISBAND);
+    EXPECT_EQ(status(*chief, STATUS_EXIT), SUCCESS);
+    chief->send(PT_GUILD_INFO);
+    auto info = next(*chief, ST_GUILD_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readInt(), -1);
+    EXPECT_EQ(info->remaining(), 0u);
+}
+
+TEST_F(WorldGuildTest, TheBoardsFollowTheStoredRolesAndWorshipsStopAtFive) {
+    auto low = join("hong", "红孩儿");
+    const int64_t lowId = role;
+    auto high = join("niu", "牛魔王", 1);
+    const int64_t highId = role;
+    setOf(lowId, "level", 20);
+    setOf(highId, "level", 45);
+    setOf(lowId, "silver", 90000);
+    setOf(highId, "silver", 10);
+    const auto board = [&](TestClient& c, uint32_t table) {
+        c.send(PT_RANK_REQ, {Field::u32(table)});
+        std::vector<std::pair<uint32_t, uint32_t>> rows;  // id, shown value
+        auto p = next(c, ST_RANK_ANS);
+        if (!p) return std::make_pair(0u, rows);
+        EXPECT_EQ(p->readUint(), table);
+        const uint32_t own = p->readUint();
+        const uint32_t n = p->readUint();
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t id = p->readUint();
+            p->readString();
+            const uint32_t level = p->readUint();
+            p->readUint();
+            const uint32_t gold = p->readUint();
+            rows.emplace_back(id, table == 3 ? gold : level);
+        }
+        EXPECT_EQ(p->remaining(), 0u);
+        return std::make_pair(own, rows);
+    };
+    const auto [ownLevel, levels] = board(*low, 2);
+    EXPECT_EQ(ownLevel, 2u);
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(levels[0], std::make_pair(static_cast<uint32_t>(highId), 45u));
+    const auto [ownWealth, wealth] = board(*low, 3);
+    EXPECT_EQ(ownWealth, 1u);
+    EXPECT_EQ(wealth[0], std::make_pair(static_cast<uint32_t>(lowId), 90000u));
+    low->send(PT_RANK_REQ, {Field::u32(5)});
+    EXPECT_EQ(hint(*low), "排行榜不存在");
+
+    // Worships: not oneself, not an empty place, five a day, 20000 coins each.
+    low->send(PT_RANK_KISS, {Field::u32(3), Field::u32(1)});
+    EXPECT_EQ(hint(*low), "不能膜拜自己");
+    low->send(PT_RANK_KISS, {Field::u32(3), Field::u32(40)});
+    EXPECT_EQ(hint(*low), "该位置没有玩家");
+    for (uint32_t n = 1; n <= 5; ++n) {
+        low->send(PT_RANK_KISS, {Field::u32(2), Field::u32(1)});
+        auto kiss = next(*low, ST_RANK_KISS);
+        ASSERT_TRUE(kiss);
+        EXPECT_EQ(kiss->readUint(), n);
+    }
+    low->send(PT_RANK_KISS, {Field::u32(2), Field::u32(1)});
+    EXPECT_EQ(hint(*low), "今日膜拜次数已用完");
+    tools::world::Store store(server.data() / "world.sqlite", tools::world::World::schemaText());
+    EXPECT_EQ(store.number("SELECT silver FROM role WHERE id = ?", lowId), 90000 + 5 * 20000);
+    EXPECT_EQ(store.number("SELECT COUNT(*) FROM rank_worship WHERE target_id = ?", highId), 5);
+}
+
+// ST_DESTINY_MOVE: (result, orb, partner); a refusal's hint follows its result 0.
+struct MoveAnswer {
+    int result = -1;
+    uint32_t index = 0, id = 0, level = 0, exp = 0, partner = 0;
+    std::string hint;
+};
+
+class WorldDestinyTest : public WorldOrbTest {
+protected:
+    MoveAnswer move(TestClient& c, int type, uint32_t src, uint32_t dst, uint32_t partner) {
+        c.send(PT_DESTINY_MOVE, {Field::u8(static_cast<uint8_t>(type)), Field::u32(src), Field::u32(dst),
+                                 Field::u32(partner)});
+        MoveAnswer a;
+        auto p = expectNext(c, ST_DESTINY_MOVE);
+        if (!p) return a;
+        a.result = p->readUbyte();
+        if (a.result != 0) {
+            a.index = p->readUint();
+            a.id = p->readUint();
+            a.level = p->readUint();
+            a.exp = p->readUint();
+        }
+        a.partner = p->readUint();
+        if (a.result == 0) {
+            expectNext(c, ST_REMOVE_WAIT);
+            if (auto h = expectNext(c, SPT_HINT_TEXT)) a.hint = h->readString();
+        }
+        return a;
+    }
+    Info info(TestClient& c) {
+        c.send(PT_DESTINY_INFO);
+        auto p = expectNext(c, ST_DESTINY_INFO);
+        return p ? readInfo(*p) : Info{};
+    }
+    Orbs orbit(TestClient& c, uint32_t partner) {
+        c.send(PT_DESTINY_EQUIP_INFO, {Field::u32(partner)});
+        auto p = expectNext(c, ST_DESTINY_EQUIP_INFO);
+        if (!p) return {};
+        EXPECT_EQ(p->readUint(), partner);
+        return readOrbs(*p);
+    }
+    void skipMoney(TestClient& c) { EXPECT_TRUE(expectNext(c, ST_SET_NVAL)); }
+    // A role of the daily quests' level gets their state after the join too.
+    std::unique_ptr<TestClient> playQuietly(const std::string& account) {
+        auto c = play(account);
+        while (c->receive(300ms)) {
+        }
+        return c;
+    }
+};
+
+TEST_F(WorldDestinyTest, OrbsExperienceRaisesLevelsByTheDoublingRequirement) {
+    using tools::world::destiny::Orb;
+    const Orb fresh = tools::world::destiny::fresh(orbId("II_DI_01"), 1, 1);
+    EXPECT_EQ(fresh.level, 1);
+    EXPECT_EQ(fresh.exp, 10);
+    struct Case {
+        int level;
+        int64_t exp, gain;
+        int toLevel;
+        int64_t toExp;
+    };
+    // Grade 1: 240 to level 2, 480 to level 3, ... 2^(L-1) x 240.
+    for (const Case& c : {Case{1, 10, 100, 1, 110}, Case{1, 10, 230, 2, 0}, Case{1, 0, 240 + 480 + 5, 3, 5},
+                          Case{9, 0, 256 * 240, 10, 0}, Case{9, 0, 1000000, 10, 0}}) {
+        Orb o = fresh;
+        o.level = c.level;
+        o.exp = c.exp;
+        const Orb g = tools::world::destiny::grown(o, c.gain);
+        EXPECT_EQ(g.level, c.toLevel) << c.level << "+" << c.gain;
+        EXPECT_EQ(g.exp, c.toExp) << c.level << "+" << c.gain;
+    }
+    Orb three = fresh;
+    three.level = 3;
+    three.exp = 7;
+    EXPECT_EQ(tools::world::destiny::worth(three), 240 + 480 + 7) << "its experience and the levels it passed";
+    struct Slots {
+        int level, open;
+    };
+    for (const Slots& s : {Slots{49, 0}, Slots{50, 1}, Slots{54, 1}, Slots{55, 2}, Slots{95, 10}, Slots{99, 10}})
+        EXPECT_EQ(tools::world::destiny::openSlots(s.level), s.open) << s.level;
+}
+
+TEST_F(WorldDestinyTest, MovesAndMergesKeepTheOrbitsRules) {
+    auto w = seed();
+    const int64_t id = w.role("orbs", "星君", 1, kFirstTown, 24, 10);
+    w.level(id, 55);
+    w.orb(id, 1, 1, orbId("II_DI_01"), 1, 10);   // 初.太阳, MAX_HP
+    w.orb(id, 1, 2, orbId("II_DI_11"), 1, 20);   // 中.太阳, MAX_HP
+    w.orb(id, 1, 3, orbId("II_DI_51"), 1, 100);  // experience
+    w.orb(id, 1, 4, orbId("II_DI_53"), 1, 300);  // experience
+    w.orb(id, 1, 5, orbId("II_DI_02"), 10, 0);   // 初.武曲 at the top level
+    auto c = playQuietly("orbs");
+    const uint32_t me = static_cast<uint32_t>(id);
+
+    const Info start = info(*c);
+    EXPECT_EQ(start.stage, 1) << "a role without a gazing row starts at stage 1";
+    EXPECT_EQ(start.bag.size(), 5u);
+    EXPECT_EQ(start.bag.at(3), (OrbBlock{orbId("II_DI_51"), 1, 100}));
+    EXPECT_TRUE(orbit(*c, me).empty());
+    EXPECT_TRUE(orbit(*c, 999).empty()) << "only the character has an orbit";
+
+    struct Refusal {
+        int type;
+        uint32_t src, dst, partner;
+        const char* why;
+    };
+    for (const Refusal& r : {Refusal{2, 3, 1, me, "经验星魂1不能装备"}, Refusal{2, 1, 3, me, "星魂位未开启"},
+                             Refusal{2, 1, 1, 999, "伙伴不存在"}, Refusal{1, 3, 4, 0, "不能合并"},
+                             Refusal{1, 5, 1, 0, "等级已达到最高级"}, Refusal{1, 9, 10, 0, "星魂不存在"},
+                             Refusal{1, 1, 16, 0, "位置错误"}, Refusal{7, 1, 2, 0, "移动类型错误"}}) {
+        const auto a = move(*c, r.type, r.src, r.dst, r.partner);
+        EXPECT_EQ(a.result, 0) << r.why;
+        EXPECT_EQ(a.hint, r.why);
+    }
+    EXPECT_EQ(seed().orbCount(id, 1), 5) << "refusals change nothing";
+
+    // Bag to orbit: result 2 with the orb at its slot, the partner named.
+    auto a = move(*c, 2, 1, 1, me);
+    EXPECT_EQ(a.result, 2);
+    EXPECT_EQ(a.index, 1u);
+    EXPECT_EQ(a.id, orbId("II_DI_01"));
+    EXPECT_EQ(a.partner, me);
+    // Another orb of the same attribute may not go into the second slot...
+    a = move(*c, 2, 2, 2, me);
+    EXPECT_EQ(a.hint, "你已经装备了同种属性星魂");
+    // ... but may swallow the one worn: 中.太阳 (grade 2) wins, at slot 1.
+    a = move(*c, 2, 2, 1, me);
+    EXPECT_EQ(a.result, 2);
+    EXPECT_EQ(a.id, orbId("II_DI_11"));
+    EXPECT_EQ(a.exp, 30u) << "20 and the swallowed orb's 10";
+    // An experience orb feeds the worn orb.
+    a = move(*c, 2, 3, 1, me);
+    EXPECT_EQ(a.result, 2);
+    EXPECT_EQ(a.exp, 130u);
+    // Orbit to bag, and bag to bag.
+    a = move(*c, 4, 1, 6, me);
+    EXPECT_EQ(a.result, 1);
+    EXPECT_EQ(a.index, 6u);
+    EXPECT_EQ(a.partner, 0u);
+    a = move(*c, 1, 6, 7, 0);
+    EXPECT_EQ(a.result, 1);
+    EXPECT_EQ(a.index, 7u);
+    const Info now = info(*c);
+    EXPECT_EQ(now.bag.size(), 3u) << "cells 4, 5 and 7";
+    EXPECT_EQ(now.bag.at(7), (OrbBlock{orbId("II_DI_11"), 1, 130}));
+    EXPECT_EQ(seed().orbCount(id, 2), 0);
+}
+
+TEST_F(WorldDestinyTest, GazingPaysTheStageAndFillsTheBag) {
+    auto w = seed();
+    const int64_t id = w.role("gaze", "观星", 1, kFirstTown, 24, 10);
+    w.level(id, 50);
+    w.money(id, 1000000, 0);
+    w.gold(id, 250);
+    for (int cell = 3; cell <= 15; ++cell) w.orb(id, 1, cell, orbId("II_DI_51"), 1, 100);
+    auto c = playQuietly("gaze");
+    propDestinyPrac();
+    const int64_t stone = KzIdConst::resolve("II_DI_52").value_or(0);
+
+    // Cells 1 and 2 are free: gazes go on until both hold an orb.
+    int stage = 1, orbs = 0;
+    int64_t stones = 0, silver = 1000000;
+    for (int i = 0; i < 40 && orbs < 2; ++i) {
+        c->send(PT_DESTINY_GAZE_STAR);
+        auto p = expectNext(*c, ST_DESTINY_GAZE_STAR);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->readUbyte(), 1);
+        const int next = p->readUbyte();
+        const uint32_t kind = p->readUint(), index = p->readUint();
+        skipMoney(*c);
+        silver -= propDestinyPrac().get(stage)->RefreshSilver;
+        EXPECT_TRUE(next == stage + 1 || next <= stage) << stage << " to " << next;
+        EXPECT_LE(next, 5);
+        if (kind == stone) {
+            stones += 5 * stage;
+            EXPECT_EQ(index, stones) << "the new total";
+        } else {
+            ++orbs;
+            EXPECT_EQ(index, static_cast<uint32_t>(orbs)) << "the lowest free cell";
+            EXPECT_TRUE(propDestiny().get(kind)) << kind;
+            EXPECT_NE(propDestiny().get(kind)->Color, 0) << "gazes give graded orbs";
+        }
+        stage = next;
+    }
+    ASSERT_EQ(orbs, 2);
+    EXPECT_EQ(seed().silver(id), silver);
+    EXPECT_EQ(seed().fragments(id), stones);
+    c->send(PT_DESTINY_GAZE_STAR);
+    expectNext(*c, ST_REMOVE_WAIT);
+    auto hint = expectNext(*c, SPT_HINT_TEXT);
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->readString(), "星魂背包已满");
+
+    // The gold stage: 200 gold lights stage 6 from below stage 5, once.
+    seed().gazing(id, 2, stones);
+    c->send(PT_DESTINY_GOLD_STAGE);
+    auto lit = expectNext(*c, ST_DESTINY_GOLD_STAGE);
+    ASSERT_TRUE(lit);
+    EXPECT_EQ(lit->readUbyte(), 6);
+    skipMoney(*c);
+    EXPECT_EQ(seed().roleValue(id, "gold"), 50);
+    c->send(PT_DESTINY_GOLD_STAGE);
+    expectNext(*c, ST_REMOVE_WAIT);
+    hint = expectNext(*c, SPT_HINT_TEXT);
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->readString(), "天之痕已点亮");
+
+    // A one-key gaze into a bag with one free cell: it stops once the cell holds an orb.
+    seed().removeOrb(id, 1, 15);
+    c->send(PT_DESTINY_ONEKEY_GAZESTAR);
+    auto many = expectNext(*c, ST_DESTINY_ONEKEY_GAZESTAR_NEW);
+    ASSERT_TRUE(many);
+    const int n = many->readUbyte();
+    ASSERT_GE(n, 1);
+    int cells = 0;
+    for (int i = 0; i < n; ++i) {
+        many->readUbyte();
+        const uint32_t kind = many->readUint(), index = many->readUint();
+        if (kind != stone) {
+            ++cells;
+            EXPECT_EQ(index, 15u);
+        }
+    }
+    EXPECT_EQ(cells, 1);
+    skipMoney(*c);
+    EXPECT_EQ(seed().orbCount(id, 1), 15);
+    // Full now: the refusal ends the chart's gazing.
+    c->send(PT_DESTINY_ONEKEY_GAZESTAR);
+    EXPECT_TRUE(expectNext(*c, ST_DESTINY_ONEKEY_GAZE_END));
+    expectNext(*c, ST_REMOVE_WAIT);
+    hint = expectNext(*c, SPT_HINT_TEXT);
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->readString(), "星魂背包已满");
+}
+
+TEST_F(WorldDestinyTest, AOneKeyMergeGathersTheBagIntoItsBestOrb) {
+    auto w = seed();
+    const int64_t id = w.role("merge", "吞噬", 1, kFirstTown, 24, 10);
+    w.orb(id, 1, 2, orbId("II_DI_51"), 1, 100);
+    w.orb(id, 1, 4, orbId("II_DI_53"), 1, 300);
+    auto c = play("merge");
+    c->send(PT_DESTINY_ONEKEY_MERGE);
+    auto none = expectNext(*c, ST_DESTINY_ONEKEY_MERGE);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->readUbyte(), 0) << "experience orbs alone do not merge";
+    expectNext(*c, ST_REMOVE_WAIT);
+    expectNext(*c, SPT_HINT_TEXT);
+
+    seed().orb(id, 1, 6, orbId("II_DI_01"), 1, 10);
+    seed().orb(id, 1, 9, orbId("II_DI_12"), 1, 20);  // 中.武曲, grade 2: the best
+    c->send(PT_DESTINY_ONEKEY_MERGE);
+    auto merged = expectNext(*c, ST_DESTINY_ONEKEY_MERGE);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->readUbyte(), 1);
+    EXPECT_EQ(merged->readUint(), 9u);
+    EXPECT_EQ(merged->readUint(), orbId("II_DI_12"));
+    // 20 + 100 + 300 + 10 = 430, below the 480 that grade 2's first level needs.
+    EXPECT_EQ(merged->readUint(), 1u);
+    EXPECT_EQ(merged->readUint(), 430u);
+    EXPECT_EQ(seed().orbCount(id, 1), 1);
 }

@@ -302,19 +302,19 @@ void collectResourceNames(const fs::path& source, Inventory& inv) {
 }
 
 // The town interface's pictures, named in its own sources (the HUD, its button tables, the
-// header, the tutorial's layers and the tip windows): shared frames by their prefixes,
+// header, the tutorial's layers, the tip windows and the VIP windows): shared frames by their prefixes,
 // numbered("prefix", first, last, digits) animations (in the sheet "topeffect/<prefix>.plist"
 // when a source names one, else the common sheet), and picture files under "frameui/".
 // The HUD's buttons are icons.
 void collectTownInterface(const fs::path& source, Inventory& inv) {
     static const std::regex frame(
-        "\"((?:frameui_|frame_ui_tip_|vip_level|guide_|topeffec_|quest_tips_|ui_gz|icon_portrait)[a-z0-9_]*(?:\\.png)?)\"");
-    static const std::regex file("\"(frameui/[a-z0-9_]+\\.png)\"");
+        "\"((?:frameui_|frame_ui_tip_|vip_|guide_|topeffec_|quest_tips_|ui_gz|icon_portrait)[a-z0-9_]*(?:\\.png)?)\"");
+    static const std::regex file("\"(frameui/[a-z0-9_]+\\.(?:png|jpg))\"");
     static const std::regex sheet("\"(topeffect/([a-z0-9_]+)\\.plist)\"");
     std::vector<fs::path> files;
     for (const char* dir : {"src/legacy/Layer", "src/legacy/NewGuide", "src/legacy/Tips", "src/legacy/GameChat",
                             "src/legacy/Mail", "src/legacy/Friend", "src/legacy/Gm", "src/legacy/Team",
-                            "src/legacy/Interaction", "src/legacy/Mutual"}) {
+                            "src/legacy/Interaction", "src/legacy/Mutual", "src/legacy/Vip"}) {
         if (!fs::is_directory(source / dir)) continue;
         for (const auto& f : fs::directory_iterator(source / dir))
             if (f.path().extension() == ".cpp") files.push_back(f.path());
@@ -339,6 +339,8 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         for (std::sregex_iterator it(text.begin(), text.end(), file), end; it != end; ++it) {
             Picture p;
             p.name = fs::path((*it)[1].str()).stem().string(), p.kind = Kind::Icon, p.width = p.height = 80;
+            // The team tab's member panels.
+            if (p.name == "frameui_teambg") p.kind = Kind::Panel, p.width = 278, p.height = 440;
             inv.pictures.emplace("res/images/" + (*it)[1].str(), p);
         }
         addNumbered(text, inv, sheets);
@@ -358,6 +360,12 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         {"frameui_chat", Kind::Icon, 64, 64},
         {"vip_level_logo", Kind::Panel, 40, 22},
         {"vip_level_", Kind::Icon, 16, 22},
+        {"vip_big_", Kind::Icon, 26, 34},
+        {"vip_world4", Kind::Word, 120, 30},
+        {"vip_world5", Kind::Word, 110, 30},
+        {"frameui_vip_title", Kind::Word, 100, 40},
+        {"frameui_vip_gift", Kind::Word, 140, 36},
+        {"frameui_payget", Kind::Word, 120, 34},
         {"frameui_guide_hand", Kind::Icon, 44, 44},
         {"frameui_levelteam", Kind::Button, 72, 30},
         {"frameui_ui_teamheaderbg", Kind::Panel, 72, 72},
@@ -380,6 +388,18 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         {"frame_ui_tip_skill", Kind::Icon, 48, 48},
         {"frame_ui_tip_destiny", Kind::Icon, 48, 48},
         {"frameui_silver", Kind::Icon, 22, 22},
+        // the social screens
+        {"frameui_tab_01", Kind::Button, 100, 50},
+        {"frameui_tab_02", Kind::Button, 100, 50},
+        {"frameui_btn_red", Kind::Button, 120, 50},
+        {"frameui_mail_unread", Kind::Icon, 40, 40},
+        {"frameui_mail_readed", Kind::Icon, 40, 40},
+        {"frameui_mail_attachment", Kind::Icon, 36, 36},
+        {"frameui_friend_figure_bg", Kind::Panel, 96, 96},
+        {"frameui_friend_add_bg", Kind::Button, 56, 56},
+        {"frameui_friend_add", Kind::Icon, 40, 40},
+        {"frameui_teamlogo", Kind::Icon, 36, 36},
+        {"frameui_item_selected", Kind::Panel, 330, 90},
     };
     for (auto& picture : inv.sheets[Inventory::COMMON_SHEET])
         for (const auto& shape : shapes) {
@@ -599,6 +619,17 @@ void collectIcons(const fs::path& data, Inventory& inv) {
             }
 }
 
+// The companion window's icon sheet: an icon "partner_icon_<id>.png" for every companion.
+void collectBrothers(const fs::path& data, Inventory& inv) {
+    const json brothers = readJson(data / "prop_brother.json");
+    for (const auto& [id, row] : brothers.items()) {
+        Picture p;
+        p.name = "partner_icon_" + id + ".png";
+        p.kind = Kind::Icon, p.width = p.height = 80;
+        inv.addFrame("res/images/frameui/partner_icon.plist", p);
+    }
+}
+
 // The world map's sheet: the world picture and a button for every city of the city list.
 void collectWorldMap(const fs::path& data, Inventory& inv) {
     const std::string sheet = "res/images/worldmap/worldmap.plist";
@@ -798,6 +829,7 @@ Inventory collect(const fs::path& source) {
     collectWindowBackgrounds(source, inv);
     collectTownInterface(source, inv);
     collectIcons(data, inv);
+    collectBrothers(data, inv);
     collectWorldMap(data, inv);
     collectGrowth(source, data, inv);
     collectOpening(source, inv);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 
 #include "tools/assetgen/Picture.hpp"
 
@@ -44,6 +45,12 @@ namespace {
 
 // The caption words of a name: the part between its prefix and its "_word" ending.
 std::string wordsOf(const std::string& name) {
+    // Captions whose names do not say their words.
+    static const std::map<std::string, std::string> captions = {
+        {"vip_world4", "STILL NEED"}, {"vip_world5", "GOLD FOR"},   {"frameui_vip_title", "VIP"},
+        {"frameui_vip_gift", "GIFTS"}, {"frameui_payget", "CLAIM ALL"},
+    };
+    if (const auto it = captions.find(name); it != captions.end()) return it->second;
     std::string s = name;
     if (const auto end = s.rfind("_word"); end != std::string::npos && end > 0) s = s.substr(0, end);
     if (s.size() > 5 && s.ends_with("_text")) s.resize(s.size() - 5);

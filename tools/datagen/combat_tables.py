@@ -118,12 +118,17 @@ for job, name in HERO_NAMES.items():
 # The costume screen previews combatant 10 (the first costume's model).
 MON_PARTNER["10"] = mon_partner(10, "时装预览", 11, 0, 10, 6, HERO_SKILLS, COSTUME_BANDS, HERO_BANDS[2][1:])
 
+# The money tree's model: the money-tree field finds the tree by it.
+MONEY_TREE_MODEL = 999999
+# Combatants that stand where they are put: the money tree.
+STANDING = ("PI_10003_1", "PI_10003_80")
+
 MONSTERS = [  # key, name, model, type, ai, rate, skills
     ("PI_10000_1", "天兵", 102, 1, 2, 2, [210]),
     ("PI_10000_2", "天将", 103, 1, 2, 2, [210]),
     ("PI_10000_3", "二郎神", 125, 2, 6, 4, [210, 310, 320, 330]),
-    ("PI_10003_1", "摇钱树", 102, 1, 2, 2, [210]),
-    ("PI_10003_80", "摇钱树", 102, 1, 2, 2, [210]),
+    ("PI_10003_1", "摇钱树", MONEY_TREE_MODEL, 1, 2, 2, [210]),
+    ("PI_10003_80", "摇钱树", MONEY_TREE_MODEL, 1, 2, 2, [210]),
     ("PI_10004_1", "天兵", 102, 1, 2, 2, [210]),
     ("PI_10005_1", "天将", 103, 1, 2, 2, [210]),
     ("PI_10006_01_1", "心魔", 125, 2, 6, 4, [210, 310, 320, 330]),
@@ -139,6 +144,8 @@ for key, name, model, typ, ai, rate, skills in MONSTERS:
         bands, lie = [[3000, [210, 100]]], [[210, 10]]
     MON_PARTNER[key] = mon_partner(key, name, model, typ, ai, rate, skills, bands, lie)
     PARTNER_DATA[key] = partner_data(key, PI[key], name, tree=12 if typ == 2 else 1, boss_hp=50 if typ == 2 else 0)
+    if key in STANDING:
+        PARTNER_DATA[key]["CanMove"] = 0
     SKILL_MODELS.setdefault(model, skills)
 PLAIN_BANDS, PLAIN_LIE = [[3000, [210, 100]]], [[210, 10]]
 
@@ -154,12 +161,15 @@ def skill_bands(skills):
 
 
 for key, c in STAGE_COMBATANTS.items():
-    bands, lie = skill_bands(c["skills"])
+    bands, lie = skill_bands(c["skills"]) if c["skills"] else ([], [])
     boss = c["type"] == 2
     MON_PARTNER[key] = mon_partner(key, c["name"], c["model"], c["type"], 6 if boss else 2, 4 if boss else 2,
                                    c["skills"], bands, lie)
     PARTNER_DATA[key] = partner_data(key, c["value"], c["name"], level=c["level"], tree=12 if boss else 1,
                                      boss_hp=50 if boss else 0)
+    if c.get("guarded"):
+        # The guarded figure waits where it stands and never strikes.
+        PARTNER_DATA[key].update({"CanMove": 0, "CanUseSkill": 0})
     # A model shared by several combatants needs the rows of every skill any of them uses.
     SKILL_MODELS[c["model"]] = sorted(set(SKILL_MODELS.get(c["model"], [])) | set(c["skills"]))
 for bid, name, _, _, _, _, key, _ in BROTHERS:

@@ -122,6 +122,11 @@ item("II_TOOL_MEDICINAL_01", 24001, "神丹", "IK1_TOOL", "IK2_OTHER", res=20600
 item("II_GIFT_FIRST_01", 25001, "首充礼包", "IK1_OTHER", "IK2_TREASURE", res=207001, trade=0,
      dest=[[], [], [], [["II_YELLOWSTONE01", 5], ["II_MONEY_SILVER_1", 10000], ["II_EQUIP_WEAPON_QINGFENG_06", 1]]],
      describe="打开可获得丰厚奖励")
+# The gift of each VIP level, claimed once the level is reached (the VIP window's gift icons).
+for lv in range(1, 16):
+    item("II_GIFT_VIP_%02d" % lv, 25100 + lv, "VIP%d礼包" % lv, "IK1_OTHER", "IK2_TREASURE", res=207001, trade=0,
+         dest=[[], [], [], [["II_MONEY_SILVER_1", 10000 * lv], ["II_DAOJU_XUNBAOFU_%02d" % lv, 1]]],
+         describe="VIP%d专属礼包，打开可获得%d金币和VIP%d寻宝符" % (lv, 10000 * lv, lv))
 
 # Fate orbs: II_DI_nn = nn. 1 to 50 are graded orbs, 52 the star stone, the rest experience orbs.
 ORB_ATTRS = [("太阳", "MAX_HP", 1000), ("武曲", "MELEE_ATK", 50), ("七杀", "MAGIC_ATK", 50), ("文曲", "MELEE_DEF", 30),

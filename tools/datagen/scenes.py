@@ -111,6 +111,13 @@ SPECIAL_STAGES = {
     10008: (PK, 30, "audios/scene/battle_pvp.mp3"),
 }
 
+# The rooms and waves of the special stages the server sends monsters for: the money tree
+# alone, and the heart demon in two waves.
+SPECIAL_MONSTER_LISTS = {
+    10003: [[["MI_10003_1_1", 0, 0, 0]]],
+    10006: [[["MI_10006_1_1", 0, 0, 0], ["MI_10006_1_3", 0, 0, 0]]],
+}
+
 # Stage kind (propStage StageType) -> (battle-field kind, music).
 STAGE_KIND_FIELD = {
     1: (PASS, "audios/scene/battle_normal.mp3"),
@@ -194,6 +201,8 @@ def scene_records():
         out[town] = town_record(town)
     for sid, (kind, cols, music) in SPECIAL_STAGES.items():
         out[sid] = stage_record(sid, OVERVIEW_NAMES[sid], areas[sid], kind, music, cols, 101)
+        if sid in SPECIAL_MONSTER_LISTS:
+            out[sid]["monster_list"] = SPECIAL_MONSTER_LISTS[sid]
     for sid, town, kind, name, _, _, _ in dungeon_stages():
         field, music = STAGE_KIND_FIELD[kind]
         out[sid] = stage_record(sid, "%s-%s" % (TOWNS[town], name), areas[sid], field, music, 51, town)

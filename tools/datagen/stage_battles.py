@@ -13,6 +13,8 @@ stage a player reaches:
   attack alone, skilled ones through those with skills; a combatant's skills are the model's
   main skills, so every skill has a clip and a skill-table row.
 - Monsters stand between columns 22 and 44 on the open rows 1 to 7 of the floor, facing left.
+- A defend stage's first wave also brings the figure the player guards (model GUARDED_MODEL): a
+  friendly combatant of its own that neither moves nor attacks, standing behind the player.
 """
 from world_tables import dungeon_stages, stage_row
 
@@ -37,6 +39,10 @@ SKILL_NAMES = ["妖将", "巡山妖", "护法", "魔兵"]
 BOSS_NAMES = ["妖王", "魔头", "大王"]
 
 STAGE_TYPE_TANGSHENG = 10
+# The figure a defend stage's player guards; the defend field recognises it by this model.
+GUARDED_MODEL = 168
+GUARDED_NAME = "唐僧"
+GUARDED_PLACE = (8, 4)
 BOSS_KINDS = (2, 3, 11)
 
 # Columns and rows (from the floor's bottom) of the monsters of one wave, in spawn order.
@@ -107,6 +113,11 @@ def battles(taken_pi, taken_mi):
         skilled, sv = new_pi(sid, 2)
         combatants[skilled] = dict(value=sv, name=SKILL_NAMES[order % len(SKILL_NAMES)], model=skill_model, type=1,
                                    skills=[210] + SKILL_MODELS[skill_model], level=level)
+        guarded = None
+        if kind == STAGE_TYPE_TANGSHENG:
+            guarded, gv = new_pi(sid, 4)
+            combatants[guarded] = dict(value=gv, name=GUARDED_NAME, model=GUARDED_MODEL, type=1, skills=[],
+                                       level=level, guarded=True)
         chief = None
         if boss:
             boss_model = sorted(BOSS_MODELS)[boss_i % len(BOSS_MODELS)]
@@ -131,6 +142,9 @@ def battles(taken_pi, taken_mi):
                     # Drama index: the first monster of every wave, so a drama can address it.
                     drama = 1 if i == 0 else -1
                     rows.append([pi, col, row, False, -1, drama, 0, 0, False, 1])
+                if guarded and room == 1 and wave == 1:
+                    # Friendly (on the player's team), facing the waves, never knocked up.
+                    rows.append([guarded, GUARDED_PLACE[0], GUARDED_PLACE[1], True, 1, -1, 0, 0, True, 1])
                 mi, value, index = new_mi(sid, room, wave, index)
                 index += 1
                 groups[mi] = dict(value=value, main=chief if (last and chief) else members[0], rows=rows)

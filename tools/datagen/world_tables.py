@@ -44,7 +44,6 @@ MODE_OVERVIEW = [(10000, "新手引导"), (10001, "竞技场"), (10002, "PVP"), 
                  (10004, "活动-世界boss1"), (10005, "活动-世界boss2"), (10006, "活动-心魔试炼"),
                  (10007, "活动-护送取经"), (10008, "活动-切磋")]
 
-
 def town_places(town):
     if town in PLACES:
         return PLACES[town]

@@ -9,11 +9,14 @@
 #include "src/legacy/Data/prop_open.hpp"
 #include "src/legacy/Data/prop_test.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
+#include "src/legacy/Gm/KzGmController.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginFrames.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Practice/KzPracticeController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Shop/KzShopController.hpp"
+#include "src/legacy/Shop/KzShopView.hpp"
 
 namespace {
 const utility::Trace log_assist("[KzAssistConfig]");
@@ -51,7 +54,10 @@ void switch_user() {
 }
 
 void open_shop() {
-    log_assist("open_shop: the store is not built yet");
+    auto shop = kz_shop_controller();
+    if (!shop) return;
+    shop->open_shop();
+    if (shop->shop_view_) shop->shop_view_->config_goods("装备商店");
 }
 
 void open_practice() {
@@ -59,7 +65,7 @@ void open_practice() {
 }
 
 void open_gm() {
-    log_assist("open_gm: the message-to-GM form is not built yet");
+    if (auto gm = kz_gm_controller()) gm->open_gm();
 }
 
 void gm_test() {

@@ -2,6 +2,7 @@
 
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Brother/KzBrotherView.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
@@ -29,7 +30,30 @@ void KzBrotherController::on_brother_list(korin::Packet& packet) {
     if (in.isBad()) return;
     brothers_ = std::move(owned);
     fight_brothers_ = std::move(fighting);
+    if (view_) {
+        const auto view = view_;  // the refresh may not close it, but keep it through the call
+        view->update_list();
+        view->update_button();
+    }
     if (on_list_changed) on_list_changed();
+}
+
+void KzBrotherController::open_brother() {
+    if (view_) return;
+    view_ = std::make_shared<KzBrotherView>();
+    view_->show();
+}
+
+void KzBrotherController::close_view() {
+    if (!view_) return;
+    const auto view = std::move(view_);
+    view_.reset();
+    view->close();
+}
+
+void KzBrotherController::destroy() {
+    on_list_changed = nullptr;
+    close_view();
 }
 
 void KzBrotherController::get_brother_list() {

@@ -1,8 +1,9 @@
 #pragma once
 // The hired companions, a per-login member of the session: which companions of propBrother
 // the player owns and which of them are set to fight, exactly as the server's last
-// ST_BROTHER_LIST gave them, and the list, buy and fight requests. Buying or changing the
-// fight state changes nothing here until the server's next list.
+// ST_BROTHER_LIST gave them, the list, buy and fight requests, and the companion window.
+// Buying or changing the fight state changes nothing here until the server's next list,
+// which also refreshes the open window.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,8 @@
 namespace korin {
 class Packet;
 }
+
+class KzBrotherView;
 
 class KzBrotherController {
 public:
@@ -29,11 +32,18 @@ public:
     void buy_brother(int64_t id);
     void brother_fight(int64_t id, bool fight);
 
-    // Runs after every list the controller took (the companion window refreshes from it).
+    // Builds the companion window and shows it (one at a time: a second call while one is
+    // open does nothing); its close button clears view_.
+    void open_brother();
+    void close_view();
+
+    // Runs after every list the controller took, after the open window's refresh.
     std::function<void()> on_list_changed;
 
-    void destroy() { on_list_changed = nullptr; }
+    void destroy();
     void release() {}
+
+    std::shared_ptr<KzBrotherView> view_;
 
     std::set<int64_t> brothers_;
     std::set<int64_t> fight_brothers_;

@@ -1,9 +1,5 @@
 #include "src/legacy/Copy/KzBattleCopyView.hpp"
 
-#include <cmath>
-
-#include "platform/engine/core/CompositeActions.hpp"
-#include "platform/engine/core/IntervalAction.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
@@ -25,29 +21,18 @@
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Player/KzDispacher.hpp"
-#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Shader/KzShaderMng.hpp"
+#include "src/legacy/Vip/KzVipController.hpp"
 
 namespace {
 
 const utility::Trace log_copy("[KzBattleCopyView]");
 constexpr double kNameSize = 20;
-constexpr int kOverButtons = 999;
 // The grid of a page: three columns, two rows, spaced across the pager.
 constexpr int kColumns = 3;
 constexpr double kCellWidth = 280, kCellHeight = 190;
-
-std::shared_ptr<KzDispacher> dispacher() {
-    return KzSession::get<KzDispacher>("KzDispacher");
-}
-
-std::string power_text(const std::shared_ptr<KzPlayerModel>& model) {
-    return std::to_string(model ? model->get_power() : 0) + "/" +
-           std::to_string(KzBattleCopyView::POWER_SHOWN_MAX);
-}
 
 std::shared_ptr<KzSprite> picture(const std::string& name) {
     auto s = std::make_shared<KzSprite>();
@@ -65,35 +50,16 @@ std::shared_ptr<KzBattleCopyView> KzBattleCopyView::create() {
     return view;
 }
 
-KzBattleCopyView::KzBattleCopyView() {
-    name_ = "KzBattleCopyView";
-    width_ = 950 * g_res;
-    height_ = 530 * g_res;
-    if (auto players = KzSession::get<KzPlayerMng>("KzPlayerMng"))
-        player_model_ = players->get_player_owner_model();
-    // Nothing under the chooser takes a touch while it is open.
-    register_touch_func([](double, double) { return true; });
-}
+KzBattleCopyView::KzBattleCopyView()
+    : KzCopyChooser("KzBattleCopyView", NORMAL_COPY_VIEW, 950 * g_res, 530 * g_res) {}
 
 void KzBattleCopyView::configUI_frame() {
     const double res = g_res;
     const LegacyPoint c = g_pos_center;
-    auto bg = KzUtil::create_bg1(width_, height_);
-    bg->set_position(c.x, c.y);
-    add_child(bg);
+    add_window_frame("copy_view_close");
     auto inner = KzUtil::create_bg2(width_ - 40 * res, height_ - 110 * res);
     inner->set_position(c.x, c.y - 30 * res);
     add_child(inner);
-    const auto alive = life_token();
-    close_button_ = std::make_shared<KzCloseButton>(
-        "plist", "frameui_close",
-        [this, alive] {
-            if (!alive.expired()) close();
-        },
-        TOUCH_LAYER_VIEW - 1);
-    close_button_->set_position(c.x + width_ / 2 - 20 * res, c.y + height_ / 2 - 20 * res);
-    if (close_button_->core_) close_button_->core_->setName("copy_view_close");
-    add_child(close_button_, 9999);
 }
 
 void KzBattleCopyView::set_attr_data() {
@@ -102,22 +68,19 @@ void KzBattleCopyView::set_attr_data() {
     const double y = c.y + height_ / 2 - 60 * res;
     const double x = c.x + 120 * res;
     add_label_ttf("体力: ", kNameSize * res, {x, y}, KzColor::TITLE, std::make_pair(1, 0.5));
-    power_ttf_ = add_label_ttf(power_text(player_model_), kNameSize * res, {x, y}, KzColor::VALUE,
-                               std::make_pair(0, 0.5));
+    power_ttf_ = add_label_ttf(power_text(player_model_ ? player_model_->get_power() : 0), kNameSize * res,
+                               {x, y}, KzColor::VALUE, std::make_pair(0, 0.5));
     if (power_ttf_->core_) power_ttf_->core_->setName("copy_power");
-    if (auto d = dispacher()) {
-        const auto alive = life_token();
-        power_dispach_ = d->registe_dispacher(KzAttrCode::POWER, [this, alive](int power) {
-            if (alive.expired()) return;
-            power_ttf_->set_string(std::to_string(power) + "/" + std::to_string(POWER_SHOWN_MAX));
-        });
-    }
+    follow_power();
     auto buy = std::make_shared<KzButton>(
         "plist", "frameui_square_btn",
-        [] { log_copy("open_buypower_view: the stamina purchase is not offered here"); },
+        [] {
+            if (auto vip = kz_vip_controller()) vip->open_buypower_view();
+        },
         TOUCH_LAYER_VIEW - 1);
     buy->add_sprite("frameui_add_sprite", {0, 0}, std::make_pair(0.5, 0.5));
     buy->set_position(x + 150 * res, y);
+    if (buy->core_) buy->core_->setName("copy_buy_power");
     add_child(buy);
     copy_view_type_ = NORMAL_COPY_VIEW;
 }
@@ -147,13 +110,6 @@ void KzBattleCopyView::set_mwcopy_title() {
     set_title("魔王副本");
 }
 
-std::vector<size_t> KzBattleCopyView::entries_of_page(size_t list_size, int page, size_t page_size) {
-    std::vector<size_t> out;
-    for (size_t i = static_cast<size_t>(page - 1) * page_size; i < list_size && out.size() < page_size; ++i)
-        out.push_back(i);
-    return out;
-}
-
 void KzBattleCopyView::set_stage_list(const KzStageList& stage_list) {
     stage_list_ = stage_list;
     add_enter();
@@ -170,46 +126,9 @@ void KzBattleCopyView::set_stage_list(const KzStageList& stage_list) {
 
 void KzBattleCopyView::add_enter() {
     const double res = g_res;
-    const LegacyPoint c = g_pos_center;
-    if (mask_layer_) mask_layer_->remove_from_parent();
-    enter_stage_button_.clear();
-    const double w = width_ - 120 * res, h = height_ - 130 * res;
-    mask_layer_ = std::make_shared<KzLayerMask>(w, h, makeColor4(0, 0, 0, 0), TOUCH_LAYER_VIEW);
-    mask_layer_->set_position(c.x - w / 2, c.y - h / 2 - 30 * res);
-    const int pages = static_cast<int>((stage_list_.size() + PAGE_SIZE - 1) / PAGE_SIZE);
-    mask_layer_->set_move_type(true, MOVE_ORIENT_PAGE, BENCH_MARK_LEFT, pages);
-    const auto alive = life_token();
-    mask_layer_->set_page_func(
-        [this, alive](int page) {
-            if (!alive.expired()) add_page(page);
-        },
-        {});
-    add_child(mask_layer_);
-
-    choosed_ = std::make_shared<KzSprite>();
-    choosed_->set_sprite_from_frame_name("copyscene_current");
-    choosed_->set_anchor_point(0.5, 0.5);
-    choosed_->set_position(-10000, -10000);
-    mask_layer_->add_layer_object(choosed_, kOverButtons);
-    if (pages > 0) mask_layer_->set_current_page(1);
-
-    auto left = std::make_shared<KzButton>(
-        "plist", "frameui_nextpage",
-        [this, alive] {
-            if (!alive.expired() && mask_layer_) mask_layer_->pre_page();
-        },
-        TOUCH_LAYER_VIEW - 1);
-    left->set_position(c.x - width_ / 2 + 35 * res, c.y - 30 * res);
-    add_child(left);
-    auto right = std::make_shared<KzButton>(
-        "plist", "frameui_nextpage",
-        [this, alive] {
-            if (!alive.expired() && mask_layer_) mask_layer_->next_page();
-        },
-        TOUCH_LAYER_VIEW - 1);
-    right->set_rotation(180);
-    right->set_position(c.x + width_ / 2 - 35 * res, c.y - 30 * res);
-    add_child(right);
+    auto frame = std::make_shared<KzSprite>();
+    frame->set_sprite_from_frame_name("copyscene_current");
+    add_pager(width_ - 120 * res, height_ - 130 * res, -30 * res, PAGE_SIZE, frame);
 }
 
 void KzBattleCopyView::add_page(int page) {
@@ -242,60 +161,33 @@ void KzBattleCopyView::add_page(int page) {
             row_stage ? std::optional<std::string>(row_stage->Name) : std::nullopt, kNameSize * res);
         button->set_anchor_point(0.5, 0.5);
         button->set_position(at.x, at.y - 45 * res);
+        // The name sits low on the button, above its lower edge; the middle is the lock text's.
+        if (button->label_) button->label_->set_position(button->width_ / 2, 25 * res);
         if (button->core_) button->core_->setName("stage_" + std::to_string(stage.stage_id_));
         mask_layer_->add_layer_object(button);
         mask_layer_->add_array_object(button);
         if (!stage.open_flag_) {
             for (auto& p : pictures) p->set_shader(KzShaderMng::get_gray_shader());
-            button->add_label_ttf("通关上一个副本后开启！", 16 * res, {0, 0}, KzColor::RED,
-                                  std::make_pair(0.5, 0.5));
+            // On the greyed preview, where it stays clear of the button and its name.
+            mask_layer_->add_layer_object(
+                pager_label("通关上一个副本后开启！", 16 * res, {at.x, at.y + 35 * res}, KzColor::RED));
         }
         enter_stage_button_[stage.stage_id_] = button;
     }
 }
 
-void KzBattleCopyView::move_choosed(const KzSpriteButton& button) {
-    choosed_->set_position(button.get_point_positionX(), button.get_point_positionY());
-    // The frame spans the button and lets it show through.
-    const auto frame = choosed_->get_content_size(), under = button.get_content_size();
-    if (frame && under && frame->width > 0 && frame->height > 0) {
-        choosed_->set_scaleX((under->width + 16 * g_res) / frame->width);
-        choosed_->set_scaleY((under->height + 16 * g_res) / frame->height);
-    }
-    choosed_->set_opacity(110);
-}
-
 void KzBattleCopyView::set_default_stage() {
     for (size_t i = 0; i < stage_list_.size(); ++i) {
         if (stage_list_[i].stage_id_ != *default_stage_id_) continue;
-        const int page = static_cast<int>(i / PAGE_SIZE) + 1;
-        mask_layer_->set_current_page(page);
-        const auto& button = enter_stage_button_.at(stage_list_[i].stage_id_);
-        move_choosed(*button);
         chosed_stage_ = stage_list_[i].stage_id_;
-        guidesprite_ = std::make_shared<KzSprite>();
-        guidesprite_->set_sprite_from_frame_name("frameui_guide_hand");
-        guidesprite_->set_anchor_point(0, 1);
-        guidesprite_->set_position(button->get_point_positionX(), button->get_point_positionY());
-        mask_layer_->add_layer_object(guidesprite_, kOverButtons);
-        guidesprite_->run_action(engine::RepeatForever::create(engine::Sequence::create(
-            {engine::ScaleTo::create(0.05, 0.95), engine::ScaleTo::create(0.125, 1.0)})));
+        point_at(i, PAGE_SIZE);
         return;
     }
 }
 
 void KzBattleCopyView::choose(const KzStageRecord& stage) {
-    if (!stage.open_flag_) {
-        if (auto layers = kz_layer_mng()) layers->show_message("此副本还未开启！");
-        return;
-    }
-    if (auto it = enter_stage_button_.find(stage.stage_id_); it != enter_stage_button_.end())
-        move_choosed(*it->second);
+    if (!take_choice(stage)) return;
     chosed_stage_ = stage.stage_id_;
-    if (guidesprite_) {
-        guidesprite_->remove_from_parent();
-        guidesprite_.reset();
-    }
     set_stage_tips(stage);
 }
 
@@ -305,15 +197,6 @@ void KzBattleCopyView::set_stage_tips(const KzStageRecord& stage) {
     if (row && (row->StageType == 0 || row->StageType == 1)) tips_->config_normal_copy(stage);
     // The elite kinds have their own variant with their attempt counts.
     if (auto layers = kz_layer_mng()) layers->add_tips(tips_);
-}
-
-void KzBattleCopyView::close() {
-    auto keep = self();  // the layer's close may drop the last reference to this window
-    KzLayerView::close();
-    if (power_dispach_) {
-        if (auto d = dispacher()) d->delete_dispacher(KzAttrCode::POWER, *power_dispach_);
-        power_dispach_.reset();
-    }
 }
 
 static KzModuleRegistrar registrar("legacy.Copy.KzBattleCopyView", [] {

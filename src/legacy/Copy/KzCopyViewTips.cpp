@@ -1,6 +1,7 @@
 #include "src/legacy/Copy/KzCopyViewTips.hpp"
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/BattleAssist/KzBattleAssistController.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
@@ -25,6 +26,7 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
+#include "src/legacy/Vip/KzVipController.hpp"
 
 namespace {
 
@@ -129,13 +131,20 @@ void KzCopyViewTips::config_normal_copy(const KzStageRecord& stage) {
         add_child(b, 5);
         return b;
     };
+    const uint32_t stage_id = stage.stage_id_;
+    // The companion picker for this stage (its invitations are counted against the limit).
     brother_btn_ = button(
-        "伙伴", [] { log_tips("open_brother: the partner window is not offered here"); },
+        "伙伴",
+        [stage_id] {
+            auto assist = kz_battle_assist_controller();
+            if (!assist) return;
+            assist->set_stage_id(static_cast<int>(stage_id));
+            assist->show_view();
+        },
         width_ / 2 - 200 * res);
     auto counts = KzSession::get<KzCountMng>("KzCountMng");
     if (counts && counts->get_count(COUNT_CTRL_BROTHER) >= BROTHER_LIMIT) brother_btn_->set_enable(false);
 
-    const uint32_t stage_id = stage.stage_id_;
     hook_btn_ = button(
         "扫荡",
         [stage_id] {
@@ -165,7 +174,9 @@ void KzCopyViewTips::enter() {
     if (power < ENTER_POWER) {
         KzAlert::create(
             "体力不足，请购买体力！", ALERT_OKCANCEL,
-            [] { log_tips("open_buypower_view: the stamina purchase is not offered here"); }, {},
+            [] {
+                if (auto vip = kz_vip_controller()) vip->open_buypower_view();
+            }, {},
             std::string("购买"), std::string("取消"));
         return;
     }

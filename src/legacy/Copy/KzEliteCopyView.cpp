@@ -1,15 +1,13 @@
 #include "src/legacy/Copy/KzEliteCopyView.hpp"
 
-#include <cmath>
+#include <algorithm>
 
-#include "platform/engine/core/CompositeActions.hpp"
-#include "platform/engine/core/IntervalAction.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzColor.hpp"
-#include "src/legacy/Copy/KzBattleCopyView.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
+#include "src/legacy/Count/KzLimitedStage.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Data/prop_scene_overview.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
@@ -29,8 +27,6 @@
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Player/KzDispacher.hpp"
-#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzSelectPlayer.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
@@ -38,19 +34,15 @@
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Shader/KzShaderMng.hpp"
 #include "src/legacy/Vip/KzBuyCopyView.hpp"
+#include "src/legacy/Vip/KzVipController.hpp"
 
 namespace {
 
 const utility::Trace log_elite("[KzEliteCopyView]");
 constexpr double kTextSize = 20;
-constexpr int kOverButtons = 999;
 constexpr double kCellWidth = 200;
 // A stage button's picture is fitted into this box.
 constexpr double kButtonWidth = 170, kButtonHeight = 210;
-
-std::shared_ptr<KzDispacher> dispacher() {
-    return KzSession::get<KzDispacher>("KzDispacher");
-}
 
 std::shared_ptr<KzCountMng> count_mng() {
     return KzSession::get<KzCountMng>("KzCountMng");
@@ -62,34 +54,13 @@ void fit(KzNode& node, double w, double h) {
     node.set_scale(std::min(w / size->width, h / size->height));
 }
 
-// A label for the pager's content layer.
-std::shared_ptr<KzLabelTTF> label(const std::string& text, double size, const LegacyPoint& at, int color) {
-    auto l = std::make_shared<KzLabelTTF>(text, "Arial", size);
-    l->set_point_position(at);
-    l->set_color(KzColor::create(color));
-    return l;
-}
-
 }  // namespace
 
 KzEliteCopyView::Counts KzEliteCopyView::counts_of(int64_t stage_type, int vip) {
     Counts c;
-    switch (stage_type) {
-        case STAGE_TYPE_ELITE:
-            c = {0, COUNT_CTRL_ELITE_LEFT, COUNT_CTRL_ELITE_BUY, 10, 10};
-            break;
-        case STAGE_TYPE_MOW:
-            c = {0, COUNT_CTRL_MOW_LEFT, COUNT_CTRL_MOW_BUY, 50, 20};
-            break;
-        case STAGE_TYPE_QISHIER:
-            c = {0, COUNT_CTRL_QISHIER_LEFT, COUNT_CTRL_QISHIER_BUY, 20, 20};
-            break;
-        case STAGE_TYPE_TANGSHENG:
-            c = {0, COUNT_CTRL_TANGSHENG_LEFT, COUNT_CTRL_TANGSHENG_BUY, 20, 20};
-            break;
-        default:
-            return c;
-    }
+    const KzLimitedStage* kind = limited_stage(stage_type);
+    if (!kind) return c;
+    c = {0, kind->left_counter, kind->buy_counter, kind->price_base, kind->price_step};
     c.max = vip_buy_cap(propVip(), vip, stage_type).value_or(0);
     return c;
 }
@@ -120,23 +91,14 @@ std::shared_ptr<KzEliteCopyView> KzEliteCopyView::create(int view_type) {
     return view;
 }
 
-KzEliteCopyView::KzEliteCopyView(int view_type) : copy_view_type_(view_type) {
-    name_ = "KzEliteCopyView";
-    width_ = 940 * g_res;
-    height_ = 560 * g_res;
-    if (auto players = KzSession::get<KzPlayerMng>("KzPlayerMng"))
-        player_model_ = players->get_player_owner_model();
-    // The window is modal.
-    register_touch_func([](double, double) { return true; });
-}
+KzEliteCopyView::KzEliteCopyView(int view_type)
+    : KzCopyChooser("KzEliteCopyView", view_type, 940 * g_res, 560 * g_res) {}
 
 void KzEliteCopyView::configUI_frame() {
     const double res = g_res;
     const LegacyPoint c = g_pos_center;
     const auto alive = life_token();
-    auto bg = KzUtil::create_bg1(width_, height_);
-    bg->set_position(c.x, c.y);
-    add_child(bg);
+    add_window_frame("elite_close");
     auto inner = KzUtil::create_bg2(width_ - 40 * res, height_ - 100 * res);
     inner->set_position(c.x, c.y - 30 * res);
     add_child(inner);
@@ -185,16 +147,6 @@ void KzEliteCopyView::configUI_frame() {
         x += 160 * res;
     }
 
-    close_button_ = std::make_shared<KzCloseButton>(
-        "plist", "frameui_close",
-        [this, alive] {
-            if (!alive.expired()) close();
-        },
-        TOUCH_LAYER_VIEW - 1);
-    close_button_->set_position(c.x + width_ / 2 - 20 * res, c.y + height_ / 2 - 20 * res);
-    if (close_button_->core_) close_button_->core_->setName("elite_close");
-    add_child(close_button_, 9999);
-
     const double by = c.y - 200 * res;
     teambtn_ = std::make_shared<KzButton>(
         "plist", "frameui_normalbutton", [] { KzUIConfig::call("open_brother"); }, TOUCH_LAYER_TIPS,
@@ -220,14 +172,15 @@ void KzEliteCopyView::set_attr_data() {
     const double res = g_res;
     const LegacyPoint c = g_pos_center;
     const double x = c.x - width_ / 2 + 60 * res, y = c.y + height_ / 2 - 60 * res;
-    const auto text = [](int power) { return std::to_string(power) + "/" + std::to_string(POWER_SHOWN_MAX); };
     auto icon = add_sprite("frameui_power", {x, y}, std::make_pair(0.5, 0.5));
     fit(*icon, 36 * res, 36 * res);
-    power_ttf_ = add_label_ttf(text(player_model_ ? player_model_->get_power() : 0), kTextSize * res,
+    power_ttf_ = add_label_ttf(power_text(player_model_ ? player_model_->get_power() : 0), kTextSize * res,
                                {x + 28 * res, y}, KzColor::VALUE, std::make_pair(0, 0.5));
     if (power_ttf_->core_) power_ttf_->core_->setName("elite_power");
     auto plus = std::make_shared<KzButton>(
-        "plist", "frameui_square_btn", [] { KzUIConfig::call("open_vip_view"); }, TOUCH_LAYER_VIEW - 1);
+        "plist", "frameui_square_btn", [] {
+            if (auto vip = kz_vip_controller()) vip->open_buypower_view();
+        }, TOUCH_LAYER_VIEW - 1);
     {
         const auto size = plus->get_content_size().value_or(LegacySize{});
         fit(*plus->add_sprite("frameui_add_sprite", {size.width / 2, size.height / 2},
@@ -236,12 +189,7 @@ void KzEliteCopyView::set_attr_data() {
     }
     plus->set_position(x + 150 * res, y);
     add_child(plus);
-    if (auto d = dispacher()) {
-        const auto alive = life_token();
-        power_dispach_ = d->registe_dispacher(KzAttrCode::POWER, [this, alive, text](int power) {
-            if (!alive.expired()) power_ttf_->set_string(text(power));
-        });
-    }
+    follow_power();
 }
 
 void KzEliteCopyView::set_stage_list(const KzStageList& stage_list) {
@@ -264,43 +212,8 @@ void KzEliteCopyView::set_stage_list(const KzStageList& stage_list) {
 }
 
 void KzEliteCopyView::add_enter() {
-    const double res = g_res;
-    const LegacyPoint c = g_pos_center;
-    if (mask_layer_) mask_layer_->remove_from_parent();
-    enter_stage_button_.clear();
-    const double w = width_ - 120 * res, h = 280 * res;
-    mask_layer_ = std::make_shared<KzLayerMask>(w, h, makeColor4(0, 0, 0, 0), TOUCH_LAYER_VIEW);
-    mask_layer_->set_position(c.x - w / 2, c.y - h / 2 + 20 * res);
-    const int pages = static_cast<int>((stage_list_.size() + PAGE_SIZE - 1) / PAGE_SIZE);
-    mask_layer_->set_move_type(true, MOVE_ORIENT_PAGE, BENCH_MARK_LEFT, pages);
-    const auto alive = life_token();
-    mask_layer_->set_page_func(
-        [this, alive](int page) {
-            if (!alive.expired()) add_page(page);
-        },
-        {});
-    add_child(mask_layer_);
-    choosed_ = kz_looping_frames("topeffect_jymw_selec_", 0, 2, 0.15);
-    choosed_->set_anchor_point(0.5, 0.5);
-    choosed_->set_position(-10000, -10000);
-    mask_layer_->add_layer_object(choosed_, kOverButtons);
-    if (pages > 0) mask_layer_->set_current_page(1);
-
-    for (int side : {-1, 1}) {
-        auto arrow = std::make_shared<KzButton>(
-            "plist", "frameui_nextpage",
-            [this, alive, side] {
-                if (alive.expired() || !mask_layer_) return;
-                if (side < 0)
-                    mask_layer_->pre_page();
-                else
-                    mask_layer_->next_page();
-            },
-            TOUCH_LAYER_VIEW - 1);
-        if (side > 0) arrow->set_rotation(180);
-        arrow->set_position(c.x + side * (width_ / 2 - 35 * res), c.y + 20 * res);
-        add_child(arrow);
-    }
+    add_pager(width_ - 120 * g_res, 280 * g_res, 20 * g_res, PAGE_SIZE,
+              kz_looping_frames("topeffect_jymw_selec_", 0, 2, 0.15));
 }
 
 void KzEliteCopyView::add_page(int page) {
@@ -312,7 +225,7 @@ void KzEliteCopyView::add_page(int page) {
                        : copy_view_type_ == MW_COPY_VIEW || copy_view_type_ == BF_COPY_VIEW
                            ? "frameui_copy_mwlogo"
                            : nullptr;
-    const auto entries = KzBattleCopyView::entries_of_page(stage_list_.size(), page, PAGE_SIZE);
+    const auto entries = entries_of_page(stage_list_.size(), page, PAGE_SIZE);
     for (size_t k = 0; k < entries.size(); ++k) {
         const KzStageRecord stage = stage_list_[entries[k]];
         const LegacyPoint at{page_left + w / 2 + (static_cast<double>(k) - 1.5) * kCellWidth * res,
@@ -340,7 +253,7 @@ void KzEliteCopyView::add_page(int page) {
             portrait->set_position(at.x, at.y);
             mask_layer_->add_layer_object(portrait);
         }
-        mask_layer_->add_layer_object(label(row ? row->Name : "", kTextSize * res,
+        mask_layer_->add_layer_object(pager_label(row ? row->Name : "", kTextSize * res,
                                             {at.x, at.y + (kButtonHeight / 2 - 20) * res}, KzColor::TITLE));
         if (logo) {
             auto mark = std::make_shared<KzSprite>();
@@ -352,21 +265,10 @@ void KzEliteCopyView::add_page(int page) {
         }
         if (!stage.open_flag_) {
             button->set_shader(KzShaderMng::get_gray_shader());
-            mask_layer_->add_layer_object(label("通关上个副本后开启!", 16 * res, at, KzColor::RED));
+            mask_layer_->add_layer_object(pager_label("通关上个副本后开启!", 16 * res, at, KzColor::RED));
         }
         enter_stage_button_[stage.stage_id_] = button;
     }
-}
-
-void KzEliteCopyView::move_choosed(const KzSpriteButton& button) {
-    choosed_->set_position(button.get_point_positionX(), button.get_point_positionY());
-    // The frame spans the button and lets it show through.
-    const auto frame = choosed_->get_content_size(), under = button.get_content_size();
-    if (frame && under && frame->width > 0 && frame->height > 0) {
-        choosed_->set_scaleX((under->width * button.get_scale() + 16 * g_res) / frame->width);
-        choosed_->set_scaleY((under->height * button.get_scale() + 16 * g_res) / frame->height);
-    }
-    choosed_->set_opacity(110);
 }
 
 void KzEliteCopyView::set_default_stage() {
@@ -382,33 +284,15 @@ void KzEliteCopyView::set_default_stage() {
         chosed_stage_ = stage_list_[i];
         prop_stage_ = propStage().get(id);
         update_reward_data();
-        mask_layer_->set_current_page(static_cast<int>(i / PAGE_SIZE) + 1);
-        const auto& button = enter_stage_button_.at(stage_list_[i].stage_id_);
-        move_choosed(*button);
-        guidesprite_ = std::make_shared<KzSprite>();
-        guidesprite_->set_sprite_from_frame_name("frameui_guide_hand");
-        guidesprite_->set_anchor_point(0, 1);
-        guidesprite_->set_position(button->get_point_positionX(), button->get_point_positionY());
-        mask_layer_->add_layer_object(guidesprite_, kOverButtons);
-        guidesprite_->run_action(engine::RepeatForever::create(engine::Sequence::create(
-            {engine::ScaleTo::create(0.05, 0.95), engine::ScaleTo::create(0.125, 1.0)})));
+        point_at(i, PAGE_SIZE);
         return;
     }
 }
 
 void KzEliteCopyView::choose(const KzStageRecord& stage) {
-    if (!stage.open_flag_) {
-        if (auto layers = kz_layer_mng()) layers->show_message("此副本还未开启！");
-        return;
-    }
-    if (auto it = enter_stage_button_.find(stage.stage_id_); it != enter_stage_button_.end())
-        move_choosed(*it->second);
+    if (!take_choice(stage)) return;
     chosed_stage_ = stage;
     prop_stage_ = propStage().get(stage.stage_id_);
-    if (guidesprite_) {
-        guidesprite_->remove_from_parent();
-        guidesprite_.reset();
-    }
     update_reward_data();
 }
 
@@ -450,7 +334,9 @@ void KzEliteCopyView::enter() {
         return;
     }
     KzAlert::create(
-        "体力不足，请购买体力！", ALERT_OKCANCEL, [] { KzUIConfig::call("open_vip_view"); }, {},
+        "体力不足，请购买体力！", ALERT_OKCANCEL, [] {
+            if (auto vip = kz_vip_controller()) vip->open_buypower_view();
+        }, {},
         std::string("购买"), std::string("取消"));
 }
 
@@ -469,12 +355,8 @@ void KzEliteCopyView::buy() {
 }
 
 void KzEliteCopyView::close() {
-    auto keep = self();  // the layer's close may drop the last reference to this window
-    KzLayerView::close();
-    if (power_dispach_) {
-        if (auto d = dispacher()) d->delete_dispacher(KzAttrCode::POWER, *power_dispach_);
-        power_dispach_.reset();
-    }
+    auto keep = self();  // the base's close may drop the last reference to this window
+    KzCopyChooser::close();
     if (count_dipatcher_) {
         if (auto counts = count_mng())
             counts->unregister_dispacher(counter_of(copy_view_type_), *count_dipatcher_);

@@ -5,28 +5,17 @@
 // challenges left today, the attempts bought today with the buy button, and the partner and
 // enter buttons. Entry is refused below the stage's level.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 
-#include "src/legacy/Layer/KzLayerView.hpp"
-#include "src/legacy/Scene/KzStageList.hpp"
+#include "src/legacy/Copy/KzCopyChooser.hpp"
 
 class KzButton;
-class KzLabelTTF;
-class KzLayerMask;
-class KzPlayerModel;
-class KzSpriteButton;
 struct KzPropStageRow;
 
-inline constexpr int BF_COPY_VIEW = 12;
-inline constexpr int TANGSHENG_COPY_VIEW = 13;
-inline constexpr int QISHIER_COPY_VIEW = 14;
-
-class KzEliteCopyView : public KzLayerView, public KzStageChooser {
+class KzEliteCopyView : public KzCopyChooser {
 public:
     static constexpr int PAGE_SIZE = 4;
-    static constexpr int POWER_SHOWN_MAX = 200;
     static constexpr int ENTER_POWER = 5;
 
     // The attempt counts of a stage kind at a VIP level: the most that can be bought today, the
@@ -45,7 +34,7 @@ public:
     static std::shared_ptr<KzEliteCopyView> create(int view_type = 2);
 
     void set_stage_list(const KzStageList& stage_list) override;
-    void show() override { KzLayerView::show(); }
+    // Drops the power and the counter listeners.
     void close() override;
 
     void set_normalcopy_title(int) { copy_view_type_ = 1; }
@@ -60,27 +49,18 @@ public:
     void enter();
     void buy();
 
-    int copy_view_type_ = 2;
-    std::shared_ptr<KzPlayerModel> player_model_;
-    KzStageList stage_list_;
-    std::shared_ptr<KzLayerMask> mask_layer_;
-    std::map<uint32_t, std::shared_ptr<KzSpriteButton>> enter_stage_button_;
-    std::shared_ptr<KzSprite> choosed_, guidesprite_;
-    std::optional<int64_t> default_stage_id_;
     std::optional<KzStageRecord> chosed_stage_;
     const KzPropStageRow* prop_stage_ = nullptr;
-    std::shared_ptr<KzLabelTTF> tiaozhan_num_, goumai_num_, drop_gold_ttf_, drop_exp_ttf_, drop_xiuwei_ttf_,
-        power_ttf_, empty_ttf_;
+    std::shared_ptr<KzLabelTTF> tiaozhan_num_, goumai_num_, drop_gold_ttf_, drop_exp_ttf_, drop_xiuwei_ttf_;
     std::shared_ptr<KzButton> teambtn_, enterbtn_, buybtn_;
     std::optional<int64_t> buy_num_, max_buy_num_;
-    std::optional<int> power_dispach_, count_dipatcher_;
+    std::optional<int> count_dipatcher_;
 
 private:
     explicit KzEliteCopyView(int view_type);
     void configUI_frame();
     void set_attr_data();
     void add_enter();
-    void add_page(int page);
+    void add_page(int page) override;
     void set_default_stage();
-    void move_choosed(const KzSpriteButton& button);
 };

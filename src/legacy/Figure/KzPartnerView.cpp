@@ -18,6 +18,7 @@
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Vip/KzVipController.hpp"
 
 namespace {
 // The half's panel, in design units.
@@ -64,7 +65,10 @@ LegacyPoint KzPartnerView::equip_position(int slot) {
 }
 
 KzPartnerView::KzPartnerView() : KzPartnerView(growth::main_partner(), 0, false) {
-    if (auto owner = growth::owner_model()) vip_level_ = owner->get_vip().value_or(0);
+    if (auto vip = kz_vip_controller())
+        vip_level_ = vip->get_vip_level();
+    else if (auto owner = growth::owner_model())
+        vip_level_ = owner->get_vip().value_or(0);
     config_page();
 }
 
@@ -147,10 +151,14 @@ void KzPartnerView::set_partner_equip(int partner_id) {
     vip->set_sprite_from_frame_name("frameui_vipbg");
     vip->set_scale(0.6);
     vip->set_position(c.x - 90 * g_res, top - 28 * g_res);
-    auto vip_text = std::make_shared<KzLabelTTF>("VIP" + std::to_string(vip_level_), "Arial", 16.0);
-    vip_text->set_position(c.x - 90 * g_res, top - 28 * g_res);
+    // The digits sit on the badge's right half, beside its VIP mark.
+    auto vip_digits = KzVipController::config_vip_level(vip_level_);
+    vip_digits->set_anchor_point(0, 0.5);
+    const LegacySize badge = vip->get_content_size().value_or(LegacySize{});
+    vip_digits->set_position(badge.width * 0.55, badge.height / 2);
+    vip_digits->set_scale(1 / 0.6);
+    vip->add_child(vip_digits);
     add_child(vip);
-    add_child(vip_text);
     vip_badge_ = vip;
     if (job_name_) job_name_->remove_from_parent();
     job_name_.reset();

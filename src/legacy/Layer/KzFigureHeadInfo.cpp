@@ -1,5 +1,6 @@
 #include "src/legacy/Layer/KzFigureHeadInfo.hpp"
 
+#include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_action_overview.hpp"
@@ -13,9 +14,10 @@
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/NewGuide/KzFrameLoop.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Layer/KzUIConfig.hpp"
+#include "src/legacy/Vip/KzVipController.hpp"
 
 namespace {
 
@@ -125,6 +127,14 @@ void KzFigureHeadInfo::build() {
     viplogo_ = frame_sprite("vip_level_logo");
     viplogo_->set_position(g_pos_leftTop.x + 115, g_pos_leftTop.y - 40);
     add_child(viplogo_, 1);
+    // A tap on the VIP mark opens the VIP window: a button of the same picture over the logo.
+    vip_button_ = std::make_shared<KzButton>("plist", "vip_level_logo", [] { KzUIConfig::call("open_vip_view"); },
+                                             TOUCH_LAYER_UI);
+    vip_button_->set_method("set_selected", [](KzEventDispatcher*, const KzArgs&) {});
+    vip_button_->set_method("set_unselected", [](KzEventDispatcher*, const KzArgs&) {});
+    vip_button_->set_position(viplogo_->get_point_positionX(), viplogo_->get_point_positionY());
+    if (vip_button_->core_) vip_button_->core_->setName("hud_vip");
+    add_child(vip_button_, 0);
     set_vip(own ? own->vip_.value_or(0) : 0);
     if (dispacher)
         dispacher->registe_dispacher(KzAttrCode::VIP, [weak](int value) {
@@ -137,15 +147,7 @@ void KzFigureHeadInfo::set_level(int level) {
 }
 
 std::shared_ptr<KzSprite> KzFigureHeadInfo::config_vip_level(int vip) {
-    static const auto digits = KzFrameLoop::numbered("vip_level_", 0, 9, 1);
-    if (vip < 10) return frame_sprite(digits[std::max(vip, 0)]);
-    auto tens = frame_sprite(digits[vip / 10 % 10]);
-    auto units = frame_sprite(digits[vip % 10]);
-    const LegacySize size = size_of(*tens);
-    units->set_anchor_point(0, 0.5);
-    units->set_position(size.width, size.height / 2);
-    tens->add_child(units);
-    return tens;
+    return KzVipController::config_vip_level(vip);
 }
 
 void KzFigureHeadInfo::set_vip(int vip) {

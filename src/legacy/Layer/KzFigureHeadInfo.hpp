@@ -1,7 +1,7 @@
 #pragma once
 // The player header in the top-left corner of the town HUD: the own portrait (a tap slides
 // the HUD's bottom bar away and back), the main partner's combat power, the own level and VIP
-// level. It follows its numbers through attribute-change callbacks.
+// level (a tap on the VIP mark opens the VIP window). It follows its numbers through attribute-change callbacks.
 #include <memory>
 
 #include "src/legacy/Layer/KzLayer.hpp"
@@ -27,6 +27,8 @@ public:
     std::shared_ptr<KzLabelTTF> gs_num_;
     std::shared_ptr<KzLabelTTF> level_num_;
     std::shared_ptr<KzSprite> viplogo_;
+    // Over the VIP mark and its digits: opens the VIP window.
+    std::shared_ptr<KzButton> vip_button_;
     std::shared_ptr<KzSprite> vip_level_1_;
 
 private:

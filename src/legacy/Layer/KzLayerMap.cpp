@@ -1,5 +1,7 @@
 #include "src/legacy/Layer/KzLayerMap.hpp"
 
+#include "src/legacy/Friend/KzNearbyFriendController.hpp"
+
 #include <cmath>
 #include <limits>
 
@@ -42,6 +44,9 @@ public:
     std::shared_ptr<KzMapFigure> make_npc_figure(const std::shared_ptr<KzNpcModel>& model) override {
         // Every NPC figure is made with object id 1; its record carries the real one.
         return KzNpc::create(1, model);
+    }
+    void add_nearby_player(const std::shared_ptr<KzPlayerModel>& model) override {
+        if (auto nearby = kz_nearby_friend_controller()) nearby->add_other_player_model(model);
     }
 };
 

@@ -24,9 +24,9 @@ std::shared_ptr<KzLayerMng> kz_layer_mng() {
     return KzSession::get<KzLayerMng>(KzLayerMng::MEMBER);
 }
 
-void KzLayerMng::record(KzNode& scene, int layer_id, const std::shared_ptr<KzNode>& layer) {
+void KzLayerMng::record(KzNode& scene, int layer_id, const std::shared_ptr<KzNode>& layer, int z_base) {
     if (!layer) return;
-    scene.add_child(layer, layer_id);
+    scene.add_child(layer, z_base + layer_id);
     layer_array_[layer_id] = layer;
 }
 
@@ -78,10 +78,11 @@ void KzLayerMng::add_layers_to_newbattle() {
         return;
     }
     forget();
+    // Above the battle's stage, so that tips, alerts and the wait overlay show over the fight.
     layer_tips_ = std::make_shared<KzLayerTips>();
-    record(*scene, SHOW_LAYER_TIPS, layer_tips_);
+    record(*scene, SHOW_LAYER_TIPS, layer_tips_, BATTLE_LAYER_Z);
     layer_top_ = std::make_shared<KzLayerTop>();
-    record(*scene, SHOW_LAYER_TOP, layer_top_);
+    record(*scene, SHOW_LAYER_TOP, layer_top_, BATTLE_LAYER_Z);
 }
 
 void KzLayerMng::add_layers_to_login() {

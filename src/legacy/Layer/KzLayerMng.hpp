@@ -16,6 +16,10 @@ class KzNode;
 class KzLayerTips;
 class KzLayerTop;
 
+// The battle scene's stage stands at z 400 (KzBattleField::STAGE_Z_ORDER); a battle's layers
+// stand above it.
+inline constexpr int BATTLE_LAYER_Z = 400;
+
 class KzLayerMng {
 public:
     static constexpr const char* MEMBER = "KzLayerMng";
@@ -58,7 +62,8 @@ public:
 
 private:
     // Adds the layer to the scene at the id's z-order and records it.
-    void record(KzNode& scene, int layer_id, const std::shared_ptr<KzNode>& layer);
+    // The layer on the scene at z z_base + layer_id, kept under its id.
+    void record(KzNode& scene, int layer_id, const std::shared_ptr<KzNode>& layer, int z_base = 0);
     void forget();
     void drop_layers();
 };

@@ -1,6 +1,7 @@
 #include "src/legacy/Layer/KzLayerView.hpp"
 
 #include "platform/engine/core/IntervalAction.hpp"
+#include "platform/engine/core/Node.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
@@ -9,7 +10,9 @@
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
+#include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
@@ -135,6 +138,24 @@ void KzLayerView::configUI_frame(std::optional<double> width, std::optional<doub
         TOUCH_LAYER_VIEW - 1);
     // The 4 is not scaled by the resolution factor.
     frame(width, height, std::move(button), width_ / 2 - 4, height_ / 2 - 90 * res);
+}
+
+void KzLayerView::add_window_frame(const std::string& close_name) {
+    const double res = g_res;
+    const LegacyPoint c = g_pos_center;
+    auto bg = KzUtil::create_bg1(width_, height_);
+    bg->set_position(c.x, c.y);
+    add_child(bg);
+    const auto alive = life_token();
+    close_button_ = std::make_shared<KzCloseButton>(
+        "plist", "frameui_close",
+        [this, alive] {
+            if (!alive.expired()) close();
+        },
+        TOUCH_LAYER_VIEW - 1);
+    close_button_->set_position(c.x + width_ / 2 - 20 * res, c.y + height_ / 2 - 20 * res);
+    if (close_button_->core_) close_button_->core_->setName(close_name);
+    add_child(close_button_, kCloseButtonZ);
 }
 
 LegacyPoint KzLayerView::get_center() const {

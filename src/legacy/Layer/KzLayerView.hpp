@@ -39,6 +39,9 @@ public:
     void configUI(std::optional<double> width = std::nullopt, std::optional<double> height = std::nullopt);
     void configUI_frame(std::optional<double> width = std::nullopt,
                         std::optional<double> height = std::nullopt);
+    // The frame of the framed windows: the background picture of the window's size on the
+    // screen's centre, and the close button in its top right corner under the node name.
+    void add_window_frame(const std::string& close_name);
 
     void register_touch_func(BeganFunc began, TouchFunc moved = {}, TouchFunc ended = {});
     void set_close_callback(std::function<void()> callback) { close_callback_ = std::move(callback); }

@@ -5,15 +5,24 @@
 #include "src/legacy/Activity/KzActivityController.hpp"
 #include "src/legacy/Assist/KzAssistView.hpp"
 #include "src/legacy/Audio/KzAudioMng.hpp"
+#include "src/legacy/Brother/KzBrotherController.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/DayReward/KzDayRewardConfig.hpp"
+#include "src/legacy/DayReward/KzDayRewardController.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
+#include "src/legacy/Friend/KzFriendController.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Guild/KzGuildController.hpp"
+#include "src/legacy/Interaction/KzInteractionController.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Mail/KzMailController.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Rank/KzRankController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
+#include "src/legacy/Destiny/KzDestinyController.hpp"
 #include "src/legacy/Skill/KzSkillController.hpp"
 #include "src/legacy/Stove/KzStoveController.hpp"
 #include "src/legacy/SysSetting/KzSettingView.hpp"
@@ -37,7 +46,10 @@ std::vector<KzUIConfig::Entry> make_entries() {
          [] {
              if (auto figure = kz_figure_controller()) figure->open_figure();
          }},
-        {"open_brother", "KzBrotherController", "open_brother", owner_only("open_brother")},
+        {"open_brother", "KzBrotherController", "open_brother",
+         [] {
+             if (auto brothers = kz_brother_controller()) brothers->open_brother();
+         }},
         {"open_quest", "KzQuestController", "open_quest_view",
          [] {
              if (auto quests = kz_quest_controller()) quests->open_quest_view();
@@ -50,13 +62,31 @@ std::vector<KzUIConfig::Entry> make_entries() {
          [] {
              if (auto skills = kz_skill_controller()) skills->open_view();
          }},
-        {"open_destiny", "KzDestinyController", "open_destiny", owner_only("open_destiny")},
-        {"open_rank", "KzRankController", "open_view", owner_only("open_rank")},
-        {"open_guild", "KzGuildController", "syn_open_guild", owner_only("open_guild")},
+        {"open_destiny", "KzDestinyController", "open_destiny",
+         [] {
+             if (auto destiny = kz_destiny_controller()) destiny->open_destiny();
+         }},
+        {"open_rank", "KzRankController", "open_view",
+         [] {
+             if (auto ranks = kz_rank_controller())
+                 ranks->open_view();
+             else
+                 KzUIConfig::owner_only("open_rank")();
+         }},
+        {"open_guild", "KzGuildController", "syn_open_guild",
+         [] {
+             if (auto guild = kz_guild_controller())
+                 guild->syn_open_guild();
+             else
+                 KzUIConfig::owner_only("open_guild")();
+         }},
         // top bar
         {"open_worldmap", "KzWorldMapController", "syn_open_worldmap", [] { open_worldmap(); }},
         {"open_pkview", "KzPvpController", "open_pk_view", owner_only("open_pkview")},
-        {"do_day_reward", "KzDayRewardController", "syn_open_dayreward_view", owner_only("do_day_reward")},
+        {"do_day_reward", "KzDayRewardController", "syn_open_dayreward_view",
+         [] {
+             if (auto rewards = kz_dayreward_controller()) rewards->syn_open_dayreward_view();
+         }},
         {"open_normal_activity", "KzActivityController", "syn_open_normalactivity_view",
          [] {
              if (auto activities = kz_activity_controller()) activities->syn_open_normalactivity_view();
@@ -72,14 +102,26 @@ std::vector<KzUIConfig::Entry> make_entries() {
          }},
         {"open_assetview", "KzAssistView", "show", [] { open_assetview(); }},
         {"open_interaction_view", "KzInteractionController", "open_view",
-         owner_only("open_interaction_view")},
+         [] {
+             if (auto social = kz_interaction_controller()) social->open_view();
+         }},
         // no button
         {"open_daily_quest", "KzDailyQuestController", "open_daily_view", owner_only("open_daily_quest")},
         {"open_setting", "KzSettingView", "show", [] { open_setting(); }},
         // the heart-demon trial's page of the daily rewards (the experience dialog)
-        {"open_xinmo", "KzDayRewardController", "syn_open_dayreward_view", owner_only("open_xinmo")},
-        {"open_mail", "KzMailController", "open_mail", owner_only("open_mail")},
-        {"open_friend", "KzFriendController", "open_friend", owner_only("open_friend")},
+        {"open_xinmo", "KzDayRewardController", "syn_open_dayreward_view",
+         [] {
+             if (auto rewards = kz_dayreward_controller())
+                 rewards->syn_open_dayreward_view(kz_dayreward_entry_index("xinmo_button_"));
+         }},
+        {"open_mail", "KzMailController", "open_mail",
+         [] {
+             if (auto mail = kz_mail_controller()) mail->open_mail();
+         }},
+        {"open_friend", "KzFriendController", "open_friend",
+         [] {
+             if (auto friends = kz_friend_controller()) friends->open_friend();
+         }},
         {"open_vip_view", "KzVipController", "open_vip_view", owner_only("open_vip_view")},
         {"do_main_quest", "KzQuestController", "do_main_quest",
          [] {

@@ -63,6 +63,8 @@ public:
     FigurePtr get_player_by_pid(int player_id) const;
     ModelPtr get_player_model_by_objid(int objid) const;
     const std::map<int, FigurePtr>& get_player_list() const { return other_player_list_by_pid_; }
+    // The records of the other players in view, by player id.
+    const std::map<int, ModelPtr>& get_other_player_models() const { return other_player_model_list_by_id_; }
     // Forgets the record and the figure of that player; the caller destroys and detaches the
     // figure. Nothing for an unknown object id.
     void remove_player_by_objid(int objid);

@@ -49,9 +49,7 @@ void KzPracticeView::build() {
     const LegacyPoint c = g_pos_center;
     const double left = c.x - width_ / 2, bottom = c.y - height_ / 2;
     const auto at = [&](double x, double y) { return LegacyPoint{left + x * res, bottom + y * res}; };
-    auto bg = KzUtil::create_bg1(width_, height_);
-    bg->set_position(c.x, c.y);
-    add_child(bg);
+    add_window_frame("practice_close");
     add_label_ttf("修炼", 24 * res, at(WIDTH / 2, HEIGHT - 30), KzColor::TITLE, std::make_pair(0.5, 0.5));
 
     // The practice ball: the full picture as a bar over the empty one, filling from the bottom.
@@ -101,15 +99,6 @@ void KzPracticeView::build() {
     add_child(getexp_button_);
 
     const auto alive = life_token();
-    close_button_ = std::make_shared<KzCloseButton>(
-        "plist", "frameui_close",
-        [this, alive] {
-            if (!alive.expired()) close();
-        },
-        TOUCH_LAYER_VIEW - 1);
-    close_button_->set_position(c.x + width_ / 2 - 20 * res, c.y + height_ / 2 - 20 * res);
-    if (close_button_->core_) close_button_->core_->setName("practice_close");
-    add_child(close_button_, 9999);
 
     // A new level changes the rate: the window closes.
     if (auto d = dispacher())

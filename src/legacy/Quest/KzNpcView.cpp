@@ -16,6 +16,7 @@
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 
@@ -260,6 +261,9 @@ void KzNpcView::action() {
 }
 
 void KzNpcView::show() {
+    auto guide = kz_new_guide();
+    // A feature pop-up or a guide layer keeps the screen: no dialogue over it.
+    if (guide && guide->is_force_guide()) return;
     auto& services = KzUiServices::instance();
     auto scene = services.current_scene ? services.current_scene() : nullptr;
     if (!scene) return;
@@ -267,6 +271,11 @@ void KzNpcView::show() {
     if (services.lock_ui) {
         services.lock_ui();
         locked_ = true;
+    }
+    // While the dialogue is open no guide layer stands over it (one shown goes).
+    if (guide) {
+        guide->lock_force_guide();
+        force_locked_ = true;
     }
 }
 
@@ -277,6 +286,9 @@ void KzNpcView::close() {
     auto& services = KzUiServices::instance();
     if (locked_ && services.unlock_ui) services.unlock_ui();
     locked_ = false;
+    if (force_locked_)
+        if (auto guide = kz_new_guide()) guide->unlock_force_guide();
+    force_locked_ = false;
 }
 
 static KzModuleRegistrar registrar("legacy.Quest.KzNpcView", [] { return std::any{}; });

@@ -62,5 +62,6 @@ private:
     KzNpcView(int npc_objid, const std::map<int, KzNpcQuest>& quests);
     void build();
     void action();
-    bool locked_ = false;
+    bool locked_ = false;        // holds the tutorial's UI lock
+    bool force_locked_ = false;  // holds its forced-guide lock
 };

@@ -464,6 +464,9 @@ void KzQuestController::send_npc_dialog(int objid) {
 }
 
 void KzQuestController::open_npcview(int npc_objid) {
+    // No dialogue while the tutorial holds the screen: a feature pop-up or a guide layer lets
+    // touches through only to its own target, and a dialogue over it would take them all.
+    if (auto guide = kz_new_guide(); guide && (guide->get_uilock() || guide->is_force_guide())) return;
     auto players = player_mng();
     auto figure = players ? players->get_npc_by_objid(npc_objid) : nullptr;
     auto npc = figure ? std::dynamic_pointer_cast<KzNpc>(figure->get_figure_node()) : nullptr;

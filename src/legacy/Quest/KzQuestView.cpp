@@ -39,9 +39,7 @@ KzQuestView::KzQuestView() {
 void KzQuestView::build() {
     const double res = g_res;
     const LegacyPoint c = g_pos_center;
-    auto bg = KzUtil::create_bg1(width_, height_);
-    bg->set_position(c.x, c.y);
-    add_child(bg);
+    add_window_frame("quest_view_close");
     add_label_ttf("任务", kTitleSize * res, {c.x - width_ / 2 + 40 * res, c.y + height_ / 2 - 30 * res},
                   KzColor::TITLE, std::make_pair(0, 0.5));
     auto inner = KzUtil::create_bg2(width_ - 40 * res, height_ - 100 * res);
@@ -60,15 +58,6 @@ void KzQuestView::build() {
     add_child(desc_bg);
 
     const auto alive = life_token();
-    close_button_ = std::make_shared<KzCloseButton>(
-        "plist", "frameui_close",
-        [this, alive] {
-            if (!alive.expired()) close();
-        },
-        TOUCH_LAYER_VIEW - 1);
-    close_button_->set_position(c.x + width_ / 2 - 20 * res, c.y + height_ / 2 - 20 * res);
-    if (close_button_->core_) close_button_->core_->setName("quest_view_close");
-    add_child(close_button_, 9999);
 
     register_touch_func([this, alive](double x, double y) { return !alive.expired() && touch_began(x, y); });
     init_quest_list();

@@ -20,6 +20,9 @@ static_assert(STAGE_TYPE_NORMAL == SCENE_TYPE_NORMAL);
 inline constexpr int SCENE_PLACEHOLDER_ID = 100;
 // The opening battle of a newly created character.
 inline constexpr int FIRST_RES_ID = 10000;
+// The daily-rewards stages: the money tree and the heart-demon trial.
+inline constexpr int MONEY_TREE_RES_ID = 10003;
+inline constexpr int XINMO_RES_ID = 10006;
 // Scenes where a reconnection cannot rejoin in place.
 inline constexpr int SCENE_ID_CROSS_PVP = 10002;
 inline constexpr int SCENE_ID_SPARRING = 10008;

@@ -7,8 +7,8 @@ namespace {
 constexpr double kIconSide = 64;
 }
 
-KzGoodsButton::KzGoodsButton(const std::string& frame_type, const std::string& pic, std::function<void()> callback,
-                             std::optional<std::string> caption)
+KzGoodsButton::KzGoodsButton(const std::string& frame_type, const std::string& pic,
+                             std::function<void()> callback, std::optional<std::string> caption)
     : KzSpriteButton(frame_type, pic, std::move(callback), std::move(caption)) {
     const auto size = get_content_size().value_or(LegacySize{200, 80});
     const double text_x = size.height + 4, text_width = size.width - text_x - 6;

@@ -65,11 +65,16 @@ void KzShopMng::load_static_prop(KzGoodsList& list, int store_type) {
 
 KzGoodsList* KzShopMng::goods_of(int store_type) {
     switch (store_type) {
-        case S_EQUIP: return &equip_items_;
-        case S_STONE: return &stone_items_;
-        case S_KUAFU: return &kuafu_items_;
-        case S_DESTINY: return &destiny_items_;
-        default: return nullptr;
+        case S_EQUIP:
+            return &equip_items_;
+        case S_STONE:
+            return &stone_items_;
+        case S_KUAFU:
+            return &kuafu_items_;
+        case S_DESTINY:
+            return &destiny_items_;
+        default:
+            return nullptr;
     }
 }
 

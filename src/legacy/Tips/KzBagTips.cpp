@@ -15,13 +15,12 @@
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Shop/KzShopController.hpp"
 #include "src/legacy/Stove/KzStoveController.hpp"
 #include "src/legacy/Stove/KzStoveMng.hpp"
 #include "src/legacy/Stove/KzStoveView.hpp"
 
 namespace {
-
-const utility::Trace log_tips("[KzBagTips]");
 
 const LegacyColor kGrey{128, 128, 128};
 constexpr double kButtonGap = 5;
@@ -90,8 +89,7 @@ std::vector<KzBagTips::Action> KzBagTips::bag_actions(const KzItemVoPtr& item, i
         const int cell = item->index_;
         actions.emplace_back("出售", [name = row->Name, cell] {
             show_alert("确定要出售" + name + "吗？", [cell] {
-                // The shop's sell request belongs to the shop controller.
-                log_tips("sell_item: KzShopController:sell_item, cell " + std::to_string(cell));
+                if (auto shop = kz_shop_controller()) shop->sell_item(cell);
             });
         });
     }

@@ -30,18 +30,6 @@ namespace {
 
 constexpr int TOWN = 101;
 
-std::shared_ptr<KzLayerUI> hud() {
-    auto layers = kz_layer_mng();
-    return layers ? std::dynamic_pointer_cast<KzLayerUI>(layers->get_layer(SHOW_LAYER_UI)) : nullptr;
-}
-
-engine::Vec2 on_screen(const KzNode& node) {
-    const LegacyPoint at = node.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
-    const auto size = node.get_content_size().value_or(LegacySize{});
-    const auto anchor = node.get_anchor_point().value_or(LegacyPoint{0.5, 0.5});
-    return engine::Vec2(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height);
-}
-
 class Activities : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,7 +44,7 @@ protected:
             [&] {
                 auto mng = kz_scene_mng();
                 auto s = mng ? mng->get_current_scene() : nullptr;
-                return s && s->scene_index_ == SCENE_GAME_CITY && !s->aoi_lock_ && hud() &&
+                return s && s->scene_index_ == SCENE_GAME_CITY && !s->aoi_lock_ && e2e::townHud() &&
                        KzLayerMap::current() && KzLayerMap::current()->player_owner_;
             },
             "the town with its HUD", 20));
@@ -67,11 +55,11 @@ protected:
 
     // Taps a button of the HUD's top bar.
     void tap_top(const std::string& key) {
-        auto ui = hud();
+        auto ui = e2e::townHud();
         ASSERT_TRUE(ui && ui->top_ui_button_);
         auto button = ui->top_ui_button_->button(key);
         ASSERT_TRUE(button) << "the top bar's " << key;
-        client.tapAt(on_screen(*button));
+        client.tapAt(e2e::nodeCentre(*button));
     }
     // Answers the alert showing the text with its OK button.
     void answer_alert(const std::string& text) {

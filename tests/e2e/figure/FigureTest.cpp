@@ -3,7 +3,7 @@
 // weapon from the bag (its combat power changes and the HUD's forge button wears its badge),
 // strengthens it in the forge opened from the HUD (the server takes the silver and
 // keeps the new level), sets a gem into it, looks at the engrave page and the costume, and
-// views another player's sheet by tapping that player's figure in town.
+// views another player's sheet from the menu that a tap on that player's figure in town opens.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -260,6 +260,9 @@ TEST_F(Figure, TappingAnotherPlayersFigureOpensTheirSheet) {
     client.step(30);
     const LegacyPoint at = seen->convert_to_world_space({0, 40}).value_or(LegacyPoint{});
     client.tapAt(engine::Vec2(static_cast<float>(at.x), static_cast<float>(at.y)));
+    // The tap opens the menu on that player; its "查看信息" asks for the sheet.
+    ASSERT_TRUE(client.runUntil([&] { return client.find("mutual_2") != nullptr; }, "the player menu"));
+    ASSERT_TRUE(client.tap("mutual_2"));
     auto figure = kz_figure_controller();
     ASSERT_TRUE(
         client.runUntil([&] { return figure->other_details_view_ != nullptr; }, "the other player's sheet"));

@@ -12,9 +12,13 @@
 #include "src/legacy/Layer/KzLayerBegin.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layout/UILayer.hpp"
+#include "src/legacy/Login/KzCreateRoleLayer.hpp"
+#include "src/legacy/Login/KzSceneRole.hpp"
+#include "src/legacy/Misc/KzCursorTextField.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
+#include "tests/e2e/harness/TownRoad.hpp"
 
 namespace e2e {
 
@@ -104,44 +108,46 @@ std::shared_ptr<KzLayerBegin> openingSlideshow() {
         "the guide's end");
 }
 
+bool attackNearest(GameClient& client, int& round) {
+    auto field = battleField();
+    const auto& own = field ? field->owner_role_ : nullptr;
+    if (!own) return false;
+    std::shared_ptr<KzBattleRole> target;
+    for (const auto& role : field->roles_)
+        if (role && role->get_team_id() != own->get_team_id() && !role->is_dead() &&
+            (!target || std::abs(role->get_x() - own->get_x()) < std::abs(target->get_x() - own->get_x())))
+            target = role;
+    if (!target) return false;
+    const double dx = target->get_x() - own->get_x(), dz = target->get_z() - own->get_z();
+    const bool facing = (dx > 0) == (own->get_face() > 0);
+    if (std::abs(dx) > 110 || std::abs(dz) > 18 || !facing) {
+        std::vector<engine::KeyCode> keys;
+        if (std::abs(dx) > 60 || !facing) keys.push_back(dx > 0 ? engine::KeyCode::D : engine::KeyCode::A);
+        if (std::abs(dz) > 12) keys.push_back(dz > 0 ? engine::KeyCode::W : engine::KeyCode::S);
+        if (keys.empty()) keys.push_back(dx > 0 ? engine::KeyCode::D : engine::KeyCode::A);
+        hold(client, keys, 6);
+        return true;
+    }
+    if (++round % 2 == 0) {
+        tapAttack(client);
+    } else {
+        hold(client, {engine::KeyCode::J}, 1);
+    }
+    client.step(8);
+    return true;
+}
+
 ::testing::AssertionResult fightToTheEnd(GameClient& client, double seconds) {
     int round = 0;
     return client.runUntil(
         [&] {
             auto field = battleField();
             if (!field || field->game_state_ != KzBattleFieldState::RUNNING) return true;
-            const auto& own = field->owner_role_;
-            if (!own) {
+            if (!field->owner_role_) {
                 client.step(5);
                 return false;
             }
-            std::shared_ptr<KzBattleRole> target;
-            for (const auto& role : field->roles_)
-                if (role && role->get_team_id() != own->get_team_id() && !role->is_dead() &&
-                    (!target ||
-                     std::abs(role->get_x() - own->get_x()) < std::abs(target->get_x() - own->get_x())))
-                    target = role;
-            if (!target) {
-                client.step(10);
-                return false;
-            }
-            const double dx = target->get_x() - own->get_x(), dz = target->get_z() - own->get_z();
-            const bool facing = (dx > 0) == (own->get_face() > 0);
-            if (std::abs(dx) > 110 || std::abs(dz) > 18 || !facing) {
-                std::vector<engine::KeyCode> keys;
-                if (std::abs(dx) > 60 || !facing)
-                    keys.push_back(dx > 0 ? engine::KeyCode::D : engine::KeyCode::A);
-                if (std::abs(dz) > 12) keys.push_back(dz > 0 ? engine::KeyCode::W : engine::KeyCode::S);
-                if (keys.empty()) keys.push_back(dx > 0 ? engine::KeyCode::D : engine::KeyCode::A);
-                hold(client, keys, 6);
-                return false;
-            }
-            if (++round % 2 == 0) {
-                tapAttack(client);
-            } else {
-                hold(client, {engine::KeyCode::J}, 1);
-            }
-            client.step(8);
+            if (!attackNearest(client, round)) client.step(10);
             return false;
         },
         "every monster of every wave dead", seconds);
@@ -152,6 +158,27 @@ bool inAnyTown() {
     auto s = mng ? mng->get_current_scene() : nullptr;
     return s && s->scene_index_ == SCENE_GAME_CITY && !s->aoi_lock_ && KzLayerMap::current() &&
            KzLayerMap::current()->player_owner_;
+}
+
+::testing::AssertionResult createRole(GameClient& client, const std::string& webRoot,
+                                      const std::string& account, const std::string& name) {
+    auto r = logIn(client, webRoot, account);
+    if (r)
+        r = client.runUntil(
+            [&] {
+                auto mng = kz_scene_mng();
+                auto role = mng ? std::dynamic_pointer_cast<KzSceneRole>(mng->get_current_scene()) : nullptr;
+                return role && role->create_layer_ && client.find("create_btn_") != nullptr;
+            },
+            "the creation screen");
+    if (!r) return r;
+    client.runFor(0.5);
+    // The name field comes with a name drawn for the role; the player types another.
+    auto role = std::dynamic_pointer_cast<KzSceneRole>(kz_scene_mng()->get_current_scene());
+    role->create_layer_->name_input_->set_string("");
+    r = client.typeInto("create_name_input_", name);
+    if (r) r = client.tap("create_btn_");
+    return r;
 }
 
 ::testing::AssertionResult playOpeningBattle(GameClient& client) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "tests/e2e/harness/GameClient.hpp"
 
@@ -15,6 +16,11 @@ class KzLayerBegin;
 class UIControl;
 
 namespace e2e {
+
+// A new account's role made as a player makes it: the login road (TownRoad's logIn) to the
+// creation screen, the name typed in and the create button tapped.
+::testing::AssertionResult createRole(GameClient& client, const std::string& webRoot,
+                                      const std::string& account, const std::string& name);
 
 // The battle field of the battle scene on screen, nullptr elsewhere.
 std::shared_ptr<KzBattleField> battleField();
@@ -33,6 +39,10 @@ void tapAttack(GameClient& client);
 // Waits for the gamepad guide, drags the wheel, then taps the attack button, until the guide
 // has gone.
 ::testing::AssertionResult followPadGuide(GameClient& client);
+// One move of a fight against the nearest living monster: the keys held towards it while it
+// is out of reach or behind the fighter, else an attack by the attack button or the attack
+// key (by turns of `round`). False when no monster lives.
+bool attackNearest(GameClient& client, int& round);
 // Fights the battle's monsters with the keys and the attack button until it is no longer
 // running.
 ::testing::AssertionResult fightToTheEnd(GameClient& client, double seconds = 240);

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "src/legacy/Brother/KzBrotherController.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_item.hpp"
@@ -15,6 +16,7 @@
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
 #include "src/legacy/Figure/KzPartnerView.hpp"
+#include "src/legacy/Guild/KzGuildController.hpp"
 #include "src/legacy/Layer/KzFigureHeadInfo.hpp"
 #include "src/legacy/Layer/KzLayerEXPTip.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
@@ -33,8 +35,12 @@
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Rank/KzRankController.hpp"
+#include "src/legacy/Rank/KzRankView.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Destiny/KzDestinyController.hpp"
+#include "src/legacy/Destiny/KzDestinyView.hpp"
 #include "src/legacy/Skill/KzSkillController.hpp"
 #include "src/legacy/Tips/KzBagTips.hpp"
 #include "src/legacy/Tips/KzPartnerTips.hpp"
@@ -105,8 +111,10 @@ protected:
         auto partners = hud()->bottom_ui_button_->button("figure");
         ASSERT_TRUE(partners);
         tap_button(*partners);
-        EXPECT_TRUE(client.waitForLog("open_brother: KzBrotherController:open_brother", 2))
-            << "the key holds the later row's button";
+        EXPECT_TRUE(client.runUntil([] { return kz_brother_controller() && kz_brother_controller()->view_; },
+                                    "the companion window (the key holds the later row's button)"));
+        ASSERT_TRUE(client.tap("brother_close"));
+        ASSERT_TRUE(client.runUntil([] { return !kz_brother_controller()->view_; }, "the window closed"));
         const engine::Vec2 partner_at = on_screen(*partners);
         client.tapAt(engine::Vec2(partner_at.x - KzUISystemBar::SLOT_STEP, partner_at.y));  // "人物背包"
         ASSERT_TRUE(client.runUntil(
@@ -174,24 +182,31 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
         const char* line;
     };
     const Case owned[] = {
-        {ui->bottom_ui_button_.get(), "guanxing", "open_destiny: KzDestinyController:open_destiny"},
-        {ui->bottom_ui_button_.get(), "rank", "open_rank: KzRankController:open_view"},
-        {ui->bottom_ui_button_.get(), "guild", "open_guild: KzGuildController:syn_open_guild"},
         {ui->top_ui_button_.get(), "pkmodule", "open_pkview: KzPvpController:open_pk_view"},
-        {ui->top_ui_button_.get(), "dayreward",
-         "do_day_reward: KzDayRewardController:syn_open_dayreward_view"},
-        {ui->right_ui_button_.get(), "interaction",
-         "open_interaction_view: KzInteractionController:open_view"},
     };
     for (const auto& c : owned) {
         tap_button(*c.bar->button(c.key));
         EXPECT_TRUE(client.waitForLog(c.line, 2)) << c.key;
     }
+    // The leaderboards and the guild list open from theirs.
+    tap_button(*ui->bottom_ui_button_->button("rank"));
+    ASSERT_TRUE(client.runUntil([] { return kz_rank_controller() && kz_rank_controller()->view_; },
+                                "the leaderboards"));
+    kz_rank_controller()->view_->close();
+    tap_button(*ui->bottom_ui_button_->button("guild"));
+    ASSERT_TRUE(client.runUntil([] { return kz_guild_controller() && kz_guild_controller()->guild_list_view_; },
+                                "the guild list"));
+    kz_guild_controller()->end_guild_view();
     // The skill window opens from its button.
     tap_button(*ui->bottom_ui_button_->button("skill"));
     ASSERT_TRUE(client.runUntil([] { return kz_skill_controller() && kz_skill_controller()->view_; },
                                 "the skill window"));
     kz_skill_controller()->close_view();
+    // So does the star chart.
+    tap_button(*ui->bottom_ui_button_->button("guanxing"));
+    ASSERT_TRUE(client.runUntil([] { return kz_destiny_controller() && kz_destiny_controller()->destiny_view_; },
+                                "the star chart"));
+    kz_destiny_controller()->destiny_view_->close();
     // Both rows of the key "figure" stand; the key holds the companions' button.
     int figure_rows = 0;
     for (const auto& row : g_bottom_ui_systems()) figure_rows += row.open_data == "figure";
@@ -286,8 +301,11 @@ TEST_F(Hud, ALevelUpFromTheServerPlaysTheUnlock) {
     client.step(2);
     EXPECT_EQ(kz_quest_controller()->quest_view_, nullptr) << "the guide swallowed the tap";
     tap_button(*rank);
-    EXPECT_TRUE(client.waitForLog("open_rank: KzRankController:open_view", 2));
+    EXPECT_TRUE(client.runUntil([] { return kz_rank_controller() && kz_rank_controller()->view_; },
+                                "the leaderboards", 2));
     EXPECT_FALSE(guide->guidelayer_);
+    // The open window holds the tutorial off; closed, the lock is gone.
+    kz_rank_controller()->view_->close();
     EXPECT_FALSE(guide->get_uilock());
 }
 

@@ -11,9 +11,6 @@
 #include "src/legacy/BattleField/KzBattleFieldForFirst.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/Layer/KzLayerBegin.hpp"
-#include "src/legacy/Login/KzCreateRoleLayer.hpp"
-#include "src/legacy/Login/KzSceneRole.hpp"
-#include "src/legacy/Misc/KzCursorTextField.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -29,31 +26,7 @@ protected:
 
     // From the boot to the creation screen of a new account, then the role made with a name.
     void create_role(const std::string& account, const std::string& name) {
-        ASSERT_TRUE(client.boot(servers.webRoot()));
-        ASSERT_TRUE(
-            client.runUntil([&] { return client.findCaption("确定") != nullptr; }, "the announcement board"));
-        ASSERT_TRUE(client.tapCaption("确定"));
-        ASSERT_TRUE(
-            client.runUntil([&] { return client.find("name_input") != nullptr; }, "the login screen"));
-        ASSERT_TRUE(client.typeInto("name_input", account));
-        ASSERT_TRUE(client.tap("select_server_btn_"));
-        ASSERT_TRUE(
-            client.runUntil([&] { return client.findCaption("花果山") != nullptr; }, "the server list"));
-        ASSERT_TRUE(client.tapCaption("花果山"));
-        ASSERT_TRUE(client.tap("select_login_btn_"));
-        ASSERT_TRUE(client.runUntil(
-            [&] {
-                auto mng = kz_scene_mng();
-                auto role = mng ? std::dynamic_pointer_cast<KzSceneRole>(mng->get_current_scene()) : nullptr;
-                return role && role->create_layer_ && client.find("create_btn_") != nullptr;
-            },
-            "the creation screen"));
-        client.runFor(0.5);
-        auto mng = kz_scene_mng();
-        auto role = std::dynamic_pointer_cast<KzSceneRole>(mng->get_current_scene());
-        role->create_layer_->name_input_->set_string("");
-        ASSERT_TRUE(client.typeInto("create_name_input_", name));
-        ASSERT_TRUE(client.tap("create_btn_"));
+        ASSERT_TRUE(e2e::createRole(client, servers.webRoot(), account, name));
     }
 
     e2e::LocalServers servers;

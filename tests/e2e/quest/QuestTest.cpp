@@ -5,10 +5,12 @@
 // into the bag and offers the next quest.
 #include <gtest/gtest.h>
 
+#include "src/legacy/Activity/KzActivityController.hpp"
 #include "src/legacy/Copy/KzBattleCopyView.hpp"
 #include "src/legacy/Copy/KzCopyViewTips.hpp"
 #include "src/legacy/Copy/KzEliteCopyView.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/Hook/KzHookController.hpp"
 #include "src/legacy/Hook/KzHookView.hpp"
@@ -72,17 +74,8 @@ protected:
         ASSERT_TRUE(quests_);
     }
 
-    // The town HUD, and the centre of a node on the screen.
-    static std::shared_ptr<KzLayerUI> hud() {
-        auto layers = kz_layer_mng();
-        return layers ? std::dynamic_pointer_cast<KzLayerUI>(layers->get_layer(SHOW_LAYER_UI)) : nullptr;
-    }
-    static engine::Vec2 on_screen(const KzNode& node) {
-        const LegacyPoint at = node.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
-        const auto size = node.get_content_size().value_or(LegacySize{});
-        const auto anchor = node.get_anchor_point().value_or(LegacyPoint{0.5, 0.5});
-        return engine::Vec2(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height);
-    }
+    static std::shared_ptr<KzLayerUI> hud() { return e2e::townHud(); }
+    static engine::Vec2 on_screen(const KzNode& node) { return e2e::nodeCentre(node); }
     // A role at or above the later package's level is asked to download it on entering the
     // town; the player takes the download and waits for it.
     void download_later_package() {
@@ -391,6 +384,60 @@ TEST_F(QuestLine, TheEliteChooserShowsTheDaysChallengesAndEntersTheStage) {
             return s && s->get_scene_id() == 20102;
         },
         "the elite stage's battle", 30));
+}
+
+TEST_F(QuestLine, TheEliteChoosersBuyButtonBuysAChallengeFromTheServer) {
+    // VIP 4 buys three elite attempts a day, the first for 10 gold; the day's three challenges
+    // are used up.
+    kztest::WorldSeed seed(servers.gameData());
+    own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+    seed.level(own_, 29);
+    seed.finished(own_, 23);
+    seed.values(own_, 0, 4);
+    seed.gold(own_, 100);
+    seed.stage(own_, 20101, 1);
+    seed.counter(own_, COUNT_CTRL_ELITE_LEFT, 0);
+    enter_town();
+    ASSERT_TRUE(no_wait());
+    // The HUD's "活动" opens the daily modes; the elite row's "进入" opens the chooser.
+    auto bar = hud() ? hud()->top_ui_button_ : nullptr;
+    ASSERT_TRUE(bar && bar->button("activity"));
+    client.tapAt(on_screen(*bar->button("activity")));
+    auto activity = kz_activity_controller();
+    ASSERT_TRUE(client.runUntil([&] { return activity->normalacitvity_view_ != nullptr; }, "the daily modes"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.tap("elite_button_"));
+    ASSERT_TRUE(client.tap("activity_enter"));
+    std::shared_ptr<KzEliteCopyView> chooser;
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            chooser = std::dynamic_pointer_cast<KzEliteCopyView>(kz_scene_controller()->elite_stage_view_);
+            return chooser && !chooser->stage_list_.empty();
+        },
+        "the elite chooser with its list"));
+    client.runFor(0.5);
+    EXPECT_EQ(chooser->tiaozhan_num_->get_string(), "0");
+    EXPECT_EQ(chooser->goumai_num_->get_string(), "0/3");
+    EXPECT_FALSE(chooser->enterbtn_->get_enable());
+
+    // The buy button opens the purchase dialog with the price; "购买" asks the server.
+    ASSERT_TRUE(client.tap("elite_buy"));
+    ASSERT_TRUE(client.runUntil([&] { return client.find("buy_copy_buy") != nullptr; }, "the purchase dialog"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.findCaption("10"));
+    ASSERT_TRUE(client.findCaption("增加一次挑战"));
+    ASSERT_TRUE(client.screenshot("elite-buy"));
+    ASSERT_TRUE(client.tap("buy_copy_buy"));
+    ASSERT_TRUE(client.runUntil([&] { return chooser->tiaozhan_num_->get_string() == "1"; },
+                                "the bought challenge"));
+    EXPECT_EQ(chooser->goumai_num_->get_string(), "1/3");
+    EXPECT_TRUE(chooser->enterbtn_->get_enable());
+    EXPECT_EQ(client.find("buy_copy_buy"), nullptr) << "the dialog closed";
+    kztest::WorldSeed stored(servers.gameData());
+    EXPECT_EQ(stored.roleValue(own_, "gold"), 90);
+    EXPECT_EQ(stored.counterValue(own_, COUNT_CTRL_ELITE_LEFT), 1);
+    client.runFor(0.5);
+    ASSERT_TRUE(client.screenshot("elite-bought"));
 }
 
 }  // namespace

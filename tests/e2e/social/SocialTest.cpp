@@ -1,14 +1,52 @@
 // The social features as two players meet them on the local game server: the client under
 // test plays 悟空, a second player 八戒 speaks the protocol on its own connection in the same
-// town. Public chat both ways through the chat window.
+// town. Public chat both ways through the chat window; a friend request from the nearby
+// players' tab, accepted, and private messages both ways; a team formed from the menu on
+// 八戒's figure, seen on the figures and in the HUD's strip, and 八戒 kicked from the strip; a
+// system mail with silver and an item, read and taken into the bag; the message to the GM.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 
+#include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/Node.hpp"
+#include "src/legacy/Misc/KzLayerMask.hpp"
 #include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Assist/KzAssistConfig.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Data/KzIdConst.hpp"
+#include "src/legacy/Figure/KzFigureController.hpp"
+#include "src/legacy/Friend/KzFriendButton.hpp"
+#include "src/legacy/Friend/KzFriendController.hpp"
+#include "src/legacy/Friend/KzFriendView.hpp"
+#include "src/legacy/Friend/KzNearbyFriendController.hpp"
+#include "src/legacy/Friend/KzNearbyFriendView.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
+#include "src/legacy/GameChat/KzDelayMsgController.hpp"
+#include "src/legacy/GameChat/KzNoticeButton.hpp"
+#include "src/legacy/Gm/KzGmController.hpp"
+#include "src/legacy/Gm/KzGmView.hpp"
+#include "src/legacy/Interaction/KzInteractionController.hpp"
+#include "src/legacy/Interaction/KzInteractionView.hpp"
+#include "src/legacy/Layer/KzLayerUI.hpp"
+#include "src/legacy/Layer/KzUISystemBar.hpp"
+#include "src/legacy/Mail/KzMailButton.hpp"
+#include "src/legacy/Mail/KzMailController.hpp"
+#include "src/legacy/Mail/KzMailSystemView.hpp"
+#include "src/legacy/Mail/KzMailView.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzTagBar.hpp"
+#include "src/legacy/Model/KzPlayerModel.hpp"
+#include "src/legacy/Mutual/KzMutualView.hpp"
+#include "src/legacy/Player/KzMapFigure.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Team/KzTeamController.hpp"
+#include "tools/gameserver/world/Store.hpp"
+#include "tools/gameserver/world/World.hpp"
 #include "src/legacy/GameChat/KzChatView.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
@@ -25,6 +63,19 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int TOWN = 101;
+
+// The screen point of a node's centre.
+engine::Vec2 centre_of(const KzNode& node) {
+    const LegacyPoint at = node.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+    const auto size = node.get_content_size().value_or(LegacySize{});
+    const auto anchor = node.get_anchor_point().value_or(LegacyPoint{0.5, 0.5});
+    return engine::Vec2(static_cast<float>(at.x + (0.5 - anchor.x) * size.width),
+                        static_cast<float>(at.y + (0.5 - anchor.y) * size.height));
+}
+
+std::shared_ptr<KzLayerUI> hud() {
+    return std::dynamic_pointer_cast<KzLayerUI>(kz_layer_mng()->get_layer(SHOW_LAYER_UI));
+}
 
 class Social : public ::testing::Test {
 protected:
@@ -70,6 +121,22 @@ protected:
         return false;
     }
 
+    std::shared_ptr<KzPlayer> figure_of_bajie() const {
+        auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");
+        auto f = players ? players->get_player_by_pid(static_cast<int>(other_)) : nullptr;
+        return f ? std::dynamic_pointer_cast<KzPlayer>(f->get_figure_node()) : nullptr;
+    }
+    // The HUD's social button, where it stands.
+    ::testing::AssertionResult open_social() {
+        auto ui = hud();
+        if (!ui) return ::testing::AssertionFailure() << "no HUD";
+        auto button = ui->right_ui_button_->button("interaction");
+        if (!button) return ::testing::AssertionFailure() << "no social button";
+        client.tapAt(centre_of(*button));
+        return client.runUntil([] { return kz_interaction_controller() && kz_interaction_controller()->view_; },
+                               "the social window");
+    }
+
     e2e::LocalServers servers;
     e2e::GameClient client;
     int64_t own_ = 0;
@@ -113,6 +180,230 @@ TEST_F(Social, PublicChatReachesTheOtherPlayerBothWays) {
 
     ASSERT_TRUE(client.tap("chat_close"));
     ASSERT_TRUE(client.runUntil([&] { return !kz_chat_controller()->gamechat_view_; }, "the window closed"));
+}
+
+// ---- the other player and the figures ----
+
+TEST_F(Social, AFriendRequestFromTheNearbyTabIsAcceptedAndPrivateMessagesGoBothWays) {
+    enter_town();
+    e2e::OtherPlayer bajie(servers.gamePort(), "bajie");
+    ASSERT_TRUE(bajie.join());
+    ASSERT_TRUE(client.runUntil([&] { return figure_of_bajie() != nullptr; }, "八戒's figure"));
+
+    // The social window from the HUD's button opens on the nearby players.
+    ASSERT_TRUE(open_social());
+    auto nearby = kz_nearby_friend_controller();
+    ASSERT_TRUE(client.runUntil([&] { return nearby->view_ && !nearby->view_->info_list_.empty(); },
+                                "the nearby players"));
+    EXPECT_EQ(nearby->view_->info_list_.front().name, "八戒");
+    client.step(10);
+    ASSERT_TRUE(client.screenshot("social"));
+
+    // The add button asks the server, which passes the request to 八戒.
+    ASSERT_TRUE(client.tap("nearby_add_" + std::to_string(other_)));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("请等待对方回复") != nullptr; }, "the request sent"));
+    ASSERT_TRUE(client.tapCaption("确定"));
+    auto asked = bajie.expect(ST_REQUEST_FRIEND);
+    ASSERT_TRUE(asked) << "八戒 got no request";
+    korin::PacketReader request(*asked);
+    EXPECT_EQ(request.readUint(), static_cast<uint32_t>(own_));
+    EXPECT_EQ(request.readString(), "悟空");
+    korin::Packet agree(PT_AGREE_ADD_FRIEND);
+    agree.writeInt(1);
+    agree.writeUint(static_cast<uint32_t>(own_));
+    bajie.send(agree);
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("八戒已成为你的好友") != nullptr; }, "the acceptance"));
+    ASSERT_TRUE(client.tapCaption("确定"));
+    ASSERT_TRUE(kz_friend_controller()->friend_mng_.has_friend(static_cast<uint32_t>(other_)));
+    // The new friend's panel has lost its add button.
+    EXPECT_FALSE(client.find("nearby_add_" + std::to_string(other_)));
+    ASSERT_TRUE(client.screenshot("nearby"));
+
+    // The friends tab: 八戒 is listed; a tap selects him and asks for the history.
+    auto friends = kz_friend_controller();
+    const auto known = friends->friend_mng_.get_friend_model_by_id(static_cast<uint32_t>(other_));
+    ASSERT_TRUE(client.tapCaption("好友"));
+    // The tab asks for the list again; its answer replaces the record and redraws the rows.
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            return friends->friend_view_ && friends->friend_view_->rows_.size() == 1 &&
+                   friends->friend_view_->rows_.front()->itemVo_ != known;
+        },
+        "the friend list"));
+    client.step(5);
+    client.tapAt(centre_of(*friends->friend_view_->rows_.front()));
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto f = friends->friend_mng_.get_friend_model_by_id(static_cast<uint32_t>(other_));
+            return f && f->has_loaded_msg_;
+        },
+        "the chat history"));
+    ASSERT_TRUE(client.typeInto("friend_input", "二师弟，走吧"));
+    ASSERT_TRUE(client.tap("friend_send"));
+    auto said = bajie.expect(ST_PRIVATE_CHAT);
+    ASSERT_TRUE(said) << "八戒 got no private message";
+    korin::PacketReader line(*said);
+    EXPECT_EQ(line.readUint(), static_cast<uint32_t>(own_));
+    EXPECT_EQ(line.readString(), "悟空");
+    line.readUint();
+    line.readUint();
+    EXPECT_EQ(line.readString(), "二师弟，走吧");
+
+    korin::Packet back(PT_PRIVATE_CHAT_ID);
+    back.writeString("大师兄，等等俺老猪");
+    back.writeUint(static_cast<uint32_t>(own_));
+    bajie.send(back);
+    auto f = friends->friend_mng_.get_friend_model_by_id(static_cast<uint32_t>(other_));
+    ASSERT_TRUE(client.runUntil([&] { return f->msg_list_.size() == 2; }, "八戒's answer"));
+    EXPECT_EQ(f->msg_list_.back()->msg_, "大师兄，等等俺老猪");
+    // The selected friend's line lands in the pane, without an alert.
+    EXPECT_EQ(friends->friend_view_->msg_index_, 2);
+    EXPECT_FALSE(client.findCaption("八戒对你说:大师兄，等等俺老猪"));
+    client.step(10);
+    ASSERT_TRUE(client.screenshot("friends"));
+    ASSERT_TRUE(client.tap("social_close"));
+    ASSERT_TRUE(client.runUntil([&] { return !kz_interaction_controller()->view_; }, "the social window closed"));
+    EXPECT_FALSE(friends->friend_view_);
+}
+
+TEST_F(Social, ATeamFormedFromThePlayerMenuShowsOnTheFiguresAndTheStripAndTheLeaderKicks) {
+    enter_town();
+    e2e::OtherPlayer bajie(servers.gamePort(), "bajie");
+    ASSERT_TRUE(bajie.join());
+    std::shared_ptr<KzPlayer> seen;
+    ASSERT_TRUE(client.runUntil([&] { return (seen = figure_of_bajie()) != nullptr; }, "八戒's figure"));
+    client.step(30);
+
+    // A tap on 八戒's figure opens the menu beside it.
+    const LegacyPoint at = seen->convert_to_world_space({0, 40}).value_or(LegacyPoint{});
+    client.tapAt(engine::Vec2(static_cast<float>(at.x), static_cast<float>(at.y)));
+    auto menu = kz_mutual_controller();
+    ASSERT_TRUE(client.runUntil([&] { return menu->mutul_view_ && client.find("mutual_3"); }, "the player menu"));
+    EXPECT_TRUE(client.findCaption("八戒  33 级"));
+    EXPECT_TRUE(client.findCaption("邀请组队"));
+    ASSERT_TRUE(client.screenshot("player-menu"));
+    ASSERT_TRUE(client.tap("mutual_3"));
+
+    auto invited = bajie.expect(ST_TEAM_REQUEST_INVITE_TEAM);
+    ASSERT_TRUE(invited) << "八戒 got no invitation";
+    korin::PacketReader invitation(*invited);
+    EXPECT_EQ(invitation.readString(), "悟空");
+    EXPECT_EQ(invitation.readUint(), static_cast<uint32_t>(own_));
+    korin::Packet accept(PT_TEAM_RETURN_INVITE_TEAM);
+    accept.writeByte(1);
+    accept.writeUint(static_cast<uint32_t>(own_));
+    bajie.send(accept);
+
+    // The team forms with 悟空 as leader: the social window opens on its team tab, the own
+    // figure shows the logo and the strip shows 八戒.
+    auto teams = kz_team_controller();
+    ASSERT_TRUE(client.runUntil([&] { return teams->get_teammate_num() == 2; }, "the team of two"));
+    EXPECT_TRUE(teams->is_team_leader());
+    EXPECT_TRUE(e2e::ownFigure().teamlogo_);
+    ASSERT_TRUE(kz_interaction_controller()->view_);
+    EXPECT_TRUE(teams->team_view_);
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("八戒  LV 33") != nullptr; }, "八戒's panel"));
+    client.step(10);
+    ASSERT_TRUE(client.screenshot("team"));
+    // 八戒's side: the team record, and the logo over its leader.
+    auto info = bajie.expect(ST_TEAM_INFO);
+    ASSERT_TRUE(info);
+    korin::PacketReader team(*info);
+    const uint32_t team_id = team.readUint();
+    team.readString();
+    EXPECT_EQ(team.readUint(), static_cast<uint32_t>(own_));
+    EXPECT_EQ(team.readUbyte(), 2);
+    auto logo = bajie.expect(ST_TEAM_CREATE_BROADCASE);
+    ASSERT_TRUE(logo);
+    korin::PacketReader broadcast(*logo);
+    EXPECT_EQ(broadcast.readUint(), team_id);
+    EXPECT_EQ(broadcast.readUint(), static_cast<uint32_t>(own_));
+
+    ASSERT_TRUE(client.tap("social_close"));
+    ASSERT_TRUE(client.runUntil([&] { return !kz_interaction_controller()->view_; }, "the social window closed"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("踢出") != nullptr; }, "the strip's kick"));
+    client.step(5);
+    ASSERT_TRUE(client.screenshot("team-strip"));
+    ASSERT_TRUE(client.tapCaption("踢出"));
+    ASSERT_TRUE(client.runUntil([&] { return teams->get_teammate_num() == 1; }, "八戒 kicked"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("踢出") == nullptr; }, "the strip without 八戒"));
+    auto left = bajie.expect(ST_TEAM_LEAVE_TEAM);
+    ASSERT_TRUE(left) << "八戒 was not told";
+    korin::PacketReader gone(*left);
+    EXPECT_EQ(gone.readUint(), static_cast<uint32_t>(other_));
+}
+
+TEST_F(Social, ASystemMailIsReadAndItsAttachmentTakenIntoTheBag) {
+    enter_town();
+    const int item = static_cast<int>(KzIdConst::resolve("II_TOOL_MEDICINAL_01").value_or(0));
+    ASSERT_GT(item, 0);
+    auto figure = kz_figure_controller();
+    auto count_in_bag = [&] {
+        int n = 0;
+        for (const auto& [cell, it] : figure->get_bag_item_list())
+            if (it && it->id_ == item) n += it->item_num_;
+        return n;
+    };
+    const int before = count_in_bag();
+    servers.gameControl(R"({"mails": [{"role": )" + std::to_string(own_) +
+                        R"(, "title": "师父的赏赐", "content": "徒儿辛苦了，这些神丹拿去用吧。", "money": 500, "items": [[)" +
+                        std::to_string(item) + R"(, 2]]}]})");
+    // The notice waits on the mail stack; its OK opens the mailbox.
+    auto* notices = kz_delay_msg_controller();
+    ASSERT_TRUE(client.runUntil([&] { return notices->mail_msg_.notice_button_ != nullptr; }, "the new-mail notice"));
+    client.step(5);
+    client.tapAt(centre_of(*notices->mail_msg_.notice_button_));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("收到新邮件") != nullptr; }, "the new-mail alert"));
+    ASSERT_TRUE(client.tapCaption("确定"));
+    auto mail = kz_mail_controller();
+    ASSERT_TRUE(client.runUntil(
+        [&] { return mail->mail_view_ && mail->mail_view_->system_view_ && !mail->mail_view_->system_view_->rows_.empty(); },
+        "the mailbox"));
+    auto page = mail->mail_view_->system_view_;
+    client.step(10);
+    ASSERT_TRUE(client.screenshot("mail"));
+
+    client.tapAt(centre_of(*page->rows_.front()));
+    ASSERT_TRUE(client.runUntil([&] { return page->select_mail_ && page->select_mail_->is_loaded_; }, "the mail's text"));
+    EXPECT_EQ(page->select_mail_->mail_state_, MAIL_READ);
+    EXPECT_EQ(page->slot_icons_.size(), 1u);
+    EXPECT_TRUE(client.findCaption("徒儿辛苦了，这些神丹拿去用吧。"));
+    client.step(10);
+    ASSERT_TRUE(client.screenshot("mail-detail"));
+
+    ASSERT_TRUE(client.tap("mail_take"));
+    ASSERT_TRUE(client.runUntil([&] { return count_in_bag() == before + 2; }, "the pills in the bag"));
+    EXPECT_EQ(page->select_mail_->money_, 0);
+    EXPECT_TRUE(page->slot_icons_.empty());
+    EXPECT_FALSE(page->rows_.front()->attachment_icon_);
+}
+
+TEST_F(Social, TheMessageToTheGmFormSendsTitleAndText) {
+    enter_town();
+    // The settings panel's entry that opens the form (none of its buttons lists it).
+    open_gm();
+    auto gm = kz_gm_controller();
+    ASSERT_TRUE(client.runUntil([&] { return gm->gm_view_ && client.find("gm_send"); }, "the GM form"));
+    ASSERT_TRUE(client.tap("gm_send"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("请输入邮件标题") != nullptr; }, "the empty-title alert"));
+    ASSERT_TRUE(client.tapCaption("确定"));
+    ASSERT_TRUE(gm->gm_view_);
+    ASSERT_TRUE(client.typeInto("gm_title", "卡住了"));
+    ASSERT_TRUE(client.typeInto("gm_content", "流沙河过不去"));
+    client.step(5);
+    ASSERT_TRUE(client.screenshot("gm"));
+    ASSERT_TRUE(client.tap("gm_send"));
+    ASSERT_TRUE(client.runUntil([&] { return !gm->gm_view_; }, "the form closed"));
+    // The server keeps the message for the game masters.
+    EXPECT_TRUE(client.runUntil(
+        [&] {
+            // A fresh look at the server's database each time.
+            tools::world::Store store(servers.gameData() / "world.sqlite", tools::world::World::schemaText());
+            return store.number("SELECT COUNT(*) FROM gm_message WHERE role_id = ? AND text = ?", own_,
+                                std::string("卡住了: 流沙河过不去"))
+                       .value_or(0) == 1;
+        },
+        "the message kept by the server"));
 }
 
 }  // namespace

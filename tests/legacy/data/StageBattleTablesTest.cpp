@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "src/legacy/BattleField/KzBattleFieldForDefend.hpp"
+#include "src/legacy/BattleField/KzBattleFieldForMoneyTree.hpp"
 #include "src/legacy/BattleField/KzBattleFieldType.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
@@ -52,7 +54,10 @@ TEST_F(StageBattles, EveryDungeonStageHasConsistentRoomsWavesAndFighters) {
                     const KzPropPartnerDataRow* data = propPartnerData().get(row.combatant);
                     ASSERT_NE(data, nullptr) << row.combatant;
                     EXPECT_EQ(data->Level, stage.Lv) << row.combatant;
-                    EXPECT_FALSE(row.friendly);
+                    // Only the figure a defend stage guards fights on the player's side.
+                    const bool guarded =
+                        propMonPartner().get(row.combatant)->ResId == KzBattleFieldForDefend::DEFENDED_KID;
+                    EXPECT_EQ(row.friendly, guarded) << row.combatant;
                     // The spawn point is an open tile: rows count from the floor's bottom.
                     const int64_t tile_row = scene.tile_height - row.row;  // from 1 at the top
                     ASSERT_GE(tile_row, 1);
@@ -80,6 +85,74 @@ TEST_F(StageBattles, EveryDungeonStageHasConsistentRoomsWavesAndFighters) {
         }
     }
     EXPECT_GT(stages, 200u);
+}
+
+// The models of the stage's spawn rows, as (model, friendly), wave by wave.
+std::vector<std::vector<std::pair<int64_t, bool>>> wave_models(int64_t sid) {
+    std::vector<std::vector<std::pair<int64_t, bool>>> out;
+    for (const auto& room : prop_scenes().get(sid).monster_list)
+        for (const auto& wave : room) {
+            auto& models = out.emplace_back();
+            if (const KzPropMonsterRow* group = propMonster().get(wave.group))
+                for (const auto& row : group->MonList)
+                    if (const auto* unit = propMonPartner().get(row.combatant))
+                        models.emplace_back(unit->ResId, row.friendly);
+        }
+    return out;
+}
+
+// The special fields find their figures by model: the defend stages guard one friendly model
+// from the first wave on (a kill must not lose the battle), the money tree stands in its stage,
+// the heart demon's stage has enemies to fight.
+TEST_F(StageBattles, SpecialFieldsFindTheFiguresTheyLookFor) {
+    size_t defend = 0;
+    for (const auto& [sid, stage] : propStage()) {
+        if (stage.StageType != STAGE_TYPE_TANGSHENG) continue;
+        SCOPED_TRACE(sid);
+        ++defend;
+        const auto waves = wave_models(sid);
+        ASSERT_GE(waves.size(), 2u);
+        size_t guarded = 0, guarded_first = 0;
+        for (size_t w = 0; w < waves.size(); ++w) {
+            bool enemies = false;
+            for (const auto& [model, friendly] : waves[w]) {
+                if (model == KzBattleFieldForDefend::DEFENDED_KID) {
+                    ++guarded;
+                    guarded_first += w == 0;
+                    EXPECT_TRUE(friendly);
+                }
+                enemies |= !friendly;
+            }
+            EXPECT_TRUE(enemies) << "wave " << w + 1;
+        }
+        EXPECT_EQ(guarded, 1u);
+        EXPECT_EQ(guarded_first, 1u);
+    }
+    EXPECT_GT(defend, 0u);
+
+    const struct {
+        int64_t sid;
+        int64_t field;
+        std::optional<int64_t> model;  // a model that must stand among the enemies
+    } specials[] = {
+        {10003, KzBattleFieldType::MONEY_TREE, KzBattleFieldForMoneyTree::TREE_KID},
+        {10006, KzBattleFieldType::DEVIL, std::nullopt},
+    };
+    for (const auto& s : specials) {
+        SCOPED_TRACE(s.sid);
+        EXPECT_EQ(prop_scenes().get(s.sid).instance_type, s.field);
+        const auto waves = wave_models(s.sid);
+        ASSERT_FALSE(waves.empty());
+        bool found = !s.model;
+        for (const auto& wave : waves) {
+            EXPECT_FALSE(wave.empty());
+            for (const auto& [model, friendly] : wave) {
+                EXPECT_FALSE(friendly);
+                found |= s.model == model;
+            }
+        }
+        EXPECT_TRUE(found);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "src/legacy/AI/KzAI.hpp"
+#include "src/legacy/Battle/KzBattleCommandMng.hpp"
 #include "src/legacy/Battle/KzBattleRoleAIView.hpp"
 #include "src/legacy/Battle/KzBattleServerDriver.hpp"
 #include "src/legacy/Battle/KzBattleSkill.hpp"
@@ -155,6 +156,55 @@ TEST_F(LockstepReplayTest, ARecordedDriveStreamReplaysStepForStep) {
     for (size_t i = 0; i < host.hashes.size(); ++i)
         ASSERT_EQ(replay.hashes[i], host.hashes[i]) << "diverged at logic step " << i;
     EXPECT_EQ(replay.hp_lost, host.hp_lost);
+}
+
+// A drive packet cut short anywhere after its tick is dropped whole: none of its commands runs
+// and the server clock stays where it was. The same packet whole runs both.
+TEST_F(LockstepReplayTest, ADriveCutShortChangesNothing) {
+    RelaySender* relay = nullptr;
+    set_up_battle(relay);
+    relay->relaying = false;
+    std::shared_ptr<KzBattleRole> monster;
+    for (const auto& r : field->roles_)
+        if (!r->get_model()->is_player()) monster = r;
+    ASSERT_TRUE(monster);
+    const double hp = monster->get_model()->get_hp();
+    const std::string hit = field->command_manager_->pack(*monster->get_oid(), "update_hp", {"10"});
+    korin::Packet drive(ST_BATTLE_DRIVE);
+    drive.writeUint(1);
+    drive.writeUint(2);
+    for (int i = 0; i < 2; ++i) {
+        drive.writeUint(0);
+        drive.writeString(hit);
+    }
+    const std::vector<uint8_t> body = drive.body();
+    auto& clock = *field->battle_timeline_->get_driver();
+    const double tick = clock.get_current_server_timestamp();
+    const size_t first = 4 + 4 + 4 + 2 + hit.size();  // tick, count, the first command whole
+    struct Cut {
+        const char* what;
+        size_t keep;
+    };
+    for (const Cut& c : {Cut{"in the second command's text", body.size() - 1},
+                         Cut{"before the second command's time", first + 2}, Cut{"after the first command", first},
+                         Cut{"in the first command's text", first - 3}, Cut{"the count alone", 8}}) {
+        korin::Packet cut(ST_BATTLE_DRIVE, std::vector<uint8_t>(body.begin(), body.begin() + static_cast<long>(c.keep)));
+        field->on_receive_driver(nullptr, cut);
+        for (int f = 0; f < 30; ++f) driver.step(1.0 / 60);
+        EXPECT_EQ(monster->get_model()->get_hp(), hp) << c.what;
+        EXPECT_EQ(clock.get_current_server_timestamp(), tick) << c.what;
+    }
+    korin::Packet whole(ST_BATTLE_DRIVE, body);
+    field->on_receive_driver(nullptr, whole);
+    // The tick's commands run once the next tick lets the clock past it.
+    korin::Packet next(ST_BATTLE_DRIVE);
+    next.writeUint(2);
+    next.writeUint(0);
+    korin::Packet received(ST_BATTLE_DRIVE, next.body());
+    field->on_receive_driver(nullptr, received);
+    for (int f = 0; f < 60; ++f) driver.step(1.0 / 60);
+    EXPECT_GT(clock.get_current_server_timestamp(), tick);
+    EXPECT_LT(monster->get_model()->get_hp(), hp) << "the whole packet's hits";
 }
 
 }  // namespace

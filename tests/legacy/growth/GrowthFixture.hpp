@@ -70,7 +70,17 @@ inline const std::vector<uint16_t>& GROWTH_TYPES() {
                                              PT_PAY_REWARD,
                                              PT_CDKEY_REQUEST,
                                              PT_ELITE_STAGE_LIST,
-                                             PT_TANGSHENG_STAGE_LIST};
+                                             PT_TANGSHENG_STAGE_LIST,
+                                             PT_VIP_GET_GIFT,
+                                             PT_BUY_POWER,
+                                             PT_STAGE_INCR_TIMES,
+                                             PT_NPCSHOP_SELL,
+                                             PT_NPCSHOP_GET_SOLD_ITEMLIST,
+                                             PT_NPCSHOP_BUYBACK_ITEM,
+                                             PT_VIP_TREASURE_ENTER,
+                                             PT_VIP_TREASURE_LEAVE,
+                                             PT_VIP_TREASURE_SEARCH,
+                                             PT_ENTER_STAGE};
     return types;
 }
 

@@ -25,9 +25,9 @@ TEST_F(Shop, EveryStoreListHoldsItsGoodsInIdOrderNumberedFromOne) {
         int type;
         const KzGoodsList* list;
     };
-    for (const Case& c : {Case{KzShopMng::S_EQUIP, &mng->equip_items_}, Case{KzShopMng::S_STONE, &mng->stone_items_},
-                          Case{KzShopMng::S_KUAFU, &mng->kuafu_items_},
-                          Case{KzShopMng::S_DESTINY, &mng->destiny_items_}}) {
+    for (const Case& c :
+         {Case{KzShopMng::S_EQUIP, &mng->equip_items_}, Case{KzShopMng::S_STONE, &mng->stone_items_},
+          Case{KzShopMng::S_KUAFU, &mng->kuafu_items_}, Case{KzShopMng::S_DESTINY, &mng->destiny_items_}}) {
         EXPECT_EQ(mng->goods_of(c.type), c.list) << c.type;
         EXPECT_TRUE(c.list->loaded) << c.type;
         const auto rows = store_goods(propStore(), c.type);

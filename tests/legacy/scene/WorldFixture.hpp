@@ -62,6 +62,7 @@ public:
     Sent(const Sent&) = delete;
     Sent& operator=(const Sent&) = delete;
     uint32_t readUint() { return in_.readUint(); }
+    uint8_t readUbyte() { return in_.readUbyte(); }
     std::string readString() { return in_.readString(); }
     size_t remaining() const { return in_.remaining(); }
 
@@ -137,7 +138,29 @@ inline const std::vector<uint16_t>& CLIENT_TYPES() {
                                              PT_HOOK_STOP,
                                              PT_PRACTICE_TIME,
                                              PT_DRAW_PRACTICE_EXP,
-                                             PT_STAGE_INCR_TIMES};
+                                             PT_STAGE_INCR_TIMES,
+                                             PT_GOLD_TO_SILVER,
+                                             PT_REPORT_DONE,
+                                             PT_BANQUET_INFO,
+                                             PT_BANQUET_PARTICIPATE,
+                                             PT_RANK_REQ,
+                                             PT_RANK_KISS,
+                                             PT_GUILD_LIST,
+                                             PT_GUILD_SEARCH,
+                                             PT_GUILD_INFO,
+                                             PT_GUILD_MEMBER_LIST,
+                                             PT_GUILD_CREATE,
+                                             PT_GUILD_APPLY,
+                                             PT_GUILD_APPLY_CONFIRM,
+                                             PT_GUILD_DISBAND,
+                                             PT_GUILD_EXIT_MEMBER,
+                                             PT_GUILD_KICK_MEMBER,
+                                             PT_GUILD_CONTRIBUTION_LIST,
+                                             PT_GUILD_ADD_CONTRIBUTION,
+                                             PT_GUILD_UPDATE_INFO,
+                                             PT_GUILD_CHANGE_POSITION,
+                                             PT_MONEYTREE_OP,
+                                             PT_MONEYTREE_DETAIL};
     return types;
 }
 

@@ -82,11 +82,12 @@ TEST_F(SceneRecordsTest, EveryKnownSceneHasARecordThatFitsItsSize) {
             EXPECT_EQ(s.music->rfind("audios/scene/", 0), 0u) << *s.music;
         }
         // Towns and the mode battles have no rooms; the opening battle (and its placeholder
-        // copy) plays its own, and a dungeon stage's are what the server sends.
+        // copy) plays its own, and a dungeon stage's, the money tree's and the heart demon's are
+        // what the server sends.
         const auto* stage = propStage().get(id);
         const std::set<int64_t> dungeon_kinds = {1, STAGE_TYPE_ELITE, STAGE_TYPE_MOW, STAGE_TYPE_TANGSHENG,
                                                  STAGE_TYPE_QISHIER};
-        const bool dungeon = stage && dungeon_kinds.count(stage->StageType);
+        const bool dungeon = (stage && dungeon_kinds.count(stage->StageType)) || id == 10003 || id == 10006;
         if (id != 10000 && id != 100 && !dungeon) {
             EXPECT_TRUE(s.monster_list.empty());
         }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/engine/base/FileUtils.hpp"
+#include "src/legacy/Count/KzLimitedStage.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Count/prop_count_ctrl.hpp"
 #include "src/legacy/Data/KzDataError.hpp"
@@ -15,6 +16,7 @@
 #include "src/legacy/Data/prop_stone_cost.hpp"
 #include "src/legacy/Data/prop_stove_engrave.hpp"
 #include "src/legacy/Data/prop_strengthen.hpp"
+#include "src/legacy/Data/prop_vip.hpp"
 #include "src/legacy/Data/prop_world_map.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 
@@ -71,12 +73,21 @@ Content::Content(const std::filesystem::path& dataRoot) {
         if (const auto row = propCountCtrl(id))
             counters_.push_back(CounterStart{id, row->InitCount, row->AutoRefresh == 1});
     }
-    // Counters of the server alone: the gold engravings of the day, and the day's challenges at
-    // the limited stage kinds (elite, devil, Tang monk, seventy-two transformations).
+    // Counters of the server alone: the gold engravings of the day, and at each limited stage
+    // kind (elite, devil, Tang monk, seventy-two transformations) the day's challenges left and
+    // the attempt purchases still open, up to the VIP level's cap.
     counters_.push_back(CounterStart{COUNT_CTRL_GOLD_ENGRAVE, 0, true});
-    for (uint32_t left :
-         {COUNT_CTRL_ELITE_LEFT, COUNT_CTRL_MOW_LEFT, COUNT_CTRL_TANGSHENG_LEFT, COUNT_CTRL_QISHIER_LEFT})
-        counters_.push_back(CounterStart{left, kLimitedChallenges, true});
+    // The daily-rewards uses of the day: exchanges, banquets, money-tree and heart-demon entries.
+    for (uint32_t used : {CNT_GOLD_TO_SILVER, COUNT_CTRL_BANQUET, COUNT_CTRL_MONEY_TREE, COUNT_CTRL_XINMO})
+        counters_.push_back(CounterStart{used, 0, true});
+    // A guild member waters and harvests the guild's money tree once a day each.
+    counters_.push_back(CounterStart{COUNT_CTRL_GUILD_TREE_OP_WATERING, 1, true});
+    counters_.push_back(CounterStart{COUNT_CTRL_GUILD_TREE_OP_HARVEST, 1, true});
+    for (const auto& kind : kLimitedStages) {
+        counters_.push_back(CounterStart{kind.left_counter, kLimitedChallenges, true});
+        counters_.push_back(CounterStart{kind.buy_counter, 0, true, kind.stage_type});
+    }
+    propVip();
     // The growth tables every bag and forge request reads.
     propItem();
     propStrengthen();

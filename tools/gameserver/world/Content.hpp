@@ -27,6 +27,9 @@ struct CounterStart {
     uint32_t id = 0;
     int64_t value = 0;
     bool daily = false;  // starts again at this value every day
+    // A counter of attempt purchases at a limited stage kind starts at the role's VIP cap of
+    // that kind (the stage type) instead of `value`.
+    int64_t vipCapOfStageType = 0;
 };
 
 class Content {

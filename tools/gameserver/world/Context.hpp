@@ -38,6 +38,8 @@ struct Session {
     int64_t stage = 0;
     // The town's view holds the role: it arrived (join, teleport confirmed) and has not left.
     bool inView = false;
+    // The companion invited into the stage battle (1 to 3), 0 without one.
+    int assist = 0;
 
     // A fresh session of a link.
     static Session of(int link) {

@@ -141,6 +141,36 @@ Switches parse(const json& doc) {
                 s.levels.push_back(LevelGrant{numberAt(g["role"], at + ".role", 1, INT64_MAX),
                                               static_cast<int>(numberAt(g["level"], at + ".level", 1, 255))});
             }
+        } else if (key == "sign_in") {
+            if (!value.is_boolean()) throw Bad{"sign_in: true or false"};
+            s.signIn = value.get<bool>();
+        } else if (key == "mails") {
+            if (!value.is_array()) throw Bad{"mails: a list expected"};
+            for (size_t i = 0; i < value.size(); ++i) {
+                const std::string at = "mails[" + std::to_string(i) + "]";
+                const json& g = value[i];
+                if (!g.is_object() || !g.contains("role") || !g.contains("title") || !g["title"].is_string())
+                    throw Bad{at + ": a mail is {\"role\": ID, \"title\": TEXT, ...}"};
+                MailGrant mail;
+                mail.role = numberAt(g["role"], at + ".role", 1, INT64_MAX);
+                mail.title = g["title"].get<std::string>();
+                if (g.contains("content")) {
+                    if (!g["content"].is_string()) throw Bad{at + ".content: a text expected"};
+                    mail.content = g["content"].get<std::string>();
+                }
+                if (g.contains("money")) mail.money = numberAt(g["money"], at + ".money", 0, INT32_MAX);
+                if (g.contains("items")) {
+                    if (!g["items"].is_array()) throw Bad{at + ".items: a list expected"};
+                    for (size_t k = 0; k < g["items"].size(); ++k) {
+                        const json& item = g["items"][k];
+                        const std::string where = at + ".items[" + std::to_string(k) + "]";
+                        if (!item.is_array() || item.size() != 2) throw Bad{where + ": [item id, count] expected"};
+                        mail.items.emplace_back(numberAt(item[0], where, 1, INT32_MAX),
+                                                static_cast<int>(numberAt(item[1], where, 1, 255)));
+                    }
+                }
+                s.mails.push_back(std::move(mail));
+            }
         } else if (key == "drop_now") {
             if (!value.is_boolean()) throw Bad{"drop_now: true or false"};
             s.dropNow = value.get<bool>();
@@ -212,6 +242,10 @@ bool Control::takeDropNow() {
 
 std::vector<LevelGrant> Control::takeLevels() {
     return std::exchange(switches_.levels, {});
+}
+
+std::vector<MailGrant> Control::takeMails() {
+    return std::exchange(switches_.mails, {});
 }
 
 }  // namespace tools::world

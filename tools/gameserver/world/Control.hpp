@@ -17,15 +17,21 @@
 //   ],
 //   "now": [{"type": "SPT_HINT_TEXT", "fields": [["string", "维护"]]}],
 //   "drop_now": true,
-//   "levels": [{"role": 1, "level": 31}]
+//   "levels": [{"role": 1, "level": 31}],
+//   "sign_in": true,
+//   "mails": [{"role": 1, "title": "奖励", "content": "...", "money": 500, "items": [[110101, 2]]}]
 // }
 //
 // A rule's "answer" replaces the request's handling (nothing is stored; an empty list answers
 // nothing), "then" follows the handler's own answers, "drop" closes the link after the
 // answers; "times" (default: every time) counts the requests the rule serves. "now" is sent to
 // every link and "drop_now" closes every link once, each time the file is taken; "levels" raises
-// (or sets) a role's level once, as the world grants a level, each time the file is taken. A field is
-// [kind, value] with kind uint, int, ushort, short, ubyte, byte or string.
+// (or sets) a role's level once, as the world grants a level, each time the file is taken;
+// "sign_in" makes the game start carry the role's sign-in state, as a live server's does (the
+// client then opens the sign-in on entering a town not yet signed for the day); "mails" puts a
+// system mail (with its silver and items, both optional) into a role's mailbox once each time
+// the file is taken, and tells the role when it plays. A field is [kind, value] with kind
+// uint, int, ushort, short, ubyte, byte or string.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -56,6 +62,15 @@ struct LevelGrant {
     int level = 0;
 };
 
+// A system mail the world sends: items are {item id, count}.
+struct MailGrant {
+    int64_t role = 0;
+    std::string title;
+    std::string content;
+    int64_t money = 0;
+    std::vector<std::pair<int64_t, int>> items;
+};
+
 struct Switches {
     std::string serverName = "本地测试服";
     uint8_t moduleSwitches[2] = {0, 0};
@@ -64,6 +79,8 @@ struct Switches {
     std::vector<korin::Packet> now;
     bool dropNow = false;
     std::vector<LevelGrant> levels;
+    bool signIn = false;
+    std::vector<MailGrant> mails;
 };
 
 // Parses a control document; the error names the key that is wrong.
@@ -89,6 +106,7 @@ public:
     std::vector<korin::Packet> takeNow();
     bool takeDropNow();
     std::vector<LevelGrant> takeLevels();
+    std::vector<MailGrant> takeMails();
 
 private:
     std::filesystem::path file_;

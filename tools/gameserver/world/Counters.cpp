@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Data/prop_vip.hpp"
 
 namespace tools::world::counters {
 namespace {
@@ -24,9 +26,17 @@ std::vector<std::pair<uint32_t, int64_t>> all(Store& store, const Content& conte
     const int64_t today = dayOf(now);
     std::map<uint32_t, int64_t> values;
     std::map<uint32_t, const CounterStart*> starts;
+    std::optional<int64_t> vip;
     for (const auto& s : content.counterStarts()) {
         starts[s.id] = &s;
         values[s.id] = s.value;
+        if (s.vipCapOfStageType == 0) continue;
+        if (!vip) {
+            auto st = store.prepare("SELECT vip FROM role WHERE id = ?");
+            st.bindAll(role);
+            vip = std::clamp<int64_t>(st.step() ? st.integer(0) : 0, 0, MAX_VIP_LV);
+        }
+        values[s.id] = vip_buy_cap(propVip(), *vip, s.vipCapOfStageType).value_or(0);
     }
     auto st = store.prepare("SELECT counter_id, value, day FROM role_counter WHERE role_id = ?");
     st.bindAll(role);

@@ -107,8 +107,7 @@ Gaze gaze(int stage) {
     size_t group = 0;
     for (; group + 1 < row->rate.size() && pick >= row->rate[group]; ++group) pick -= row->rate[group];
     const auto& ids = row->goods[group];
-    if (!ids.empty())
-        g.id = ids[std::uniform_int_distribution<size_t>(0, ids.size() - 1)(rng())];
+    if (!ids.empty()) g.id = ids[std::uniform_int_distribution<size_t>(0, ids.size() - 1)(rng())];
     // Up one, back one to four, or stay (the rest of the chances).
     const int from = std::min(stage, 5);
     const int64_t steps[] = {row->UpRate, row->BackOneRate, row->BackTwoRate, row->BackThreeRate,
@@ -175,7 +174,8 @@ void setGazing(Store& store, int64_t role, const Gazing& g) {
 
 std::vector<Orb> list(Store& store, int64_t role, int container) {
     auto st = store.prepare(
-        "SELECT cell, orb_id, level, exp FROM role_destiny WHERE role_id = ? AND container = ? ORDER BY cell");
+        "SELECT cell, orb_id, level, exp FROM role_destiny WHERE role_id = ? AND container = ? ORDER BY "
+        "cell");
     st.bindAll(role, static_cast<int64_t>(container));
     std::vector<Orb> out;
     while (st.step()) {
@@ -198,7 +198,8 @@ std::optional<Orb> at(Store& store, int64_t role, int container, int cell) {
 
 void put(Store& store, int64_t role, const Orb& orb) {
     store.exec(
-        "INSERT OR REPLACE INTO role_destiny (role_id, container, cell, orb_id, level, exp) VALUES (?, ?, ?, ?, ?, ?)",
+        "INSERT OR REPLACE INTO role_destiny (role_id, container, cell, orb_id, level, exp) VALUES (?, ?, ?, "
+        "?, ?, ?)",
         role, static_cast<int64_t>(orb.container), static_cast<int64_t>(orb.cell), orb.id,
         static_cast<int64_t>(orb.level), orb.exp);
 }

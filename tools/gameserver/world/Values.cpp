@@ -69,4 +69,9 @@ std::vector<Pair> changed(const std::vector<Pair>& before, const std::vector<Pai
     return out;
 }
 
+int64_t combatPower(Store& store, int64_t role, int level) {
+    const auto pairs = character(level, items::list(store, role, items::kEquip));
+    return pairs.empty() ? 0 : pairs.back().second;
+}
+
 }  // namespace tools::world::values

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/gameserver/world/Items.hpp"
+#include "tools/gameserver/world/Store.hpp"
 
 namespace tools::world::values {
 
@@ -17,5 +18,7 @@ using Pair = std::pair<uint16_t, int64_t>;
 std::vector<Pair> character(int level, const std::vector<items::Item>& worn);
 // The pairs of `after` that differ from `before` (same codes in the same order).
 std::vector<Pair> changed(const std::vector<Pair>& before, const std::vector<Pair>& after);
+// The combat power of a stored role's character at the level, with what it wears.
+int64_t combatPower(Store& store, int64_t role, int level);
 
 }  // namespace tools::world::values

@@ -215,3 +215,186 @@ CREATE TABLE role_gift_code (
     claimed INTEGER NOT NULL,             -- Unix seconds
     PRIMARY KEY (role_id, code)
 );
+
+-- migration 11: leaderboard worships
+-- One row per worship: the role that worshipped, the listed role it worshipped, the leaderboard
+-- (1 arena, 2 level, 3 wealth, 4 combat power) and the day number (Unix days, UTC). A role has
+-- five worships a day.
+CREATE TABLE rank_worship (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    target_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    table_id INTEGER NOT NULL,
+    day INTEGER NOT NULL
+);
+CREATE INDEX rank_worship_by_role ON rank_worship (role_id, day);
+CREATE INDEX rank_worship_by_target ON rank_worship (target_id);
+
+-- migration 12: guilds, their members, applications and money trees
+-- A guild: wealth is what its members contributed; the money tree grows by watering and
+-- levels up when its growth reaches level x 100.
+CREATE TABLE guild (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL UNIQUE,
+    tenet TEXT NOT NULL DEFAULT '',
+    announce TEXT NOT NULL DEFAULT '',
+    level INTEGER NOT NULL DEFAULT 1,
+    reputation INTEGER NOT NULL DEFAULT 0,
+    wealth INTEGER NOT NULL DEFAULT 0,
+    wealth_today INTEGER NOT NULL DEFAULT 0,
+    wealth_day INTEGER NOT NULL DEFAULT 0,
+    initiator_id INTEGER NOT NULL,
+    chief_id INTEGER NOT NULL,
+    kick_num INTEGER NOT NULL DEFAULT 0,
+    tree_level INTEGER NOT NULL DEFAULT 1,
+    tree_growth INTEGER NOT NULL DEFAULT 0,
+    created INTEGER NOT NULL              -- Unix seconds
+);
+-- A role belongs to one guild at most; position 1 chief, 2 deputy chief, 3 member.
+CREATE TABLE guild_member (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    guild_id INTEGER NOT NULL REFERENCES guild (id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    contribution INTEGER NOT NULL DEFAULT 0,
+    tree_contribution INTEGER NOT NULL DEFAULT 0,
+    joined INTEGER NOT NULL,
+    last_login INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX guild_member_by_guild ON guild_member (guild_id, position, joined);
+-- Applications waiting for a chief's or deputy's answer.
+CREATE TABLE guild_apply (
+    guild_id INTEGER NOT NULL REFERENCES guild (id) ON DELETE CASCADE,
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    applied INTEGER NOT NULL,
+    PRIMARY KEY (guild_id, role_id)
+);
+-- The money tree's log, oldest first.
+CREATE TABLE guild_tree_log (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    guild_id INTEGER NOT NULL REFERENCES guild (id) ON DELETE CASCADE,
+    line TEXT NOT NULL
+);
+
+-- migration 13: each role's daily rewards: its logins and sign-ins, its banquet, the daily stages' cool-downs
+-- login_days counts the days the role logged in on (last_login_day is the Unix day of the last
+-- one); report_bits holds the days of the current five-day sign-in cycle already claimed (bit
+-- d-1 for day d) and report_day the Unix day of the last claim. The banquet: its own level
+-- (raised by refreshes), its state (0 ready, 1 a guest, 2 hosting), the running banquet's level
+-- and the Unix second it ends. The money tree and the heart demon may be entered again from
+-- the Unix seconds money_tree_ready and xinmo_ready on.
+CREATE TABLE role_dayreward (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    login_days INTEGER NOT NULL DEFAULT 0,
+    last_login_day INTEGER NOT NULL DEFAULT -1,
+    report_bits INTEGER NOT NULL DEFAULT 0,
+    report_day INTEGER NOT NULL DEFAULT -1,
+    banquet_level INTEGER NOT NULL DEFAULT 1,
+    banquet_state INTEGER NOT NULL DEFAULT 0,
+    banquet_running_level INTEGER NOT NULL DEFAULT 1,
+    banquet_ends INTEGER NOT NULL DEFAULT 0,
+    money_tree_ready INTEGER NOT NULL DEFAULT 0,
+    xinmo_ready INTEGER NOT NULL DEFAULT 0
+);
+
+-- migration 14: each role's claimed VIP gifts, treasure-hunt rings and sold items
+-- One row per VIP gift the role has claimed: 0 the first-recharge gift, n that of VIP level n.
+CREATE TABLE role_vip_gift (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    gift INTEGER NOT NULL,
+    PRIMARY KEY (role_id, gift)
+);
+-- The prizes left in a role's treasure ring of a page (VIP level): how many draws each cell of
+-- the page's drop list still has. A page without rows is full.
+CREATE TABLE role_treasure_cell (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    page INTEGER NOT NULL,
+    cell INTEGER NOT NULL,                -- 1..12
+    remain INTEGER NOT NULL,
+    PRIMARY KEY (role_id, page, cell)
+);
+-- What a role found in the treasure hunt, newest last (the server keeps the last 20).
+CREATE TABLE role_treasure_record (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    item_id INTEGER NOT NULL,
+    count INTEGER NOT NULL
+);
+-- The items a role sold to the shop, by buy-back slot (1..12, the oldest dropped first); the
+-- item columns are those of role_item.
+CREATE TABLE role_sold_item (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    slot INTEGER NOT NULL,
+    item_id INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    bind INTEGER NOT NULL DEFAULT 1,
+    strengthen_level INTEGER NOT NULL DEFAULT 1,
+    engrave_level INTEGER NOT NULL DEFAULT 1,
+    engrave_exp INTEGER NOT NULL DEFAULT 0,
+    hole1 INTEGER NOT NULL DEFAULT 0,
+    hole2 INTEGER NOT NULL DEFAULT 0,
+    price INTEGER NOT NULL,               -- the silver paid for it, the buy-back price
+    sold INTEGER NOT NULL,                -- Unix seconds
+    PRIMARY KEY (role_id, slot)
+);
+
+-- migration 15: friends and private messages, mail, teams and messages to the GM
+-- A friendship is two rows, one for each side. A request waits until the asked role answers.
+CREATE TABLE role_friend (
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    friend_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    PRIMARY KEY (role_id, friend_id)
+);
+CREATE TABLE friend_request (
+    from_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    to_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    PRIMARY KEY (from_id, to_id)
+);
+CREATE TABLE private_message (
+    id INTEGER PRIMARY KEY,
+    source_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    target_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    text TEXT NOT NULL,
+    sent INTEGER NOT NULL
+);
+-- A mail kept for a role: state 0 unread, 1 read; the attachments as the client's item text
+-- ("1,item,count,0,strengthen,save type" entries joined by ";") and an amount of silver, both
+-- emptied once taken into the bag.
+CREATE TABLE mail (
+    id INTEGER PRIMARY KEY,
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    type INTEGER NOT NULL DEFAULT 1,
+    state INTEGER NOT NULL DEFAULT 0,
+    sent INTEGER NOT NULL,
+    sender_name TEXT NOT NULL,
+    sender_id INTEGER NOT NULL DEFAULT 0,
+    title TEXT NOT NULL,
+    content TEXT NOT NULL,
+    money INTEGER NOT NULL DEFAULT 0,
+    items TEXT NOT NULL DEFAULT '',
+    op_text TEXT NOT NULL DEFAULT ''
+);
+-- A team: its leader and its members in the order they joined (the leader first).
+CREATE TABLE team (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    leader_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE
+);
+CREATE TABLE team_member (
+    team_id INTEGER NOT NULL REFERENCES team (id) ON DELETE CASCADE,
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    joined INTEGER NOT NULL
+);
+-- Invitations and applications waiting for their answer.
+CREATE TABLE team_offer (
+    from_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    to_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    kind INTEGER NOT NULL,
+    PRIMARY KEY (from_id, to_id, kind)
+);
+CREATE TABLE gm_message (
+    id INTEGER PRIMARY KEY,
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    kind INTEGER NOT NULL,
+    text TEXT NOT NULL,
+    sent INTEGER NOT NULL
+);

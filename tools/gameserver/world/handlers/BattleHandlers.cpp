@@ -2,14 +2,19 @@
 // the stage result: the signed pass checked, scored by the stage-close table, and paid in
 // silver, cultivation, experience and the stage's drops (a normal stage's drop list into the
 // bag; an elite or demon-king stage deals four cards from its elite list, of which the role
-// turns as many as the stage's elite drop count allows).
+// turns as many as the stage's elite drop count allows). The limited stage kinds take the day's
+// challenges left: entry needs one, a pass uses one, and more are bought with gold.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <sstream>
 
 #include "platform/native/Md5.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Count/KzLimitedStage.hpp"
+#include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Data/KzDataError.hpp"
+#include "src/legacy/Data/prop_brother.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
@@ -17,9 +22,11 @@
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Data/prop_stage_close.hpp"
+#include "src/legacy/Data/prop_vip.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
+#include "tools/gameserver/world/Counters.hpp"
 #include "tools/gameserver/world/Items.hpp"
 #include "tools/gameserver/world/Skills.hpp"
 #include "tools/gameserver/world/Stages.hpp"
@@ -38,12 +45,15 @@ int32_t asInt(int64_t v) {
 }
 
 // The entry refusals of ST_ENTER_STAGE_ERROR, by the codes the client has texts for.
-enum EntryError : uint32_t { NO_STAGE = 1, LOW_LEVEL = 2, NOT_PASSED_BEFORE = 5 };
+enum EntryError : uint32_t { NO_STAGE = 1, LOW_LEVEL = 2, NO_TIMES_LEFT = 4, NOT_PASSED_BEFORE = 5 };
 
 // Monster objects of a battle live above every player id and below the NPCs' range.
 constexpr uint32_t kFirstMonsterObject = 0x20000000u;
 // The fighters' update order: the players first, then the monsters in the order they come.
 constexpr uint32_t kPartnerTypePlayer = 1;
+constexpr uint32_t kPartnerTypeBrother = 3;
+// A role's companions in battle: objects between the players and the monsters, 32 per role.
+constexpr uint32_t kFirstBrotherObject = 0x10000000u;
 constexpr int32_t kPlayerTeam = 1;
 
 Role requireJoinedRole(Context& cx) {
@@ -79,6 +89,9 @@ uint32_t entryError(Context& cx, const Role& role, int64_t stageId) {
         const auto entry = stages::find(cx.store(), role.id, before->ID);
         if (!entry || entry->rank <= 0) return NOT_PASSED_BEFORE;
     }
+    if (const auto* kind = limited_stage(row->StageType);
+        kind && counters::get(cx.store(), cx.content(), role.id, kind->left_counter, Context::now()) <= 0)
+        return NO_TIMES_LEFT;
     return 0;
 }
 
@@ -113,6 +126,52 @@ void writeCharacter(Context& cx, korin::Packet& p, const Role& role) {
     skills::writeList(cx.store(), role.id, role.job, p);
 }
 
+// A companion fighting for the role (partner id, name and combatant): on the role's team, with
+// the share of the character's values given, and no skills beyond its attack.
+void writeCompanion(Context& cx, korin::Packet& p, const Role& role, uint32_t slot, int64_t partner,
+                    const std::string& name, int64_t combatant, double share) {
+    using namespace KzAttrCode;
+    p.writeUint(asUint(role.id));
+    p.writeString(name);
+    p.writeUint(asUint(partner));
+    p.writeUint(kPartnerTypeBrother);
+    p.writeUint(kFirstBrotherObject + asUint(role.id) * 32u + slot);
+    p.writeUint(0);  // update index
+    p.writeInt(kPlayerTeam);
+    p.writeUint(asUint(combatant));
+    std::vector<std::pair<uint16_t, int64_t>> values{{LV, role.level}};
+    for (const auto& [code, value] : growthPartnerValues(cx, role))
+        values.emplace_back(code, static_cast<int64_t>(static_cast<double>(value) * share));
+    p.writeUbyte(static_cast<uint8_t>(values.size()));
+    for (const auto& [code, value] : values) {
+        p.writeUshort(code);
+        p.writeInt(asInt(value));
+    }
+    p.writeUint(0);  // skills
+}
+
+// The companions a stage battle can invite, by number: a name and a figure model.
+struct Invitee {
+    const char* name;
+    int64_t model;
+};
+constexpr Invitee kInvitees[] = {{"大师兄", 111}, {"二师兄", 119}, {"沙师弟", 115}};
+constexpr int kInviteLimit = 10;
+
+// The invitee's combatant: the hireable companion of its model, else the first combatant
+// with that figure.
+int64_t inviteeCombatant(const Invitee& who) {
+    if (const auto* row = propBrother().get(who.model)) return row->MonPartner;
+    for (const auto& [id, unit] : propMonPartner())
+        if (unit.ResId == who.model) return id;
+    return 0;
+}
+
+// The voucher price of the next invitation: (invitations so far + 1) x 2.
+int64_t invitePrice(Context& cx, const Role& role) {
+    return (counters::get(cx.store(), cx.content(), role.id, COUNT_CTRL_BROTHER, Context::now()) + 1) * 2;
+}
+
 // ST_ENTER_STAGE: the battle data of the stage for the role, every monster of every wave of
 // its scene record with the values of its combatant.
 korin::Packet enterStagePacket(Context& cx, const Role& role, int64_t stageId) {
@@ -120,8 +179,20 @@ korin::Packet enterStagePacket(Context& cx, const Role& role, int64_t stageId) {
     p.writeUint(asUint(stageId));
     p.writeUint(1);  // players: the role alone
     p.writeUint(asUint(role.id));
-    p.writeInt(1);  // its fighters: the character
+    // its fighters: the character, then the companions set to fight
+    const std::vector<int64_t> brothers = fightingBrothers(cx, role);
+    const bool invited = cx.session.assist >= 1 && cx.session.assist <= 3;
+    p.writeInt(static_cast<int32_t>(1 + brothers.size() + (invited ? 1 : 0)));
     writeCharacter(cx, p, role);
+    uint32_t slot = 0;
+    for (int64_t brother : brothers) {
+        const auto& row = *propBrother().get(brother);
+        writeCompanion(cx, p, role, slot++, brother, row.Name, row.MonPartner, row.Param);
+    }
+    if (invited) {
+        const Invitee& who = kInvitees[cx.session.assist - 1];
+        writeCompanion(cx, p, role, slot, who.model, who.name, inviteeCombatant(who), 1);
+    }
 
     static const std::vector<std::vector<KzSceneWave>> none;
     const KzSceneRecord* scene = stageScene(stageId);
@@ -239,6 +310,8 @@ std::string digestOf(const std::string& text, const std::string& key) {
 void onStagePass(Context& cx, Request& rq) {
     const uint32_t sceneId = rq.u32();
     const std::string stageDigest = rq.str();
+    // The daily-rewards stages send their own result forms.
+    if (dayRewardStagePass(cx, rq, sceneId, stageDigest)) return;
     const uint32_t hpRate = rq.u32();
     const uint32_t combos = rq.u32();
     const uint32_t seconds = rq.u32();
@@ -318,11 +391,34 @@ void onStagePass(Context& cx, Request& rq) {
     role.xiuwei += xiuwei;
     cx.store().exec("UPDATE role SET silver = ?, xiuwei = ? WHERE id = ?", role.silver, role.xiuwei, role.id);
 
+    // An invited companion is paid for only by a passed stage.
+    std::optional<int64_t> invitations;
+    if (cx.session.assist != 0) {
+        const int64_t price = invitePrice(cx, role);
+        role.bindGold = std::max<int64_t>(0, role.bindGold - price);
+        cx.store().exec("UPDATE role SET bind_gold = ? WHERE id = ?", role.bindGold, role.id);
+        invitations = price / 2;
+        counters::set(cx.store(), role.id, COUNT_CTRL_BROTHER, *invitations, Context::now());
+        cx.session.assist = 0;
+    }
+
     cx.send(passAnswer(answer));
+    if (const auto* kind = limited_stage(stage->StageType)) {
+        const int64_t now = Context::now();
+        const int64_t left = std::max<int64_t>(
+            counters::get(cx.store(), cx.content(), role.id, kind->left_counter, now) - 1, 0);
+        counters::set(cx.store(), role.id, kind->left_counter, left, now);
+        cx.send(counters::onePacket(kind->left_counter, left));
+    }
     sendValues(cx, role, {{KzAttrCode::SILVER, role.silver}, {KzAttrCode::XIUWEI, role.xiuwei}});
+    if (invitations) {
+        sendValues(cx, role, {{KzAttrCode::BIND_GOLD, role.bindGold}});
+        cx.send(counters::onePacket(COUNT_CTRL_BROTHER, *invitations));
+    }
     giveExp(cx, role, exp);
     for (auto& p : items::cellPackets(cx.store(), role.id, cells)) cx.send(std::move(p));
     questStagePassed(cx, role, sceneId);
+    if (combos >= kDailyHits) dailyActionDone(cx, role, DAILY_HIT);
     cx.world.log("role " + std::to_string(role.id) + " passed stage " + std::to_string(sceneId) +
                  " with grade " + std::to_string(grade));
 }
@@ -383,10 +479,16 @@ namespace {
 // answer is the teleport notice to the stage's scene; a refusal is ST_ENTER_STAGE_ERROR.
 void onEnterStage(Context& cx, Request& rq) {
     const int64_t stageId = rq.u32();
-    rq.u32();  // the hired companion: none are hired here
+    const uint32_t assist = rq.u32();  // an invited companion (1 to 3), else 0
     if (!rq.ok()) return;
     const Role role = requireJoinedRole(cx);
     if (cx.session.stage != 0) cx.refuse("战斗中");
+    if (assist > 3) cx.refuse("伙伴不存在");
+    if (assist != 0) {
+        if (counters::get(cx.store(), cx.content(), role.id, COUNT_CTRL_BROTHER, Context::now()) >= kInviteLimit)
+            cx.refuse("今日邀请次数已用完");
+        if (role.bindGold < invitePrice(cx, role)) cx.refuse("礼券不足");
+    }
     if (const uint32_t error = entryError(cx, role, stageId)) {
         cx.send(korin::Packet(ST_REMOVE_WAIT));
         korin::Packet refusal(ST_ENTER_STAGE_ERROR);
@@ -395,17 +497,58 @@ void onEnterStage(Context& cx, Request& rq) {
         cx.send(std::move(refusal));
         return;
     }
+    dayRewardStageEntry(cx, role, stageId);
     StageEntry entry = stages::find(cx.store(), role.id, stageId).value_or(StageEntry{stageId, 0, 0, 0, 0});
     entry.lastEnter = Context::now();
     entry.times += 1;
     stages::put(cx.store(), role.id, entry);
     leaveTownView(cx, role);
     cx.session.stage = stageId;
+    cx.session.assist = static_cast<int>(assist);
     putBattle(cx.store(), role.id, Battle{stageId});
+    if (assist != 0) cx.send(korin::Packet(ST_BATTLE_ASSIST));
     const auto& enter = stageScene(stageId)->enter_pos;
     const int x = enter.empty() ? 1 : static_cast<int>(enter.front().x);
     const int y = enter.empty() ? 1 : static_cast<int>(enter.front().y);
     cx.send(teleportNotice(stageId, x, y));
+}
+
+// PT_STAGE_INCR_TIMES (uint stage id, uint attempts, always 1): one more challenge today at a
+// limited stage the role may enter, while the day's purchases of its kind (the VIP level's
+// cap) are not used up, for the kind's gold price after the attempts bought today. The two
+// counters of the kind, the money and ST_STAGE_INCR_TIMES (stage id, attempts, 1) follow.
+void onStageIncrTimes(Context& cx, Request& rq) {
+    const int64_t stageId = rq.u32();
+    const uint32_t times = rq.u32();
+    if (!rq.ok()) return;
+    const Role role = requireJoinedRole(cx);
+    if (times != 1) cx.refuse("一次只能购买一次挑战");
+    const auto* row = propStage().get(stageId);
+    const KzLimitedStage* kind = row ? limited_stage(row->StageType) : nullptr;
+    if (!kind) cx.refuse("此副本不能购买挑战次数");
+    const uint32_t error = entryError(cx, role, stageId);
+    if (error != 0 && error != NO_TIMES_LEFT) cx.refuse("此副本还未开启！");
+    const int64_t now = Context::now();
+    const int64_t open = counters::get(cx.store(), cx.content(), role.id, kind->buy_counter, now);
+    if (open <= 0) cx.refuse("今天的购买次数已经用完");
+    const int64_t cap =
+        vip_buy_cap(propVip(), std::clamp<int64_t>(role.vip, 0, MAX_VIP_LV), kind->stage_type).value_or(0);
+    payGold(cx, role, kind->price(std::max<int64_t>(cap - open, 0)));
+    const int64_t left = counters::get(cx.store(), cx.content(), role.id, kind->left_counter, now) + 1;
+    counters::set(cx.store(), role.id, kind->buy_counter, open - 1, now);
+    counters::set(cx.store(), role.id, kind->left_counter, left, now);
+    StageEntry entry = stages::find(cx.store(), role.id, stageId).value_or(StageEntry{stageId, 0, 0, 0, 0});
+    entry.incrTimes += 1;
+    stages::put(cx.store(), role.id, entry);
+
+    cx.send(counters::onePacket(kind->buy_counter, open - 1));
+    cx.send(counters::onePacket(kind->left_counter, left));
+    sendMoney(cx, role);
+    korin::Packet bought(ST_STAGE_INCR_TIMES);
+    bought.writeUint(asUint(stageId));
+    bought.writeUint(times);
+    bought.writeUint(1);
+    cx.send(std::move(bought));
 }
 
 // PT_EXIT_STAGE: out of the stage, back to the town and tile the role left.
@@ -413,6 +556,7 @@ void onExitStage(Context& cx, Request&) {
     const Role role = requireJoinedRole(cx);
     if (cx.session.stage == 0) cx.refuse("不在副本中");
     cx.session.stage = 0;
+    cx.session.assist = 0;
     endBattle(cx.store(), role.id);
     cx.send(teleportNotice(role.sceneId, role.x, role.y));
 }
@@ -427,6 +571,7 @@ HandlerSet battleHandlers() {
         {PT_EXIT_STAGE, onExitStage},
         {PT_STAGE_PASS, onStagePass},
         {PT_STAGE_SELECT_REWARD, onSelectReward},
+        {PT_STAGE_INCR_TIMES, onStageIncrTimes},
     };
     return set;
 }

@@ -1,6 +1,7 @@
 // Companions: the role buys a companion of propBrother once with gold, then sets it to fight
 // or to rest. Every change is followed by the role's whole companion list (ST_BROTHER_LIST),
-// which is all the client shows; the list also answers PT_BROTHER_LIST.
+// which is all the client shows; the list also answers PT_BROTHER_LIST and goes to the client
+// at every entry into the world. The companions set to fight go into every stage battle.
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +29,10 @@ std::optional<bool> fightingOf(Context& cx, const Role& role, int64_t brother) {
     return *fighting != 0;
 }
 
+}  // namespace
+
 // ST_BROTHER_LIST: the owned companions, then those set to fight, each in id order.
-korin::Packet listPacket(Context& cx, const Role& role) {
+korin::Packet brotherListPacket(Context& cx, const Role& role) {
     std::vector<uint32_t> owned, fighting;
     auto st = cx.store().prepare(
         "SELECT brother_id, fighting FROM role_brother WHERE role_id = ? ORDER BY brother_id");
@@ -46,10 +49,22 @@ korin::Packet listPacket(Context& cx, const Role& role) {
     return p;
 }
 
+std::vector<int64_t> fightingBrothers(Context& cx, const Role& role) {
+    std::vector<int64_t> out;
+    auto st = cx.store().prepare(
+        "SELECT brother_id FROM role_brother WHERE role_id = ? AND fighting != 0 ORDER BY brother_id");
+    st.bindAll(role.id);
+    while (st.step())
+        if (propBrother().get(st.integer(0))) out.push_back(st.integer(0));
+    return out;
+}
+
+namespace {
+
 // PT_BROTHER_LIST (no fields).
 void onList(Context& cx, Request&) {
     const Role role = requireRole(cx);
-    cx.send(listPacket(cx, role));
+    cx.send(brotherListPacket(cx, role));
 }
 
 // PT_BROTHER_BUY (uint companion id): once per companion, for its CostGold.
@@ -65,7 +80,7 @@ void onBuy(Context& cx, Request& rq) {
                     brother);
     cx.send(korin::Packet(ST_BROTHER_BUY));
     sendMoney(cx, role);
-    cx.send(listPacket(cx, role));
+    cx.send(brotherListPacket(cx, role));
 }
 
 // PT_BROTHER_FIGHT (uint companion id, uint flag: 1 fight, 0 rest), for an owned companion.
@@ -78,7 +93,7 @@ void onFight(Context& cx, Request& rq) {
     cx.store().exec("UPDATE role_brother SET fighting = ? WHERE role_id = ? AND brother_id = ?",
                     flag != 0 ? 1 : 0, role.id, brother);
     cx.send(korin::Packet(ST_BROTHER_FIGHT));
-    cx.send(listPacket(cx, role));
+    cx.send(brotherListPacket(cx, role));
 }
 
 }  // namespace

@@ -293,6 +293,7 @@ void onStrengthen(Context& cx, Request& rq) {
     cx.send(std::move(p));
     sendMoney(cx, role);
     sendChangedValues(cx, role, before);
+    dailyActionDone(cx, role, DAILY_STRENGTHEN);
 }
 
 struct HoleState {

@@ -3,8 +3,11 @@
 namespace tools::world {
 
 std::vector<HandlerSet> allHandlerSets() {
-    return {loginHandlers(), worldHandlers(),  battleHandlers(), companionHandlers(), questHandlers(), growthHandlers(),
-            skillHandlers(), rewardHandlers(), shopHandlers(), socialHandlers(), guildHandlers(), dailyHandlers()};
+    return {loginHandlers(),  worldHandlers(),  battleHandlers(),    companionHandlers(), questHandlers(),
+            growthHandlers(), skillHandlers(),  destinyHandlers(),   rewardHandlers(),    shopHandlers(),
+            shopSaleHandlers(), vipHandlers(),  dayRewardHandlers(), socialHandlers(),    guildHandlers(),
+            rankHandlers(),
+            dailyHandlers()};
 }
 
 }  // namespace tools::world

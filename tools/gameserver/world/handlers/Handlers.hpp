@@ -17,10 +17,15 @@ HandlerSet companionHandlers();  // hired companions
 HandlerSet questHandlers();   // quests, daily quests, sweeps, practice
 HandlerSet growthHandlers();  // bag, equipment, forge, costumes
 HandlerSet skillHandlers();   // skills
-HandlerSet rewardHandlers();  // daily rewards, VIP
-HandlerSet shopHandlers();    // stores, selling, buy-back
+HandlerSet destinyHandlers(); // fate orbs
+HandlerSet rewardHandlers();  // rewards without a set of their own
+HandlerSet shopHandlers();    // stores
+HandlerSet shopSaleHandlers();  // selling to the shop, buy-back
+HandlerSet vipHandlers();     // VIP gifts, stamina, the VIP treasure hunt
+HandlerSet dayRewardHandlers();  // the daily-rewards hub: exchange, sign-in, banquet
 HandlerSet socialHandlers();  // chat, friends, mail, teams
-HandlerSet guildHandlers();   // guild and rankings
+HandlerSet guildHandlers();   // guilds
+HandlerSet rankHandlers();    // leaderboards and worships
 HandlerSet dailyHandlers();   // activities, escort, arena, PvP
 
 std::vector<HandlerSet> allHandlerSets();

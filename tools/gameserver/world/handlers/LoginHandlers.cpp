@@ -16,6 +16,8 @@ constexpr size_t kMaxAccountBytes = 64;
 constexpr size_t kMaxNameBytes = 15;
 // Roles one account may hold on this server.
 constexpr size_t kMaxRolesPerAccount = 6;
+// The stamina a new role starts with: its first stages take 5 each.
+constexpr int64_t kStartPower = 100;
 // The classes a role may have.
 constexpr int kFirstJob = 1;
 constexpr int kLastJob = 4;
@@ -87,13 +89,14 @@ void takeRole(Context& cx, const Role& role) {
 }
 
 // The game starts with the role: the client's session is made anew, the character described,
-// the server named with its PvP centre, the counters given.
+// the server named with its PvP centre, the counters given, then the daily rewards' state.
 void startGame(Context& cx, const Role& role) {
     takeRole(cx, role);
     cx.send(korin::Packet(ST_GAMESTART));
     cx.send(enterScenePacket(cx, role));
     cx.send(gameServerInfo(cx, role));
     cx.send(counters::allPacket(counters::all(cx.store(), cx.content(), role.id, Context::now())));
+    for (auto& p : dayRewardStartPackets(cx, role)) cx.send(std::move(p));
 }
 
 // PT_PING: the keep-alive.
@@ -196,6 +199,7 @@ void onCreatePlayer(Context& cx, Request& rq) {
     const TilePoint at = cx.content().entryOf(town);
     const int64_t id = roles::create(cx.store(), account, name, job, sex, town, at.x, at.y, Context::now());
     items::seedNewRole(cx.store(), id);
+    cx.store().exec("UPDATE role SET power = ? WHERE id = ?", kStartPower, id);
     cx.world.log("link " + std::to_string(cx.session.link) + ": role " + std::to_string(id) + " created");
     startGame(cx, *roles::find(cx.store(), id));
 }

@@ -10,8 +10,9 @@
 //
 // Daily quests open at the level of the unlock table's daily row: ten a day, one at a time,
 // each claimed for the day's n-th reward of the role's level; a new day starts a new set, and
-// after the tenth a new set can be bought. The only kind offered is "clear any stage", the one
-// this server sees done (a stage pass).
+// after the tenth a new set can be bought. A set starts with "clear any stage" and goes round the
+// kinds this server sees done (dailyActionDone, called by the features): clear any stage,
+// strengthen a piece, upgrade a skill, clear a stage with a 100-hit combo.
 //
 // A sweep runs a stage the role has passed a chosen number of times on the clock: one run a
 // minute (a second with VIP), each paid for with 5 power and paying the stage's first silver,
@@ -22,6 +23,7 @@
 // level's cap; drawing it pays a minute's practice rate of the role's level for every whole
 // minute.
 #include <algorithm>
+#include <iterator>
 
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Data/prop_daily_task.hpp"
@@ -257,8 +259,8 @@ constexpr int kDailyOffered = 2;
 constexpr int kDailyDone = 3;
 constexpr int kDailyUsedUp = 4;
 constexpr int kDailyPerDay = 10;
-// The kind "clear any stage".
-constexpr int kDailyStage = 7;
+// The kinds of a set in turn, the n-th quest of the day taking entry n modulo their number.
+constexpr DailyKind kDailyKinds[] = {DAILY_STAGE, DAILY_STRENGTHEN, DAILY_SKILL, DAILY_HIT};
 // The unlock-table row of the daily quests, its level when the table has none, and the gold a
 // new set costs.
 constexpr int64_t kSysDailyTask = 19;
@@ -267,7 +269,7 @@ constexpr int64_t kDailyRefreshGold = 100;
 
 struct Daily {
     int64_t finishNum = 0;
-    int64_t kind = kDailyStage;
+    int64_t kind = DAILY_STAGE;
     int64_t status = kDailyOffered;
 };
 
@@ -344,6 +346,7 @@ void onDailyFinish(Context& cx, Request&) {
         sendValues(cx, role, {{KzAttrCode::SILVER, role.silver}});
         giveExp(cx, role, row->Experience[n]);
         ++d.finishNum;
+        d.kind = kDailyKinds[static_cast<size_t>(d.finishNum) % std::size(kDailyKinds)];
         d.status = d.finishNum >= kDailyPerDay ? kDailyUsedUp : kDailyOffered;
     });
 }
@@ -359,15 +362,6 @@ void onDailyRefresh(Context& cx, Request&) {
     });
 }
 
-// A stage pass does the daily quest "clear any stage" under way.
-void dailyStagePassed(Context& cx, const Role& role) {
-    if (!dailyOpen(role)) return;
-    Daily d = daily(cx.store(), role.id);
-    if (d.status != kDailyUnderWay || d.kind != kDailyStage) return;
-    d.status = kDailyDone;
-    putDaily(cx.store(), role.id, d);
-    cx.send(dailyPacket(d));
-}
 
 // ---- sweeps ----
 
@@ -593,7 +587,16 @@ void questStagePassed(Context& cx, const Role& role, int64_t stageId) {
                         static_cast<int64_t>(a.state), a.progress, role.id, a.questId);
         cx.send(progressPacket(a));
     }
-    dailyStagePassed(cx, role);
+    dailyActionDone(cx, role, DAILY_STAGE);
+}
+
+void dailyActionDone(Context& cx, const Role& role, DailyKind kind) {
+    if (!dailyOpen(role)) return;
+    Daily d = daily(cx.store(), role.id);
+    if (d.status != kDailyUnderWay || d.kind != kind) return;
+    d.status = kDailyDone;
+    putDaily(cx.store(), role.id, d);
+    cx.send(dailyPacket(d));
 }
 
 std::vector<korin::Packet> questJoinPackets(Context& cx, const Role& role) {

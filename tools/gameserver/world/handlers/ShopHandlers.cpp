@@ -56,15 +56,16 @@ int64_t boughtSoFar(Context& cx, int64_t role, const KzPropStoreRow& good) {
 
 void countPurchase(Context& cx, int64_t role, const KzPropStoreRow& good) {
     const int64_t bought = boughtSoFar(cx, role, good) + 1;
-    cx.store().exec("INSERT OR REPLACE INTO role_store_buy (role_id, good_id, day, bought) VALUES (?, ?, ?, ?)",
-                    role, good.ID, counters::dayOf(Context::now()), bought);
+    cx.store().exec(
+        "INSERT OR REPLACE INTO role_store_buy (role_id, good_id, day, bought) VALUES (?, ?, ?, ?)", role,
+        good.ID, counters::dayOf(Context::now()), bought);
 }
 
 // What the purchase changed, for the answers.
 struct Changes {
-    bool money = false;      // silver or gold
+    bool money = false;  // silver or gold
     bool bindGold = false;
-    bool destiny = false;    // the orb bag or the star stones
+    bool destiny = false;  // the orb bag or the star stones
     std::vector<items::CellCount> cells;
 };
 
@@ -78,7 +79,8 @@ void pay(Context& cx, const Role& role, const KzPropStoreRow& good, Changes& cha
         changes.money = true;
     } else if (good.BindGoldPrice > 0) {
         if (role.bindGold < good.BindGoldPrice) cx.refuse("礼券不足");
-        cx.store().exec("UPDATE role SET bind_gold = bind_gold - ? WHERE id = ?", good.BindGoldPrice, role.id);
+        cx.store().exec("UPDATE role SET bind_gold = bind_gold - ? WHERE id = ?", good.BindGoldPrice,
+                        role.id);
         changes.bindGold = true;
     } else if (good.Exchange && good.Exchange->count > 0) {
         if (good.Exchange->id == starStoneId()) {
@@ -88,7 +90,8 @@ void pay(Context& cx, const Role& role, const KzPropStoreRow& good, Changes& cha
             destiny::setGazing(cx.store(), role.id, g);
             changes.destiny = true;
         } else {
-            auto taken = items::take(cx.store(), role.id, good.Exchange->id, static_cast<int>(good.Exchange->count));
+            auto taken =
+                items::take(cx.store(), role.id, good.Exchange->id, static_cast<int>(good.Exchange->count));
             if (!taken) cx.refuse("兑换物品不足");
             changes.cells.insert(changes.cells.end(), taken->begin(), taken->end());
         }

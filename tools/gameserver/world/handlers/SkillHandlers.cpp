@@ -63,6 +63,7 @@ void onSkillUpgrade(Context& cx, Request& rq) {
     paid.writeUshort(KzAttrCode::XIUWEI);
     paid.writeInt(clampInt(role.xiuwei - cost->xiuwei));
     cx.send(std::move(paid));
+    dailyActionDone(cx, role, DAILY_SKILL);
 }
 
 // The client takes the skill id 0 as the refusal (it removes its wait overlay), then the text.

@@ -21,6 +21,14 @@ korin::Packet questListPacket(Context& cx, const Role& role);
 // a quest whose count is reached is ready to hand in. The changed quests go to the client.
 void questStagePassed(Context& cx, const Role& role, int64_t stageId);
 
+// The daily-quest kinds this server sees done, by their numbers on the wire: strengthen a
+// piece at the forge, upgrade a skill, clear any stage, clear a stage with a 100-hit combo.
+enum DailyKind : int64_t { DAILY_STRENGTHEN = 1, DAILY_SKILL = 2, DAILY_STAGE = 7, DAILY_HIT = 8 };
+// A stage is cleared with a combo of this many hits or more for DAILY_HIT.
+inline constexpr uint32_t kDailyHits = 100;
+// The role did what the daily kind asks for: the daily quest of that kind under way is done.
+void dailyActionDone(Context& cx, const Role& role, DailyKind kind);
+
 // The quest side of a role's entry into the world, after its town's NPCs: the daily state once
 // daily quests are open, and a sweep still running.
 std::vector<korin::Packet> questJoinPackets(Context& cx, const Role& role);
@@ -46,6 +54,20 @@ std::vector<korin::Packet> levelUpPackets(const Role& role);
 // stage data); the world hands the confirmation over when the session is in a stage.
 void stageTeleportComplete(Context& cx, const Role& role);
 
+// The daily-rewards side of its two stages (the money tree, the heart demon). The entry: the
+// feature's level, the day's entries by VIP level and the cool-down, else refused; an entry
+// counts one use of the day. The result: PT_STAGE_PASS of those stages after its scene id and
+// stage digest (false for any other stage, nothing read), paid and answered with the stage's
+// result message.
+void dayRewardStageEntry(Context& cx, const Role& role, int64_t stageId);
+// The pay at a level: a felled money tree's silver, a won heart-demon trial's experience.
+int64_t moneyTreePay(int64_t level);
+int64_t xinmoPay(int64_t level);
+bool dayRewardStagePass(Context& cx, Request& rq, int64_t stageId, const std::string& stageDigest);
+// At the game start, after the counters: the two stages' cool-downs, the sign-in state (the
+// start counts the day as a login day) and the banquet state.
+std::vector<korin::Packet> dayRewardStartPackets(Context& cx, const Role& role);
+
 // The town's view of a role: it comes in (sees everyone there, is seen) or leaves it (the
 // others see it go). Entering the view of a stage scene does nothing.
 void enterTownView(Context& cx, const Role& role);
@@ -67,6 +89,15 @@ std::vector<std::pair<uint16_t, int64_t>> growthPartnerValues(Context& cx, const
 // sendMoney tells the client the role's silver and gold after a payment (ST_SET_NVAL).
 void payGold(Context& cx, const Role& role, int64_t amount);
 void sendMoney(Context& cx, const Role& role);
+
+// Companions: ST_BROTHER_LIST of the role (owned, then fighting), and the companions set to
+// fight, in id order, each a row of propBrother.
+korin::Packet brotherListPacket(Context& cx, const Role& role);
+std::vector<int64_t> fightingBrothers(Context& cx, const Role& role);
+// The social side of a role: the team it leads (0 when none), as the players around it see
+// it; and what its entry into the world brings of it (its team).
+uint32_t teamLedBy(Store& store, int64_t role);
+std::vector<korin::Packet> socialJoinPackets(Context& cx, const Role& role);
 
 // The world object id of a role (its player id) and of an NPC of the town.
 int32_t objectIdOfRole(int64_t roleId);

@@ -7,10 +7,12 @@
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_world_map.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "tools/gameserver/world/Guilds.hpp"
 #include "tools/gameserver/world/Skills.hpp"
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/Handlers.hpp"
+#include "tools/gameserver/world/handlers/VipState.hpp"
 #include "tools/gameserver/world/handlers/WorldEntry.hpp"
 
 namespace tools::world {
@@ -121,10 +123,9 @@ Role requireRole(Context& cx) {
 
 // Attribute values of another player in view that the world does not keep yet.
 constexpr uint8_t kAoiSpeed = 200;
-constexpr uint32_t kNoTeam = 0;
 
 // ST_PLAYER_ENTER_AOI: a role as the players around it see it.
-korin::Packet enterAoiPacket(const Role& role) {
+korin::Packet enterAoiPacket(Store& store, const Role& role) {
     korin::Packet p(ST_PLAYER_ENTER_AOI);
     p.writeUint(asUint(objectIdOfRole(role.id)));
     p.writeUint(asUint(role.x));
@@ -140,7 +141,7 @@ korin::Packet enterAoiPacket(const Role& role) {
     p.writeUbyte(0);  // weapon upgrade
     p.writeUbyte(0);  // clothing upgrade
     p.writeUint(0);   // arena rank
-    p.writeUint(kNoTeam);
+    p.writeUint(teamLedBy(store, role.id));
     p.writeUbyte(asUbyte(role.sex));
     p.writeUint(asUint(role.job));  // a player figure's model is its job
     p.writeString(role.name);
@@ -171,8 +172,8 @@ void enterView(Context& cx, const Role& role) {
     if (!cx.content().isTown(role.sceneId)) return;
     cx.session.inView = true;
     for (const auto& [link, other] : othersInView(cx.world, role.sceneId, cx.session.link)) {
-        cx.send(enterAoiPacket(other));
-        cx.sendTo(link, enterAoiPacket(role));
+        cx.send(enterAoiPacket(cx.store(), other));
+        cx.sendTo(link, enterAoiPacket(cx.store(), role));
     }
 }
 
@@ -197,12 +198,17 @@ void onJoinGame(Context& cx, Request&) {
     if (!cx.session.resumed) cx.send(korin::Packet(ST_JOIN_GAME_END));
     cx.send(partners(cx, role));
     for (auto& p : growthJoinPackets(cx, role)) cx.send(std::move(p));
+    // The companions, once the role has any (the client starts a login with none; an empty
+    // list is its two zero counts).
+    if (auto brothers = brotherListPacket(cx, role); brothers.body().size() > 8) cx.send(std::move(brothers));
     cx.send(ownValues(role));
     for (auto& p : dailyJoinPackets(cx, role)) cx.send(std::move(p));
+    cx.send(vip::giftInfoPacket(cx.store(), role));
     // The quests first: the NPC list that follows shows their markers.
     cx.send(questListPacket(cx, role));
     cx.send(npcs(cx, role.sceneId));
     for (auto& p : questJoinPackets(cx, role)) cx.send(std::move(p));
+    for (auto& p : socialJoinPackets(cx, role)) cx.send(std::move(p));
     if (cx.session.resumed) {
         cx.session.resumed = false;
         cx.send(korin::Packet(ST_JOIN_GAME_END));
@@ -444,9 +450,10 @@ korin::Packet enterScenePacket(Context& cx, const Role& role) {
     p.writeUint(asUint(cx.content().maxLevel()));
     p.writeUint(asUint(cx.store().number("SELECT value FROM server_fact WHERE name = 'opened'").value_or(0)));
     p.writeUint(asUint(Context::now()));  // service timer
-    p.writeInt(0);                        // guild id
-    p.writeString("");                    // guild name
-    p.writeInt(0);                        // guild position
+    const auto guild = guilds::of(cx.store(), role.id);
+    p.writeInt(guild ? asInt(guild->guildId) : 0);
+    p.writeString(guild ? guild->guildName : "");
+    p.writeInt(guild ? guild->position : 0);
     p.writeInt(0);                        // realm
     p.writeUbyte(kServerLine);
     p.writeUint(0);  // magic count

@@ -1,0 +1,5 @@
+#include "src/legacy/Guild/define_guild.hpp"
+
+#include "src/legacy/ModuleRegistry.hpp"
+
+static KzModuleRegistrar registrar("legacy.Guild.define_guild", [] { return std::any{}; });

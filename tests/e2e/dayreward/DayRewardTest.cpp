@@ -1,0 +1,198 @@
+// The daily-rewards hub as a player meets it, against the real local game server: the HUD's
+// daily-rewards button opens the hub; the exchange tab buys silver for gold (the server takes
+// the gold), the banquet tab opens the banquet window, the sign-in tab claims the day (the
+// server keeps it); the money-tree and heart-demon tabs enter their stages, which the fighter
+// plays to their end by auto-fight, and their result box's OK leads back to the town with the
+// pay in the server's store.
+#include <gtest/gtest.h>
+
+#include "platform/engine/core/Director.hpp"
+
+#include "src/legacy/Battle/KzBattleScene.hpp"
+#include "src/legacy/BattleField/KzBattleField.hpp"
+#include "src/legacy/BattleField/KzBattleFieldForDevil.hpp"
+#include "src/legacy/BattleField/KzBattleFieldForMoneyTree.hpp"
+#include "src/legacy/DayReward/KzDRBanquetView.hpp"
+#include "src/legacy/DayReward/KzDRDayReportView.hpp"
+#include "src/legacy/DayReward/KzDayRewardController.hpp"
+#include "src/legacy/DayReward/KzDayRewardView.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerUI.hpp"
+#include "src/legacy/Layer/KzUISystemBar.hpp"
+#include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
+#include "tests/e2e/harness/GameClient.hpp"
+#include "tests/e2e/harness/LocalServers.hpp"
+#include "tests/e2e/harness/TownRoad.hpp"
+#include "tests/tools/WorldSeed.hpp"
+#include "tools/gameserver/world/handlers/WorldEntry.hpp"
+
+namespace {
+
+constexpr int TOWN = 101;
+
+std::shared_ptr<KzBattleField> shown_field() {
+    auto mng = kz_scene_mng();
+    auto scene = mng ? std::dynamic_pointer_cast<KzBattleScene>(mng->get_current_scene()) : nullptr;
+    return scene ? scene->battle_field_ : nullptr;
+}
+
+std::shared_ptr<KzLayerUI> hud() {
+    auto layers = kz_layer_mng();
+    return layers ? std::dynamic_pointer_cast<KzLayerUI>(layers->get_layer(SHOW_LAYER_UI)) : nullptr;
+}
+
+engine::Vec2 on_screen(const KzNode& node) {
+    const LegacyPoint at = node.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+    const auto size = node.get_content_size().value_or(LegacySize{});
+    const auto anchor = node.get_anchor_point().value_or(LegacyPoint{0.5, 0.5});
+    return engine::Vec2(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height);
+}
+
+class DayRewardHub : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kztest::WorldSeed seed(servers.gameData());
+        own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+        seed.level(own_, 45);
+        seed.finished(own_, 23);
+        seed.gold(own_, 100);
+    }
+    kztest::WorldSeed seed() { return kztest::WorldSeed(servers.gameData()); }
+
+    // Into the town and the hub by the HUD's daily-rewards button.
+    ::testing::AssertionResult open_hub() {
+        if (auto r = e2e::enterTown(client, servers.webRoot(), "wukong", TOWN); !r) return r;
+        if (auto r = e2e::takeLaterPackage(client); !r) return r;
+        if (auto r = e2e::noWait(client); !r) return r;
+        return tap_hub_button();
+    }
+    ::testing::AssertionResult tap_hub_button() {
+        auto bar = hud() ? hud()->top_ui_button_ : nullptr;
+        if (!bar || !bar->button("dayreward")) return ::testing::AssertionFailure() << "no daily-rewards button";
+        client.tapAt(on_screen(*bar->button("dayreward")));
+        auto rewards = kz_dayreward_controller();
+        if (auto r = client.runUntil([&] { return rewards->dayreward_view_ != nullptr; }, "the hub"); !r) return r;
+        client.runFor(0.3);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Frames until `done` holds, tapping through a drama while one plays.
+    ::testing::AssertionResult play_until(const std::function<bool()>& done, const std::string& what,
+                                          double seconds) {
+        const auto size = client.driver().director().getVisibleSize();
+        return client.runUntil(
+            [&] {
+                if (done()) return true;
+                if (shown_field() && shown_field()->playing_drama_) {
+                    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+                    client.runFor(0.6);
+                }
+                return false;
+            },
+            what, seconds);
+    }
+
+    // Enters the stage of a hub tab by its enter button; the fighter plays it by auto-fight
+    // until the result box, whose OK leads back to the town.
+    void play_daily_stage(const char* tab, int stage, const std::string& result, const char* shot) {
+        ASSERT_TRUE(client.tap(tab));
+        client.runFor(0.3);
+        ASSERT_TRUE(client.tap("dayreward_enter"));
+        ASSERT_TRUE(client.runUntil([&] { return shown_field() && shown_field()->owner_role_ != nullptr; },
+                                    "the stage's battle field", 30));
+        EXPECT_EQ(shown_field()->scene_id_, stage);
+        ASSERT_TRUE(play_until([&] { return shown_field()->is_running_state(); }, "the fight's start", 40));
+        client.runFor(1);
+        ASSERT_TRUE(client.screenshot(shot));
+        ASSERT_TRUE(client.tap("auto_fight"));
+        ASSERT_TRUE(play_until([&] { return client.findCaption(result) != nullptr && !shown_field()->playing_drama_; },
+                               "the result box", 200));
+        client.runFor(0.5);
+        ASSERT_TRUE(client.screenshot(std::string(shot) + "-result"));
+        ASSERT_TRUE(client.tapCaption("确定"));
+        ASSERT_TRUE(client.runUntil([&] { return e2e::inTown(TOWN); }, "back in the town", 30));
+    }
+
+    e2e::LocalServers servers;
+    e2e::GameClient client;
+    int64_t own_ = 0;
+};
+
+TEST_F(DayRewardHub, TheHubSignsInForTheDayExchangesGoldAndOpensTheBanquet) {
+    ASSERT_TRUE(servers.start()) << servers.error();
+    servers.gameControl(R"({"sign_in": true})");
+    ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
+    ASSERT_TRUE(e2e::takeLaterPackage(client));
+    ASSERT_TRUE(e2e::noWait(client));
+    // Not signed today: the town opens the hub on the sign-in by itself.
+    auto rewards = kz_dayreward_controller();
+    ASSERT_TRUE(client.runUntil([&] { return rewards->dayreport_view_ != nullptr; }, "the sign-in opened"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.findCaption("VIP 1 奖励"));
+    ASSERT_TRUE(client.findCaption("普通奖励"));
+    ASSERT_TRUE(client.tap("dayreport_claim_1"));
+    ASSERT_TRUE(client.runUntil([&] { return rewards->report_flag_.value_or(false); }, "the signed state"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.find("dayreport_claimed_1"));
+    EXPECT_FALSE(client.find("dayreport_claim_1"));
+    EXPECT_EQ(seed().number("SELECT report_bits FROM role_dayreward WHERE role_id = ?", own_), 1);
+    ASSERT_TRUE(client.screenshot("dayreward-report"));
+
+    // The money-tree page: its uses of the day.
+    ASSERT_TRUE(client.tap("tree_button_"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.findCaption("摇钱副本"));
+    ASSERT_TRUE(client.findCaption("今日剩余次数:6"));
+    ASSERT_TRUE(client.screenshot("dayreward-hub"));
+
+    // The exchange: the confirmation, the server's price taken, the page priced anew.
+    ASSERT_TRUE(client.tap("stone_button_"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.findCaption("2 元宝"));
+    ASSERT_TRUE(client.tap("dayreward_enter"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("确定") != nullptr; }, "the confirmation"));
+    ASSERT_TRUE(client.tapCaption("确定"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("4 元宝") != nullptr; }, "the next price"));
+    EXPECT_EQ(seed().roleValue(own_, "gold"), 98 + 500) << "the day-1 gift's gold in, the exchange's out";
+    ASSERT_TRUE(client.findCaption("今日剩余次数:2"));
+
+    // The banquet: its window from the server's state, and back.
+    ASSERT_TRUE(client.tap("peach_button_"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.tap("dayreward_enter"));
+    ASSERT_TRUE(client.runUntil([&] { return rewards->banquet_view_ != nullptr; }, "the banquet window"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.findCaption("开始"));
+    ASSERT_TRUE(client.findCaption("3、宴会最高5级，级别越高，收益越多"));
+    ASSERT_TRUE(client.screenshot("dayreward-banquet"));
+    ASSERT_TRUE(client.tap("banquet_back"));
+    ASSERT_TRUE(client.runUntil([&] { return rewards->banquet_view_ == nullptr; }, "the banquet window closed"));
+
+    // The HUD's button opens the hub again, on its first entry.
+    ASSERT_TRUE(tap_hub_button());
+    ASSERT_TRUE(client.findCaption("今日剩余次数:6"));
+    ASSERT_TRUE(client.tap("dayreward_close"));
+    ASSERT_TRUE(client.runUntil([&] { return rewards->dayreward_view_ == nullptr; }, "the hub closed"));
+}
+
+TEST_F(DayRewardHub, TheMoneyTreeIsStruckAndLeftThroughItsResultBox) {
+    ASSERT_TRUE(servers.start()) << servers.error();
+    const int64_t silver = seed().silver(own_);
+    ASSERT_TRUE(open_hub());
+    const int64_t pay = tools::world::moneyTreePay(45);
+    play_daily_stage("tree_button_", MONEY_TREE_RES_ID, "您打摇钱树获得金币" + std::to_string(pay), "field-moneytree");
+    EXPECT_EQ(seed().silver(own_), silver + pay) << "the felled tree pays in full";
+}
+
+TEST_F(DayRewardHub, TheHeartDemonIsFoughtAndLeftThroughItsResultBox) {
+    ASSERT_TRUE(servers.start()) << servers.error();
+    ASSERT_TRUE(open_hub());
+    play_daily_stage("xinmo_button_", XINMO_RES_ID, "您本次心魔试炼获得经验" + std::to_string(tools::world::xinmoPay(45)),
+                     "field-devil");
+    EXPECT_EQ(seed().number("SELECT value FROM role_counter WHERE role_id = ? AND counter_id = 220", own_), 1);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// The guild and the leaderboards as two players meet them on the real local game server: one
+// player (a second connection speaking the protocol) founds a guild; the player at the client
+// finds it in the guild list, applies and is accepted, sees the own-guild screen and its
+// members, contributes coins, is promoted, waters the money tree, looks at the guild boss and
+// leaves; the leaderboards list both roles in the order of the board and count a worship.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/native/PacketReader.hpp"
+#include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Guild/KzGuildController.hpp"
+#include "src/legacy/Guild/KzGuildContributionView.hpp"
+#include "src/legacy/Guild/KzGuildListView.hpp"
+#include "src/legacy/Guild/KzGuildModel.hpp"
+#include "src/legacy/Guild/KzMemberListView.hpp"
+#include "src/legacy/Guild/KzGuildMoneyTreeView.hpp"
+#include "src/legacy/Guild/KzPersonalGuildView.hpp"
+#include "src/legacy/Guild/KzTableView.hpp"
+#include "src/legacy/Guild/define_guild.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerUI.hpp"
+#include "src/legacy/Layer/KzUISystemBar.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Misc/KzTagBar.hpp"
+#include "src/legacy/Model/KzPlayerModel.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Layer/KzLayerColor.hpp"
+#include "src/legacy/Rank/KzRankController.hpp"
+#include "src/legacy/Rank/KzRankModel.hpp"
+#include "src/legacy/Rank/KzRankView.hpp"
+#include "src/legacy/Update/KzDownResourceController.hpp"
+#include "tests/e2e/harness/GameClient.hpp"
+#include "tests/e2e/harness/LocalServers.hpp"
+#include "tests/e2e/harness/PeerRole.hpp"
+#include "tests/e2e/harness/TownRoad.hpp"
+#include "tests/tools/WorldSeed.hpp"
+
+namespace {
+
+constexpr int TOWN = 101;
+
+std::shared_ptr<KzLayerUI> hud() {
+    auto layers = kz_layer_mng();
+    return layers ? std::dynamic_pointer_cast<KzLayerUI>(layers->get_layer(SHOW_LAYER_UI)) : nullptr;
+}
+
+std::shared_ptr<KzPlayerModel> own_model() {
+    auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");
+    return players ? players->get_player_owner_model() : nullptr;
+}
+
+engine::Vec2 on_screen(const KzNode& node) {
+    const LegacyPoint at = node.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+    const auto size = node.get_content_size().value_or(LegacySize{});
+    const auto anchor = node.get_anchor_point().value_or(LegacyPoint{0.5, 0.5});
+    return engine::Vec2(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height);
+}
+
+class GuildRoad : public ::testing::Test {
+protected:
+    // The client's role and the peer's, both past the opening; the peer's on a higher level
+    // and with fewer coins.
+    void seed(int own_level) {
+        kztest::WorldSeed seed(servers.gameData());
+        own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+        seed.level(own_, own_level);
+        seed.finished(own_, 23);
+        seed.money(own_, 2000000, 0);
+        seed.gold(own_, 500);
+        peer_ = seed.role("bajie", "八戒", 2, TOWN, 12, 12);
+        seed.level(peer_, 40);
+        seed.finished(peer_, 23);
+        seed.money(peer_, 300000, 0);
+        ASSERT_TRUE(servers.start()) << servers.error();
+    }
+
+    // Into the town. Past the resource patch's level (30) the town asks for the patch first:
+    // the player downloads it, as the download question offers.
+    void enter_town(int own_level) {
+        ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
+        if (own_level >= 30) {
+            ASSERT_TRUE(client.runUntil([&] { return client.findCaption("需要下载后续包才能进入游戏") != nullptr; },
+                                        "the download question", 20));
+            ASSERT_TRUE(client.tapCaption("下载"));
+            ASSERT_TRUE(client.runUntil(
+                [&] {
+                    auto down = KzSession::get<KzDownResourceController>(KzDownResourceController::MEMBER);
+                    return client.findCaption("需要下载后续包才能进入游戏") == nullptr && down &&
+                           down->current_down_index_ == 0;
+                },
+                "the patch downloaded", 30));
+        }
+        ASSERT_TRUE(client.runUntil([&] { return hud() != nullptr; }, "the HUD", 20));
+        client.runFor(1);
+    }
+
+    void tap_button(const KzNode& button) { client.tapAt(on_screen(button)); }
+    void tap_hud(const char* key) {
+        auto button = hud()->bottom_ui_button_->button(key);
+        ASSERT_TRUE(button) << key;
+        tap_button(*button);
+    }
+    // Taps "确定" of the alert that shows the text.
+    void accept_alert(const std::string& text) {
+        ASSERT_TRUE(client.runUntil([&] { return client.findCaption(text) != nullptr; }, "the alert " + text));
+        ASSERT_TRUE(client.tapCaption("确定"));
+        client.step(2);
+    }
+
+    e2e::LocalServers servers;
+    e2e::GameClient client;
+    int64_t own_ = 0, peer_ = 0;
+};
+
+korin::Packet request(uint16_t type, std::initializer_list<uint32_t> numbers, std::vector<std::string> texts = {}) {
+    korin::Packet p(type);
+    for (uint32_t n : numbers) p.writeUint(n);
+    for (const auto& t : texts) p.writeString(t);
+    return p;
+}
+
+TEST_F(GuildRoad, AnAppliedMemberIsAcceptedContributesIsPromotedAndLeaves) {
+    seed(35);
+    e2e::PeerRole peer(servers.gamePort());
+    ASSERT_TRUE(peer.login("bajie", peer_));
+    korin::Packet create(PT_GUILD_CREATE);
+    create.writeUint(0);
+    create.writeString("花果山派");
+    create.writeString("");
+    peer.send(create);
+    auto created = peer.waitFor(ST_GUILD_CREATE);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(korin::PacketReader(*created).readUint(), guild_data::SUCCESS);
+
+    enter_town(35);
+    auto guild = kz_guild_controller();
+    ASSERT_TRUE(guild);
+
+    // The list: the peer's guild on page 1 of 1, picked at once, its chief in the brief panel.
+    tap_hud("guild");
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("花果山派") != nullptr; }, "the guild list"));
+    EXPECT_NE(client.findCaption("1/1"), nullptr);
+    EXPECT_NE(client.findCaption("八戒"), nullptr) << "the chief of the first guild";
+    EXPECT_NE(client.findCaption("1/20"), nullptr);
+    ASSERT_TRUE(client.screenshot("guild-list"));
+
+    // The creation form opens over the list and closes again.
+    ASSERT_TRUE(client.tap("guild_create"));
+    ASSERT_TRUE(client.runUntil([&] { return client.find("guild_create_name") != nullptr; }, "the creation form"));
+    ASSERT_TRUE(client.screenshot("guild-create"));
+    ASSERT_TRUE(client.tap("guild_create_close"));
+    ASSERT_TRUE(client.runUntil([&] { return client.find("guild_create_name") == nullptr; }, "the form to close"));
+
+    // Apply; the chief accepts on the other connection.
+    ASSERT_TRUE(client.tap("guild_apply"));
+    accept_alert("发送申请成功，请等待帮主确认！");
+    peer.send(request(PT_GUILD_APPLY_CONFIRM, {static_cast<uint32_t>(own_), 1}));
+    ASSERT_TRUE(peer.waitFor(ST_GUILD_STATUS));
+    ASSERT_TRUE(client.runUntil([&] { return own_model()->get_guild_id().value_or(0) > 0; }, "the membership"));
+    EXPECT_EQ(own_model()->get_guild_position(), static_cast<int>(guild_data::GUILD_MEMBER));
+
+    // The guild button now opens the own-guild screen.
+    ASSERT_TRUE(client.tap("guild_close"));
+    ASSERT_TRUE(client.runUntil([&] { return !guild->view_stack_; }, "the list to close"));
+    tap_hud("guild");
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("花果山派  Lv1") != nullptr; }, "the own guild"));
+    EXPECT_NE(client.findCaption("2/20"), nullptr) << "two members";
+    EXPECT_NE(client.findCaption("退帮"), nullptr);
+    EXPECT_EQ(client.findCaption("解散帮派"), nullptr);
+    ASSERT_TRUE(client.screenshot("guild-personal"));
+
+    // The members: the chief first, then the new member, plain members see only "查看".
+    ASSERT_TRUE(client.tap("guild_members"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("帮众") != nullptr; }, "the member list"));
+    EXPECT_NE(client.findCaption("帮主"), nullptr);
+    EXPECT_NE(client.findCaption("帮众"), nullptr);
+    EXPECT_NE(client.findCaption("在线"), nullptr);
+    EXPECT_EQ(client.find("guild_member_kick"), nullptr);
+    ASSERT_TRUE(client.screenshot("guild-members"));
+    ASSERT_TRUE(client.tap("guild_back"));
+
+    // A contribution of 100000 coins: the confirmation, the request, the new ranking.
+    ASSERT_TRUE(client.runUntil([&] { return client.find("guild_btn_contribution") != nullptr; }, "the own guild"));
+    ASSERT_TRUE(client.tap("guild_btn_contribution"));
+    ASSERT_TRUE(client.runUntil([&] { return client.find("guild_offer_1") != nullptr; }, "the contribution screen"));
+    ASSERT_TRUE(client.tap("guild_offer_1"));
+    accept_alert("确定要贡献100000金币吗？");
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto view = guild->contribution_view_;
+            return view && view->my_rank_ttf_->get_string() == std::string("1") &&
+                   view->my_total_ttf_->get_string() == std::string("100");
+        },
+        "the own contribution in the ranking"));
+    EXPECT_EQ(guild->contribution_view_->table_view_->bind_data_items_.size(), 1u)
+        << "the chief gave nothing and is left out";
+    EXPECT_TRUE(client.runUntil([&] { return own_model()->get_silver() == 2000000 - 100000; }, "the coins paid"));
+    ASSERT_TRUE(client.screenshot("guild-contribution"));
+    ASSERT_TRUE(client.tap("guild_back"));
+
+    // The chief promotes the member; its list shows the new position.
+    peer.send(request(PT_GUILD_CHANGE_POSITION, {static_cast<uint32_t>(own_), guild_data::GUILD_DEPUTY_CHIEF}));
+    ASSERT_TRUE(client.runUntil(
+        [&] { return own_model()->get_guild_position() == static_cast<int>(guild_data::GUILD_DEPUTY_CHIEF); },
+        "the promotion"));
+    ASSERT_TRUE(client.runUntil([&] { return client.find("guild_members") != nullptr; }, "the own guild"));
+    ASSERT_TRUE(client.tap("guild_members"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("副帮主") != nullptr; }, "the deputy in the list"));
+    ASSERT_TRUE(client.tap("guild_back"));
+
+    // The money tree: a watering grows it and writes the log; its button then greys.
+    ASSERT_TRUE(client.runUntil([&] { return client.find("guild_btn_tree") != nullptr; }, "the own guild"));
+    ASSERT_TRUE(client.tap("guild_btn_tree"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("0/100") != nullptr; }, "the tree's detail"));
+    ASSERT_TRUE(client.tap("guild_tree_water"));
+    ASSERT_TRUE(client.runUntil([&] { return guild->moneytree_view_ && !guild->moneytree_view_->watering_btn_->get_enable(); },
+                                "the watering answered"));
+    // Reopened, the detail shows the growth and the log line.
+    ASSERT_TRUE(client.tap("guild_back"));
+    ASSERT_TRUE(client.runUntil([&] { return client.find("guild_btn_tree") != nullptr; }, "the own guild"));
+    ASSERT_TRUE(client.tap("guild_btn_tree"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("10/100") != nullptr; }, "the grown tree"));
+    EXPECT_NE(client.findCaption("悟空为聚宝树浇水，成长值+10\n"), nullptr);
+    ASSERT_TRUE(client.screenshot("guild-moneytree"));
+    ASSERT_TRUE(client.tap("guild_back"));
+
+    ASSERT_TRUE(client.runUntil([&] { return client.find("guild_btn_boss") != nullptr; }, "the own guild"));
+    ASSERT_TRUE(client.tap("guild_btn_boss"));
+    ASSERT_TRUE(client.runUntil([&] { return client.find("guild_boss_enter") != nullptr; }, "the boss screen"));
+    ASSERT_TRUE(client.screenshot("guild-boss"));
+    ASSERT_TRUE(client.tap("guild_back"));
+
+    // Leaving: the confirmation, the server's answer, every guild screen gone.
+    ASSERT_TRUE(client.runUntil([&] { return client.find("guild_leave") != nullptr; }, "the own guild"));
+    ASSERT_TRUE(client.tap("guild_leave"));
+    accept_alert("确定要退出帮派吗？");
+    accept_alert("您已经退出帮派");
+    ASSERT_TRUE(client.runUntil([&] { return !guild->view_stack_ && own_model()->get_guild_id().value_or(-1) == 0; },
+                                "the guild left"));
+}
+
+TEST_F(GuildRoad, TheLeaderboardsListBothRolesAndCountAWorship) {
+    seed(29);
+    enter_town(29);
+    tap_hud("rank");
+    auto ranks = kz_rank_controller();
+    ASSERT_TRUE(client.runUntil([&] { return ranks->view_ && ranks->get_model()->get_rank(1); }, "the arena board"));
+    auto view = ranks->view_;
+    tap_button(*view->tag_bar_->btn_list_.at(2));
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            return view->rank_obj_.size() >= 2 && view->rank_obj_[1].name_ttf->get_string() == std::string("悟空");
+        },
+        "the level board drawn"));
+    EXPECT_EQ(view->rank_obj_[0].name_ttf->get_string(), std::string("八戒")) << "level 40 before level 29";
+    EXPECT_EQ(view->rank_obj_[0].level_ttf->get_string(), std::string("40"));
+    EXPECT_EQ(view->my_rank_ttf_->get_string(), std::string("2"));
+
+    // The wealth board: the own 200万 coins above the peer's 30万.
+    tap_button(*view->tag_bar_->btn_list_.at(3));
+    ASSERT_TRUE(client.runUntil(
+        [&] { return view->rank_obj_[0].gold_ttf->get_string() == std::string("200万"); }, "the wealth board"));
+    EXPECT_EQ(view->rank_obj_[1].name_ttf->get_string(), std::string("八戒"));
+
+    // A worship of the peer, second on this board: the count and the reward.
+    client.tapAt(on_screen(*view->rank_obj_[1].highlight));
+    EXPECT_EQ(view->select_idx_, 2);
+    ASSERT_TRUE(client.tap("rank_kiss_btn"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("1/5") != nullptr; }, "the worship count"));
+    EXPECT_TRUE(client.runUntil([&] { return own_model()->get_silver() == 2000000 + 20000; }, "the reward"));
+    client.runFor(0.5);
+    ASSERT_TRUE(client.screenshot("ranks"));
+    ASSERT_TRUE(client.tap("rank_close"));
+    ASSERT_TRUE(client.runUntil([&] { return !ranks->view_; }, "the window to close"));
+    kztest::WorldSeed after(servers.gameData());
+    EXPECT_EQ(after.number("SELECT COUNT(*) FROM rank_worship WHERE target_id = ?", peer_), 1);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "tests/e2e/harness/StageRoad.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/InputListener.hpp"
+#include "src/legacy/Battle/KzBattleRole.hpp"
+#include "src/legacy/BattleField/KzBattleField.hpp"
+#include "src/legacy/Copy/KzBattlePassView.hpp"
+#include "src/legacy/Scene/KzExiter.hpp"
+#include "tests/e2e/harness/OpeningRoad.hpp"
+
+namespace e2e {
+
+namespace {
+
+// The direction keys held towards the way out: a few frames while far, one when near.
+void walkToExit(GameClient& client, KzBattleField& field) {
+    const auto& own = field.owner_role_;
+    const auto& exit = field.stage_exiter_;
+    const double dx = exit->x_ - own->get_x(), dz = exit->z_ - own->get_z();
+    std::vector<engine::KeyCode> keys;
+    if (std::abs(dx) > 3) keys.push_back(dx > 0 ? engine::KeyCode::D : engine::KeyCode::A);
+    if (std::abs(dz) > 3) keys.push_back(dz > 0 ? engine::KeyCode::W : engine::KeyCode::S);
+    for (auto k : keys) client.driver().keyPressed(k);
+    client.step(std::hypot(dx, dz) > 60 ? 4 : 1);
+    for (auto k : keys) client.driver().keyReleased(k);
+    client.step();
+}
+
+}  // namespace
+
+::testing::AssertionResult winStage(GameClient& client, double seconds) {
+    const auto size = client.driver().director().getVisibleSize();
+    int round = 0;
+    return client.runUntil(
+        [&] {
+            auto field = battleField();
+            if (!field) return false;
+            if (field->pass_view_ && field->pass_view_->status_ == KzBattlePassView::STATUS_COUNTING)
+                return true;
+            if (field->playing_drama_) {
+                client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+                client.runFor(0.6);
+                return false;
+            }
+            if (!field->is_running_state() || !field->owner_role_) {
+                client.step(5);
+                return false;
+            }
+            if (attackNearest(client, round)) return false;
+            if (field->stage_exiter_ && !field->pass_standing_)
+                walkToExit(client, *field);
+            else
+                client.step(10);
+            return false;
+        },
+        "the stage's victory screen", seconds);
+}
+
+}  // namespace e2e
