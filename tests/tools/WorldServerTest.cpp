@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,7 +21,9 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/Settings.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
+#include "src/legacy/Data/prop_brother.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Data/prop_buy_gold.hpp"
@@ -29,6 +33,7 @@
 #include "src/legacy/Data/prop_destiny_prac.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
+#include "src/legacy/Data/prop_protect.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_skill.hpp"
 #include "src/legacy/Data/prop_report.hpp"
@@ -134,6 +139,7 @@ public:
     std::string readString() { return in_.readString(); }
     bool isBad() const { return in_.isBad(); }
     std::size_t remaining() const { return in_.remaining(); }
+    const std::vector<uint8_t>& body() const { return packet_.body(); }
 
 private:
     korin::Packet packet_;
@@ -1196,6 +1202,98 @@ TEST_F(WorldStagePassTest, AWonStageIsCheckedScoredAndPaidIntoTheStoreOnce) {
     EXPECT_EQ(expectHint(*c), "不在副本中");
 }
 
+// Companions in a stage: the one set to fight joins the battle data with its share of the
+// character's values, and an invited one (candidate 1, 大师兄, model 111) with all of them; the
+// invitation needs its price in vouchers at entry and takes it, counted, only at the pass.
+TEST_F(WorldStagePassTest, FightingAndInvitedCompanionsJoinTheBattleAndTheInvitationIsPaidByAPass) {
+    auto w = seed();
+    const int64_t id = w.role("tang", "唐僧", 1, kFirstTown, 24, 10);
+    w.bindGold(id, 1);
+    // Hired after the entry into the world (which would list them first).
+    auto c = play("tang");
+    {
+        tools::world::Store store(server.data() / "world.sqlite", tools::world::World::schemaText());
+        store.begin();
+        store.exec("INSERT INTO role_brother (role_id, brother_id, fighting) VALUES (?, 95, 1), (?, 104, 0)", id,
+                   id);
+        store.commit();
+    }
+    c->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(4)});
+    EXPECT_EQ(expectHint(*c), "伙伴不存在");
+    c->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(1)});
+    EXPECT_EQ(expectHint(*c), "礼券不足") << "the first invitation costs 2";
+    w.bindGold(id, 10);
+    c->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(1)});
+    ASSERT_TRUE(expectNext(*c, ST_BATTLE_ASSIST));
+    ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+    c->send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+    auto data = expectNext(*c, ST_ENTER_STAGE);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->readUint(), 10101u);
+    ASSERT_EQ(data->readUint(), 1u);
+    EXPECT_EQ(data->readUint(), static_cast<uint32_t>(id));
+    ASSERT_EQ(data->readInt(), 3) << "the character, the fighting companion, the invited one";
+    struct Fighter {
+        uint32_t player, partner, type, object, combatant;
+        std::string name;
+        std::map<uint16_t, int32_t> values;
+    };
+    auto fighter = [&] {
+        Fighter f;
+        f.player = data->readUint();
+        f.name = data->readString();
+        f.partner = data->readUint();
+        f.type = data->readUint();
+        f.object = data->readUint();
+        data->readUint();  // update index
+        EXPECT_EQ(data->readInt(), 1) << "the role's team";
+        f.combatant = data->readUint();
+        for (uint8_t n = data->readUbyte(); n > 0; --n) {
+            const uint16_t code = data->readUshort();
+            f.values[code] = data->readInt();
+        }
+        for (uint32_t n = data->readUint(); n > 0; --n) data->readUint(), data->readUint();
+        return f;
+    };
+    const Fighter own = fighter(), hired = fighter(), invited = fighter();
+    EXPECT_EQ(own.type, 1u);
+    const auto* row = propBrother().get(95);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(hired.player, static_cast<uint32_t>(id));
+    EXPECT_EQ(hired.name, row->Name);
+    EXPECT_EQ(hired.partner, 95u);
+    EXPECT_EQ(hired.type, 3u) << "a hired companion";
+    EXPECT_EQ(hired.combatant, static_cast<uint32_t>(row->MonPartner));
+    EXPECT_EQ(hired.values.at(KzAttrCode::MAX_HP),
+              static_cast<int32_t>(own.values.at(KzAttrCode::MAX_HP) * row->Param))
+        << "its share of the character's values";
+    EXPECT_EQ(invited.name, "大师兄");
+    EXPECT_EQ(invited.partner, 111u);
+    EXPECT_EQ(invited.type, 3u);
+    EXPECT_EQ(invited.combatant, static_cast<uint32_t>(propBrother().get(111)->MonPartner));
+    EXPECT_EQ(invited.values.at(KzAttrCode::MAX_HP), own.values.at(KzAttrCode::MAX_HP));
+    EXPECT_EQ((std::set<uint32_t>{own.object, hired.object, invited.object}).size(), 3u);
+    EXPECT_EQ(seed().roleValue(id, "bind_gold"), 10) << "nothing is paid before the pass";
+
+    sendPass(*c, 10101, "唐僧", id, 100, 12, 95);
+    ASSERT_TRUE(expectNext(*c, ST_STAGE_PASS));
+    auto count = nextOf(*c, ST_SEND_ONE_CNT_CTRL);
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->readUint(), static_cast<uint32_t>(COUNT_CTRL_BROTHER));
+    EXPECT_EQ(count->readUint(), 1u);
+    drain(*c);
+    EXPECT_EQ(seed().roleValue(id, "bind_gold"), 8);
+
+    // The next entry without a companion neither asks for nor takes vouchers.
+    c->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(nextOf(*c, ST_NTF_TELEPORT));
+    enterStage(*c, 10101);
+    sendPass(*c, 10101, "唐僧", id, 100, 12, 95);
+    ASSERT_TRUE(nextOf(*c, ST_STAGE_PASS));
+    drain(*c);
+    EXPECT_EQ(seed().roleValue(id, "bind_gold"), 8);
+}
+
 // An elite stage deals four cards and allows its elite drop count of picks (3): each pick puts
 // its card's item in the bag, the last one reveals the card left; a card turns once.
 TEST_F(WorldStagePassTest, AnEliteStagesCardsArePickedIntoTheBag) {
@@ -1464,6 +1562,189 @@ std::map<uint16_t, int32_t> readPartnerEntry(Answer& p) {
         values[code] = p.readInt();
     }
     return values;
+}
+
+// Team stage battles and duels: the players enter together and the world relays their battle
+// in lockstep.
+class WorldLockstepTest : public WorldStagePassTest {
+protected:
+    // 悟空 and 八戒 in play in the first town, 八戒 in 悟空's team, every answer so far read.
+    void formTeam() {
+        auto w = seed();
+        wukong = w.role("wukong", "悟空", 1, kFirstTown, 24, 10);
+        bajie = w.role("bajie", "八戒", 2, kFirstTown, 20, 10);
+        a = play("wukong");
+        b = play("bajie");
+        drain(*a);
+        a->send(PT_TEAM_REQUEST_INVITE_TEAM, {Field::u32(static_cast<uint32_t>(bajie)), Field::str("八戒")});
+        ASSERT_TRUE(nextOf(*b, ST_TEAM_REQUEST_INVITE_TEAM));
+        b->send(PT_TEAM_RETURN_INVITE_TEAM, {Field::i8(1), Field::u32(static_cast<uint32_t>(wukong))});
+        ASSERT_TRUE(nextOf(*b, ST_TEAM_INFO));
+        drain(*a);
+        drain(*b);
+    }
+    // Both clients confirm the teleport and read the battle data; answers it, which must be
+    // the same for both.
+    std::unique_ptr<Answer> battleDataOfBoth(uint32_t stage) {
+        for (TestClient* c : {a.get(), b.get()}) {
+            auto notice = nextOf(*c, ST_NTF_TELEPORT);
+            EXPECT_TRUE(notice);
+            if (notice) EXPECT_EQ(notice->readUint(), stage);
+            c->send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+        }
+        auto mine = nextOf(*a, ST_ENTER_STAGE);
+        auto theirs = nextOf(*b, ST_ENTER_STAGE);
+        if (!mine || !theirs) return nullptr;
+        EXPECT_EQ(mine->body(), theirs->body()) << "every client reads the same battle";
+        return mine;
+    }
+    // Both clients ready: both get the start at step 0 with one seed; answers it.
+    std::vector<uint32_t> startOfBoth() {
+        a->send(PT_BATTLE_READY);
+        b->send(PT_BATTLE_READY);
+        std::vector<std::vector<uint32_t>> starts;
+        for (TestClient* c : {a.get(), b.get()}) {
+            auto start = nextOf(*c, ST_BATTLE_READY);
+            if (!start) return {};
+            starts.push_back(words(*start));
+        }
+        EXPECT_EQ(starts[0], starts[1]);
+        return starts[0];
+    }
+    // The next drive that carries commands, read whole: its step, then each command's text.
+    static std::optional<std::pair<uint32_t, std::vector<std::string>>> nextCommands(TestClient& c) {
+        for (int i = 0; i < 100; ++i) {
+            auto drive = nextOf(c, ST_BATTLE_DRIVE);
+            if (!drive) return std::nullopt;
+            const uint32_t step = drive->readUint();
+            std::vector<std::string> texts;
+            for (uint32_t n = drive->readUint(); n > 0; --n) {
+                drive->readUint();
+                texts.push_back(drive->readString());
+            }
+            EXPECT_EQ(drive->remaining(), 0u);
+            if (!texts.empty()) return std::make_pair(step, texts);
+        }
+        return std::nullopt;
+    }
+    // The steps of the next few drives.
+    static std::vector<uint32_t> nextSteps(TestClient& c, int n) {
+        std::vector<uint32_t> steps;
+        while (static_cast<int>(steps.size()) < n) {
+            auto drive = nextOf(c, ST_BATTLE_DRIVE);
+            if (!drive) break;
+            steps.push_back(drive->readUint());
+        }
+        return steps;
+    }
+
+    int64_t wukong = 0, bajie = 0;
+    std::unique_ptr<TestClient> a, b;
+};
+
+// The leader takes its team into the stage: both are teleported, both read the same battle data
+// with both characters and the stage's monsters, both get one start, and a command of either
+// comes back to both in the same drive.
+TEST_F(WorldLockstepTest, ATeamEntersItsStageTogetherAndTheRelayRunsItsBattle) {
+    ASSERT_NO_FATAL_FAILURE(formTeam());
+    b->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(0)});
+    EXPECT_EQ(expectHint(*b), "只有队长才可以进入战斗");
+    a->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(0)});
+    auto data = battleDataOfBoth(10101);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->readUint(), 10101u);
+    ASSERT_EQ(data->readUint(), 2u) << "both players";
+    EXPECT_EQ(data->readUint(), static_cast<uint32_t>(wukong)) << "the leader first";
+
+    const auto start = startOfBoth();
+    ASSERT_EQ(start.size(), 2u);
+    EXPECT_EQ(start[0], 0u) << "step 0, then the seed";
+
+    a->send(PT_BATTLE_CMD, {Field::str("1|move_end"), Field::u32(0), Field::u32(420)});
+    b->send(PT_BATTLE_CMD, {Field::str("2|jump"), Field::u32(0), Field::u32(17)});
+    auto mine = nextCommands(*a), theirs = nextCommands(*b);
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_EQ(mine->first, theirs->first) << "the same step on both";
+    std::vector<std::string> both = mine->second;
+    if (both.size() == 1) {  // the two came in on either side of a step
+        auto rest = nextCommands(*a);
+        ASSERT_TRUE(rest);
+        both.insert(both.end(), rest->second.begin(), rest->second.end());
+    }
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(both, (std::vector<std::string>{"1|move_end", "2|jump"}));
+}
+
+// A role whose link closes leaves its team (the member left is told and leads it now) and its
+// battle, where the other plays on; once the last one leaves the stage nothing more is sent.
+TEST_F(WorldLockstepTest, ARoleWhoseLinkClosesIsOutOfItsTeamAndItsBattle) {
+    ASSERT_NO_FATAL_FAILURE(formTeam());
+    a->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(0)});
+    ASSERT_TRUE(battleDataOfBoth(10101));
+    ASSERT_EQ(startOfBoth().size(), 2u);
+    a.reset();
+    auto left = nextOf(*b, ST_TEAM_LEAVE_TEAM);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->readUint(), static_cast<uint32_t>(wukong));
+    auto leader = nextOf(*b, ST_TEAM_CHANGE_LEADER);
+    ASSERT_TRUE(leader);
+    EXPECT_EQ(leader->readUint(), static_cast<uint32_t>(bajie));
+    const auto steps = nextSteps(*b, 3);
+    ASSERT_EQ(steps.size(), 3u) << "the drives go on for the one left";
+    EXPECT_LT(steps[0], steps[2]);
+
+    b->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(nextOf(*b, ST_NTF_TELEPORT));
+    drain(*b);
+    EXPECT_FALSE(b->receive(400ms)) << "no drive once the battle is closed";
+    // Back in town the role is alone: its own stage entry is its own battle again.
+    enterStage(*b, 10101);
+}
+
+// A duel between two roles of one town, started from the control file: both enter the duel
+// stage, each reads both characters (the challenged one on the other side) and no monsters; the
+// winner's result names its opponent.
+TEST_F(WorldLockstepTest, ADuelTakesBothRolesIntoTheDuelStageOnOppositeSides) {
+    auto w = seed();
+    wukong = w.role("wukong", "悟空", 1, kFirstTown, 24, 10);
+    bajie = w.role("bajie", "八戒", 2, kFirstTown, 20, 10);
+    a = play("wukong");
+    b = play("bajie");
+    drain(*a);
+    drain(*b);
+    server.control("{\"duels\": [{\"challenger\": " + std::to_string(wukong) +
+                   ", \"challenged\": " + std::to_string(bajie) + "}]}");
+    auto data = battleDataOfBoth(10008);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->readUint(), 10008u);
+    ASSERT_EQ(data->readUint(), 2u);
+    std::vector<std::pair<uint32_t, int32_t>> sides;
+    for (int i = 0; i < 2; ++i) {
+        const uint32_t player = data->readUint();
+        ASSERT_EQ(data->readInt(), 1) << "the character alone";
+        data->readUint();
+        data->readString();
+        data->readUint();
+        data->readUint();
+        data->readUint();
+        data->readUint();
+        sides.emplace_back(player, data->readInt());
+        data->readUint();
+        for (uint8_t n = data->readUbyte(); n > 0; --n) data->readUshort(), data->readInt();
+        for (uint32_t n = data->readUint(); n > 0; --n) data->readUint(), data->readUint();
+    }
+    EXPECT_EQ(sides, (std::vector<std::pair<uint32_t, int32_t>>{{static_cast<uint32_t>(wukong), 1},
+                                                                {static_cast<uint32_t>(bajie), -1}}));
+    EXPECT_EQ(data->readUint(), 0u) << "no monsters";
+    EXPECT_EQ(data->remaining(), 0u);
+    ASSERT_EQ(startOfBoth().size(), 2u);
+
+    // The winner's result: a wrong opponent is refused, the right one taken without an answer.
+    b->send(PT_STAGE_PASS, {Field::u32(10008), Field::str(keyed("10008")), Field::str("沙僧")});
+    EXPECT_EQ(expectHint(*b), "对手不存在");
+    b->send(PT_STAGE_PASS, {Field::u32(10008), Field::str(keyed("10008")), Field::str("悟空")});
+    b->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(nextOf(*b, ST_NTF_TELEPORT)) << "the result had no answer of its own";
 }
 
 class WorldGrowthTest : public WorldServerTest {
@@ -3302,3 +3583,410 @@ TEST_F(WorldDestinyTest, AOneKeyMergeGathersTheBagIntoItsBestOrb) {
     EXPECT_EQ(merged->readUint(), 430u);
     EXPECT_EQ(seed().orbCount(id, 1), 1);
 }
+
+// ---- the offline arena ----
+
+class WorldArenaTest : public WorldStagePassTest {
+protected:
+    static constexpr uint32_t kArena = 10001;
+    // Three roles past the arena's level, created in the order 甲, 乙, 丙.
+    void seedThree() {
+        auto w = seed();
+        for (const auto& [account, name] : {std::pair{"jia", "甲"}, {"yi", "乙"}, {"bing", "丙"}}) {
+            ids_.push_back(w.role(account, name, 1 + static_cast<int>(ids_.size()), kFirstTown,
+                                  20 + 2 * static_cast<int>(ids_.size()), 12));
+            w.level(ids_.back(), 30);
+        }
+    }
+    struct Own {
+        uint32_t rank, series, cd, gs, records;
+    };
+    struct Entry {
+        uint32_t id;
+        std::string name;
+        uint32_t level, rank, sn, gs;
+    };
+    struct State {
+        Own own{};
+        std::vector<std::string> recordNames;
+        std::vector<Entry> top, offered;
+        uint32_t left = 0, buys = 0, rewardIn = 0, silver = 0, xiuwei = 0;
+        uint8_t status = 0;
+    };
+    static std::vector<Entry> entries(Answer& p) {
+        std::vector<Entry> out(p.readUint());
+        for (auto& e : out)
+            e = {p.readUint(), p.readString(), p.readUint(), p.readUint(), p.readUint(), p.readUint()};
+        return out;
+    }
+    static State info(TestClient& c) {
+        c.send(PT_ATHLETIC_INFO);
+        auto p = nextOf(c, ST_ATHLETIC_INFO);
+        State s;
+        if (!p) return s;
+        EXPECT_EQ(p->readUbyte(), 1);
+        s.own = {p->readUint(), p->readUint(), p->readUint(), p->readUint(), p->readUint()};
+        for (uint32_t i = 0; i < s.own.records; ++i) {
+            p->readUint();
+            p->readUint();
+            s.recordNames.push_back(p->readString());
+            for (int k = 0; k < 4; ++k) p->readUint();
+        }
+        s.top = entries(*p);
+        s.offered = entries(*p);
+        s.left = p->readUint();
+        s.buys = p->readUint();
+        s.rewardIn = p->readUint();
+        s.silver = p->readUint();
+        s.xiuwei = p->readUint();
+        s.status = p->readUbyte();
+        EXPECT_FALSE(p->isBad());
+        EXPECT_EQ(p->remaining(), 0u);
+        return s;
+    }
+    void challenge(TestClient& c, uint32_t opponent) {
+        c.send(PT_ENTER_STAGE, {Field::u32(kArena), Field::u32(0), Field::u32(opponent)});
+        ASSERT_TRUE(nextOf(c, ST_NTF_TELEPORT));
+        c.send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+        auto data = nextOf(c, ST_ENTER_STAGE);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->readUint(), kArena);
+        EXPECT_EQ(data->readUint(), 2u) << "the role and its opponent";
+        EXPECT_EQ(data->readUint(), opponent) << "the opponent's entry first";
+        EXPECT_EQ(data->readInt(), 1) << "its character";
+        EXPECT_EQ(data->readUint(), opponent);
+        data->readString();
+        EXPECT_EQ(data->readUint(), opponent) << "its character is its main partner";
+        EXPECT_EQ(data->readUint(), 1u) << "a player";
+        data->readUint();
+        data->readUint();
+        EXPECT_EQ(data->readInt(), -1) << "on the other side";
+    }
+    static void result(TestClient& c, uint32_t opponent, uint32_t flag,
+                       std::optional<std::string> digest = {}) {
+        c.send(PT_STAGE_PASS,
+               {Field::u32(kArena), Field::str(keyed(std::to_string(kArena))), Field::u32(opponent),
+                Field::u32(flag),
+                Field::str(digest.value_or(keyed(std::to_string(opponent) + std::to_string(flag))))});
+    }
+    std::vector<int64_t> ids_;
+};
+
+// Every role gets a place in the order the roles were created; the offer is the places above
+// (the settings' step 1 below 100); a won challenge swaps the two places and is recorded for
+// both; the result sent again gets the same answer and moves nothing; the cool-down then
+// refuses the next challenge until it is cleared for its started minutes.
+TEST_F(WorldArenaTest, AWonChallengeSwapsThePlacesOnceAndStartsTheCoolDown) {
+    seedThree();
+    seed().gold(ids_[2], 500);
+    auto c = play("bing");
+    c->send(PT_ATHLETIC_INFO);
+    ASSERT_TRUE(expectNext(*c, ST_ATHLETIC_ADD_OPPONENT)) << "the ladder gained its roles";
+    drain(*c);
+    State s = info(*c);
+    EXPECT_EQ(s.own.rank, 3u);
+    EXPECT_EQ(s.own.cd, 0u);
+    ASSERT_EQ(s.offered.size(), 2u);
+    EXPECT_EQ(s.offered[0].name, "甲");
+    EXPECT_EQ(s.offered[0].rank, 1u);
+    EXPECT_EQ(s.offered[1].rank, 2u);
+    EXPECT_EQ(s.top.size(), 3u);
+    EXPECT_EQ(s.left, 10u);
+    EXPECT_EQ(s.buys, 5u);
+    EXPECT_EQ(s.status, 0) << "a role placed now waits for the next reward time";
+    EXPECT_EQ(seed().arenaRank(ids_[0]), 1);
+
+    challenge(*c, static_cast<uint32_t>(ids_[0]));
+    result(*c, static_cast<uint32_t>(ids_[0]), 1, keyed("x"));
+    EXPECT_EQ(expectHint(*c), "战斗数据校验失败");
+    result(*c, static_cast<uint32_t>(ids_[0]), 1);
+    auto answer = nextOf(*c, ST_CHALLENGE);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->readUbyte(), 1);
+    const uint32_t xiuwei = answer->readUint(), silver = answer->readUint();
+    EXPECT_GT(silver, 0u);
+    drain(*c);
+    EXPECT_EQ(seed().arenaRank(ids_[2]), 1);
+    EXPECT_EQ(seed().arenaRank(ids_[0]), 3);
+
+    result(*c, static_cast<uint32_t>(ids_[0]), 1);
+    auto again = nextOf(*c, ST_CHALLENGE);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->readUbyte(), 1);
+    EXPECT_EQ(again->readUint(), xiuwei);
+    EXPECT_EQ(again->readUint(), silver);
+    drain(*c);
+    EXPECT_EQ(seed().arenaRank(ids_[2]), 1) << "nothing moves twice";
+    c->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(nextOf(*c, ST_NTF_TELEPORT));
+    drain(*c);
+
+    s = info(*c);
+    EXPECT_EQ(s.own.rank, 1u);
+    EXPECT_EQ(s.own.series, 1u);
+    EXPECT_EQ(s.left, 9u);
+    EXPECT_GT(s.own.cd, 590u);
+    EXPECT_EQ(s.recordNames, std::vector<std::string>{"甲"});
+    c->send(PT_ENTER_STAGE, {Field::u32(kArena), Field::u32(0), Field::u32(static_cast<uint32_t>(ids_[1]))});
+    EXPECT_EQ(expectHint(*c), "处于冷却时间");
+    c->send(PT_CLEAR_CHALLENGE_CD);
+    ASSERT_TRUE(nextOf(*c, ST_CLEAR_CHALLENGE_CD));
+    EXPECT_EQ(seed().roleValue(ids_[2], "gold"), 500 - 10 * 10) << "ten started minutes";
+    EXPECT_EQ(info(*c).own.cd, 0u);
+
+    // The other side sees the fight from its end.
+    auto other = play("jia");
+    State theirs = info(*other);
+    EXPECT_EQ(theirs.own.rank, 3u);
+    EXPECT_EQ(theirs.recordNames, std::vector<std::string>{"丙"});
+}
+
+TEST_F(WorldArenaTest, ChallengesAreRefusedOutsideTheirRules) {
+    seedThree();
+    seed().level(ids_[1], 20);
+    auto low = play("yi");
+    low->send(PT_ATHLETIC_INFO);
+    EXPECT_EQ(expectHint(*low), "等级不足");
+
+    auto c = play("jia");
+    info(*c);
+    // 甲 is first: 丙 (third) is offered below; 乙 second; an unknown id and 甲 itself are not.
+    struct Case {
+        int64_t opponent;
+        const char* hint;
+    };
+    seed().counter(ids_[0], COUNT_CTRL_DAILY_CHALLENGE, 0);
+    c->send(PT_ENTER_STAGE, {Field::u32(kArena), Field::u32(0), Field::u32(static_cast<uint32_t>(ids_[1]))});
+    EXPECT_EQ(expectHint(*c), "剩余挑战次数为0");
+    seed().counter(ids_[0], COUNT_CTRL_DAILY_CHALLENGE, 3);
+    for (const Case& k : std::vector<Case>{{ids_[0], "对手不存在"}, {99999, "对手不存在"}}) {
+        c->send(PT_ENTER_STAGE,
+                {Field::u32(kArena), Field::u32(0), Field::u32(static_cast<uint32_t>(k.opponent))});
+        EXPECT_EQ(expectHint(*c), k.hint) << k.opponent;
+    }
+    EXPECT_EQ(seed().number("SELECT COUNT(*) FROM role_battle WHERE role_id = ?", ids_[0]), 0);
+}
+
+TEST_F(WorldArenaTest, PurchasesStopAtTheDaysAllowanceAndALostFightKeepsThePlaces) {
+    seedThree();
+    auto c = play("bing");
+    info(*c);
+    for (uint32_t k = 1; k <= 5; ++k) {
+        c->send(PT_ADD_CHALLENGE_TIME);
+        auto bought = nextOf(*c, ST_ADD_CHALLENGE_TIME);
+        ASSERT_TRUE(bought);
+        EXPECT_EQ(bought->readUint(), 10 + k);
+        EXPECT_EQ(bought->readUint(), 5 - k);
+    }
+    c->send(PT_ADD_CHALLENGE_TIME);
+    EXPECT_EQ(expectHint(*c), "今天的购买次数已经用完");
+
+    challenge(*c, static_cast<uint32_t>(ids_[1]));
+    result(*c, static_cast<uint32_t>(ids_[1]), 0);
+    auto answer = nextOf(*c, ST_CHALLENGE);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->readUbyte(), 0);
+    drain(*c);
+    EXPECT_EQ(seed().arenaRank(ids_[2]), 3);
+    EXPECT_EQ(seed().arenaRank(ids_[1]), 2);
+}
+
+// The rank reward: claimable once a reward time has passed since the last claim, paid by the
+// place held, once; the hero board lists the ladder in order with who is online.
+TEST_F(WorldArenaTest, TheRankRewardIsClaimedOnceAndTheHeroBoardFollowsTheLadder) {
+    seedThree();
+    auto c = play("yi");
+    info(*c);
+    c->send(PT_ATHLETIC_GET_REWARD);
+    EXPECT_EQ(expectHint(*c), "奖励已领取");
+    seed().arena(ids_[1], 2, 0, 0);
+    ASSERT_TRUE(nextOf(*c, ST_ATHLETIC_REWARD)) << "a role in town is told of a reward it can claim";
+    drain(*c);
+    State s = info(*c);
+    EXPECT_EQ(s.status, 1);
+    const int64_t before = seed().silver(ids_[1]);
+    c->send(PT_ATHLETIC_GET_REWARD);
+    ASSERT_TRUE(nextOf(*c, ST_ATHLETIC_GET_REWARD));
+    drain(*c);
+    EXPECT_EQ(seed().silver(ids_[1]), before + s.silver);
+    EXPECT_EQ(info(*c).status, 0);
+
+    c->send(PT_HERO_LIST);
+    auto heroes = nextOf(*c, ST_HERO_LIST);
+    ASSERT_TRUE(heroes);
+    EXPECT_EQ(heroes->readUbyte(), 1);
+    ASSERT_EQ(heroes->readUbyte(), 3);
+    for (uint32_t rank = 1; rank <= 3; ++rank) {
+        EXPECT_EQ(heroes->readUint(), static_cast<uint32_t>(ids_[rank - 1]));
+        heroes->readString();
+        for (int k = 0; k < 3; ++k) heroes->readUint();
+        EXPECT_EQ(heroes->readUint(), rank);
+        heroes->readUint();
+        EXPECT_EQ(heroes->readUint(), rank == 2 ? 1u : 0u) << "only 乙 plays";
+    }
+}
+
+namespace {
+
+// The escort road on the server: two roles in the first town, the robber watching the road.
+class WorldEscortTest : public WorldStagePassTest {
+protected:
+    static bool bonusNow() {
+        const std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        return local.tm_hour == 12 || local.tm_hour == 19;
+    }
+    // The next answer of that type, past counters and values.
+    static std::unique_ptr<Answer> awaitType(TestClient& c, uint16_t type) { return nextOf(c, type); }
+    struct NodeRecord {
+        uint32_t pid = 0, left = 0, robber = 0, level = 0, gs = 0, sn = 0, money = 0;
+        uint8_t use = 0, robbed = 0, job = 0;
+        std::string name;
+    };
+    static NodeRecord readNode(Answer& p) {
+        NodeRecord n;
+        n.pid = p.readUint();
+        n.use = p.readUbyte();
+        n.left = p.readUint();
+        n.robbed = p.readUbyte();
+        n.robber = p.readUint();
+        n.name = p.readString();
+        n.level = p.readUint();
+        n.gs = p.readUint();
+        n.job = p.readUbyte();
+        n.sn = p.readUint();
+        n.money = p.readUint();
+        EXPECT_FALSE(p.isBad());
+        return n;
+    }
+    static void sendRobbery(TestClient& c, uint32_t target, uint32_t flag, std::optional<std::string> digest = {}) {
+        c.send(PT_STAGE_PASS, {Field::u32(QUJING_RES_ID), Field::str(keyed(std::to_string(QUJING_RES_ID))),
+                               Field::u32(target), Field::u32(flag),
+                               Field::str(digest.value_or(keyed(std::to_string(target) + std::to_string(flag))))});
+    }
+};
+
+// An escort starts from the drawn envoy with its silver of the owner's level; the road's
+// viewer sees it start; the robber enters the robbery stage against the owner's fighter, its
+// forged result is refused, its win takes the gain off the caravan and both sides hear of it;
+// a caravan is robbed once.
+TEST_F(WorldEscortTest, AnEscortReachesTheRoadsViewersAndIsRobbedOnceWithTheResultToBothSides) {
+    auto w = seed();
+    const int64_t owner = w.role("tang", "唐僧", 2, kFirstTown, 24, 10);
+    const int64_t robber = w.role("wu", "悟空", 1, kFirstTown, 26, 10);
+    w.level(owner, 33);
+    w.level(robber, 30);
+    const int64_t robberSilver = w.silver(robber);
+    auto thief = play("wu");
+    auto tang = play("tang");
+    drain(*thief);
+
+    thief->send(PT_QUJING_GET_INFO);
+    auto info = awaitType(*thief, ST_QUJING_GET_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readUbyte(), 1u) << "the first envoy drawn";
+    EXPECT_EQ(info->readUbyte(), 0u) << "no escort under way";
+    auto all = awaitType(*thief, ST_QUJING_ALL_NODE);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->readUint(), 0u);
+    for (uint32_t id : {COUNT_CTRL_QUJING_LEFT, COUNT_CTRL_QUJING_REFRESH, COUNT_CTRL_QUJING_DAJIE}) {
+        auto counter = awaitType(*thief, ST_SEND_ONE_CNT_CTRL);
+        ASSERT_TRUE(counter);
+        EXPECT_EQ(counter->readUint(), id);
+        EXPECT_EQ(counter->readUint(), id == COUNT_CTRL_QUJING_REFRESH ? 0u : 3u);
+    }
+
+    // The day's first redraw is free; the envoy drawn sets out.
+    tang->send(PT_QUJING_STAGE);
+    auto drawn = awaitType(*tang, ST_QUJING_STAGE);
+    ASSERT_TRUE(drawn);
+    const uint8_t envoy = drawn->readUbyte();
+    EXPECT_GE(envoy, 1u);
+    EXPECT_LE(envoy, 5u);
+    drain(*tang);
+    tang->send(PT_QUJING_DO);
+    ASSERT_TRUE(awaitType(*tang, ST_QUJING_DO));
+    auto own = awaitType(*tang, ST_QUJING_GET_INFO);
+    ASSERT_TRUE(own);
+    own->readUbyte();
+    EXPECT_EQ(own->readUbyte(), envoy);
+    EXPECT_GE(own->readUint(), 899u);
+    drain(*tang);
+    const auto* row = propProtect().get(33);
+    ASSERT_TRUE(row);
+    const int64_t money = row->silver(envoy);
+    tang->send(PT_QUJING_DO);
+    EXPECT_EQ(expectHint(*tang), "正在护送中");
+
+    auto start = awaitType(*thief, ST_QUJING_UPDATE_NODE);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->readUbyte(), 1u);
+    const NodeRecord node = readNode(*start);
+    EXPECT_EQ(node.pid, static_cast<uint32_t>(owner));
+    EXPECT_EQ(node.use, envoy);
+    EXPECT_GE(node.left, 899u);
+    EXPECT_EQ(node.name, "唐僧");
+    EXPECT_EQ(node.level, 33u);
+    EXPECT_EQ(node.job, 2u);
+    EXPECT_EQ(node.money, static_cast<uint32_t>(money));
+
+    // Into the robbery stage: the battle data holds the owner's fighter on the other side.
+    thief->send(PT_ENTER_STAGE, {Field::u32(QUJING_RES_ID), Field::u32(0), Field::u32(static_cast<uint32_t>(robber))});
+    EXPECT_EQ(expectHint(*thief), "不能打劫自己");
+    thief->send(PT_ENTER_STAGE, {Field::u32(QUJING_RES_ID), Field::u32(0), Field::u32(static_cast<uint32_t>(owner))});
+    ASSERT_TRUE(awaitType(*thief, ST_NTF_TELEPORT));
+    thief->send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+    auto data = awaitType(*thief, ST_ENTER_STAGE);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->readUint(), static_cast<uint32_t>(QUJING_RES_ID));
+    EXPECT_EQ(data->readUint(), 2u) << "the robber and the caravan's owner";
+
+    sendRobbery(*thief, static_cast<uint32_t>(owner), 1, keyed("forged"));
+    EXPECT_EQ(expectHint(*thief), "战斗数据校验失败");
+    sendRobbery(*thief, static_cast<uint32_t>(owner), 1);
+    ASSERT_TRUE(expectNext(*thief, ST_REMOVE_WAIT));
+    auto result = expectNext(*thief, ST_QUJING_DAJIE_RESULT);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->readUbyte(), 1u);
+    // Three levels above the robber: 13 % of the caravan's money.
+    const int64_t taken = std::llround(static_cast<double>(money) * 0.13);
+    const int64_t gain = bonusNow() ? taken * 3 / 2 : taken;
+    EXPECT_EQ(result->readUint(), static_cast<uint32_t>(gain));
+    drain(*thief);
+    EXPECT_EQ(seed().silver(robber), robberSilver + gain);
+    EXPECT_EQ(seed().number("SELECT money FROM escort WHERE role_id = ?", owner), money - taken);
+    EXPECT_EQ(seed().number("SELECT robbed FROM escort WHERE role_id = ?", owner), 1);
+    auto notice = awaitType(*tang, SPT_HINT_TEXT);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->readString(), "你的取经队伍被悟空打劫，损失" + std::to_string(gain) + "金币");
+
+    thief->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(awaitType(*thief, ST_NTF_TELEPORT));
+    drain(*thief);
+    thief->send(PT_ENTER_STAGE, {Field::u32(QUJING_RES_ID), Field::u32(0), Field::u32(static_cast<uint32_t>(owner))});
+    EXPECT_EQ(expectHint(*thief), "该取经队伍已被打劫过");
+}
+
+// An escort whose time is up pays its owner what it still carries, once, and says so.
+TEST_F(WorldEscortTest, AnEndedEscortPaysItsOwnerOnce) {
+    auto w = seed();
+    const int64_t owner = w.role("tang", "唐僧", 2, kFirstTown, 24, 10);
+    const int64_t silver = w.silver(owner);
+    // It ends a moment after the owner is in.
+    const int64_t ends = std::time(nullptr) + 2;
+    w.escort(owner, 3, ends - 900, ends, 4000);
+    auto tang = play("tang");
+    auto notice = awaitType(*tang, SPT_HINT_TEXT);
+    ASSERT_TRUE(notice);
+    std::tm local{};
+    const std::time_t at = static_cast<std::time_t>(ends);
+    localtime_r(&at, &local);
+    const int64_t pay = local.tm_hour == 12 || local.tm_hour == 19 ? 6000 : 4000;
+    EXPECT_EQ(notice->readString(), "护送完成，获得" + std::to_string(pay) + "金币");
+    drain(*tang);
+    EXPECT_EQ(seed().silver(owner), silver + pay);
+    EXPECT_EQ(seed().number("SELECT paid FROM escort WHERE role_id = ?", owner), 1);
+}
+
+}  // namespace

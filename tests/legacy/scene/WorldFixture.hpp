@@ -160,7 +160,17 @@ inline const std::vector<uint16_t>& CLIENT_TYPES() {
                                              PT_GUILD_UPDATE_INFO,
                                              PT_GUILD_CHANGE_POSITION,
                                              PT_MONEYTREE_OP,
-                                             PT_MONEYTREE_DETAIL};
+                                             PT_MONEYTREE_DETAIL,
+                                             PT_QUJING_GET_INFO,
+                                             PT_QUJING_EXIT,
+                                             PT_QUJING_STAGE,
+                                             PT_QUJING_DO,
+                                             PT_QUJING_TIMES,
+                                             PT_ATHLETIC_INFO,
+                                             PT_HERO_LIST,
+                                             PT_ADD_CHALLENGE_TIME,
+                                             PT_CLEAR_CHALLENGE_CD,
+                                             PT_ATHLETIC_GET_REWARD};
     return types;
 }
 

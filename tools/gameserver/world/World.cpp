@@ -178,6 +178,20 @@ void World::dispatch(Link& link, korin::Packet& packet) {
     }
 }
 
+void World::actFor(const Session& session, const std::function<void(Context&)>& work) {
+    Context cx(*this, session);
+    try {
+        store_->begin();
+        work(cx);
+        store_->commit();
+    } catch (const std::exception& e) {
+        if (store_->inTransaction()) store_->rollback();
+        log("for link " + std::to_string(session.link) + ": " + e.what());
+        return;
+    }
+    apply(cx);
+}
+
 void World::refuse(const HandlerRow* row, Session& session, const std::string& why) {
     Context cx(*this, session);
     (row ? row->refuse : refuseWithHint)(cx, why);

@@ -398,3 +398,49 @@ CREATE TABLE gm_message (
     text TEXT NOT NULL,
     sent INTEGER NOT NULL
 );
+
+-- migration 16: the offline arena's ladder and fight records
+-- One row per role on the arena ladder: its place (1 the best; every role has one from the
+-- first arena request on, those without one placed after the last in the order they were
+-- created), its winning streak, the Unix second its challenge cool-down ends, and the Unix
+-- second it last claimed its rank reward (a role placed new waits for the next reward time).
+CREATE TABLE arena_rank (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    rank INTEGER NOT NULL UNIQUE,
+    series INTEGER NOT NULL DEFAULT 0,
+    cd_until INTEGER NOT NULL DEFAULT 0,
+    reward_claimed INTEGER NOT NULL DEFAULT 0
+);
+-- One row per fight a role took part in, as that role saw it.
+CREATE TABLE arena_record (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    challenger INTEGER NOT NULL,          -- 1 the role challenged, 0 it was challenged
+    other_id INTEGER NOT NULL,
+    other_name TEXT NOT NULL,
+    win INTEGER NOT NULL,                 -- 1 the role won
+    rank_before INTEGER NOT NULL,
+    rank_after INTEGER NOT NULL,
+    at INTEGER NOT NULL                   -- Unix seconds
+);
+CREATE INDEX arena_record_by_role ON arena_record (role_id, id);
+
+-- migration 17: each role's drawn escort envoy, and the escorts on the road
+CREATE TABLE role_escort (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    stage INTEGER NOT NULL DEFAULT 1   -- the envoy (1 to 5) drawn for the next escort
+);
+-- An escort runs from started to ends (Unix seconds) and pays its owner what it still carries
+-- once it ends (paid 1 after that); a robbery takes its gain off the money.
+CREATE TABLE escort (
+    id INTEGER PRIMARY KEY,            -- the escort's serial
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    envoy INTEGER NOT NULL,
+    started INTEGER NOT NULL,
+    ends INTEGER NOT NULL,
+    money INTEGER NOT NULL,
+    robbed INTEGER NOT NULL DEFAULT 0,
+    robber_id INTEGER NOT NULL DEFAULT 0,
+    paid INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX escort_running ON escort (paid, ends);

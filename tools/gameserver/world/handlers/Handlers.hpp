@@ -27,6 +27,9 @@ HandlerSet socialHandlers();  // chat, friends, mail, teams
 HandlerSet guildHandlers();   // guilds
 HandlerSet rankHandlers();    // leaderboards and worships
 HandlerSet dailyHandlers();   // activities, escort, arena, PvP
+HandlerSet arenaHandlers();   // the offline arena
+HandlerSet lockstepHandlers();  // the relay of team stage battles and duels
+HandlerSet escortHandlers();  // the escort road and its robberies
 
 std::vector<HandlerSet> allHandlerSets();
 

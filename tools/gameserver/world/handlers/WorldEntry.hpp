@@ -7,6 +7,7 @@
 
 #include "platform/native/Packet.hpp"
 #include "tools/gameserver/world/Context.hpp"
+#include "tools/gameserver/world/Lockstep.hpp"
 #include "tools/gameserver/world/Roles.hpp"
 
 namespace tools::world {
@@ -22,8 +23,15 @@ korin::Packet questListPacket(Context& cx, const Role& role);
 void questStagePassed(Context& cx, const Role& role, int64_t stageId);
 
 // The daily-quest kinds this server sees done, by their numbers on the wire: strengthen a
-// piece at the forge, upgrade a skill, clear any stage, clear a stage with a 100-hit combo.
-enum DailyKind : int64_t { DAILY_STRENGTHEN = 1, DAILY_SKILL = 2, DAILY_STAGE = 7, DAILY_HIT = 8 };
+// piece at the forge, upgrade a skill, fight an arena challenge, clear any stage, clear a stage
+// with a 100-hit combo.
+enum DailyKind : int64_t {
+    DAILY_STRENGTHEN = 1,
+    DAILY_SKILL = 2,
+    DAILY_ATHLETIC = 5,
+    DAILY_STAGE = 7,
+    DAILY_HIT = 8
+};
 // A stage is cleared with a combo of this many hits or more for DAILY_HIT.
 inline constexpr uint32_t kDailyHits = 100;
 // The role did what the daily kind asks for: the daily quest of that kind under way is done.
@@ -64,9 +72,25 @@ void dayRewardStageEntry(Context& cx, const Role& role, int64_t stageId);
 int64_t moneyTreePay(int64_t level);
 int64_t xinmoPay(int64_t level);
 bool dayRewardStagePass(Context& cx, Request& rq, int64_t stageId, const std::string& stageDigest);
+// The escort side of the robbery stage. The entry: PT_ENTER_STAGE of that stage goes on with the
+// robbed player's id, whose caravan must be under way and not yet robbed, and the robber must
+// have a robbery left; the role goes into the stage against that player (false for any other
+// stage, nothing read). The result: PT_STAGE_PASS of that stage after its scene id and stage
+// digest (the robbed player's id, 1 for a win or 0, their digest), answered with
+// ST_QUJING_DAJIE_RESULT; false for any other stage, nothing read.
+bool escortStageEntry(Context& cx, Request& rq, const Role& role, int64_t stageId);
+bool escortStagePass(Context& cx, Request& rq, int64_t stageId, const std::string& stageDigest);
 // At the game start, after the counters: the two stages' cool-downs, the sign-in state (the
 // start counts the day as a login day) and the banquet state.
 std::vector<korin::Packet> dayRewardStartPackets(Context& cx, const Role& role);
+
+// The arena's side of its stage (10001; false for any other stage, nothing read). The entry:
+// PT_ENTER_STAGE's opponent id after the stage and companion, an offered opponent while the
+// cool-down is over and challenges are left; the session keeps the opponent, whose stored
+// character the battle data carries. The result: PT_STAGE_PASS's opponent id, flag and digest
+// after the head, answered with ST_CHALLENGE (the same answer to a result sent again).
+bool arenaStageEntry(Context& cx, Request& rq, const Role& role, int64_t stageId);
+bool arenaStagePass(Context& cx, Request& rq, int64_t stageId, const std::string& stageDigest);
 
 // The town's view of a role: it comes in (sees everyone there, is seen) or leaves it (the
 // others see it go). Entering the view of a stage scene does nothing.
@@ -98,6 +122,23 @@ std::vector<int64_t> fightingBrothers(Context& cx, const Role& role);
 // it; and what its entry into the world brings of it (its team).
 uint32_t teamLedBy(Store& store, int64_t role);
 std::vector<korin::Packet> socialJoinPackets(Context& cx, const Role& role);
+// The members of the role's team, the leader first; empty without a team.
+std::vector<int64_t> teamMembers(Store& store, int64_t role);
+
+// Lockstep battles (LockstepHandlers.cpp). The roles enter the stage together: each playing,
+// out of any stage, teleported to the stage's entry and out of its town's view, its stage
+// battle begun; the world's relay runs their battle once the transaction is in. Refuses when
+// one of them is offline or in a stage.
+void enterLockstepStage(Context& cx, LockstepBattle::Kind kind, int64_t stageId, const std::vector<Role>& roles);
+// A field duel between two roles in play in one town (the challenger's side first, the
+// challenged one facing it from the other end): both enter the duel stage together. Refuses
+// a role with itself, a role not in a town, two roles in different towns, one offline or in
+// a stage.
+void startDuel(Context& cx, int64_t challenger, int64_t challenged);
+// The stage battle of a role begins (what its pass and exit look for).
+void startStageBattle(Context& cx, int64_t role, int64_t stageId);
+// Another session's role leaves its town's view at once (outside the role's own request).
+void leaveTownViewOf(World& world, Session& session, const Role& role);
 
 // The world object id of a role (its player id) and of an NPC of the town.
 int32_t objectIdOfRole(int64_t roleId);
