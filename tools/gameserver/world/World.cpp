@@ -113,6 +113,29 @@ int World::linkOfRole(int64_t role) const {
     return 0;
 }
 
+bool World::runForRole(int64_t role, const std::string& what, const std::function<void(Context&)>& work) {
+    Session* s = session(linkOfRole(role));
+    if (!s) {
+        log(what + ": role " + std::to_string(role) + " does not play");
+        return false;
+    }
+    Context cx(*this, *s);
+    bool done = false;
+    guarded(what, [&] {
+        store_->begin();
+        try {
+            work(cx);
+        } catch (const Refused& r) {
+            log(what + " refused: " + r.what());
+            return;
+        }
+        store_->commit();
+        done = true;
+    });
+    if (done) apply(cx);
+    return done;
+}
+
 void World::send(int link, const korin::Packet& packet) {
     if (Link* l = server_.findLink(link)) l->send(packet);
 }

@@ -59,6 +59,11 @@ public:
     // The link on which the role plays now, 0 when none.
     int linkOfRole(int64_t role) const;
 
+    // Runs work for the link the role plays on as a request would: in one transaction, with
+    // its answers and effects applied after the commit. False (logged) when the role does not
+    // play, or the work refused or failed (its transaction then undone).
+    bool runForRole(int64_t role, const std::string& what, const std::function<void(Context&)>& work);
+
     // Direct sends for ticks (outside any request): to a link, and closing one.
     void send(int link, const korin::Packet& packet);
     void drop(int link);
