@@ -20,6 +20,7 @@
 #include "platform/native/Settings.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
+#include "src/legacy/Data/prop_brother.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Data/prop_buy_gold.hpp"
@@ -1194,6 +1195,98 @@ TEST_F(WorldStagePassTest, AWonStageIsCheckedScoredAndPaidIntoTheStoreOnce) {
     ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
     sendPass(*c, 10101, "沙悟净", id, 100, 12, 95);
     EXPECT_EQ(expectHint(*c), "不在副本中");
+}
+
+// Companions in a stage: the one set to fight joins the battle data with its share of the
+// character's values, and an invited one (candidate 1, 大师兄, model 111) with all of them; the
+// invitation needs its price in vouchers at entry and takes it, counted, only at the pass.
+TEST_F(WorldStagePassTest, FightingAndInvitedCompanionsJoinTheBattleAndTheInvitationIsPaidByAPass) {
+    auto w = seed();
+    const int64_t id = w.role("tang", "唐僧", 1, kFirstTown, 24, 10);
+    w.bindGold(id, 1);
+    // Hired after the entry into the world (which would list them first).
+    auto c = play("tang");
+    {
+        tools::world::Store store(server.data() / "world.sqlite", tools::world::World::schemaText());
+        store.begin();
+        store.exec("INSERT INTO role_brother (role_id, brother_id, fighting) VALUES (?, 95, 1), (?, 104, 0)", id,
+                   id);
+        store.commit();
+    }
+    c->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(4)});
+    EXPECT_EQ(expectHint(*c), "伙伴不存在");
+    c->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(1)});
+    EXPECT_EQ(expectHint(*c), "礼券不足") << "the first invitation costs 2";
+    w.bindGold(id, 10);
+    c->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(1)});
+    ASSERT_TRUE(expectNext(*c, ST_BATTLE_ASSIST));
+    ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+    c->send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+    auto data = expectNext(*c, ST_ENTER_STAGE);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->readUint(), 10101u);
+    ASSERT_EQ(data->readUint(), 1u);
+    EXPECT_EQ(data->readUint(), static_cast<uint32_t>(id));
+    ASSERT_EQ(data->readInt(), 3) << "the character, the fighting companion, the invited one";
+    struct Fighter {
+        uint32_t player, partner, type, object, combatant;
+        std::string name;
+        std::map<uint16_t, int32_t> values;
+    };
+    auto fighter = [&] {
+        Fighter f;
+        f.player = data->readUint();
+        f.name = data->readString();
+        f.partner = data->readUint();
+        f.type = data->readUint();
+        f.object = data->readUint();
+        data->readUint();  // update index
+        EXPECT_EQ(data->readInt(), 1) << "the role's team";
+        f.combatant = data->readUint();
+        for (uint8_t n = data->readUbyte(); n > 0; --n) {
+            const uint16_t code = data->readUshort();
+            f.values[code] = data->readInt();
+        }
+        for (uint32_t n = data->readUint(); n > 0; --n) data->readUint(), data->readUint();
+        return f;
+    };
+    const Fighter own = fighter(), hired = fighter(), invited = fighter();
+    EXPECT_EQ(own.type, 1u);
+    const auto* row = propBrother().get(95);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(hired.player, static_cast<uint32_t>(id));
+    EXPECT_EQ(hired.name, row->Name);
+    EXPECT_EQ(hired.partner, 95u);
+    EXPECT_EQ(hired.type, 3u) << "a hired companion";
+    EXPECT_EQ(hired.combatant, static_cast<uint32_t>(row->MonPartner));
+    EXPECT_EQ(hired.values.at(KzAttrCode::MAX_HP),
+              static_cast<int32_t>(own.values.at(KzAttrCode::MAX_HP) * row->Param))
+        << "its share of the character's values";
+    EXPECT_EQ(invited.name, "大师兄");
+    EXPECT_EQ(invited.partner, 111u);
+    EXPECT_EQ(invited.type, 3u);
+    EXPECT_EQ(invited.combatant, static_cast<uint32_t>(propBrother().get(111)->MonPartner));
+    EXPECT_EQ(invited.values.at(KzAttrCode::MAX_HP), own.values.at(KzAttrCode::MAX_HP));
+    EXPECT_EQ((std::set<uint32_t>{own.object, hired.object, invited.object}).size(), 3u);
+    EXPECT_EQ(seed().roleValue(id, "bind_gold"), 10) << "nothing is paid before the pass";
+
+    sendPass(*c, 10101, "唐僧", id, 100, 12, 95);
+    ASSERT_TRUE(expectNext(*c, ST_STAGE_PASS));
+    auto count = nextOf(*c, ST_SEND_ONE_CNT_CTRL);
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->readUint(), static_cast<uint32_t>(COUNT_CTRL_BROTHER));
+    EXPECT_EQ(count->readUint(), 1u);
+    drain(*c);
+    EXPECT_EQ(seed().roleValue(id, "bind_gold"), 8);
+
+    // The next entry without a companion neither asks for nor takes vouchers.
+    c->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(nextOf(*c, ST_NTF_TELEPORT));
+    enterStage(*c, 10101);
+    sendPass(*c, 10101, "唐僧", id, 100, 12, 95);
+    ASSERT_TRUE(nextOf(*c, ST_STAGE_PASS));
+    drain(*c);
+    EXPECT_EQ(seed().roleValue(id, "bind_gold"), 8);
 }
 
 // An elite stage deals four cards and allows its elite drop count of picks (3): each pick puts
