@@ -178,6 +178,58 @@ TEST_F(CenterServerTest, ACancelledSearchIsNotMatchedAndALeaverBeforeTheBattleCa
     EXPECT_TRUE(next(*bajie, WTC_PVP_CANCEL));
 }
 
+TEST_F(CenterServerTest, AnOnlineBattleStartsWhenBothAreReadyAndDrivesEachCommandBackToBoth) {
+    uint32_t a = 0, b = 0;
+    auto wukong = fighter(7, "悟空", a);
+    auto bajie = fighter(8, "八戒", b);
+    wukong->send(CTW_PVP_MATCH_FIGHTER);
+    bajie->send(CTW_PVP_MATCH_FIGHTER);
+    uint32_t battle = 0;
+    for (auto* c : {wukong.get(), bajie.get()}) {
+        auto start = next(*c, WTC_PVP_START);
+        ASSERT_TRUE(start);
+        korin::PacketReader in(*start);
+        in.readInt();
+        battle = in.readUint();
+        c->send(CTW_PVP_BATTLE_DATA, {Field::u32(battle)});
+        ASSERT_TRUE(next(*c, WTC_PVP_BATTLE_DATA));
+    }
+    // A ready naming another fighter's centre id is not this link's.
+    wukong->send(CTW_PVP_READY, {Field::u32(battle), Field::u32(b)});
+    wukong->send(CTW_PVP_READY, {Field::u32(battle), Field::u32(a)});
+    wukong->send(CTW_PING);
+    ASSERT_TRUE(next(*wukong, WTC_PING)) << "no ready answer before both are ready";
+    bajie->send(CTW_PVP_READY, {Field::u32(battle), Field::u32(b)});
+    std::vector<uint32_t> seeds;
+    for (auto* c : {wukong.get(), bajie.get()}) {
+        auto ready = next(*c, WTC_PVP_READY);
+        ASSERT_TRUE(ready);
+        korin::PacketReader in(*ready);
+        EXPECT_EQ(in.readUint(), 0u);
+        seeds.push_back(in.readUint());
+        EXPECT_FALSE(in.isBad());
+    }
+    EXPECT_EQ(seeds[0], seeds[1]) << "one seed for both";
+
+    wukong->send(CTW_PVP_CMD, {Field::u32(battle), Field::str("1&move&3"), Field::u32(0), Field::u32(1234)});
+    for (auto* c : {wukong.get(), bajie.get()}) {
+        bool seen = false;
+        for (int drives = 0; drives < 20 && !seen; ++drives) {
+            auto drive = next(*c, WTC_DRIVE);
+            ASSERT_TRUE(drive);
+            korin::PacketReader in(*drive);
+            EXPECT_GT(in.readUint(), 0u);
+            const uint32_t n = in.readUint();
+            for (uint32_t i = 0; i < n; ++i) {
+                EXPECT_EQ(in.readUint(), 1234u);
+                EXPECT_EQ(in.readString(), "1&move&3");
+                seen = true;
+            }
+        }
+        EXPECT_TRUE(seen) << "the command comes back to both";
+    }
+}
+
 TEST_F(CenterServerTest, AMalformedRegistrationGetsNoCentreIdAndCannotSearch) {
     TestClient c(centre.port());
     c.send(CTW_REGISTER, {Field::str("花果山"), Field::u32(7)});

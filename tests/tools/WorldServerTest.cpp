@@ -143,6 +143,9 @@ private:
 
 std::unique_ptr<Answer> expectNext(TestClient& c, uint16_t type, std::chrono::milliseconds wait = 2000ms) {
     auto p = c.receive(wait);
+    // The join of a role of the cross-server level ends with today's reward offer; a test that
+    // does not wait for it passes over it.
+    if (p && p->getType() == ST_GET_PVP_DAYREWARD && type != ST_GET_PVP_DAYREWARD) p = c.receive(wait);
     if (!p) {
         ADD_FAILURE() << protocol::name(type) << " expected, nothing came";
         return nullptr;

@@ -23,8 +23,15 @@ CenterServer::CenterServer() : PacketServer("CenterServer") {
     on(CTW_PVP_MATCH_FIGHTER, [this](Link& link, korin::Packet&) { onMatch(link); });
     on(CTW_PVP_CANCEL, [this](Link& link, korin::Packet&) { onCancel(link); });
     on(CTW_PVP_BATTLE_DATA, [this](Link& link, korin::Packet& p) { onBattleData(link, p); });
+    on(CTW_PVP_READY, [this](Link& link, korin::Packet& p) { onReady(link, p); });
+    on(CTW_PVP_CMD, [this](Link& link, korin::Packet& p) { onCommand(link, p); });
     on(CTW_PVP_END, [this](Link& link, korin::Packet& p) { onEnd(link, p); });
     onLinkClosed([this](int link) { onClosed(link); });
+    onIdle([this] {
+        const auto now = LockstepRoom::Clock::now();
+        for (auto& [id, battle] : battles_)
+            if (battle.room) battle.room->pump(now);
+    });
 }
 
 void CenterServer::onRegister(Link& link, korin::Packet& packet) {
@@ -73,6 +80,16 @@ void CenterServer::onMatch(Link& link) {
         b.seed = std::random_device{}();
         b.links = {queue_[0], queue_[1]};
         b.ended = {false, false};
+        if (b.type == ONLINE) {
+            // The ready answer carries the seed: both clients fill their random tables alike.
+            const uint32_t seed = b.seed;
+            b.room = std::make_unique<LockstepRoom>(
+                std::vector<LockstepRoom::Fighter>{b.links[0], b.links[1]},
+                [this](LockstepRoom::Fighter f, const korin::Packet& p) {
+                    if (Link* to = findLink(static_cast<int>(f))) to->send(p);
+                },
+                LockstepRoom::Wire{WTC_PVP_READY, WTC_DRIVE, true}, [seed] { return seed; });
+        }
         queue_.erase(queue_.begin(), queue_.begin() + 2);
         const korin::Packet start = startPacket(b);
         for (int l : b.links)
@@ -169,6 +186,31 @@ void CenterServer::onBattleData(Link& link, korin::Packet& packet) {
     link.send(battleDataPacket(*b));
 }
 
+void CenterServer::onReady(Link& link, korin::Packet& packet) {
+    korin::PacketReader in(packet);
+    const uint32_t id = in.readUint();
+    const uint32_t dpid = in.readUint();
+    if (in.isBad()) return;
+    Battle* b = battleOf(id, link.id());
+    const auto f = fighters_.find(link.id());
+    if (!b || !b->room || f == fighters_.end() || f->second.dpid != dpid) {
+        log("CTW_PVP_READY of link " + std::to_string(link.id()) + " for battle " + std::to_string(id) +
+            " ignored");
+        return;
+    }
+    b->room->ready(link.id(), LockstepRoom::Clock::now());
+}
+
+void CenterServer::onCommand(Link& link, korin::Packet& packet) {
+    korin::PacketReader in(packet);
+    const uint32_t id = in.readUint();
+    std::string text = in.readString();
+    in.readUint();
+    const uint32_t ms = in.readUint();
+    if (in.isBad()) return;
+    if (Battle* b = battleOf(id, link.id()); b && b->room) b->room->command(link.id(), std::move(text), ms);
+}
+
 void CenterServer::onEnd(Link& link, korin::Packet& packet) {
     korin::PacketReader in(packet);
     const uint32_t id = in.readUint();
@@ -195,12 +237,23 @@ void CenterServer::onClosed(int link) {
             ++it;
             continue;
         }
-        // A battle that had not begun is called off for the other fighter.
-        if (!it->second.started)
+        Battle& b = it->second;
+        if (!b.started) {
+            // A battle that had not begun is called off for the other fighter.
             for (int other : links)
                 if (other != link)
                     if (Link* to = findLink(other)) to->send(korin::Packet(WTC_PVP_CANCEL));
-        it = battles_.erase(it);
+            it = battles_.erase(it);
+            continue;
+        }
+        // Under way: the leaver is out, the other plays on to its end.
+        const size_t i = static_cast<size_t>(std::find(links.begin(), links.end(), link) - links.begin());
+        b.ended[i] = true;
+        if (b.room) b.room->leave(link, LockstepRoom::Clock::now());
+        if (std::all_of(b.ended.begin(), b.ended.end(), [](bool e) { return e; }))
+            it = battles_.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -10,6 +10,10 @@
 //   has the battle cancelled for the other (WTC_PVP_CANCEL).
 // - CTW_PVP_BATTLE_DATA answers the battle's two fighters (WTC_PVP_BATTLE_DATA, flag -1, each
 //   fighter on a team of its own, facing the other).
+// - An online battle (type 1) runs in lockstep in a LockstepRoom: once both fighters sent
+//   CTW_PVP_READY, both get WTC_PVP_READY (step 0 and the battle's random seed), every
+//   CTW_PVP_CMD comes back to both in the next WTC_DRIVE, one per 100 ms. A fighter whose link
+//   closes during the battle leaves the room; the other plays on.
 // - CTW_PVP_END (battle id, result, hit points left) closes the fighter's part of the battle:
 //   the end report goes to its game server (the hook), which pays and announces the reward.
 //
@@ -19,10 +23,12 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/gameserver/LockstepRoom.hpp"
 #include "tools/gameserver/PacketServer.hpp"
 
 namespace tools {
@@ -78,12 +84,15 @@ private:
         std::vector<int> links;  // fighter 1's link first
         std::vector<bool> ended;
         bool started = false;  // the battle data went out
+        std::unique_ptr<LockstepRoom> room;  // online battles; its fighters are link ids
     };
 
     void onRegister(Link& link, korin::Packet& packet);
     void onMatch(Link& link);
     void onCancel(Link& link);
     void onBattleData(Link& link, korin::Packet& packet);
+    void onReady(Link& link, korin::Packet& packet);
+    void onCommand(Link& link, korin::Packet& packet);
     void onEnd(Link& link, korin::Packet& packet);
     void onClosed(int link);
     korin::Packet startPacket(const Battle& battle) const;

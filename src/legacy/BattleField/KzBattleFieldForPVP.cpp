@@ -194,6 +194,11 @@ void KzBFTPvpRequestData::on_battle_data(korin::Packet& packet) {
         field.model_->new_assets_.push_back(m);
         field.model_->players_.push_back(std::move(entry));
     }
+    // One room of one wave without monsters: the wave lasts until a fighter falls.
+    KzBattleWaveRecord wave;
+    wave.max_wave_ = 1;
+    field.model_->monsters_ = {{wave}};
+    field.model_->max_room_ = 1;
     field.add_next_room();
     field.dispatch_event(KzBattleFieldEvent::PARSE_COMPLETE);
     complete();
@@ -235,8 +240,12 @@ void KzBFTPvpSendReady::on_ready(korin::Packet& packet) {
     korin::PacketReader in(packet);
     const uint32_t tick = in.readUint();
     if (in.isBad()) return;
-    stop();
     auto& field = pvp_field(*context_);
+    // Both clients must draw the same numbers: the centre's seed after the tick, or else the
+    // battle id, which both know.
+    const uint32_t seed = in.remaining() >= korin::PacketReader::kUint ? in.readUint() : field.battle_id();
+    stop();
+    KzBattleUtil::reset_random(seed);
     auto driver = std::make_shared<KzBattleServerDriver>();
     field.battle_timeline_->set_driver(driver);
     driver->correct(tick);

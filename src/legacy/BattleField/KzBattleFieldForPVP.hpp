@@ -7,7 +7,8 @@
 // shown name (`name`). The battle data comes from the centre (CTW_PVP_BATTLE_DATA /
 // WTC_PVP_BATTLE_DATA): fighter 1 faces right, fighter 2 faces left from the mirrored place.
 // With battle type 1 the two clients run in lockstep through the centre: the ready handshake
-// (CTW_PVP_READY / WTC_PVP_READY) puts a server driver on the timeline at the centre's tick,
+// (CTW_PVP_READY / WTC_PVP_READY) puts a server driver on the timeline at the centre's tick
+// and fills the random table from the centre's seed (the battle id when none follows the tick),
 // every command of the own fighter goes out as CTW_PVP_CMD and takes effect only when a
 // WTC_DRIVE brings it back. With any other type the client fights alone: a local driver, and
 // the opponent is a local role under its AI. At the end the outcome goes to the centre

@@ -128,7 +128,7 @@ void KzPkView::config_view() {
             if (!alive.expired()) on_lingqu();
         },
         TOUCH_LAYER_VIEW - 1);
-    pvp_lingqu_->set_position(right_x + width_ / 4 - 60 * res, c.y + 20 * res);
+    pvp_lingqu_->set_position(right_x + width_ / 4 - 70 * res, c.y + 58 * res);
     name_node(pvp_lingqu_, "pk_lingqu");
     add_child(pvp_lingqu_, 6);
     const auto controller = kz_pvp_controller();
@@ -142,7 +142,8 @@ void KzPkView::config_card(double centre_x, const std::string& picture, const st
     const double card_w = width_ / 2 - 30 * res, card_h = height_ - 60 * res;
     auto frame = KzUtil::create_bg2(card_w, card_h);
     frame->set_position(centre_x, c.y - 10 * res);
-    add_child(frame, 1);
+    // Under the card's texts, which are added after it.
+    add_child(frame);
     auto logo = std::make_shared<KzSprite>();
     logo->set_sprite_from_file(std::string(RESOURCE_PATH) + picture);
     logo->set_position(centre_x, c.y + 110 * res);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Battle/KzBattleController.hpp"
+#include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
@@ -38,7 +39,8 @@ void KzPvpRewardView::config_view() {
     add_child(bg);
     auto inner = KzUtil::create_bg2(width_ - 230 * res, height_ - 60 * res);
     inner->set_position(c.x + 90 * res, c.y);
-    add_child(inner, 1);
+    // Under the two lines, which are added after it.
+    add_child(inner);
     auto girl = std::make_shared<KzSprite>();
     girl->set_sprite_from_file(std::string(RESOURCE_PATH) + "partnerhalf/ziwei.png");
     girl->set_position(c.x - width_ / 2 + 100 * res, c.y);
@@ -57,7 +59,8 @@ void KzPvpRewardView::config_view() {
 void KzPvpRewardView::show() {
     auto& services = KzUiServices::instance();
     auto scene = services.current_scene ? services.current_scene() : nullptr;
-    if (scene) scene->add_child(self(), SHOW_LAYER_TOP);
+    // It comes in the battle scene, whose battle screen stands at STAGE_Z_ORDER: above that.
+    if (scene) scene->add_child(self(), KzBattleField::STAGE_Z_ORDER + SHOW_LAYER_TOP);
 }
 
 void KzPvpRewardView::set_view(int result, std::optional<uint32_t> xinfa, std::optional<uint32_t> shendan) {

@@ -1,5 +1,7 @@
 #include "src/legacy/Pvp/KzPvpView.hpp"
 
+#include <algorithm>
+
 #include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "platform/engine/texture/TextureCache.hpp"
@@ -8,6 +10,7 @@
 #include "src/legacy/Data/prop_pk_level.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayer.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
@@ -38,6 +41,16 @@ std::shared_ptr<KzDispacher> dispacher() {
 
 void name_node(const std::shared_ptr<KzNode>& node, const std::string& name) {
     if (node && node->core()) node->core()->setName(name);
+}
+
+// Scales a small picture of the bottom bar to `size` points at most either way; answers its
+// width on the screen.
+double fit(const std::shared_ptr<KzSprite>& sprite, double size) {
+    if (!sprite || !sprite->core()) return 0;
+    const auto box = sprite->core()->getContentSize();
+    const double longest = std::max<double>(box.width, box.height);
+    if (longest > size) sprite->core()->setScale(static_cast<float>(size / longest));
+    return box.width * sprite->core()->getScale();
 }
 
 }  // namespace
@@ -121,7 +134,7 @@ void KzPvpView::config_bottom_bar() {
     double x = g_pos_left.x + 30 * res;
     const auto& m = player_model_;
     add_label_ttf("战意:", kText * res, {x, y}, KzColor::TITLE, std::make_pair(0.0, 0.5));
-    zhanyi_layer_ = std::make_shared<KzNode>();
+    zhanyi_layer_ = std::make_shared<KzLayer>();
     zhanyi_layer_->set_position(x + 70 * res, y);
     add_child(zhanyi_layer_, 3);
     update_zhanyi_show(m ? m->get_val(KzAttrCode::ZHANYI).value_or(0) : 0);
@@ -130,16 +143,17 @@ void KzPvpView::config_bottom_bar() {
     realm_label_ = add_label_ttf(kz_pvp_realm_name(m ? m->get_val(KzAttrCode::JINGJIE).value_or(0) : 0), kText * res,
                                  {x + 60 * res, y}, KzColor::VALUE, std::make_pair(0.0, 0.5));
     x += 230 * res;
-    add_label_ttf("心法:", kText * res, {x, y}, KzColor::TITLE, std::make_pair(0.0, 0.5));
-    add_sprite("frameui_xinfa", {x + 75 * res, y}, std::make_pair(0.5, 0.5), 3);
-    xinfa_label_ = add_label_ttf(std::to_string(m ? m->get_val(KzAttrCode::XINFA).value_or(0) : 0), kText * res,
-                                 {x + 100 * res, y}, KzColor::VALUE, std::make_pair(0.0, 0.5));
-    x += 200 * res;
-    add_label_ttf("神丹:", kText * res, {x, y}, KzColor::TITLE, std::make_pair(0.0, 0.5));
-    add_sprite("frameui_shendan", {x + 75 * res, y}, std::make_pair(0.5, 0.5), 3);
+    // A picture after its label, the value after the picture, whatever the picture's width.
+    const auto value_after = [&](const std::string& label, const std::string& picture, const std::string& value) {
+        add_label_ttf(label, kText * res, {x, y}, KzColor::TITLE, std::make_pair(0.0, 0.5));
+        auto icon = add_sprite(picture, {x + 62 * res, y}, std::make_pair(0.0, 0.5), 3);
+        const double w = fit(icon, 32 * res);
+        return add_label_ttf(value, kText * res, {x + 70 * res + w, y}, KzColor::VALUE, std::make_pair(0.0, 0.5));
+    };
+    xinfa_label_ = value_after("心法:", "frameui_xinfa", std::to_string(m ? m->get_val(KzAttrCode::XINFA).value_or(0) : 0));
+    x += 220 * res;
     const auto figures = kz_figure_controller();
-    shendan_label_ = add_label_ttf(std::to_string(figures ? figures->get_shendan_num() : 0), kText * res,
-                                   {x + 100 * res, y}, KzColor::VALUE, std::make_pair(0.0, 0.5));
+    shendan_label_ = value_after("神丹:", "frameui_shendan", std::to_string(figures ? figures->get_shendan_num() : 0));
 
     auto rules = std::make_shared<KzButton>(
         "plist", "frameui_normalbutton", [] { KzPVPTips::open(); }, TOUCH_LAYER_VIEW - 1, std::string("玩法说明"),
@@ -231,8 +245,10 @@ void KzPvpView::register_dispacher() {
 void KzPvpView::update_zhanyi_show(int value) {
     if (!zhanyi_layer_) return;
     zhanyi_layer_->remove_all_children();
-    for (int i = 0; i < value; ++i)
-        zhanyi_layer_->add_sprite("frameui_zhanyi", {28 * g_res * i, 0}, std::make_pair(0.0, 0.5));
+    for (int i = 0; i < value; ++i) {
+        auto pip = zhanyi_layer_->add_sprite("frameui_zhanyi", {30 * g_res * i, 0}, std::make_pair(0.0, 0.5));
+        fit(pip, 26 * g_res);
+    }
 }
 
 void KzPvpView::set_find_button_enable(bool flag) {
