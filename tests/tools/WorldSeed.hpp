@@ -140,6 +140,29 @@ public:
                     static_cast<int64_t>(id))
             .value_or(-1);
     }
+    // The role's place on the arena ladder, the Unix second its cool-down ends and the one it
+    // last claimed its rank reward; and its place as the server keeps it (-1 for none).
+    void arena(int64_t role, int rank, int64_t cdUntil = 0, int64_t rewardClaimed = 0) {
+        write([&] {
+            store_.exec(
+                "INSERT OR REPLACE INTO arena_rank (role_id, rank, cd_until, reward_claimed) "
+                "VALUES (?, ?, ?, ?)",
+                role, static_cast<int64_t>(rank), cdUntil, rewardClaimed);
+        });
+    }
+    // A fight the role took part in, as it saw it: whether it challenged, the other role, whether
+    // it won, its place before and after, and the Unix second of the fight.
+    void arenaFight(int64_t role, bool challenger, int64_t other, const std::string& otherName, bool win,
+                    int before, int after, int64_t at) {
+        write([&] {
+            store_.exec(
+                "INSERT INTO arena_record (role_id, challenger, other_id, other_name, win, rank_before, "
+                "rank_after, at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                role, challenger, other, otherName, win, static_cast<int64_t>(before), static_cast<int64_t>(after),
+                at);
+        });
+    }
+    int64_t arenaRank(int64_t role) { return number("SELECT rank FROM arena_rank WHERE role_id = ?", role); }
     // The Unix second the role's practice time counts from.
     void practiceSince(int64_t role, int64_t since) {
         write([&] {

@@ -3399,6 +3399,248 @@ TEST_F(WorldDestinyTest, AOneKeyMergeGathersTheBagIntoItsBestOrb) {
     EXPECT_EQ(seed().orbCount(id, 1), 1);
 }
 
+// ---- the offline arena ----
+
+class WorldArenaTest : public WorldStagePassTest {
+protected:
+    static constexpr uint32_t kArena = 10001;
+    // Three roles past the arena's level, created in the order 甲, 乙, 丙.
+    void seedThree() {
+        auto w = seed();
+        for (const auto& [account, name] : {std::pair{"jia", "甲"}, {"yi", "乙"}, {"bing", "丙"}}) {
+            ids_.push_back(w.role(account, name, 1 + static_cast<int>(ids_.size()), kFirstTown,
+                                  20 + 2 * static_cast<int>(ids_.size()), 12));
+            w.level(ids_.back(), 30);
+        }
+    }
+    struct Own {
+        uint32_t rank, series, cd, gs, records;
+    };
+    struct Entry {
+        uint32_t id;
+        std::string name;
+        uint32_t level, rank, sn, gs;
+    };
+    struct State {
+        Own own{};
+        std::vector<std::string> recordNames;
+        std::vector<Entry> top, offered;
+        uint32_t left = 0, buys = 0, rewardIn = 0, silver = 0, xiuwei = 0;
+        uint8_t status = 0;
+    };
+    static std::vector<Entry> entries(Answer& p) {
+        std::vector<Entry> out(p.readUint());
+        for (auto& e : out)
+            e = {p.readUint(), p.readString(), p.readUint(), p.readUint(), p.readUint(), p.readUint()};
+        return out;
+    }
+    static State info(TestClient& c) {
+        c.send(PT_ATHLETIC_INFO);
+        auto p = nextOf(c, ST_ATHLETIC_INFO);
+        State s;
+        if (!p) return s;
+        EXPECT_EQ(p->readUbyte(), 1);
+        s.own = {p->readUint(), p->readUint(), p->readUint(), p->readUint(), p->readUint()};
+        for (uint32_t i = 0; i < s.own.records; ++i) {
+            p->readUint();
+            p->readUint();
+            s.recordNames.push_back(p->readString());
+            for (int k = 0; k < 4; ++k) p->readUint();
+        }
+        s.top = entries(*p);
+        s.offered = entries(*p);
+        s.left = p->readUint();
+        s.buys = p->readUint();
+        s.rewardIn = p->readUint();
+        s.silver = p->readUint();
+        s.xiuwei = p->readUint();
+        s.status = p->readUbyte();
+        EXPECT_FALSE(p->isBad());
+        EXPECT_EQ(p->remaining(), 0u);
+        return s;
+    }
+    void challenge(TestClient& c, uint32_t opponent) {
+        c.send(PT_ENTER_STAGE, {Field::u32(kArena), Field::u32(0), Field::u32(opponent)});
+        ASSERT_TRUE(nextOf(c, ST_NTF_TELEPORT));
+        c.send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+        auto data = nextOf(c, ST_ENTER_STAGE);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->readUint(), kArena);
+        EXPECT_EQ(data->readUint(), 2u) << "the role and its opponent";
+        EXPECT_EQ(data->readUint(), opponent) << "the opponent's entry first";
+        EXPECT_EQ(data->readInt(), 1) << "its character";
+        EXPECT_EQ(data->readUint(), opponent);
+        data->readString();
+        EXPECT_EQ(data->readUint(), opponent) << "its character is its main partner";
+        EXPECT_EQ(data->readUint(), 1u) << "a player";
+        data->readUint();
+        data->readUint();
+        EXPECT_EQ(data->readInt(), -1) << "on the other side";
+    }
+    static void result(TestClient& c, uint32_t opponent, uint32_t flag,
+                       std::optional<std::string> digest = {}) {
+        c.send(PT_STAGE_PASS,
+               {Field::u32(kArena), Field::str(keyed(std::to_string(kArena))), Field::u32(opponent),
+                Field::u32(flag),
+                Field::str(digest.value_or(keyed(std::to_string(opponent) + std::to_string(flag))))});
+    }
+    std::vector<int64_t> ids_;
+};
+
+// Every role gets a place in the order the roles were created; the offer is the places above
+// (the settings' step 1 below 100); a won challenge swaps the two places and is recorded for
+// both; the result sent again gets the same answer and moves nothing; the cool-down then
+// refuses the next challenge until it is cleared for its started minutes.
+TEST_F(WorldArenaTest, AWonChallengeSwapsThePlacesOnceAndStartsTheCoolDown) {
+    seedThree();
+    seed().gold(ids_[2], 500);
+    auto c = play("bing");
+    c->send(PT_ATHLETIC_INFO);
+    ASSERT_TRUE(expectNext(*c, ST_ATHLETIC_ADD_OPPONENT)) << "the ladder gained its roles";
+    drain(*c);
+    State s = info(*c);
+    EXPECT_EQ(s.own.rank, 3u);
+    EXPECT_EQ(s.own.cd, 0u);
+    ASSERT_EQ(s.offered.size(), 2u);
+    EXPECT_EQ(s.offered[0].name, "甲");
+    EXPECT_EQ(s.offered[0].rank, 1u);
+    EXPECT_EQ(s.offered[1].rank, 2u);
+    EXPECT_EQ(s.top.size(), 3u);
+    EXPECT_EQ(s.left, 10u);
+    EXPECT_EQ(s.buys, 5u);
+    EXPECT_EQ(s.status, 0) << "a role placed now waits for the next reward time";
+    EXPECT_EQ(seed().arenaRank(ids_[0]), 1);
+
+    challenge(*c, static_cast<uint32_t>(ids_[0]));
+    result(*c, static_cast<uint32_t>(ids_[0]), 1, keyed("x"));
+    EXPECT_EQ(expectHint(*c), "战斗数据校验失败");
+    result(*c, static_cast<uint32_t>(ids_[0]), 1);
+    auto answer = nextOf(*c, ST_CHALLENGE);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->readUbyte(), 1);
+    const uint32_t xiuwei = answer->readUint(), silver = answer->readUint();
+    EXPECT_GT(silver, 0u);
+    drain(*c);
+    EXPECT_EQ(seed().arenaRank(ids_[2]), 1);
+    EXPECT_EQ(seed().arenaRank(ids_[0]), 3);
+
+    result(*c, static_cast<uint32_t>(ids_[0]), 1);
+    auto again = nextOf(*c, ST_CHALLENGE);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->readUbyte(), 1);
+    EXPECT_EQ(again->readUint(), xiuwei);
+    EXPECT_EQ(again->readUint(), silver);
+    drain(*c);
+    EXPECT_EQ(seed().arenaRank(ids_[2]), 1) << "nothing moves twice";
+    c->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(nextOf(*c, ST_NTF_TELEPORT));
+    drain(*c);
+
+    s = info(*c);
+    EXPECT_EQ(s.own.rank, 1u);
+    EXPECT_EQ(s.own.series, 1u);
+    EXPECT_EQ(s.left, 9u);
+    EXPECT_GT(s.own.cd, 590u);
+    EXPECT_EQ(s.recordNames, std::vector<std::string>{"甲"});
+    c->send(PT_ENTER_STAGE, {Field::u32(kArena), Field::u32(0), Field::u32(static_cast<uint32_t>(ids_[1]))});
+    EXPECT_EQ(expectHint(*c), "处于冷却时间");
+    c->send(PT_CLEAR_CHALLENGE_CD);
+    ASSERT_TRUE(nextOf(*c, ST_CLEAR_CHALLENGE_CD));
+    EXPECT_EQ(seed().roleValue(ids_[2], "gold"), 500 - 10 * 10) << "ten started minutes";
+    EXPECT_EQ(info(*c).own.cd, 0u);
+
+    // The other side sees the fight from its end.
+    auto other = play("jia");
+    State theirs = info(*other);
+    EXPECT_EQ(theirs.own.rank, 3u);
+    EXPECT_EQ(theirs.recordNames, std::vector<std::string>{"丙"});
+}
+
+TEST_F(WorldArenaTest, ChallengesAreRefusedOutsideTheirRules) {
+    seedThree();
+    seed().level(ids_[1], 20);
+    auto low = play("yi");
+    low->send(PT_ATHLETIC_INFO);
+    EXPECT_EQ(expectHint(*low), "等级不足");
+
+    auto c = play("jia");
+    info(*c);
+    // 甲 is first: 丙 (third) is offered below; 乙 second; an unknown id and 甲 itself are not.
+    struct Case {
+        int64_t opponent;
+        const char* hint;
+    };
+    seed().counter(ids_[0], COUNT_CTRL_DAILY_CHALLENGE, 0);
+    c->send(PT_ENTER_STAGE, {Field::u32(kArena), Field::u32(0), Field::u32(static_cast<uint32_t>(ids_[1]))});
+    EXPECT_EQ(expectHint(*c), "剩余挑战次数为0");
+    seed().counter(ids_[0], COUNT_CTRL_DAILY_CHALLENGE, 3);
+    for (const Case& k : std::vector<Case>{{ids_[0], "对手不存在"}, {99999, "对手不存在"}}) {
+        c->send(PT_ENTER_STAGE,
+                {Field::u32(kArena), Field::u32(0), Field::u32(static_cast<uint32_t>(k.opponent))});
+        EXPECT_EQ(expectHint(*c), k.hint) << k.opponent;
+    }
+    EXPECT_EQ(seed().number("SELECT COUNT(*) FROM role_battle WHERE role_id = ?", ids_[0]), 0);
+}
+
+TEST_F(WorldArenaTest, PurchasesStopAtTheDaysAllowanceAndALostFightKeepsThePlaces) {
+    seedThree();
+    auto c = play("bing");
+    info(*c);
+    for (uint32_t k = 1; k <= 5; ++k) {
+        c->send(PT_ADD_CHALLENGE_TIME);
+        auto bought = nextOf(*c, ST_ADD_CHALLENGE_TIME);
+        ASSERT_TRUE(bought);
+        EXPECT_EQ(bought->readUint(), 10 + k);
+        EXPECT_EQ(bought->readUint(), 5 - k);
+    }
+    c->send(PT_ADD_CHALLENGE_TIME);
+    EXPECT_EQ(expectHint(*c), "今天的购买次数已经用完");
+
+    challenge(*c, static_cast<uint32_t>(ids_[1]));
+    result(*c, static_cast<uint32_t>(ids_[1]), 0);
+    auto answer = nextOf(*c, ST_CHALLENGE);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->readUbyte(), 0);
+    drain(*c);
+    EXPECT_EQ(seed().arenaRank(ids_[2]), 3);
+    EXPECT_EQ(seed().arenaRank(ids_[1]), 2);
+}
+
+// The rank reward: claimable once a reward time has passed since the last claim, paid by the
+// place held, once; the hero board lists the ladder in order with who is online.
+TEST_F(WorldArenaTest, TheRankRewardIsClaimedOnceAndTheHeroBoardFollowsTheLadder) {
+    seedThree();
+    auto c = play("yi");
+    info(*c);
+    c->send(PT_ATHLETIC_GET_REWARD);
+    EXPECT_EQ(expectHint(*c), "奖励已领取");
+    seed().arena(ids_[1], 2, 0, 0);
+    ASSERT_TRUE(nextOf(*c, ST_ATHLETIC_REWARD)) << "a role in town is told of a reward it can claim";
+    drain(*c);
+    State s = info(*c);
+    EXPECT_EQ(s.status, 1);
+    const int64_t before = seed().silver(ids_[1]);
+    c->send(PT_ATHLETIC_GET_REWARD);
+    ASSERT_TRUE(nextOf(*c, ST_ATHLETIC_GET_REWARD));
+    drain(*c);
+    EXPECT_EQ(seed().silver(ids_[1]), before + s.silver);
+    EXPECT_EQ(info(*c).status, 0);
+
+    c->send(PT_HERO_LIST);
+    auto heroes = nextOf(*c, ST_HERO_LIST);
+    ASSERT_TRUE(heroes);
+    EXPECT_EQ(heroes->readUbyte(), 1);
+    ASSERT_EQ(heroes->readUbyte(), 3);
+    for (uint32_t rank = 1; rank <= 3; ++rank) {
+        EXPECT_EQ(heroes->readUint(), static_cast<uint32_t>(ids_[rank - 1]));
+        heroes->readString();
+        for (int k = 0; k < 3; ++k) heroes->readUint();
+        EXPECT_EQ(heroes->readUint(), rank);
+        heroes->readUint();
+        EXPECT_EQ(heroes->readUint(), rank == 2 ? 1u : 0u) << "only 乙 plays";
+    }
+}
+
 // ---- cross-server PvP and field duels ----
 
 class WorldPvpTest : public WorldTownTest {

@@ -816,6 +816,32 @@ void collectBattleResult(Inventory& inv) {
     inv.pictures.emplace("res/images/battle/fail_text.png", caption);
 }
 
+// The arena screen: its background over the whole screen, the buy button with its plus, the
+// two board buttons, the opponents' pedestal and the record lines' icon.
+void collectArena(Inventory& inv) {
+    struct Shape {
+        const char* name;
+        Kind kind;
+        int width, height;
+    };
+    static const Shape frames[] = {
+        {"add_time", Kind::Button, 56, 56},
+        {"plus_sign", Kind::Icon, 32, 32},
+        {"athletic_billboard", Kind::Button, 96, 96},
+        {"athletic_record", Kind::Button, 96, 96},
+        {"athletic_base", Kind::Panel, 150, 44},
+        {"frameui_record_fight", Kind::Icon, 28, 28},
+    };
+    for (const auto& f : frames) {
+        Picture p;
+        p.name = f.name, p.kind = f.kind, p.width = f.width, p.height = f.height;
+        inv.addFrame(Inventory::COMMON_SHEET, p);
+    }
+    Picture bg;
+    bg.name = "athletic", bg.kind = Kind::Background, bg.width = 1136, bg.height = 640;
+    inv.pictures.emplace("res/images/athletic/athletic.png", bg);
+}
+
 Inventory collect(const fs::path& source) {
     const fs::path data = source / "src/legacy/Data";
     Inventory inv;
@@ -835,6 +861,7 @@ Inventory collect(const fs::path& source) {
     collectOpening(source, inv);
     collectResources(data, inv);
     collectBattleResult(inv);
+    collectArena(inv);
     collectCodeLiterals(source, inv, namedSheets);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it
     // holds one frame named after it, so loading it succeeds.

@@ -1,12 +1,12 @@
 #include "src/legacy/Pvp/KzPkView.hpp"
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Athletic/KzAthleticController.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_open.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -167,11 +167,11 @@ void KzPkView::on_lingqu() {
 }
 
 void KzPkView::on_athletic() {
-    // Closing drops the hub; it stays alive until its button's call returns.
+    // Closing drops the hub; it stays alive until its button's call returns. The hub puts no
+    // gate on the arena.
     const auto keep = self();
-    // The arena's own entry (the arena controller fills it); the hub puts no gate on it.
     if (auto controller = kz_pvp_controller()) controller->close_pk_view();
-    KzUIConfig::call("do_athletic_show");
+    if (auto arena = kz_athletic_controller()) arena->do_athletic_quest();
 }
 
 void KzPkView::on_shop() {

@@ -160,7 +160,12 @@ inline const std::vector<uint16_t>& CLIENT_TYPES() {
                                              PT_GUILD_UPDATE_INFO,
                                              PT_GUILD_CHANGE_POSITION,
                                              PT_MONEYTREE_OP,
-                                             PT_MONEYTREE_DETAIL};
+                                             PT_MONEYTREE_DETAIL,
+                                             PT_ATHLETIC_INFO,
+                                             PT_HERO_LIST,
+                                             PT_ADD_CHALLENGE_TIME,
+                                             PT_CLEAR_CHALLENGE_CD,
+                                             PT_ATHLETIC_GET_REWARD};
     return types;
 }
 

@@ -399,7 +399,33 @@ CREATE TABLE gm_message (
     sent INTEGER NOT NULL
 );
 
--- migration 16: each role's cross-server PvP state
+-- migration 16: the offline arena's ladder and fight records
+-- One row per role on the arena ladder: its place (1 the best; every role has one from the
+-- first arena request on, those without one placed after the last in the order they were
+-- created), its winning streak, the Unix second its challenge cool-down ends, and the Unix
+-- second it last claimed its rank reward (a role placed new waits for the next reward time).
+CREATE TABLE arena_rank (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    rank INTEGER NOT NULL UNIQUE,
+    series INTEGER NOT NULL DEFAULT 0,
+    cd_until INTEGER NOT NULL DEFAULT 0,
+    reward_claimed INTEGER NOT NULL DEFAULT 0
+);
+-- One row per fight a role took part in, as that role saw it.
+CREATE TABLE arena_record (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    challenger INTEGER NOT NULL,          -- 1 the role challenged, 0 it was challenged
+    other_id INTEGER NOT NULL,
+    other_name TEXT NOT NULL,
+    win INTEGER NOT NULL,                 -- 1 the role won
+    rank_before INTEGER NOT NULL,
+    rank_after INTEGER NOT NULL,
+    at INTEGER NOT NULL                   -- Unix seconds
+);
+CREATE INDEX arena_record_by_role ON arena_record (role_id, id);
+
+-- migration 17: each role's cross-server PvP state
 -- Fighting spirit: the points stored at zhanyi_at (Unix seconds) on day zhanyi_day (Unix days,
 -- UTC); one point comes back every 15 minutes up to 5, and a new day starts at 5. xinfa sets
 -- the role's realm; reward_day is the day the realm's daily reward was last taken (-1: never).

@@ -106,7 +106,7 @@ MonsterValues monsterValues(int64_t level, bool boss) {
     return v;
 }
 
-void writeCharacter(Context& cx, korin::Packet& p, const Role& role) {
+void writeCharacter(Context& cx, korin::Packet& p, const Role& role, int32_t team = kPlayerTeam) {
     using namespace KzAttrCode;
     p.writeUint(asUint(role.id));
     p.writeString(role.name);
@@ -114,7 +114,7 @@ void writeCharacter(Context& cx, korin::Packet& p, const Role& role) {
     p.writeUint(kPartnerTypePlayer);
     p.writeUint(asUint(objectIdOfRole(role.id)));
     p.writeUint(0);  // update index
-    p.writeInt(kPlayerTeam);
+    p.writeInt(team);
     p.writeUint(asUint(role.job));  // a player character's combatant id is its job
     std::vector<std::pair<uint16_t, int64_t>> values{{LV, role.level}};
     for (const auto& v : growthPartnerValues(cx, role)) values.push_back(v);
@@ -173,11 +173,19 @@ int64_t invitePrice(Context& cx, const Role& role) {
 }
 
 // ST_ENTER_STAGE: the battle data of the stage for the role, every monster of every wave of
-// its scene record with the values of its combatant.
+// its scene record with the values of its combatant. A battle against another player's role
+// carries that role's stored character too, on the other side.
 korin::Packet enterStagePacket(Context& cx, const Role& role, int64_t stageId) {
     korin::Packet p(ST_ENTER_STAGE);
     p.writeUint(asUint(stageId));
-    p.writeUint(1);  // players: the role alone
+    const auto opponent =
+        cx.session.opponent != 0 ? roles::find(cx.store(), cx.session.opponent) : std::nullopt;
+    p.writeUint(opponent ? 2 : 1);  // players: the role, and its opponent
+    if (opponent) {
+        p.writeUint(asUint(opponent->id));
+        p.writeInt(1);
+        writeCharacter(cx, p, *opponent, -kPlayerTeam);
+    }
     p.writeUint(asUint(role.id));
     // its fighters: the character, then the companions set to fight
     const std::vector<int64_t> brothers = fightingBrothers(cx, role);
@@ -312,6 +320,7 @@ void onStagePass(Context& cx, Request& rq) {
     const std::string stageDigest = rq.str();
     // The daily-rewards stages send their own result forms.
     if (dayRewardStagePass(cx, rq, sceneId, stageDigest)) return;
+    if (arenaStagePass(cx, rq, sceneId, stageDigest)) return;
     const uint32_t hpRate = rq.u32();
     const uint32_t combos = rq.u32();
     const uint32_t seconds = rq.u32();
@@ -489,6 +498,7 @@ void onEnterStage(Context& cx, Request& rq) {
             cx.refuse("今日邀请次数已用完");
         if (role.bindGold < invitePrice(cx, role)) cx.refuse("礼券不足");
     }
+    if (arenaStageEntry(cx, rq, role, stageId)) return;
     if (const uint32_t error = entryError(cx, role, stageId)) {
         cx.send(korin::Packet(ST_REMOVE_WAIT));
         korin::Packet refusal(ST_ENTER_STAGE_ERROR);
@@ -557,6 +567,7 @@ void onExitStage(Context& cx, Request&) {
     if (cx.session.stage == 0) cx.refuse("不在副本中");
     cx.session.stage = 0;
     cx.session.assist = 0;
+    cx.session.opponent = 0;
     endBattle(cx.store(), role.id);
     cx.send(teleportNotice(role.sceneId, role.x, role.y));
 }

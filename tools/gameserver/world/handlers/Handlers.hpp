@@ -26,7 +26,8 @@ HandlerSet dayRewardHandlers();  // the daily-rewards hub: exchange, sign-in, ba
 HandlerSet socialHandlers();  // chat, friends, mail, teams
 HandlerSet guildHandlers();   // guilds
 HandlerSet rankHandlers();    // leaderboards and worships
-HandlerSet dailyHandlers();   // activities, escort, arena
+HandlerSet dailyHandlers();   // activities, escort
+HandlerSet arenaHandlers();   // the offline arena
 HandlerSet pvpHandlers();     // cross-server PvP on the game connection, field duels
 
 std::vector<HandlerSet> allHandlerSets();

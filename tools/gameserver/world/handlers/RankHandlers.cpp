@@ -1,9 +1,10 @@
-// Leaderboards: four boards worked out from the stored roles at each request (arena places in
-// the order the roles joined, level, coins, combat power), the first 50 of each, with the
+// Leaderboards: four boards worked out from the stored roles at each request (arena places,
+// level, coins, combat power), the first 50 of each, with the
 // asking role's own place; and worships: five a day, each for a listed role other than the
 // worshipper, paid with 20000 coins and kept (who, whom, which board, which day).
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,19 @@ std::vector<Entry> board(Context& cx, uint32_t table) {
         std::stable_sort(all.begin(), all.end(), [&](const Entry& a, const Entry& b) { return key(a) > key(b); });
     };
     switch (table) {
-        case kArena:
+        case kArena: {
+            // By the arena ladder; roles not on it yet after it, in the order they joined.
+            std::map<int64_t, int64_t> places;
+            auto st = cx.store().prepare("SELECT role_id, rank FROM arena_rank");
+            while (st.step()) places[st.integer(0)] = st.integer(1);
+            const auto place = [&](const Entry& e) {
+                const auto it = places.find(e.id);
+                return it == places.end() ? INT64_MAX : it->second;
+            };
+            std::stable_sort(all.begin(), all.end(),
+                             [&](const Entry& a, const Entry& b) { return place(a) < place(b); });
             break;
+        }
         case kLevel:
             std::stable_sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) {
                 return a.level != b.level ? a.level > b.level : a.exp > b.exp;

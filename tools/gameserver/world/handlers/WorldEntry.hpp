@@ -22,8 +22,15 @@ korin::Packet questListPacket(Context& cx, const Role& role);
 void questStagePassed(Context& cx, const Role& role, int64_t stageId);
 
 // The daily-quest kinds this server sees done, by their numbers on the wire: strengthen a
-// piece at the forge, upgrade a skill, clear any stage, clear a stage with a 100-hit combo.
-enum DailyKind : int64_t { DAILY_STRENGTHEN = 1, DAILY_SKILL = 2, DAILY_STAGE = 7, DAILY_HIT = 8 };
+// piece at the forge, upgrade a skill, fight an arena challenge, clear any stage, clear a stage
+// with a 100-hit combo.
+enum DailyKind : int64_t {
+    DAILY_STRENGTHEN = 1,
+    DAILY_SKILL = 2,
+    DAILY_ATHLETIC = 5,
+    DAILY_STAGE = 7,
+    DAILY_HIT = 8
+};
 // A stage is cleared with a combo of this many hits or more for DAILY_HIT.
 inline constexpr uint32_t kDailyHits = 100;
 // The role did what the daily kind asks for: the daily quest of that kind under way is done.
@@ -75,6 +82,14 @@ bool dayRewardStagePass(Context& cx, Request& rq, int64_t stageId, const std::st
 // At the game start, after the counters: the two stages' cool-downs, the sign-in state (the
 // start counts the day as a login day) and the banquet state.
 std::vector<korin::Packet> dayRewardStartPackets(Context& cx, const Role& role);
+
+// The arena's side of its stage (10001; false for any other stage, nothing read). The entry:
+// PT_ENTER_STAGE's opponent id after the stage and companion, an offered opponent while the
+// cool-down is over and challenges are left; the session keeps the opponent, whose stored
+// character the battle data carries. The result: PT_STAGE_PASS's opponent id, flag and digest
+// after the head, answered with ST_CHALLENGE (the same answer to a result sent again).
+bool arenaStageEntry(Context& cx, Request& rq, const Role& role, int64_t stageId);
+bool arenaStagePass(Context& cx, Request& rq, int64_t stageId, const std::string& stageDigest);
 
 // The town's view of a role: it comes in (sees everyone there, is seen) or leaves it (the
 // others see it go). Entering the view of a stage scene does nothing.
