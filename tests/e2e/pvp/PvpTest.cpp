@@ -29,6 +29,7 @@
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Mutual/KzMutualView.hpp"
 #include "src/legacy/Player/KzMapFigure.hpp"
@@ -135,8 +136,14 @@ AssertionResult duel(e2e::GameClient& client, const Side& side) {
         if (!client.runUntil([] { return !kz_pvp_controller()->pk_request_view_; }, "the box answered"))
             return AssertionFailure() << "the box stayed";
         client.runFor(2);
-        if (client.logged("对方已取消切磋") || client.logged("对方不在线"))
-            return AssertionFailure() << "the server refused the acceptance";
+        // A refusal would come as an alert with the server's text.
+        auto layers = kz_layer_mng();
+        auto top = layers ? layers->get_layer(SHOW_LAYER_TOP) : nullptr;
+        if (top)
+            for (const auto& [raw, child] : top->children())
+                if (auto alert = std::dynamic_pointer_cast<KzAlert>(child); alert && alert->msg_label_)
+                    return AssertionFailure() << "the server answered the acceptance with "
+                                              << alert->msg_label_->get_string().value_or("");
     }
     return AssertionSuccess();
 }
