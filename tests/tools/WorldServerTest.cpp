@@ -135,6 +135,7 @@ public:
     std::string readString() { return in_.readString(); }
     bool isBad() const { return in_.isBad(); }
     std::size_t remaining() const { return in_.remaining(); }
+    const std::vector<uint8_t>& body() const { return packet_.body(); }
 
 private:
     korin::Packet packet_;
@@ -1560,6 +1561,189 @@ std::map<uint16_t, int32_t> readPartnerEntry(Answer& p) {
         values[code] = p.readInt();
     }
     return values;
+}
+
+// Team stage battles and duels: the players enter together and the world relays their battle
+// in lockstep.
+class WorldLockstepTest : public WorldStagePassTest {
+protected:
+    // 悟空 and 八戒 in play in the first town, 八戒 in 悟空's team, every answer so far read.
+    void formTeam() {
+        auto w = seed();
+        wukong = w.role("wukong", "悟空", 1, kFirstTown, 24, 10);
+        bajie = w.role("bajie", "八戒", 2, kFirstTown, 20, 10);
+        a = play("wukong");
+        b = play("bajie");
+        drain(*a);
+        a->send(PT_TEAM_REQUEST_INVITE_TEAM, {Field::u32(static_cast<uint32_t>(bajie)), Field::str("八戒")});
+        ASSERT_TRUE(nextOf(*b, ST_TEAM_REQUEST_INVITE_TEAM));
+        b->send(PT_TEAM_RETURN_INVITE_TEAM, {Field::i8(1), Field::u32(static_cast<uint32_t>(wukong))});
+        ASSERT_TRUE(nextOf(*b, ST_TEAM_INFO));
+        drain(*a);
+        drain(*b);
+    }
+    // Both clients confirm the teleport and read the battle data; answers it, which must be
+    // the same for both.
+    std::unique_ptr<Answer> battleDataOfBoth(uint32_t stage) {
+        for (TestClient* c : {a.get(), b.get()}) {
+            auto notice = nextOf(*c, ST_NTF_TELEPORT);
+            EXPECT_TRUE(notice);
+            if (notice) EXPECT_EQ(notice->readUint(), stage);
+            c->send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+        }
+        auto mine = nextOf(*a, ST_ENTER_STAGE);
+        auto theirs = nextOf(*b, ST_ENTER_STAGE);
+        if (!mine || !theirs) return nullptr;
+        EXPECT_EQ(mine->body(), theirs->body()) << "every client reads the same battle";
+        return mine;
+    }
+    // Both clients ready: both get the start at step 0 with one seed; answers it.
+    std::vector<uint32_t> startOfBoth() {
+        a->send(PT_BATTLE_READY);
+        b->send(PT_BATTLE_READY);
+        std::vector<std::vector<uint32_t>> starts;
+        for (TestClient* c : {a.get(), b.get()}) {
+            auto start = nextOf(*c, ST_BATTLE_READY);
+            if (!start) return {};
+            starts.push_back(words(*start));
+        }
+        EXPECT_EQ(starts[0], starts[1]);
+        return starts[0];
+    }
+    // The next drive that carries commands, read whole: its step, then each command's text.
+    static std::optional<std::pair<uint32_t, std::vector<std::string>>> nextCommands(TestClient& c) {
+        for (int i = 0; i < 100; ++i) {
+            auto drive = nextOf(c, ST_BATTLE_DRIVE);
+            if (!drive) return std::nullopt;
+            const uint32_t step = drive->readUint();
+            std::vector<std::string> texts;
+            for (uint32_t n = drive->readUint(); n > 0; --n) {
+                drive->readUint();
+                texts.push_back(drive->readString());
+            }
+            EXPECT_EQ(drive->remaining(), 0u);
+            if (!texts.empty()) return std::make_pair(step, texts);
+        }
+        return std::nullopt;
+    }
+    // The steps of the next few drives.
+    static std::vector<uint32_t> nextSteps(TestClient& c, int n) {
+        std::vector<uint32_t> steps;
+        while (static_cast<int>(steps.size()) < n) {
+            auto drive = nextOf(c, ST_BATTLE_DRIVE);
+            if (!drive) break;
+            steps.push_back(drive->readUint());
+        }
+        return steps;
+    }
+
+    int64_t wukong = 0, bajie = 0;
+    std::unique_ptr<TestClient> a, b;
+};
+
+// The leader takes its team into the stage: both are teleported, both read the same battle data
+// with both characters and the stage's monsters, both get one start, and a command of either
+// comes back to both in the same drive.
+TEST_F(WorldLockstepTest, ATeamEntersItsStageTogetherAndTheRelayRunsItsBattle) {
+    ASSERT_NO_FATAL_FAILURE(formTeam());
+    b->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(0)});
+    EXPECT_EQ(expectHint(*b), "只有队长才可以进入战斗");
+    a->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(0)});
+    auto data = battleDataOfBoth(10101);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->readUint(), 10101u);
+    ASSERT_EQ(data->readUint(), 2u) << "both players";
+    EXPECT_EQ(data->readUint(), static_cast<uint32_t>(wukong)) << "the leader first";
+
+    const auto start = startOfBoth();
+    ASSERT_EQ(start.size(), 2u);
+    EXPECT_EQ(start[0], 0u) << "step 0, then the seed";
+
+    a->send(PT_BATTLE_CMD, {Field::str("1|move_end"), Field::u32(0), Field::u32(420)});
+    b->send(PT_BATTLE_CMD, {Field::str("2|jump"), Field::u32(0), Field::u32(17)});
+    auto mine = nextCommands(*a), theirs = nextCommands(*b);
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_EQ(mine->first, theirs->first) << "the same step on both";
+    std::vector<std::string> both = mine->second;
+    if (both.size() == 1) {  // the two came in on either side of a step
+        auto rest = nextCommands(*a);
+        ASSERT_TRUE(rest);
+        both.insert(both.end(), rest->second.begin(), rest->second.end());
+    }
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(both, (std::vector<std::string>{"1|move_end", "2|jump"}));
+}
+
+// A role whose link closes leaves its team (the member left is told and leads it now) and its
+// battle, where the other plays on; once the last one leaves the stage nothing more is sent.
+TEST_F(WorldLockstepTest, ARoleWhoseLinkClosesIsOutOfItsTeamAndItsBattle) {
+    ASSERT_NO_FATAL_FAILURE(formTeam());
+    a->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(0)});
+    ASSERT_TRUE(battleDataOfBoth(10101));
+    ASSERT_EQ(startOfBoth().size(), 2u);
+    a.reset();
+    auto left = nextOf(*b, ST_TEAM_LEAVE_TEAM);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->readUint(), static_cast<uint32_t>(wukong));
+    auto leader = nextOf(*b, ST_TEAM_CHANGE_LEADER);
+    ASSERT_TRUE(leader);
+    EXPECT_EQ(leader->readUint(), static_cast<uint32_t>(bajie));
+    const auto steps = nextSteps(*b, 3);
+    ASSERT_EQ(steps.size(), 3u) << "the drives go on for the one left";
+    EXPECT_LT(steps[0], steps[2]);
+
+    b->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(nextOf(*b, ST_NTF_TELEPORT));
+    drain(*b);
+    EXPECT_FALSE(b->receive(400ms)) << "no drive once the battle is closed";
+    // Back in town the role is alone: its own stage entry is its own battle again.
+    enterStage(*b, 10101);
+}
+
+// A duel between two roles of one town, started from the control file: both enter the duel
+// stage, each reads both characters (the challenged one on the other side) and no monsters; the
+// winner's result names its opponent.
+TEST_F(WorldLockstepTest, ADuelTakesBothRolesIntoTheDuelStageOnOppositeSides) {
+    auto w = seed();
+    wukong = w.role("wukong", "悟空", 1, kFirstTown, 24, 10);
+    bajie = w.role("bajie", "八戒", 2, kFirstTown, 20, 10);
+    a = play("wukong");
+    b = play("bajie");
+    drain(*a);
+    drain(*b);
+    server.control("{\"duels\": [{\"challenger\": " + std::to_string(wukong) +
+                   ", \"challenged\": " + std::to_string(bajie) + "}]}");
+    auto data = battleDataOfBoth(10008);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->readUint(), 10008u);
+    ASSERT_EQ(data->readUint(), 2u);
+    std::vector<std::pair<uint32_t, int32_t>> sides;
+    for (int i = 0; i < 2; ++i) {
+        const uint32_t player = data->readUint();
+        ASSERT_EQ(data->readInt(), 1) << "the character alone";
+        data->readUint();
+        data->readString();
+        data->readUint();
+        data->readUint();
+        data->readUint();
+        data->readUint();
+        sides.emplace_back(player, data->readInt());
+        data->readUint();
+        for (uint8_t n = data->readUbyte(); n > 0; --n) data->readUshort(), data->readInt();
+        for (uint32_t n = data->readUint(); n > 0; --n) data->readUint(), data->readUint();
+    }
+    EXPECT_EQ(sides, (std::vector<std::pair<uint32_t, int32_t>>{{static_cast<uint32_t>(wukong), 1},
+                                                                {static_cast<uint32_t>(bajie), -1}}));
+    EXPECT_EQ(data->readUint(), 0u) << "no monsters";
+    EXPECT_EQ(data->remaining(), 0u);
+    ASSERT_EQ(startOfBoth().size(), 2u);
+
+    // The winner's result: a wrong opponent is refused, the right one taken without an answer.
+    b->send(PT_STAGE_PASS, {Field::u32(10008), Field::str(keyed("10008")), Field::str("沙僧")});
+    EXPECT_EQ(expectHint(*b), "对手不存在");
+    b->send(PT_STAGE_PASS, {Field::u32(10008), Field::str(keyed("10008")), Field::str("悟空")});
+    b->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(nextOf(*b, ST_NTF_TELEPORT)) << "the result had no answer of its own";
 }
 
 class WorldGrowthTest : public WorldServerTest {

@@ -53,7 +53,9 @@ def button(name, tex, handler, right):
 
 
 def friend(name, top):
-    return C("KzBattleLayout_FriendState", name, [lbl("level", x=10), bar("hp", "battleui_hp_bar", x=10, y=-20)],
+    # Left-aligned inside the panel, so that "name  level" stays on the screen.
+    return C("KzBattleLayout_FriendState", name, [lbl("level", anchorX=0, x=10),
+                                                  bar("hp", "battleui_hp_bar", anchorX=0, x=10, y=-20)],
              standalone=True, horizontalAlign="left", verticalAlign="top", top=top, width=200, height=50)
 
 
@@ -107,7 +109,8 @@ def records():
         C("KzBattleLayout_EnemyState", "enemy", [bar("hp", "battleui_enemy_hp_bar"), lbl("hp_txt", y=-20),
                                                  lbl("name", y=20)],
           standalone=True, horizontalAlign="center", verticalAlign="top", top=20, width=400, height=60),
-        friend("friend1", 120), friend("friend2", 180),
+        # Below the own panel.
+        friend("friend1", 230), friend("friend2", 300),
         C("KzBattleTimer", "timer", [lbl("timer", text="00:00", fontSize=24)], standalone=True, horizontalAlign="center",
           verticalAlign="top", top=90, width=120, height=40),
         C("UILayer", "combo_layer", [lbl("combo", text="0", fontSize=36, fontColor=[255, 204, 0])],

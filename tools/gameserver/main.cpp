@@ -82,12 +82,17 @@ int main(int argc, char** argv) {
         return r;
     });
     center.onBattleEnd([&world](const tools::CenterServer::EndReport& end) {
-        world->runForRole(end.playerId, "the end of cross-server battle " + std::to_string(end.battleId),
-                          [&end](tools::world::Context& cx) {
-                              auto role = tools::world::roles::find(cx.store(), end.playerId);
-                              if (!role) cx.refuse("角色不存在");
-                              tools::world::pvpBattleEnded(cx, *role, end.won);
-                          });
+        const tools::world::Session* playing = world->session(world->linkOfRole(end.playerId));
+        if (!playing) {
+            world->log("the end of cross-server battle " + std::to_string(end.battleId) + ": role " +
+                       std::to_string(end.playerId) + " does not play");
+            return;
+        }
+        world->actFor(*playing, [&end](tools::world::Context& cx) {
+            auto role = tools::world::roles::find(cx.store(), end.playerId);
+            if (!role) cx.refuse("角色不存在");
+            tools::world::pvpBattleEnded(cx, *role, end.won);
+        });
     });
     std::printf("%d %d\n", boundGame, boundCenter);
     std::printf("game server at 127.0.0.1:%d, PvP centre at 127.0.0.1:%d, data in %s\n", boundGame,

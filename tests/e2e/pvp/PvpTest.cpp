@@ -1,10 +1,11 @@
 // Cross-server PvP as two players meet it: two real clients, each in a process of its own
 // (the game layer runs once per process, so the second is a forked copy of this test program
-// started before any client boots), one game server and its PvP centre. Both open the PK hub
-// from the HUD, go to the matching screen, register and search; the centre matches them, both
-// count down and fight in lockstep from the keys and the attack button, every logic step's
-// state hash the same on both; both see the reward and return to the town. There 悟空 asks
-// 八戒 for a duel from the menu on his figure, and 八戒 accepts it from the box.
+// started before any client boots), one game server and its PvP centre. In the town 悟空 asks
+// 八戒 for a duel from the menu on his figure, 八戒 accepts it from the box, and the duel is
+// fought out. Then both open the PK hub from the HUD, go to the matching screen, register and
+// search; the centre matches them, both count down and fight in lockstep from the keys and the
+// attack button, every logic step's state hash the same on both; both see the reward and
+// return to the town.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "src/legacy/Battle/KzBattleDriver.hpp"
 #include "src/legacy/Battle/KzBattleRole.hpp"
 #include "src/legacy/Battle/KzBattleTimeline.hpp"
+#include "src/legacy/BattleField/KzBattleFieldForPK.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForPVP.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/Core/KzSession.hpp"
@@ -145,6 +147,19 @@ AssertionResult duel(e2e::GameClient& client, const Side& side) {
                     return AssertionFailure() << "the server answered the acceptance with "
                                               << alert->msg_label_->get_string().value_or("");
     }
+    // Accepted: the game server takes both into the duel, which is fought out in lockstep; its
+    // end leads back to the town.
+    if (!client.runUntil(
+            [] {
+                auto field = std::dynamic_pointer_cast<KzBattleFieldForPK>(e2e::battleField());
+                return field && field->is_running_state() && field->owner_role_;
+            },
+            "the duel running", 60))
+        return AssertionFailure() << "the duel did not start";
+    if (auto r = e2e::fightToTheEnd(client, 180); !r) return r;
+    if (!client.runUntil([] { return e2e::inTown(TOWN); }, "the town after the duel", 60))
+        return AssertionFailure() << "not back in town after the duel";
+    if (auto r = e2e::noWait(client, 30); !r) return r;
     return AssertionSuccess();
 }
 
@@ -259,7 +274,7 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(Pvp, TwoClientsAreMatchedFightInLockstepSeeTheRewardAndADuelIsAccepted) {
+TEST_F(Pvp, ADuelIsAcceptedFromThePlayerMenuThenTwoClientsAreMatchedFightInLockstepAndSeeTheReward) {
     const Side second{"bajie", false, dir_ / "bajie.hashes", wukong_, false};
     const Side first{"wukong", true, dir_ / "wukong.hashes", bajie_, true};
     const pid_t child = ::fork();

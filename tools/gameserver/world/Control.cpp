@@ -171,6 +171,16 @@ Switches parse(const json& doc) {
                 }
                 s.mails.push_back(std::move(mail));
             }
+        } else if (key == "duels") {
+            if (!value.is_array()) throw Bad{"duels: a list expected"};
+            for (size_t i = 0; i < value.size(); ++i) {
+                const std::string at = "duels[" + std::to_string(i) + "]";
+                const json& g = value[i];
+                if (!g.is_object() || !g.contains("challenger") || !g.contains("challenged"))
+                    throw Bad{at + ": a duel is {\"challenger\": ID, \"challenged\": ID}"};
+                s.duels.push_back(DuelStart{numberAt(g["challenger"], at + ".challenger", 1, INT64_MAX),
+                                            numberAt(g["challenged"], at + ".challenged", 1, INT64_MAX)});
+            }
         } else if (key == "drop_now") {
             if (!value.is_boolean()) throw Bad{"drop_now: true or false"};
             s.dropNow = value.get<bool>();
@@ -246,6 +256,10 @@ std::vector<LevelGrant> Control::takeLevels() {
 
 std::vector<MailGrant> Control::takeMails() {
     return std::exchange(switches_.mails, {});
+}
+
+std::vector<DuelStart> Control::takeDuels() {
+    return std::exchange(switches_.duels, {});
 }
 
 }  // namespace tools::world

@@ -19,7 +19,8 @@
 //   "drop_now": true,
 //   "levels": [{"role": 1, "level": 31}],
 //   "sign_in": true,
-//   "mails": [{"role": 1, "title": "奖励", "content": "...", "money": 500, "items": [[110101, 2]]}]
+//   "mails": [{"role": 1, "title": "奖励", "content": "...", "money": 500, "items": [[110101, 2]]}],
+//   "duels": [{"challenger": 1, "challenged": 2}]
 // }
 //
 // A rule's "answer" replaces the request's handling (nothing is stored; an empty list answers
@@ -30,7 +31,9 @@
 // "sign_in" makes the game start carry the role's sign-in state, as a live server's does (the
 // client then opens the sign-in on entering a town not yet signed for the day); "mails" puts a
 // system mail (with its silver and items, both optional) into a role's mailbox once each time
-// the file is taken, and tells the role when it plays. A field is [kind, value] with kind
+// the file is taken, and tells the role when it plays; "duels" starts a field duel between two
+// roles in play in one town once each time the file is taken, as an accepted challenge does
+// (the stand-in for the duel request box). A field is [kind, value] with kind
 // uint, int, ushort, short, ubyte, byte or string.
 #include <cstdint>
 #include <filesystem>
@@ -71,6 +74,12 @@ struct MailGrant {
     std::vector<std::pair<int64_t, int>> items;
 };
 
+// A duel the world starts: the challenger's side first.
+struct DuelStart {
+    int64_t challenger = 0;
+    int64_t challenged = 0;
+};
+
 struct Switches {
     std::string serverName = "本地测试服";
     uint8_t moduleSwitches[2] = {0, 0};
@@ -81,6 +90,7 @@ struct Switches {
     std::vector<LevelGrant> levels;
     bool signIn = false;
     std::vector<MailGrant> mails;
+    std::vector<DuelStart> duels;
 };
 
 // Parses a control document; the error names the key that is wrong.
@@ -107,6 +117,7 @@ public:
     bool takeDropNow();
     std::vector<LevelGrant> takeLevels();
     std::vector<MailGrant> takeMails();
+    std::vector<DuelStart> takeDuels();
 
 private:
     std::filesystem::path file_;

@@ -113,29 +113,6 @@ int World::linkOfRole(int64_t role) const {
     return 0;
 }
 
-bool World::runForRole(int64_t role, const std::string& what, const std::function<void(Context&)>& work) {
-    Session* s = session(linkOfRole(role));
-    if (!s) {
-        log(what + ": role " + std::to_string(role) + " does not play");
-        return false;
-    }
-    Context cx(*this, *s);
-    bool done = false;
-    guarded(what, [&] {
-        store_->begin();
-        try {
-            work(cx);
-        } catch (const Refused& r) {
-            log(what + " refused: " + r.what());
-            return;
-        }
-        store_->commit();
-        done = true;
-    });
-    if (done) apply(cx);
-    return done;
-}
-
 void World::send(int link, const korin::Packet& packet) {
     if (Link* l = server_.findLink(link)) l->send(packet);
 }
@@ -199,6 +176,20 @@ void World::dispatch(Link& link, korin::Packet& packet) {
         for (const auto& p : rule->then) link.send(p);
         if (rule->drop) link.drop();
     }
+}
+
+void World::actFor(const Session& session, const std::function<void(Context&)>& work) {
+    Context cx(*this, session);
+    try {
+        store_->begin();
+        work(cx);
+        store_->commit();
+    } catch (const std::exception& e) {
+        if (store_->inTransaction()) store_->rollback();
+        log("for link " + std::to_string(session.link) + ": " + e.what());
+        return;
+    }
+    apply(cx);
 }
 
 void World::refuse(const HandlerRow* row, Session& session, const std::string& why) {

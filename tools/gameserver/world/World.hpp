@@ -22,6 +22,7 @@
 #include "tools/gameserver/world/Content.hpp"
 #include "tools/gameserver/world/Context.hpp"
 #include "tools/gameserver/world/Control.hpp"
+#include "tools/gameserver/world/Lockstep.hpp"
 #include "tools/gameserver/world/Store.hpp"
 
 namespace tools::world {
@@ -59,10 +60,13 @@ public:
     // The link on which the role plays now, 0 when none.
     int linkOfRole(int64_t role) const;
 
-    // Runs work for the link the role plays on as a request would: in one transaction, with
-    // its answers and effects applied after the commit. False (logged) when the role does not
-    // play, or the work refused or failed (its transaction then undone).
-    bool runForRole(int64_t role, const std::string& what, const std::function<void(Context&)>& work);
+    // The lockstep battles under way (team stages, duels).
+    LockstepBattles& lockstep() { return lockstep_; }
+
+    // Runs work for the session as a request of its link runs (one transaction; the answers,
+    // the changed session and the effects once it committed), for hooks between requests. A
+    // refusal or a failure undoes it and is logged.
+    void actFor(const Session& session, const std::function<void(Context&)>& work);
 
     // Direct sends for ticks (outside any request): to a link, and closing one.
     void send(int link, const korin::Packet& packet);
@@ -95,6 +99,7 @@ private:
     std::map<uint16_t, HandlerRow> rows_;
     std::map<int, Session> sessions_;
     std::chrono::steady_clock::time_point lastControlLook_{};
+    LockstepBattles lockstep_{*this};
 };
 
 }  // namespace tools::world

@@ -172,22 +172,34 @@ int64_t invitePrice(Context& cx, const Role& role) {
     return (counters::get(cx.store(), cx.content(), role.id, COUNT_CTRL_BROTHER, Context::now()) + 1) * 2;
 }
 
-// ST_ENTER_STAGE: the battle data of the stage for the role, every monster of every wave of
-// its scene record with the values of its combatant. A battle against another player's role
-// carries that role's stored character too, on the other side.
-korin::Packet enterStagePacket(Context& cx, const Role& role, int64_t stageId) {
-    korin::Packet p(ST_ENTER_STAGE);
-    p.writeUint(asUint(stageId));
+// The players of a lockstep battle: every role that entered it, in its order, each with its
+// character alone; a duel's second player on the other side.
+void writeLockstepPlayers(Context& cx, korin::Packet& p, const LockstepBattle& battle) {
+    std::vector<Role> players;
+    for (int64_t id : battle.roles)
+        if (auto r = roles::find(cx.store(), id)) players.push_back(*r);
+    p.writeUint(static_cast<uint32_t>(players.size()));
+    for (size_t i = 0; i < players.size(); ++i) {
+        p.writeUint(asUint(players[i].id));
+        p.writeInt(1);
+        const bool away = battle.kind == LockstepBattle::Kind::DUEL && i > 0;
+        writeCharacter(cx, p, players[i], away ? -kPlayerTeam : kPlayerTeam);
+    }
+}
+
+// The players of a stage battle of the role's own: against another player's role (the arena)
+// that role's stored character first, on the other side; then the role with its character,
+// the companions set to fight and the invited one.
+void writeSolePlayer(Context& cx, korin::Packet& p, const Role& role) {
     const auto opponent =
         cx.session.opponent != 0 ? roles::find(cx.store(), cx.session.opponent) : std::nullopt;
-    p.writeUint(opponent ? 2 : 1);  // players: the role, and its opponent
+    p.writeUint(opponent ? 2 : 1);
     if (opponent) {
         p.writeUint(asUint(opponent->id));
         p.writeInt(1);
         writeCharacter(cx, p, *opponent, -kPlayerTeam);
     }
     p.writeUint(asUint(role.id));
-    // its fighters: the character, then the companions set to fight
     const std::vector<int64_t> brothers = fightingBrothers(cx, role);
     const bool invited = cx.session.assist >= 1 && cx.session.assist <= 3;
     p.writeInt(static_cast<int32_t>(1 + brothers.size() + (invited ? 1 : 0)));
@@ -200,6 +212,24 @@ korin::Packet enterStagePacket(Context& cx, const Role& role, int64_t stageId) {
     if (invited) {
         const Invitee& who = kInvitees[cx.session.assist - 1];
         writeCompanion(cx, p, role, slot, who.model, who.name, inviteeCombatant(who), 1);
+    }
+}
+
+// ST_ENTER_STAGE: the battle data of the stage for the role, every monster of every wave of
+// its scene record with the values of its combatant. In a lockstep battle every client gets
+// the same data: all its players, and (in a team's stage) the same monsters.
+korin::Packet enterStagePacket(Context& cx, const Role& role, int64_t stageId) {
+    korin::Packet p(ST_ENTER_STAGE);
+    p.writeUint(asUint(stageId));
+    const LockstepBattle* lockstep = cx.world.lockstep().of(role.id);
+    if (lockstep && lockstep->stage == stageId) {
+        writeLockstepPlayers(cx, p, *lockstep);
+        if (lockstep->kind == LockstepBattle::Kind::DUEL) {
+            p.writeUint(0);  // a duel has no monsters
+            return p;
+        }
+    } else {
+        writeSolePlayer(cx, p, role);
     }
 
     static const std::vector<std::vector<KzSceneWave>> none;
@@ -308,6 +338,25 @@ std::string digestOf(const std::string& text, const std::string& key) {
     return korin::strmd5(text + key);
 }
 
+// PT_STAGE_PASS of the duel (after the scene id and stage digest: string the opponent's name),
+// sent by the winner's client alone: checked against the duel the role is in and logged. The
+// client waits for no answer and leaves the stage next.
+void onDuelWon(Context& cx, Request& rq, const std::string& stageDigest) {
+    const std::string opponent = rq.str();
+    if (!rq.ok()) return;
+    const Role role = requireJoinedRole(cx);
+    if (stageDigest != digestOf(std::to_string(SCENE_ID_SPARRING), cx.world.options().protocolKey))
+        cx.refuse("战斗数据校验失败");
+    const LockstepBattle* duel = cx.world.lockstep().of(role.id);
+    if (cx.session.stage != SCENE_ID_SPARRING || !duel || duel->kind != LockstepBattle::Kind::DUEL)
+        cx.refuse("不在切磋中");
+    bool known = false;
+    for (int64_t id : duel->roles)
+        if (auto other = roles::find(cx.store(), id); other && id != role.id && other->name == opponent) known = true;
+    if (!known) cx.refuse("对手不存在");
+    cx.world.log("duel " + std::to_string(duel->id) + " won by role " + std::to_string(role.id) + " over " + opponent);
+}
+
 // PT_STAGE_PASS (uint scene id, string stage digest, uint hp rate, uint max combos, uint
 // seconds, string result digest): both digests must be those of the values and the protocol
 // key. A battle whose time limit ran out gets only the wait overlay removed. Otherwise
@@ -318,9 +367,13 @@ std::string digestOf(const std::string& text, const std::string& key) {
 void onStagePass(Context& cx, Request& rq) {
     const uint32_t sceneId = rq.u32();
     const std::string stageDigest = rq.str();
-    // The daily-rewards stages send their own result forms.
+    // The daily-rewards stages and the duel send their own result forms.
     if (dayRewardStagePass(cx, rq, sceneId, stageDigest)) return;
     if (arenaStagePass(cx, rq, sceneId, stageDigest)) return;
+    if (sceneId == SCENE_ID_SPARRING) {
+        onDuelWon(cx, rq, stageDigest);
+        return;
+    }
     const uint32_t hpRate = rq.u32();
     const uint32_t combos = rq.u32();
     const uint32_t seconds = rq.u32();
@@ -476,6 +529,10 @@ void onSelectReward(Context& cx, Request& rq) {
 
 }  // namespace
 
+void startStageBattle(Context& cx, int64_t role, int64_t stageId) {
+    putBattle(cx.store(), role, Battle{stageId});
+}
+
 void stageTeleportComplete(Context& cx, const Role& role) {
     cx.send(enterStagePacket(cx, role, cx.session.stage));
     cx.world.log("role " + std::to_string(role.id) + " entered the battle of stage " +
@@ -486,6 +543,14 @@ namespace {
 
 // PT_ENTER_STAGE (uint stage id, uint companion id): into a stage the role has reached. The
 // answer is the teleport notice to the stage's scene; a refusal is ST_ENTER_STAGE_ERROR.
+// One more entry of the role into the stage.
+void countEntry(Context& cx, int64_t role, int64_t stageId) {
+    StageEntry entry = stages::find(cx.store(), role, stageId).value_or(StageEntry{stageId, 0, 0, 0, 0});
+    entry.lastEnter = Context::now();
+    entry.times += 1;
+    stages::put(cx.store(), role, entry);
+}
+
 void onEnterStage(Context& cx, Request& rq) {
     const int64_t stageId = rq.u32();
     const uint32_t assist = rq.u32();  // an invited companion (1 to 3), else 0
@@ -507,11 +572,21 @@ void onEnterStage(Context& cx, Request& rq) {
         cx.send(std::move(refusal));
         return;
     }
+    // A team enters together, led by its leader: the members playing now go along, and the
+    // world relays their battle in lockstep.
+    std::vector<Role> team;
+    for (int64_t id : teamMembers(cx.store(), role.id))
+        if (id == role.id || cx.world.linkOfRole(id) != 0)
+            if (auto member = roles::find(cx.store(), id)) team.push_back(*member);
+    if (team.size() > 1) {
+        if (team.front().id != role.id) cx.refuse("只有队长才可以进入战斗");
+        if (!stage_allows_team(*propStage().get(stageId))) cx.refuse("此副本不可组队战斗");
+        for (const Role& member : team) countEntry(cx, member.id, stageId);
+        enterLockstepStage(cx, LockstepBattle::Kind::TEAM, stageId, team);
+        return;
+    }
     dayRewardStageEntry(cx, role, stageId);
-    StageEntry entry = stages::find(cx.store(), role.id, stageId).value_or(StageEntry{stageId, 0, 0, 0, 0});
-    entry.lastEnter = Context::now();
-    entry.times += 1;
-    stages::put(cx.store(), role.id, entry);
+    countEntry(cx, role.id, stageId);
     leaveTownView(cx, role);
     cx.session.stage = stageId;
     cx.session.assist = static_cast<int>(assist);
@@ -569,6 +644,7 @@ void onExitStage(Context& cx, Request&) {
     cx.session.assist = 0;
     cx.session.opponent = 0;
     endBattle(cx.store(), role.id);
+    cx.afterCommit([&world = cx.world, id = role.id] { world.lockstep().leave(id); });
     cx.send(teleportNotice(role.sceneId, role.x, role.y));
 }
 

@@ -7,7 +7,7 @@ std::vector<HandlerSet> allHandlerSets() {
             growthHandlers(), skillHandlers(),  destinyHandlers(),   rewardHandlers(),    shopHandlers(),
             shopSaleHandlers(), vipHandlers(),  dayRewardHandlers(), socialHandlers(),    guildHandlers(),
             rankHandlers(),
-            dailyHandlers(), arenaHandlers(), pvpHandlers()};
+            dailyHandlers(), arenaHandlers(), lockstepHandlers(), pvpHandlers()};
 }
 
 }  // namespace tools::world

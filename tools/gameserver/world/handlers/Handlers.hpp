@@ -28,6 +28,7 @@ HandlerSet guildHandlers();   // guilds
 HandlerSet rankHandlers();    // leaderboards and worships
 HandlerSet dailyHandlers();   // activities, escort
 HandlerSet arenaHandlers();   // the offline arena
+HandlerSet lockstepHandlers();  // the relay of team stage battles and duels
 HandlerSet pvpHandlers();     // cross-server PvP on the game connection, field duels
 
 std::vector<HandlerSet> allHandlerSets();

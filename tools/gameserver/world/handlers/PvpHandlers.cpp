@@ -152,13 +152,8 @@ void onPkRequest(Context& cx, Request& rq) {
     cx.afterCommit([challenger, target] { duelRequests()[challenger].insert(target); });
 }
 
-// The accepted duel's battle belongs to the battle side's lockstep relay; it is handed the
-// two roles here.
-void startDuel(Context& cx, int64_t challenger, int64_t accepter) {
-    cx.world.log("duel accepted: " + std::to_string(challenger) + " against " + std::to_string(accepter));
-}
-
-// PT_PLAYER_PK_ANS (uint the challenger's id): the duel between the two starts.
+// PT_PLAYER_PK_ANS (uint the challenger's id): the duel between the two starts (the lockstep
+// relay's entry; it refuses when the two cannot duel now, and the request then stands).
 void onPkAnswer(Context& cx, Request& rq) {
     const uint32_t challenger = rq.u32();
     if (!rq.ok()) return;

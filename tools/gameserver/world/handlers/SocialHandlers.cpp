@@ -800,6 +800,26 @@ std::vector<korin::Packet> socialJoinPackets(Context& cx, const Role& role) {
     return out;
 }
 
+std::vector<int64_t> teamMembers(Store& store, int64_t role) {
+    std::vector<int64_t> out;
+    if (auto team = teamOf(store, role))
+        for (const auto& m : team->members) out.push_back(m.id);
+    return out;
+}
+
+namespace {
+
+// A role whose link closed is out of its team, as if it had left it: the members still
+// playing hear it, a leader hands the team on, the last one ends it.
+void leaveTeam(World& world, const Session& gone) {
+    if (gone.role == 0) return;
+    world.actFor(gone, [](Context& cx) {
+        if (auto team = teamOf(cx.store(), cx.session.role)) removeMember(cx, *team, cx.session.role);
+    });
+}
+
+}  // namespace
+
 HandlerSet socialHandlers() {
     HandlerSet set;
     set.name = "social";
@@ -827,6 +847,7 @@ HandlerSet socialHandlers() {
         {PT_TEAM_RECRUIT_GET_INFO, onRecruitInfo},
     };
     set.tick = deliverMails;
+    set.leave = leaveTeam;
     return set;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/native/Packet.hpp"
 #include "tools/gameserver/world/Context.hpp"
+#include "tools/gameserver/world/Lockstep.hpp"
 #include "tools/gameserver/world/Roles.hpp"
 
 namespace tools::world {
@@ -121,6 +122,23 @@ std::vector<int64_t> fightingBrothers(Context& cx, const Role& role);
 // it; and what its entry into the world brings of it (its team).
 uint32_t teamLedBy(Store& store, int64_t role);
 std::vector<korin::Packet> socialJoinPackets(Context& cx, const Role& role);
+// The members of the role's team, the leader first; empty without a team.
+std::vector<int64_t> teamMembers(Store& store, int64_t role);
+
+// Lockstep battles (LockstepHandlers.cpp). The roles enter the stage together: each playing,
+// out of any stage, teleported to the stage's entry and out of its town's view, its stage
+// battle begun; the world's relay runs their battle once the transaction is in. Refuses when
+// one of them is offline or in a stage.
+void enterLockstepStage(Context& cx, LockstepBattle::Kind kind, int64_t stageId, const std::vector<Role>& roles);
+// A field duel between two roles in play in one town (the challenger's side first, the
+// challenged one facing it from the other end): both enter the duel stage together. Refuses
+// a role with itself, a role not in a town, two roles in different towns, one offline or in
+// a stage.
+void startDuel(Context& cx, int64_t challenger, int64_t challenged);
+// The stage battle of a role begins (what its pass and exit look for).
+void startStageBattle(Context& cx, int64_t role, int64_t stageId);
+// Another session's role leaves its town's view at once (outside the role's own request).
+void leaveTownViewOf(World& world, Session& session, const Role& role);
 
 // The world object id of a role (its player id) and of an NPC of the town.
 int32_t objectIdOfRole(int64_t roleId);

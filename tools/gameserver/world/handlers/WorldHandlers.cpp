@@ -401,6 +401,13 @@ void leaveTownView(Context& cx, const Role& role) {
     leaveView(cx, role);
 }
 
+void leaveTownViewOf(World& world, Session& session, const Role& role) {
+    if (!session.inView) return;
+    session.inView = false;
+    for (const auto& [link, other] : othersInView(world, role.sceneId, session.link))
+        world.send(link, leavePacket(role.id));
+}
+
 korin::Packet teleportNotice(int64_t sceneId, int x, int y) {
     return teleportPacket(sceneId, x, y);
 }
