@@ -231,6 +231,17 @@ public:
         return store_.number("SELECT fragments FROM role_destiny_state WHERE role_id = ?", role).value_or(0);
     }
 
+    // An escort of the role on the road between the two Unix times; answers its serial.
+    int64_t escort(int64_t role, int envoy, int64_t started, int64_t ends, int64_t money) {
+        int64_t id = 0;
+        write([&] {
+            store_.exec("INSERT INTO escort (role_id, envoy, started, ends, money) VALUES (?, ?, ?, ?, ?)", role,
+                        static_cast<int64_t>(envoy), started, ends, money);
+            id = store_.lastInsertId();
+        });
+        return id;
+    }
+
 private:
     // One transaction per change, as the server makes them.
     template <class F>

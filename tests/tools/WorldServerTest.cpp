@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/Settings.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Data/prop_brother.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
@@ -30,6 +33,7 @@
 #include "src/legacy/Data/prop_destiny_prac.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
+#include "src/legacy/Data/prop_protect.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_skill.hpp"
 #include "src/legacy/Data/prop_report.hpp"
@@ -3981,3 +3985,169 @@ TEST_F(WorldPvpTest, TheCentresEndOfABattleCostsFightingSpiritPaysAndCountsTheRe
         EXPECT_EQ(v[KzAttrCode::XINFA], static_cast<int32_t>(e.xinfa));
     }
 }
+
+
+namespace {
+
+// The escort road on the server: two roles in the first town, the robber watching the road.
+class WorldEscortTest : public WorldStagePassTest {
+protected:
+    static bool bonusNow() {
+        const std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        return local.tm_hour == 12 || local.tm_hour == 19;
+    }
+    // The next answer of that type, past counters and values.
+    static std::unique_ptr<Answer> awaitType(TestClient& c, uint16_t type) { return nextOf(c, type); }
+    struct NodeRecord {
+        uint32_t pid = 0, left = 0, robber = 0, level = 0, gs = 0, sn = 0, money = 0;
+        uint8_t use = 0, robbed = 0, job = 0;
+        std::string name;
+    };
+    static NodeRecord readNode(Answer& p) {
+        NodeRecord n;
+        n.pid = p.readUint();
+        n.use = p.readUbyte();
+        n.left = p.readUint();
+        n.robbed = p.readUbyte();
+        n.robber = p.readUint();
+        n.name = p.readString();
+        n.level = p.readUint();
+        n.gs = p.readUint();
+        n.job = p.readUbyte();
+        n.sn = p.readUint();
+        n.money = p.readUint();
+        EXPECT_FALSE(p.isBad());
+        return n;
+    }
+    static void sendRobbery(TestClient& c, uint32_t target, uint32_t flag, std::optional<std::string> digest = {}) {
+        c.send(PT_STAGE_PASS, {Field::u32(QUJING_RES_ID), Field::str(keyed(std::to_string(QUJING_RES_ID))),
+                               Field::u32(target), Field::u32(flag),
+                               Field::str(digest.value_or(keyed(std::to_string(target) + std::to_string(flag))))});
+    }
+};
+
+// An escort starts from the drawn envoy with its silver of the owner's level; the road's
+// viewer sees it start; the robber enters the robbery stage against the owner's fighter, its
+// forged result is refused, its win takes the gain off the caravan and both sides hear of it;
+// a caravan is robbed once.
+TEST_F(WorldEscortTest, AnEscortReachesTheRoadsViewersAndIsRobbedOnceWithTheResultToBothSides) {
+    auto w = seed();
+    const int64_t owner = w.role("tang", "唐僧", 2, kFirstTown, 24, 10);
+    const int64_t robber = w.role("wu", "悟空", 1, kFirstTown, 26, 10);
+    w.level(owner, 33);
+    w.level(robber, 30);
+    const int64_t robberSilver = w.silver(robber);
+    auto thief = play("wu");
+    auto tang = play("tang");
+    drain(*thief);
+
+    thief->send(PT_QUJING_GET_INFO);
+    auto info = awaitType(*thief, ST_QUJING_GET_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readUbyte(), 1u) << "the first envoy drawn";
+    EXPECT_EQ(info->readUbyte(), 0u) << "no escort under way";
+    auto all = awaitType(*thief, ST_QUJING_ALL_NODE);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->readUint(), 0u);
+    for (uint32_t id : {COUNT_CTRL_QUJING_LEFT, COUNT_CTRL_QUJING_REFRESH, COUNT_CTRL_QUJING_DAJIE}) {
+        auto counter = awaitType(*thief, ST_SEND_ONE_CNT_CTRL);
+        ASSERT_TRUE(counter);
+        EXPECT_EQ(counter->readUint(), id);
+        EXPECT_EQ(counter->readUint(), id == COUNT_CTRL_QUJING_REFRESH ? 0u : 3u);
+    }
+
+    // The day's first redraw is free; the envoy drawn sets out.
+    tang->send(PT_QUJING_STAGE);
+    auto drawn = awaitType(*tang, ST_QUJING_STAGE);
+    ASSERT_TRUE(drawn);
+    const uint8_t envoy = drawn->readUbyte();
+    EXPECT_GE(envoy, 1u);
+    EXPECT_LE(envoy, 5u);
+    drain(*tang);
+    tang->send(PT_QUJING_DO);
+    ASSERT_TRUE(awaitType(*tang, ST_QUJING_DO));
+    auto own = awaitType(*tang, ST_QUJING_GET_INFO);
+    ASSERT_TRUE(own);
+    own->readUbyte();
+    EXPECT_EQ(own->readUbyte(), envoy);
+    EXPECT_GE(own->readUint(), 899u);
+    drain(*tang);
+    const auto* row = propProtect().get(33);
+    ASSERT_TRUE(row);
+    const int64_t money = row->silver(envoy);
+    tang->send(PT_QUJING_DO);
+    EXPECT_EQ(expectHint(*tang), "正在护送中");
+
+    auto start = awaitType(*thief, ST_QUJING_UPDATE_NODE);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->readUbyte(), 1u);
+    const NodeRecord node = readNode(*start);
+    EXPECT_EQ(node.pid, static_cast<uint32_t>(owner));
+    EXPECT_EQ(node.use, envoy);
+    EXPECT_GE(node.left, 899u);
+    EXPECT_EQ(node.name, "唐僧");
+    EXPECT_EQ(node.level, 33u);
+    EXPECT_EQ(node.job, 2u);
+    EXPECT_EQ(node.money, static_cast<uint32_t>(money));
+
+    // Into the robbery stage: the battle data holds the owner's fighter on the other side.
+    thief->send(PT_ENTER_STAGE, {Field::u32(QUJING_RES_ID), Field::u32(0), Field::u32(static_cast<uint32_t>(robber))});
+    EXPECT_EQ(expectHint(*thief), "不能打劫自己");
+    thief->send(PT_ENTER_STAGE, {Field::u32(QUJING_RES_ID), Field::u32(0), Field::u32(static_cast<uint32_t>(owner))});
+    ASSERT_TRUE(awaitType(*thief, ST_NTF_TELEPORT));
+    thief->send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+    auto data = awaitType(*thief, ST_ENTER_STAGE);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->readUint(), static_cast<uint32_t>(QUJING_RES_ID));
+    EXPECT_EQ(data->readUint(), 2u) << "the robber and the caravan's owner";
+
+    sendRobbery(*thief, static_cast<uint32_t>(owner), 1, keyed("forged"));
+    EXPECT_EQ(expectHint(*thief), "战斗数据校验失败");
+    sendRobbery(*thief, static_cast<uint32_t>(owner), 1);
+    ASSERT_TRUE(expectNext(*thief, ST_REMOVE_WAIT));
+    auto result = expectNext(*thief, ST_QUJING_DAJIE_RESULT);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->readUbyte(), 1u);
+    // Three levels above the robber: 13 % of the caravan's money.
+    const int64_t taken = std::llround(static_cast<double>(money) * 0.13);
+    const int64_t gain = bonusNow() ? taken * 3 / 2 : taken;
+    EXPECT_EQ(result->readUint(), static_cast<uint32_t>(gain));
+    drain(*thief);
+    EXPECT_EQ(seed().silver(robber), robberSilver + gain);
+    EXPECT_EQ(seed().number("SELECT money FROM escort WHERE role_id = ?", owner), money - taken);
+    EXPECT_EQ(seed().number("SELECT robbed FROM escort WHERE role_id = ?", owner), 1);
+    auto notice = awaitType(*tang, SPT_HINT_TEXT);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->readString(), "你的取经队伍被悟空打劫，损失" + std::to_string(gain) + "金币");
+
+    thief->send(PT_EXIT_STAGE);
+    ASSERT_TRUE(awaitType(*thief, ST_NTF_TELEPORT));
+    drain(*thief);
+    thief->send(PT_ENTER_STAGE, {Field::u32(QUJING_RES_ID), Field::u32(0), Field::u32(static_cast<uint32_t>(owner))});
+    EXPECT_EQ(expectHint(*thief), "该取经队伍已被打劫过");
+}
+
+// An escort whose time is up pays its owner what it still carries, once, and says so.
+TEST_F(WorldEscortTest, AnEndedEscortPaysItsOwnerOnce) {
+    auto w = seed();
+    const int64_t owner = w.role("tang", "唐僧", 2, kFirstTown, 24, 10);
+    const int64_t silver = w.silver(owner);
+    // It ends a moment after the owner is in.
+    const int64_t ends = std::time(nullptr) + 2;
+    w.escort(owner, 3, ends - 900, ends, 4000);
+    auto tang = play("tang");
+    auto notice = awaitType(*tang, SPT_HINT_TEXT);
+    ASSERT_TRUE(notice);
+    std::tm local{};
+    const std::time_t at = static_cast<std::time_t>(ends);
+    localtime_r(&at, &local);
+    const int64_t pay = local.tm_hour == 12 || local.tm_hour == 19 ? 6000 : 4000;
+    EXPECT_EQ(notice->readString(), "护送完成，获得" + std::to_string(pay) + "金币");
+    drain(*tang);
+    EXPECT_EQ(seed().silver(owner), silver + pay);
+    EXPECT_EQ(seed().number("SELECT paid FROM escort WHERE role_id = ?", owner), 1);
+}
+
+}  // namespace

@@ -842,6 +842,30 @@ void collectArena(Inventory& inv) {
     inv.pictures.emplace("res/images/athletic/athletic.png", bg);
 }
 
+// The escort mode's two sheets: the wide road picture, and the envoys' portraits with the
+// map's title, close button and the set-up window's ornamental line.
+void collectEscort(Inventory& inv) {
+    Picture road;
+    road.name = "qu_jing", road.kind = Kind::Background, road.width = 2000, road.height = 640;
+    inv.addFrame("res/images/scenes/qu_jing.plist", road);
+    struct Frame {
+        const char* name;
+        Kind kind;
+        int width, height;
+    };
+    const Frame frames[] = {
+        {"baijingjing", Kind::Icon, 90, 110}, {"shaseng", Kind::Icon, 90, 110},
+        {"zhubajie", Kind::Icon, 90, 110},    {"sunwukong", Kind::Icon, 90, 110},
+        {"tangseng", Kind::Icon, 90, 110},    {"hsqj_word", Kind::Word, 240, 70},
+        {"exit_bg", Kind::Button, 64, 64},    {"qujing_gold_line", Kind::Panel, 180, 8},
+    };
+    for (const auto& f : frames) {
+        Picture p;
+        p.name = f.name, p.kind = f.kind, p.width = f.width, p.height = f.height;
+        inv.addFrame("res/images/qujing/qujing2.plist", p);
+    }
+}
+
 Inventory collect(const fs::path& source) {
     const fs::path data = source / "src/legacy/Data";
     Inventory inv;
@@ -862,6 +886,7 @@ Inventory collect(const fs::path& source) {
     collectResources(data, inv);
     collectBattleResult(inv);
     collectArena(inv);
+    collectEscort(inv);
     collectCodeLiterals(source, inv, namedSheets);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it
     // holds one frame named after it, so loading it succeeds.

@@ -5,6 +5,7 @@
 #include "platform/engine/texture/TextureCache.hpp"
 #include "src/legacy/Activity/KzActivityConfig.hpp"
 #include "src/legacy/Activity/KzActivityController.hpp"
+#include "src/legacy/Activity/KzActivityFrame.hpp"
 #include "src/legacy/Activity/KzActivitySeams.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
@@ -35,20 +36,9 @@ constexpr double kTabColumn = 200;
 constexpr double kTabStep = 80;
 constexpr double kSlot = 64;
 constexpr int kSlots = 6;
-constexpr int kTopZ = 100;
 
-std::shared_ptr<KzLabelTTF> text(const std::string& s, double size, double x, double y, double ax = 0) {
-    auto l = std::make_shared<KzLabelTTF>(s, "Arial", size);
-    l->set_anchor_point(ax, 0.5);
-    l->set_position(x, y);
-    return l;
-}
-
-void fit(KzNode& node, double w, double h) {
-    const auto size = node.get_content_size();
-    if (!size || size->width <= 0 || size->height <= 0) return;
-    node.set_scale(std::min(w / size->width, h / size->height));
-}
+using activity_ui::fit;
+using activity_ui::text;
 
 std::string icon_frame(int64_t item_id) {
     const auto* row = propItem().get(item_id);
@@ -88,56 +78,21 @@ void KzActivityView::read_player() {
 }
 
 void KzActivityView::configUI_frame() {
-    const double res = g_res;
-    const LegacyPoint c = g_pos_center;
-    const auto alive = life_token();
-    auto bg = KzUtil::create_bg1(width_, height_);
-    bg->set_position(c.x, c.y);
-    add_child(bg);
-    add_child(text("运营活动", 30, c.x, c.y + height_ / 2 - 30 * res, 0.5), 5);
-
-    close_button_ = std::make_shared<KzCloseButton>(
-        "plist", "frameui_close",
-        [alive] {
-            if (alive.expired()) return;
-            if (auto controller = kz_activity_controller()) controller->close_activity_view();
-        },
-        TOUCH_LAYER_VIEW - 1);
-    close_button_->set_position(c.x + width_ / 2 - 20 * res, c.y + height_ / 2 - 20 * res);
-    if (close_button_->core()) close_button_->core()->setName("yyactivity_close");
-    add_child(close_button_, kTopZ);
-
-    const double left = c.x - width_ / 2 + 25 * res;
-    const double inner_top = c.y + height_ / 2 - 65 * res;
-    auto column = KzUtil::create_bg2(kTabColumn * res, height_ - 90 * res);
-    column->set_anchor_point(0, 1);
-    column->set_position(left, inner_top);
-    add_child(column);
-    const auto& tabs = KzActivityConfig::tabs();
-    for (size_t i = 0; i < tabs.size(); ++i) {
-        const int tab = static_cast<int>(i) + 1;
-        auto button = std::make_shared<KzButton>(
-            "plist", "activit_changebtn",
-            [this, alive, tab] {
-                if (!alive.expired()) select_tab(tab);
-            },
-            TOUCH_LAYER_VIEW, tabs[i].Name, 24.0);
-        button->set_position(left + kTabColumn / 2 * res, inner_top - (50 + kTabStep * i) * res);
-        if (button->core()) button->core()->setName(tabs[i].Id);
-        add_child(button, 10);
-        tab_buttons_.push_back(button);
-    }
-    // The marker lies under the tabs, a little larger than one.
-    select_bg_ = std::make_shared<KzSprite>();
-    select_bg_->set_sprite_from_frame_name("yyactivity_selected");
-    if (!tab_buttons_.empty()) {
-        const auto size = tab_buttons_.front()->get_content_size().value_or(LegacySize{150, 60});
-        if (const auto own = select_bg_->get_content_size(); own && own->width > 0 && own->height > 0) {
-            select_bg_->set_scaleX((size.width + 16) / own->width);
-            select_bg_->set_scaleY((size.height + 12) / own->height);
-        }
-    }
-    add_child(select_bg_, 9);
+    activity_ui::FrameOptions options;
+    options.title = "运营活动";
+    options.close_name = "yyactivity_close";
+    options.on_close = [] {
+        if (auto controller = kz_activity_controller()) controller->close_activity_view();
+    };
+    options.column_width = kTabColumn;
+    options.row_step = kTabStep;
+    for (const auto& tab : KzActivityConfig::tabs()) options.buttons.emplace_back(tab.Name, tab.Id);
+    options.on_select = [this](int tab) { select_tab(tab); };
+    options.marker_frame = "yyactivity_selected";
+    auto frame = activity_ui::build_frame(*this, options);
+    close_button_ = frame.close_button;
+    tab_buttons_ = std::move(frame.buttons);
+    select_bg_ = frame.marker;
 }
 
 void KzActivityView::forget_tab() {
@@ -363,6 +318,14 @@ void KzActivityView::add_reward_slots(KzNode& parent, const std::vector<KzIdCoun
     }
 }
 
+std::shared_ptr<KzSpriteButton> KzActivityView::add_gift_line(KzLayerMask& list, double height, size_t index,
+                                                              const activity_ui::GiftLine& line) {
+    return activity_ui::add_gift_line(list, height, LINE_STEP, CONTENT_WIDTH, index, line,
+                                      [this, &list](const std::vector<KzIdCount>& reward, double x, double y) {
+                                          add_reward_slots(*list.layer_, reward, x, y, &list);
+                                      });
+}
+
 void KzActivityView::config_pay_gift() {
     const double res = g_res;
     const LegacyPoint c = g_pos_center;
@@ -382,21 +345,16 @@ void KzActivityView::config_pay_gift() {
     int64_t number = 0;
     for (const auto& [key, row] : rows) {
         ++number;
-        const double y = height - (45 + LINE_STEP * static_cast<double>(number - 1)) * res;
-        auto line = text(std::to_string(row.Gold) + "元宝", 20, 10 * res, y);
-        list->add_layer_object(line, 2);
-        add_reward_slots(*list->layer_, row.Reward, 150 * res, y, list.get());
-        auto button = std::make_shared<KzSpriteButton>(
-            "plist", "frameui_normalbutton",
-            [alive, number] {
-                if (alive.expired()) return;
-                if (auto c = kz_activity_controller()) c->send_pay_reward(number);
-            },
-            std::string("领取"), 22.0);
-        fit(*button, 120 * res, 50 * res);
-        button->set_position((CONTENT_WIDTH - 70) * res, y);
-        if (button->core()) button->core()->setName("pay_reward_" + std::to_string(number));
-        list->add_mask_child(button);
+        activity_ui::GiftLine line;
+        line.caption = std::to_string(row.Gold) + "元宝";
+        line.slots_x = 150 * res;
+        line.reward = &row.Reward;
+        line.button_name = "pay_reward_" + std::to_string(number);
+        line.on_claim = [alive, number] {
+            if (alive.expired()) return;
+            if (auto c = kz_activity_controller()) c->send_pay_reward(number);
+        };
+        auto button = add_gift_line(*list, height, static_cast<size_t>(number - 1), line);
         const bool listed = controller && controller->check_current_pay_reward(number);
         set_claim(*button, claim_state(listed, pay_gold_ >= row.Gold));
         pay_reward_btn_[number] = button;
@@ -419,23 +377,19 @@ void KzActivityView::config_level_gift() {
     auto list = make_gift_list(rows.size(), height);
     const auto controller = kz_activity_controller();
     const auto alive = life_token();
-    int64_t n = 0;
+    size_t n = 0;
     for (const auto& [key, row] : rows) {
-        const double y = height - (45 + LINE_STEP * static_cast<double>(n++)) * res;
         const int64_t level = row.Level;
-        list->add_layer_object(text(std::to_string(level) + "级: ", 20, 10 * res, y), 2);
-        add_reward_slots(*list->layer_, row.Reward, 110 * res, y, list.get());
-        auto button = std::make_shared<KzSpriteButton>(
-            "plist", "frameui_normalbutton",
-            [alive, level] {
-                if (alive.expired()) return;
-                if (auto c = kz_activity_controller()) c->send_level_reward(level);
-            },
-            std::string("领取"), 22.0);
-        fit(*button, 120 * res, 50 * res);
-        button->set_position((CONTENT_WIDTH - 70) * res, y);
-        if (button->core()) button->core()->setName("level_reward_" + std::to_string(level));
-        list->add_mask_child(button);
+        activity_ui::GiftLine line;
+        line.caption = std::to_string(level) + "级: ";
+        line.slots_x = 110 * res;
+        line.reward = &row.Reward;
+        line.button_name = "level_reward_" + std::to_string(level);
+        line.on_claim = [alive, level] {
+            if (alive.expired()) return;
+            if (auto c = kz_activity_controller()) c->send_level_reward(level);
+        };
+        auto button = add_gift_line(*list, height, n++, line);
         const bool listed = controller && controller->check_current_level_reward(level);
         set_claim(*button, claim_state(listed, level_ >= level));
         level_reward_btn_[level] = button;

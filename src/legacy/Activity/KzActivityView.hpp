@@ -18,6 +18,9 @@ class KzLayerMask;
 class KzNode;
 class KzSprite;
 class KzSpriteButton;
+namespace activity_ui {
+struct GiftLine;
+}
 
 class KzActivityView : public KzLayerView {
 public:
@@ -68,5 +71,8 @@ private:
     // Six slots with the reward's icons (a tap shows the item's tip), from x, at y.
     void add_reward_slots(KzNode& parent, const std::vector<KzIdCount>& reward, double x, double y,
                           KzLayerMask* list);
+    // One gift line of the list with this window's reward slots; answers its claim button.
+    std::shared_ptr<KzSpriteButton> add_gift_line(KzLayerMask& list, double height, size_t index,
+                                                  const activity_ui::GiftLine& line);
     static void set_claim(KzSpriteButton& button, Claim state);
 };

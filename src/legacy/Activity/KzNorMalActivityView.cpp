@@ -4,6 +4,7 @@
 #include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/texture/TextureCache.hpp"
 #include "src/legacy/Activity/KzActivityController.hpp"
+#include "src/legacy/Activity/KzActivityFrame.hpp"
 #include "src/legacy/Activity/KzNorMalActivityConfig.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Figure/KzGrowthLinks.hpp"
@@ -21,24 +22,13 @@
 
 namespace {
 
+using activity_ui::fit;
+using activity_ui::text;
+
 constexpr double kColumnWidth = 200;
 constexpr double kRowStep = 90;
 constexpr double kPageWidth = 620;
-constexpr int kTopZ = 100;
 constexpr double kDividerHeight = 3, kDividerEnd = 14;
-
-void fit(KzNode& node, double w, double h) {
-    const auto size = node.get_content_size();
-    if (!size || size->width <= 0 || size->height <= 0) return;
-    node.set_scale(std::min(w / size->width, h / size->height));
-}
-
-std::shared_ptr<KzLabelTTF> text(const std::string& s, double size, double x, double y, double ax = 0) {
-    auto l = std::make_shared<KzLabelTTF>(s, "Arial", size);
-    l->set_anchor_point(ax, 0.5);
-    l->set_position(x, y);
-    return l;
-}
 
 // A dark line with an end piece on either side, centred on (x, y), `width` long.
 void add_divider(KzNode& page, double x, double y, double width) {
@@ -77,58 +67,21 @@ KzNorMalActivityView::KzNorMalActivityView() {
 }
 
 void KzNorMalActivityView::configUI_frame() {
-    const double res = g_res;
-    const LegacyPoint c = g_pos_center;
-    const auto alive = life_token();
-    auto bg = KzUtil::create_bg1(width_, height_);
-    bg->set_position(c.x, c.y);
-    add_child(bg);
-    auto title = text("活动", 30, c.x, c.y + height_ / 2 - 30 * res, 0.5);
-    add_child(title, 5);
-
-    close_button_ = std::make_shared<KzCloseButton>(
-        "plist", "frameui_close",
-        [alive] {
-            if (alive.expired()) return;
-            if (auto controller = kz_activity_controller()) controller->close_normalactivtiy_view();
-        },
-        TOUCH_LAYER_VIEW - 1);
-    close_button_->set_position(c.x + width_ / 2 - 20 * res, c.y + height_ / 2 - 20 * res);
-    if (close_button_->core()) close_button_->core()->setName("activity_close");
-    add_child(close_button_, kTopZ);
-
-    // The column of modes.
-    const double left = c.x - width_ / 2 + 25 * res;
-    const double inner_top = c.y + height_ / 2 - 65 * res;
-    auto column = KzUtil::create_bg2(kColumnWidth * res, height_ - 90 * res);
-    column->set_anchor_point(0, 1);
-    column->set_position(left, inner_top);
-    add_child(column);
-    const auto& rows = KzNorMalActivityConfig::rows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int row = static_cast<int>(i) + 1;
-        auto button = std::make_shared<KzButton>(
-            "plist", "activit_changebtn",
-            [this, alive, row] {
-                if (!alive.expired()) config_enter(row);
-            },
-            TOUCH_LAYER_VIEW, rows[i].Name, 24.0);
-        button->set_position(left + kColumnWidth / 2 * res, inner_top - (50 + kRowStep * i) * res);
-        if (button->core()) button->core()->setName(rows[i].Id);
-        add_child(button, 10);
-        row_buttons_.push_back(button);
-    }
-    // The marker lies under the buttons, a little larger than one.
-    select_bg_ = std::make_shared<KzSprite>();
-    select_bg_->set_sprite_from_frame_name("activity_selected");
-    if (!row_buttons_.empty()) {
-        const auto size = row_buttons_.front()->get_content_size().value_or(LegacySize{150, 60});
-        if (const auto own = select_bg_->get_content_size(); own && own->width > 0 && own->height > 0) {
-            select_bg_->set_scaleX((size.width + 16) / own->width);
-            select_bg_->set_scaleY((size.height + 12) / own->height);
-        }
-    }
-    add_child(select_bg_, 9);
+    activity_ui::FrameOptions options;
+    options.title = "活动";
+    options.close_name = "activity_close";
+    options.on_close = [] {
+        if (auto controller = kz_activity_controller()) controller->close_normalactivtiy_view();
+    };
+    options.column_width = kColumnWidth;
+    options.row_step = kRowStep;
+    for (const auto& row : KzNorMalActivityConfig::rows()) options.buttons.emplace_back(row.Name, row.Id);
+    options.on_select = [this](int row) { config_enter(row); };
+    options.marker_frame = "activity_selected";
+    auto frame = activity_ui::build_frame(*this, options);
+    close_button_ = frame.close_button;
+    row_buttons_ = std::move(frame.buttons);
+    select_bg_ = frame.marker;
 }
 
 void KzNorMalActivityView::config_enter(int row) {

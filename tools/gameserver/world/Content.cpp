@@ -34,6 +34,7 @@ bool standable(const KzSceneRecord& r, int x, int y) {
 
 // Challenges a day at each limited stage kind.
 constexpr int64_t kLimitedChallenges = 3;
+constexpr int64_t kEscortsADay = 3;
 
 // Every counter the client's rule table knows, with its starting value.
 constexpr uint32_t kKnownCounters[] = {
@@ -83,6 +84,10 @@ Content::Content(const std::filesystem::path& dataRoot) {
     // A guild member waters and harvests the guild's money tree once a day each.
     counters_.push_back(CounterStart{COUNT_CTRL_GUILD_TREE_OP_WATERING, 1, true});
     counters_.push_back(CounterStart{COUNT_CTRL_GUILD_TREE_OP_HARVEST, 1, true});
+    // The escort mode: three escorts and three robberies a day, and the day's envoy redraws.
+    counters_.push_back(CounterStart{COUNT_CTRL_QUJING_LEFT, kEscortsADay, true});
+    counters_.push_back(CounterStart{COUNT_CTRL_QUJING_REFRESH, 0, true});
+    counters_.push_back(CounterStart{COUNT_CTRL_QUJING_DAJIE, kEscortsADay, true});
     for (const auto& kind : kLimitedStages) {
         counters_.push_back(CounterStart{kind.left_counter, kLimitedChallenges, true});
         counters_.push_back(CounterStart{kind.buy_counter, 0, true, kind.stage_type});

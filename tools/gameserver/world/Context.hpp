@@ -40,11 +40,13 @@ struct Session {
     bool inView = false;
     // The companion invited into the stage battle (1 to 3), 0 without one.
     int assist = 0;
-    // The other player's role the stage battle is fought against (an arena challenge), 0
-    // without one.
+    // The other player's role the stage battle is fought against (an arena challenge, the
+    // robbed caravan's owner), 0 without one.
     int64_t opponent = 0;
     // The arena reward time the role was last told it can claim (Unix seconds), 0 before.
     int64_t arenaRewardTold = 0;
+    // The role watches the escort road (its caravans' starts and changes reach it).
+    bool roadView = false;
 
     // A fresh session of a link.
     static Session of(int link) {

@@ -425,7 +425,27 @@ CREATE TABLE arena_record (
 );
 CREATE INDEX arena_record_by_role ON arena_record (role_id, id);
 
--- migration 17: each role's cross-server PvP state
+-- migration 17: each role's drawn escort envoy, and the escorts on the road
+CREATE TABLE role_escort (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    stage INTEGER NOT NULL DEFAULT 1   -- the envoy (1 to 5) drawn for the next escort
+);
+-- An escort runs from started to ends (Unix seconds) and pays its owner what it still carries
+-- once it ends (paid 1 after that); a robbery takes its gain off the money.
+CREATE TABLE escort (
+    id INTEGER PRIMARY KEY,            -- the escort's serial
+    role_id INTEGER NOT NULL REFERENCES role (id) ON DELETE CASCADE,
+    envoy INTEGER NOT NULL,
+    started INTEGER NOT NULL,
+    ends INTEGER NOT NULL,
+    money INTEGER NOT NULL,
+    robbed INTEGER NOT NULL DEFAULT 0,
+    robber_id INTEGER NOT NULL DEFAULT 0,
+    paid INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX escort_running ON escort (paid, ends);
+
+-- migration 18: each role's cross-server PvP state
 -- Fighting spirit: the points stored at zhanyi_at (Unix seconds) on day zhanyi_day (Unix days,
 -- UTC); one point comes back every 15 minutes up to 5, and a new day starts at 5. xinfa sets
 -- the role's realm; reward_day is the day the realm's daily reward was last taken (-1: never).

@@ -370,6 +370,7 @@ void onStagePass(Context& cx, Request& rq) {
     // The daily-rewards stages and the duel send their own result forms.
     if (dayRewardStagePass(cx, rq, sceneId, stageDigest)) return;
     if (arenaStagePass(cx, rq, sceneId, stageDigest)) return;
+    if (escortStagePass(cx, rq, sceneId, stageDigest)) return;
     if (sceneId == SCENE_ID_SPARRING) {
         onDuelWon(cx, rq, stageDigest);
         return;
@@ -564,6 +565,7 @@ void onEnterStage(Context& cx, Request& rq) {
         if (role.bindGold < invitePrice(cx, role)) cx.refuse("礼券不足");
     }
     if (arenaStageEntry(cx, rq, role, stageId)) return;
+    if (escortStageEntry(cx, rq, role, stageId)) return;
     if (const uint32_t error = entryError(cx, role, stageId)) {
         cx.send(korin::Packet(ST_REMOVE_WAIT));
         korin::Packet refusal(ST_ENTER_STAGE_ERROR);

@@ -80,6 +80,14 @@ void dayRewardStageEntry(Context& cx, const Role& role, int64_t stageId);
 int64_t moneyTreePay(int64_t level);
 int64_t xinmoPay(int64_t level);
 bool dayRewardStagePass(Context& cx, Request& rq, int64_t stageId, const std::string& stageDigest);
+// The escort side of the robbery stage. The entry: PT_ENTER_STAGE of that stage goes on with the
+// robbed player's id, whose caravan must be under way and not yet robbed, and the robber must
+// have a robbery left; the role goes into the stage against that player (false for any other
+// stage, nothing read). The result: PT_STAGE_PASS of that stage after its scene id and stage
+// digest (the robbed player's id, 1 for a win or 0, their digest), answered with
+// ST_QUJING_DAJIE_RESULT; false for any other stage, nothing read.
+bool escortStageEntry(Context& cx, Request& rq, const Role& role, int64_t stageId);
+bool escortStagePass(Context& cx, Request& rq, int64_t stageId, const std::string& stageDigest);
 // At the game start, after the counters: the two stages' cool-downs, the sign-in state (the
 // start counts the day as a login day) and the banquet state.
 std::vector<korin::Packet> dayRewardStartPackets(Context& cx, const Role& role);
