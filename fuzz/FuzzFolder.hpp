@@ -50,6 +50,7 @@ inline void putContentFile(const std::string& name, std::string_view text) {
     const auto path = writableFolder() / "content" / name;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(), std::streamsize(text.size()));
+    engine::FileUtils::instance().noteFilesChanged();
 }
 
 // "<name>\n<contents>": the patched file's name and its text. False when there is no line.

@@ -4,17 +4,13 @@
 
 namespace korin {
 
-namespace {
-
-constexpr std::size_t kFirstFieldBytes = 64;  // most packets carry a few dozen bytes
-
-}  // namespace
-
 bool FrameWriter::makeRoom(std::size_t n) {
     if (size_ + n > kMaxFieldBytes) return false;
     // Growth never passes the limit, so a write that finds room is always within it.
-    capacity_ = std::min(std::max({capacity_ * 2, size_ + n, kFirstFieldBytes}), kMaxFieldBytes);
+    capacity_ = std::min(std::max(capacity_ * 2, size_ + n), kMaxFieldBytes);
+    const bool moving = frame_ == room_;
     out_.resize(start_ + kHeaderBytes + capacity_);
+    if (moving) std::memcpy(out_.data() + start_ + kHeaderBytes, room_ + kHeaderBytes, size_);
     frame_ = out_.data() + start_;
     return true;
 }
@@ -22,15 +18,8 @@ bool FrameWriter::makeRoom(std::size_t n) {
 bool FrameWriter::finishSlow() {
     if (finished_) return !bad_;
     finished_ = true;
-    if (bad_) {
-        out_.resize(start_);
-        return false;
-    }
-    out_.resize(start_ + kHeaderBytes + size_);
-    frame_ = out_.data() + start_;
-    storeBE(frame_, static_cast<uint32_t>(kFrameTypeBytes + size_), 4);
-    storeBE(frame_ + kFrameLengthBytes, type_, 2);
-    return true;
+    if (frame_ != room_) out_.resize(start_);
+    return false;  // only a bad writer comes here unfinished
 }
 
 }  // namespace korin

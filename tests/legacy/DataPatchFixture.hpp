@@ -36,6 +36,7 @@ protected:
         const std::filesystem::path path = dir_ / "content" / KzDataModule::file_of(module);
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << doc.dump();
+        engine::FileUtils::instance().noteFilesChanged();
     }
     std::filesystem::path dir_;
 };

@@ -386,8 +386,8 @@ TEST(Packet, RecycledBuffersCarryNothingOver) {
 TEST(FrameWriter, FramesWrittenIntoTheStreamAreThePacketsFrames) {
     // The same fields through a packet and straight into a stream that already holds a frame:
     // the stream gains exactly the packet's frame. Sizes cross the writer's growth steps.
-    for (std::size_t text :
-         {std::size_t{0}, std::size_t{10}, std::size_t{58}, std::size_t{59}, std::size_t{700}}) {
+    for (std::size_t text : {std::size_t{0}, std::size_t{10}, std::size_t{58}, std::size_t{59}, std::size_t{241},
+                             std::size_t{242}, std::size_t{700}}) {
         SCOPED_TRACE(text);
         auto fill = [&](auto& w) {
             w.writeUint(0xA1B2C3D4u);
@@ -410,9 +410,9 @@ TEST(FrameWriter, FramesWrittenIntoTheStreamAreThePacketsFrames) {
 TEST(FrameWriter, AnUnfinishedOrBadFrameLeavesTheStreamAsItWas) {
     const std::vector<uint8_t> before = Packet(1).encode();
     std::vector<uint8_t> stream = before;
-    {
+    for (std::size_t text : {std::size_t{5}, std::size_t{500}}) {
         FrameWriter w(stream, 2);
-        w.writeString(std::string(500, 'u'));
+        w.writeString(std::string(text, 'u'));
     }
     EXPECT_EQ(stream, before) << "a writer that ends unfinished takes its frame back";
     {

@@ -117,13 +117,58 @@ std::string FileUtils::findFile(const std::string& name) const {
         return isRegularFile(name) ? name : "";
     }
     const bool refused = !refused_.empty() && isContentCopyRefused(name);
-    for (const auto& dir : searchPaths_) {
-        if (refused && dir == contentPath()) continue;
+    const uint64_t generation = lookupGeneration();
+    for (size_t i = 0; i < searchPaths_.size(); ++i) {
+        const std::string& dir = searchPaths_[i];
+        if ((refused && dir == contentPath()) || !mayHold(i, name)) continue;
         std::string full = dir + name;
         fileSystemCalls_.fetch_add(1, std::memory_order_relaxed);
         if (isRegularFile(full)) return full;
+        learnMissing(i, name, generation);
     }
     return "";
+}
+
+bool FileUtils::mayHold(size_t index, const std::string& name) const {
+    std::lock_guard lock(foldersMutex_);
+    if (foldersGeneration_ != lookupGeneration() || index >= folders_.size()) return true;
+    const auto& known = folders_[index];
+    if (known.empty()) return true;
+    for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+        auto it = known.find(name.substr(0, slash + 1));
+        if (it != known.end() && !it->second) return false;
+    }
+    return true;
+}
+
+void FileUtils::learnMissing(size_t index, const std::string& name, uint64_t generation) const {
+    const std::string& dir = searchPaths_[index];
+    for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+        std::string folder = name.substr(0, slash + 1);
+        {
+            std::lock_guard lock(foldersMutex_);
+            if (foldersGeneration_ == generation && index < folders_.size()) {
+                auto it = folders_[index].find(folder);
+                if (it != folders_[index].end()) {
+                    if (!it->second) return;
+                    continue;
+                }
+            }
+        }
+        fileSystemCalls_.fetch_add(1, std::memory_order_relaxed);
+        struct stat st {};
+        const bool present = ::stat((dir + folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        std::lock_guard lock(foldersMutex_);
+        // Lookups that changed meanwhile may find the folder otherwise: learn nothing then.
+        if (lookupGeneration() != generation) return;
+        if (foldersGeneration_ != generation) {
+            folders_.clear();
+            foldersGeneration_ = generation;
+        }
+        if (folders_.size() <= index) folders_.resize(index + 1);
+        folders_[index].emplace(std::move(folder), present);
+        if (!present) return;
+    }
 }
 
 int FileUtils::openFirst(const std::string& name, std::string& full, bool& failed) const {
@@ -149,14 +194,17 @@ int FileUtils::openFirst(const std::string& name, std::string& full, bool& faile
         return fd;
     }
     const bool refused = !refused_.empty() && isContentCopyRefused(name);
-    for (const auto& dir : searchPaths_) {
-        if (refused && dir == contentPath()) continue;
+    const uint64_t generation = lookupGeneration();
+    for (size_t i = 0; i < searchPaths_.size(); ++i) {
+        const std::string& dir = searchPaths_[i];
+        if ((refused && dir == contentPath()) || !mayHold(i, name)) continue;
         std::string path = dir + name;
         const int fd = tryOpen(path);
         if (fd >= 0 || failed) {
             full = std::move(path);
             return fd;
         }
+        learnMissing(i, name, generation);
     }
     return -1;
 }

@@ -15,6 +15,7 @@
 //                     layer's data modules live ("legacy/Data/actions/action_1.json")
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -62,7 +63,10 @@ public:
 
     // Changes whenever a name may resolve to another file: other search paths, another
     // writable folder, a refused copy, a file written here or installed (noteFilesChanged).
-    // Callers that keep lookups (found or missing) keep them while it stays the same.
+    // Callers that keep lookups (found or missing) keep them while it stays the same; so does
+    // this class, which keeps the folders a search folder was found to lack (a name below
+    // one is not tried there). Whatever adds files under a search folder without going
+    // through this class says so with noteFilesChanged.
     uint64_t lookupGeneration() const { return generation_.load(std::memory_order_relaxed); }
     // Files under the search paths were added or replaced behind this class's back.
     void noteFilesChanged() { generation_.fetch_add(1, std::memory_order_relaxed); }
@@ -93,6 +97,18 @@ private:
     int openFirst(const std::string& name, std::string& full, bool& failed) const;
     template <class Buffer>
     bool readInto(const std::string& name, Buffer& out) const;
+    // Whether search folder `index` may hold the relative name: false when a folder on the
+    // name's way is known to be absent there.
+    bool mayHold(size_t index, const std::string& name) const;
+    // After a lookup of the name in search folder `index` found nothing: learns which folders
+    // on its way the search folder has (one probe per folder not known yet). `generation` is
+    // the lookup generation read before the lookup.
+    void learnMissing(size_t index, const std::string& name, uint64_t generation) const;
+    // The folders known per search folder (by index): relative folder ("legacy/Data/") ->
+    // present. For the lookup generation `foldersGeneration_`; guarded by foldersMutex_.
+    mutable std::mutex foldersMutex_;
+    mutable uint64_t foldersGeneration_ = 0;
+    mutable std::vector<std::unordered_map<std::string, bool>> folders_;
     // Atomic: the texture loader's thread and the patch installer read and write files too.
     std::atomic<uint64_t> generation_{0};
     mutable std::atomic<uint64_t> fileSystemCalls_{0};

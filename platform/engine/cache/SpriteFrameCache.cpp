@@ -170,6 +170,7 @@ std::string SpriteFrameCache::texturePathForFile(const std::string& plistPath) {
     return resolveTexturePath(plistPath, textureNameInSheet(*root));
 }
 
+// The sheet is read and parsed once: the texture it names, then its frames.
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     auto text = FileUtils::instance().readText(plistPath);
     if (!text) return fail(plistPath, "sheet file not found");
@@ -178,7 +179,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     if (!root) return fail(plistPath, error);
     std::string texPath = resolveTexturePath(plistPath, textureNameInSheet(*root));
     if (texPath.empty()) return fail(plistPath, "texture name leaves the sheet's folder");
-    return addSpriteFramesWithFile(plistPath, texPath);
+    auto texture = TextureCache::instance().addImage(texPath);
+    if (!texture) return fail(plistPath, "texture \"" + texPath + "\" missing or unreadable");
+    return addParsedSheet(*root, texture, fileKey(plistPath));
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, const std::string& texturePath) {
@@ -191,16 +194,21 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, con
 
 bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText,
                                                   std::shared_ptr<Texture> texture, const std::string& key) {
-    using K = plist::Value::Kind;
     if (!texture) return fail(key, "no texture");
     std::string error;
     auto root = plist::parse(plistText, &error);
     if (!root) return fail(key, error);
-    if (root->kind != K::Dict) return fail(key, "top level is not a dictionary");
-    const plist::Value* frames = root->find("frames");
+    return addParsedSheet(*root, std::move(texture), key);
+}
+
+bool SpriteFrameCache::addParsedSheet(const plist::Value& root, std::shared_ptr<Texture> texture,
+                                      const std::string& key) {
+    using K = plist::Value::Kind;
+    if (root.kind != K::Dict) return fail(key, "top level is not a dictionary");
+    const plist::Value* frames = root.find("frames");
     if (!frames || frames->kind != K::Dict) return fail(key, "no frames dictionary");
     int format = 0;
-    if (const plist::Value* meta = root->find("metadata"); meta && meta->kind == K::Dict) {
+    if (const plist::Value* meta = root.find("metadata"); meta && meta->kind == K::Dict) {
         if (const plist::Value* f = meta->find("format")) {
             if (f->kind != K::Integer || f->number < 0 || f->number > 3 || f->number != std::floor(f->number))
                 return fail(key, "unsupported format");

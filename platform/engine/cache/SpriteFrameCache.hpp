@@ -17,6 +17,10 @@
 
 namespace engine {
 
+namespace plist {
+struct Value;
+}
+
 class SpriteFrameCache {
 public:
     static SpriteFrameCache& instance();
@@ -57,6 +61,9 @@ public:
 private:
     SpriteFrameCache() = default;
     bool fail(const std::string& file, const std::string& reason);
+    // Files the frames of a sheet already parsed, over its texture (the checks of
+    // addSpriteFramesWithContent).
+    bool addParsedSheet(const plist::Value& root, std::shared_ptr<Texture> texture, const std::string& key);
     std::string fileKey(const std::string& plist) const;
 
     std::unordered_map<std::string, std::shared_ptr<SpriteFrame>> frames_;

@@ -109,6 +109,40 @@ TEST_F(FileUtilsTest, LookupCacheProbesOncePerNameUntilTheLookupsChange) {
     EXPECT_EQ(cache.find("res/here.txt"), fu.resourceRoot() + "res/here.txt");
 }
 
+// Data files live in the last search folder: once a folder on their way is found missing in
+// the folders before it, the next files of that folder are opened there directly, with the
+// calls of a plain read. A patched copy written into the content folder and announced is read
+// at once, and a copy of the data root's folder answers again after it is removed.
+TEST_F(FileUtilsTest, FoldersASearchFolderLacksAreNotTriedAgainUntilFilesChange) {
+    auto& fu = FileUtils::instance();
+    const std::string oldDataRoot = fu.dataRoot();
+    for (const char* name : {"a", "b", "c"})
+        write(root_ / "data/legacy/Data" / (std::string(name) + ".json"), std::string("packaged ") + name);
+    fu.setDataRoot((root_ / "data").string());
+    ASSERT_EQ(fu.searchPaths().back(), fu.dataRoot());
+
+    EXPECT_EQ(fu.readText("legacy/Data/a.json").value(), "packaged a");
+    auto calls = fu.fileSystemCalls();
+    EXPECT_EQ(fu.readText("legacy/Data/b.json").value(), "packaged b");
+    EXPECT_EQ(fu.readBytes("legacy/Data/c.json").value().size(), std::string("packaged c").size());
+    EXPECT_EQ(fu.fileSystemCalls() - calls, 4u) << "one open and one read per file";
+    calls = fu.fileSystemCalls();
+    EXPECT_EQ(fu.findFile("legacy/Data/c.json"), fu.dataRoot() + "legacy/Data/c.json");
+    EXPECT_EQ(fu.fileSystemCalls() - calls, 1u);
+    EXPECT_FALSE(fu.readText("legacy/Data/none.json"));  // missing in a folder that is there
+
+    write(fs::path(fu.contentPath()) / "legacy/Data/b.json", "patched b");
+    fu.noteFilesChanged();
+    EXPECT_EQ(fu.readText("legacy/Data/b.json").value(), "patched b");
+    EXPECT_EQ(fu.readText("legacy/Data/a.json").value(), "packaged a");
+    EXPECT_TRUE(fu.isContentCopy("legacy/Data/b.json"));
+
+    fs::remove_all(fs::path(fu.contentPath()) / "legacy");
+    fu.noteFilesChanged();
+    EXPECT_EQ(fu.readText("legacy/Data/b.json").value(), "packaged b");
+    fu.setDataRoot(oldDataRoot);
+}
+
 TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
     fs::path target = root_ / "w/deep/file.txt";
     ASSERT_TRUE(FileUtils::writeFileAtomic(target.string(), "first"));

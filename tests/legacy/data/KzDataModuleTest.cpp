@@ -120,6 +120,7 @@ TEST_F(DataTables, KeysAndCellsMustNameDefinedConstantsAndSyntaxFaultsGiveTheirP
     const fs::path file = dir_ / "content" / KzDataModule::file_of("prop_test");
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "{\n  \"1\": {\n    \"Enable\": 1,,\n  }\n}\n";
+    engine::FileUtils::instance().noteFilesChanged();
     try {
         KzDataModule::load("prop_test");
         ADD_FAILURE() << "malformed JSON accepted";

@@ -49,6 +49,7 @@ protected:
         const auto path = overlay_ / ("legacy/Data/" + module + ".json");
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << doc.dump(1);
+        engine::FileUtils::instance().noteFilesChanged();
     }
 
     // Removes the cell at `ptr`: a member of an object or an entry of a list.

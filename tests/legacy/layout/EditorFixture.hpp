@@ -67,6 +67,7 @@ protected:
         const fs::path path = dir_ / "content" / KzDataModule::file_of(module);
         fs::create_directories(path.parent_path());
         std::ofstream(path) << text;
+        engine::FileUtils::instance().noteFilesChanged();
     }
     fs::path dir_;
 };

@@ -87,6 +87,7 @@ protected:
         const auto path = dir_ / "content" / KzDataModule::file_of("prop_quest");
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << doc.dump();
+        engine::FileUtils::instance().noteFilesChanged();
     }
 
     // Town 101 with NPCs A and B beside the own character (tile 10, 12).
