@@ -149,6 +149,9 @@ private:
 
 std::unique_ptr<Answer> expectNext(TestClient& c, uint16_t type, std::chrono::milliseconds wait = 2000ms) {
     auto p = c.receive(wait);
+    // The join of a role of the cross-server level ends with today's reward offer; a test that
+    // does not wait for it passes over it.
+    if (p && p->getType() == ST_GET_PVP_DAYREWARD && type != ST_GET_PVP_DAYREWARD) p = c.receive(wait);
     if (!p) {
         ADD_FAILURE() << protocol::name(type) << " expected, nothing came";
         return nullptr;
@@ -4077,6 +4080,164 @@ TEST_F(WorldArenaTest, TheRankRewardIsClaimedOnceAndTheHeroBoardFollowsTheLadder
         EXPECT_EQ(heroes->readUint(), rank == 2 ? 1u : 0u) << "only 乙 plays";
     }
 }
+
+// ---- cross-server PvP and field duels ----
+
+class WorldPvpTest : public WorldTownTest {
+protected:
+    // A seeded role of the level joined, with everything its join sent read past but kept.
+    std::unique_ptr<TestClient> joined(const std::string& account, std::vector<korin::Packet>& rest) {
+        auto c = play(account);
+        while (auto p = c->receive(300ms)) rest.push_back(std::move(*p));
+        return c;
+    }
+    static std::map<uint16_t, int32_t> values(korin::Packet& p) {
+        korin::PacketReader in(p);
+        in.readUint();
+        std::map<uint16_t, int32_t> out;
+        const int n = in.readUbyte();
+        for (int i = 0; i < n; ++i) {
+            const uint16_t code = in.readUshort();
+            out[code] = in.readInt();
+        }
+        return out;
+    }
+    // The next packet of the type, passing over others.
+    static std::optional<korin::Packet> nextOf(TestClient& c, uint16_t type) {
+        for (auto p = c.receive(); p; p = c.receive())
+            if (p->getType() == type) return p;
+        return std::nullopt;
+    }
+};
+
+TEST_F(WorldPvpTest, TheCrossServerLevelGetsTheDayRewardOfferedAtTheJoinAndPaidOnceADay) {
+    const int64_t high = seed().role("erlang", "二郎神", 1, kFirstTown, 20, 12);
+    seed().level(high, 45);
+    const int64_t low = seed().role("nezha", "哪吒", 2, kFirstTown, 21, 12);
+    seed().level(low, 39);
+
+    std::vector<korin::Packet> rest;
+    auto c = joined("erlang", rest);
+    const auto offer = std::find_if(rest.begin(), rest.end(),
+                                    [](const korin::Packet& p) { return p.getType() == ST_GET_PVP_DAYREWARD; });
+    ASSERT_NE(offer, rest.end()) << "the join offers today's reward";
+    EXPECT_EQ(korin::PacketReader(*offer).readUbyte(), 0);
+
+    const int64_t silver = seed().silver(high);
+    c->send(PT_GET_PVP_DAYREWARD);
+    auto answer = nextOf(*c, ST_GET_PVP_DAYREWARD);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(korin::PacketReader(*answer).readUbyte(), 1);
+    const int64_t paid = seed().silver(high) - silver;
+    EXPECT_EQ(paid, 164580) << "the first realm's daily silver";
+    c->send(PT_GET_PVP_DAYREWARD);
+    ASSERT_TRUE(nextOf(*c, ST_GET_PVP_DAYREWARD));
+    EXPECT_EQ(seed().silver(high) - silver, paid) << "once a day";
+
+    // Below the level nothing is offered, and a claim is refused.
+    std::vector<korin::Packet> lowRest;
+    auto d = joined("nezha", lowRest);
+    for (const auto& p : lowRest) EXPECT_NE(p.getType(), ST_GET_PVP_DAYREWARD);
+    d->send(PT_GET_PVP_DAYREWARD);
+    EXPECT_EQ(expectHint(*d), "40级开启跨服战");
+}
+
+TEST_F(WorldPvpTest, ADuelRequestReachesThePlayingRoleAndOnlyAStandingOneCanBeAccepted) {
+    const int64_t a = seed().role("erlang", "二郎神", 1, kFirstTown, 20, 12);
+    const int64_t b = seed().role("nezha", "哪吒", 2, kFirstTown, 21, 12);
+    const int64_t offline = seed().role("taibai", "太白", 3, kFirstTown, 22, 12);
+    std::vector<korin::Packet> ra, rb;
+    auto ca = joined("erlang", ra);
+    auto cb = joined("nezha", rb);
+    while (ca->receive(300ms)) {
+    }
+
+    ca->send(PT_PLAYER_PK_REQ, {Field::u32(static_cast<uint32_t>(offline))});
+    EXPECT_EQ(expectHint(*ca), "对方不在线");
+    // Accepting what nobody asked is refused.
+    cb->send(PT_PLAYER_PK_ANS, {Field::u32(static_cast<uint32_t>(a))});
+    EXPECT_EQ(expectHint(*cb), "对方已取消切磋");
+
+    ca->send(PT_PLAYER_PK_REQ, {Field::u32(static_cast<uint32_t>(b))});
+    auto ask = nextOf(*cb, ST_PLAYER_PK_REQ);
+    ASSERT_TRUE(ask);
+    korin::PacketReader in(*ask);
+    EXPECT_EQ(in.readUint(), static_cast<uint32_t>(a));
+    EXPECT_EQ(in.readString(), "二郎神");
+    cb->send(PT_PLAYER_PK_ANS, {Field::u32(static_cast<uint32_t>(a))});
+    cb->send(PT_PING);
+    auto p = cb->receive();
+    ASSERT_TRUE(p);
+    EXPECT_NE(p->getType(), ST_REMOVE_WAIT) << "the standing request is accepted";
+    // Accepted once: the request is gone.
+    while (cb->receive(300ms)) {
+    }
+    cb->send(PT_PLAYER_PK_ANS, {Field::u32(static_cast<uint32_t>(a))});
+    EXPECT_EQ(expectHint(*cb), "对方已取消切磋");
+}
+
+TEST_F(WorldPvpTest, TheCentresEndOfABattleCostsFightingSpiritPaysAndCountsTheRecordOfEachFighter) {
+    const int64_t a = seed().role("erlang", "二郎神", 1, kFirstTown, 20, 12);
+    seed().level(a, 45);
+    const int64_t b = seed().role("nezha", "哪吒", 2, kFirstTown, 21, 12);
+    seed().level(b, 42);
+    std::vector<korin::Packet> ra, rb;
+    auto ca = joined("erlang", ra);
+    auto cb = joined("nezha", rb);
+
+    // Both register at the centre and search; each reports its end.
+    std::vector<std::unique_ptr<TestClient>> centre;
+    for (int64_t role : {a, b}) {
+        auto c = std::make_unique<TestClient>(server.center);
+        std::vector<Field> f{Field::str("花果山"), Field::u32(static_cast<uint32_t>(role)),
+                             Field::u32(static_cast<uint32_t>(role)), Field::str("x"), Field::u32(1)};
+        for (int i = 0; i < 15; ++i) f.push_back(Field::u32(10));
+        f.push_back(Field::u32(0));
+        c->send(CTW_REGISTER, f);
+        ASSERT_TRUE(nextOf(*c, WTC_REGISTER));
+        c->send(CTW_PVP_MATCH_FIGHTER);
+        centre.push_back(std::move(c));
+    }
+    uint32_t battle = 0;
+    for (auto& c : centre) {
+        auto start = nextOf(*c, WTC_PVP_START);
+        ASSERT_TRUE(start);
+        korin::PacketReader in(*start);
+        in.readInt();
+        battle = in.readUint();
+    }
+    centre[0]->send(CTW_PVP_END, {Field::u32(battle), Field::i32(1), Field::u32(500)});
+    centre[1]->send(CTW_PVP_END, {Field::u32(battle), Field::i32(-1), Field::u32(0)});
+
+    struct Expected {
+        TestClient* client;
+        int32_t result;
+        uint32_t xinfa, shendan, wins, losses;
+    };
+    for (const Expected& e : {Expected{ca.get(), 1, 200, 2, 1, 0}, Expected{cb.get(), -1, 100, 1, 0, 1}}) {
+        std::optional<korin::Packet> valuesAfter;
+        std::optional<korin::Packet> reward;
+        for (auto p = e.client->receive(); p && !reward; p = e.client->receive()) {
+            if (p->getType() == ST_SET_NVAL && values(*p).count(KzAttrCode::ZHANYI)) valuesAfter = *p;
+            if (p->getType() == ST_WORLD_PVP_REWARD) reward = *p;
+        }
+        ASSERT_TRUE(reward) << e.result;
+        korin::PacketReader in(*reward);
+        EXPECT_EQ(in.readInt(), e.result);
+        EXPECT_EQ(in.readUint(), e.xinfa);
+        EXPECT_EQ(in.readUint(), e.shendan);
+        EXPECT_EQ(in.readUint(), e.wins);
+        EXPECT_EQ(in.readUint(), e.losses);
+        in.readUint();
+        in.readUint();
+        EXPECT_EQ(in.remaining(), 0u);
+        ASSERT_TRUE(valuesAfter) << e.result;
+        auto v = values(*valuesAfter);
+        EXPECT_EQ(v[KzAttrCode::ZHANYI], 4) << "one fight costs one point";
+        EXPECT_EQ(v[KzAttrCode::XINFA], static_cast<int32_t>(e.xinfa));
+    }
+}
+
 
 namespace {
 

@@ -445,7 +445,20 @@ CREATE TABLE escort (
 );
 CREATE INDEX escort_running ON escort (paid, ends);
 
--- migration 18: banquets between roles and the participation cool-down
+-- migration 18: each role's cross-server PvP state
+-- Fighting spirit: the points stored at zhanyi_at (Unix seconds) on day zhanyi_day (Unix days,
+-- UTC); one point comes back every 15 minutes up to 5, and a new day starts at 5. xinfa sets
+-- the role's realm; reward_day is the day the realm's daily reward was last taken (-1: never).
+CREATE TABLE role_pvp (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    zhanyi INTEGER NOT NULL,
+    zhanyi_at INTEGER NOT NULL,
+    zhanyi_day INTEGER NOT NULL,
+    xinfa INTEGER NOT NULL DEFAULT 0,
+    reward_day INTEGER NOT NULL DEFAULT -1
+);
+
+-- migration 19: banquets between roles and the participation cool-down
 -- A running banquet: its host, its level and the Unix second it ends; its guests by seat (1..4,
 -- the order they joined). participate_ready: the role joins no banquet before that Unix second.
 CREATE TABLE banquet (

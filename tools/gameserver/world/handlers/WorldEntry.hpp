@@ -48,6 +48,14 @@ korin::Packet rewardInfoPacket(Context& cx, const Role& role);
 bool levelGiftReached(int before, int after);
 // The activities' part of a role's entry into the world, after its values.
 std::vector<korin::Packet> dailyJoinPackets(Context& cx, const Role& role);
+// The role's cross-server values: fighting spirit, xinfa and realm (ZHANYI, XINFA, JINGJIE).
+std::vector<std::pair<uint16_t, int64_t>> pvpValues(Context& cx, const Role& role);
+// The cross-server part of a role's entry into the world, once it has the cross-server level:
+// ST_GET_PVP_DAYREWARD when today's reward is still to take.
+std::vector<korin::Packet> pvpJoinPackets(Context& cx, const Role& role);
+// The end of a role's cross-server battle as the PvP centre reports it: the fight's cost and
+// reward paid, the record counted, and ST_WORLD_PVP_REWARD to the role.
+void pvpBattleEnded(Context& cx, const Role& role, bool won);
 
 // ST_SET_NVAL of the role's character with the values.
 void sendValues(Context& cx, const Role& role, const std::vector<std::pair<uint16_t, int64_t>>& pairs);
