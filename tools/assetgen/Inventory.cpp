@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -778,16 +779,30 @@ std::size_t Inventory::frameCount() const {
     return n;
 }
 
+namespace {
+
+// A frame of a given kind and size, as the screens that lay it out need it.
+struct Shape {
+    const char* name;
+    Kind kind;
+    int width, height;
+};
+
+void addShapes(Inventory& inv, const std::string& sheet, std::initializer_list<Shape> shapes) {
+    for (const auto& f : shapes) {
+        Picture p;
+        p.name = f.name, p.kind = f.kind, p.width = f.width, p.height = f.height;
+        inv.addFrame(sheet, p);
+    }
+}
+
+}  // namespace
+
 // The victory and defeat screens: their boards, titles, grades and cards at the sizes they lay
 // out (the titles, grades and the defeat caption drawn as words), in the common sheet, and the
 // defeat screen's two pictures.
 void collectBattleResult(Inventory& inv) {
-    struct Shape {
-        const char* name;
-        Kind kind;
-        int width, height;
-    };
-    static const Shape frames[] = {
+    addShapes(inv, Inventory::COMMON_SHEET, {
         {"battle_long_bar", Kind::Bar, 440, 44},
         {"battle_short_bar", Kind::Bar, 340, 34},
         {"battle_score", Kind::Word, 200, 40},
@@ -802,12 +817,7 @@ void collectBattleResult(Inventory& inv) {
         {"battle_card_front", Kind::Panel, 160, 220},
         {"battle_card_back", Kind::Button, 160, 220},
         {"frameui_xiuwei", Kind::Icon, 40, 40},
-    };
-    for (const auto& f : frames) {
-        Picture p;
-        p.name = f.name, p.kind = f.kind, p.width = f.width, p.height = f.height;
-        inv.addFrame(Inventory::COMMON_SHEET, p);
-    }
+    });
     Picture bg;
     bg.name = "fail_bg", bg.kind = Kind::Panel, bg.width = 760, bg.height = 360;
     inv.pictures.emplace("res/images/battle/fail_bg.png", bg);
@@ -819,24 +829,14 @@ void collectBattleResult(Inventory& inv) {
 // The arena screen: its background over the whole screen, the buy button with its plus, the
 // two board buttons, the opponents' pedestal and the record lines' icon.
 void collectArena(Inventory& inv) {
-    struct Shape {
-        const char* name;
-        Kind kind;
-        int width, height;
-    };
-    static const Shape frames[] = {
+    addShapes(inv, Inventory::COMMON_SHEET, {
         {"add_time", Kind::Button, 56, 56},
         {"plus_sign", Kind::Icon, 32, 32},
         {"athletic_billboard", Kind::Button, 96, 96},
         {"athletic_record", Kind::Button, 96, 96},
         {"athletic_base", Kind::Panel, 150, 44},
         {"frameui_record_fight", Kind::Icon, 28, 28},
-    };
-    for (const auto& f : frames) {
-        Picture p;
-        p.name = f.name, p.kind = f.kind, p.width = f.width, p.height = f.height;
-        inv.addFrame(Inventory::COMMON_SHEET, p);
-    }
+    });
     Picture bg;
     bg.name = "athletic", bg.kind = Kind::Background, bg.width = 1136, bg.height = 640;
     inv.pictures.emplace("res/images/athletic/athletic.png", bg);
@@ -848,21 +848,36 @@ void collectEscort(Inventory& inv) {
     Picture road;
     road.name = "qu_jing", road.kind = Kind::Background, road.width = 2000, road.height = 640;
     inv.addFrame("res/images/scenes/qu_jing.plist", road);
-    struct Frame {
-        const char* name;
-        Kind kind;
-        int width, height;
-    };
-    const Frame frames[] = {
+    addShapes(inv, "res/images/qujing/qujing2.plist", {
         {"baijingjing", Kind::Icon, 90, 110}, {"shaseng", Kind::Icon, 90, 110},
         {"zhubajie", Kind::Icon, 90, 110},    {"sunwukong", Kind::Icon, 90, 110},
         {"tangseng", Kind::Icon, 90, 110},    {"hsqj_word", Kind::Word, 240, 70},
         {"exit_bg", Kind::Button, 64, 64},    {"qujing_gold_line", Kind::Panel, 180, 8},
-    };
-    for (const auto& f : frames) {
-        Picture p;
-        p.name = f.name, p.kind = f.kind, p.width = f.width, p.height = f.height;
-        inv.addFrame("res/images/qujing/qujing2.plist", p);
+    });
+}
+
+// The banquet sheet: the window's table and its state and level captions and the harvest
+// line's background. The invitation's peach and its glow stand over the figure in town, where
+// that sheet is not loaded: they go into the shared sheet.
+void collectBanquet(Inventory& inv) {
+    const std::string sheet = "res/images/dayreward/banquet_resource.plist";
+    addShapes(inv, sheet, {
+        {"banquet_background", Kind::Panel, 240, 110},
+        {"banquet_word_shangweikaiyan", Kind::Word, 180, 40},
+        {"banquet_word_kaiyan", Kind::Word, 180, 40},
+        {"banquet_coin_bg", Kind::Panel, 240, 34},
+    });
+    addShapes(inv, Inventory::COMMON_SHEET,
+              {{"banquet_peach", Kind::Button, 56, 56}, {"banquet_peach_effect", Kind::Icon, 72, 72}});
+    for (int level = 1; level <= 5; ++level) {
+        Picture word;
+        word.name = "banquet_word_level_" + std::to_string(level), word.kind = Kind::Word;
+        word.width = 100, word.height = 36;
+        inv.addFrame(sheet, word);
+        Picture mark;
+        mark.name = "banquet_level_" + std::to_string(level), mark.kind = Kind::Icon;
+        mark.width = 40, mark.height = 40;
+        inv.addFrame(sheet, mark);
     }
 }
 
@@ -887,6 +902,7 @@ Inventory collect(const fs::path& source) {
     collectBattleResult(inv);
     collectArena(inv);
     collectEscort(inv);
+    collectBanquet(inv);
     collectCodeLiterals(source, inv, namedSheets);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it
     // holds one frame named after it, so loading it succeeds.
