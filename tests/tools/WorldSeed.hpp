@@ -23,7 +23,8 @@ public:
         : store_((std::filesystem::create_directories(dataDir), dataDir / "world.sqlite"),
                  tools::world::World::schemaText()) {}
 
-    // A role of the account standing at the tile, already past its opening battle; answers its id.
+    // A role of the account standing at the tile, already past its opening battle and signed in
+    // for today (its first login day), so that its town opens no sign-in by itself; answers its id.
     int64_t role(const std::string& account, const std::string& name, int job, int64_t scene, int x, int y) {
         int64_t id = 0;
         write([&] {
@@ -33,8 +34,21 @@ public:
                 "VALUES (?, ?, ?, 1, ?, ?, ?, 0, 0)",
                 account, name, job, scene, x, y);
             id = store_.lastInsertId();
+            const int64_t today = tools::world::counters::dayOf(tools::world::Context::now());
+            store_.exec(
+                "INSERT INTO role_dayreward (role_id, login_days, last_login_day, report_bits, report_day) "
+                "VALUES (?, 1, ?, 1, ?)",
+                id, today, today);
         });
         return id;
+    }
+    // The role has logged in on no day yet and signed in on none.
+    void notSignedIn(int64_t role) {
+        write([&] { store_.exec("DELETE FROM role_dayreward WHERE role_id = ?", role); });
+    }
+    // The time of the banquet the role hosts is up.
+    void banquetTimeUp(int64_t host) {
+        write([&] { store_.exec("UPDATE banquet SET ends = 0 WHERE host_id = ?", host); });
     }
     void level(int64_t role, int level) {
         write([&] { store_.exec("UPDATE role SET level = ? WHERE id = ?", level, role); });

@@ -29,6 +29,7 @@
 #include "src/legacy/Data/prop_buy_gold.hpp"
 #include "src/legacy/Data/prop_daily_task.hpp"
 #include "src/legacy/Data/prop_destiny.hpp"
+#include "src/legacy/Data/prop_banquet.hpp"
 #include "src/legacy/Data/prop_gold_peach.hpp"
 #include "src/legacy/Data/prop_destiny_prac.hpp"
 #include "src/legacy/Data/prop_item.hpp"
@@ -148,6 +149,9 @@ private:
 
 std::unique_ptr<Answer> expectNext(TestClient& c, uint16_t type, std::chrono::milliseconds wait = 2000ms) {
     auto p = c.receive(wait);
+    // The join of a role of the cross-server level ends with today's reward offer; a test that
+    // does not wait for it passes over it.
+    if (p && p->getType() == ST_GET_PVP_DAYREWARD && type != ST_GET_PVP_DAYREWARD) p = c.receive(wait);
     if (!p) {
         ADD_FAILURE() << protocol::name(type) << " expected, nothing came";
         return nullptr;
@@ -247,9 +251,8 @@ protected:
         EXPECT_FALSE(info->isBad());
         EXPECT_EQ(info->remaining(), 0u);
         if (!expectNext(c, ST_SEND_ALL_CNT_CTRL)) return std::nullopt;
-        // The daily rewards' state: the two stages' cool-downs and the banquet (the sign-in
-        // state only with its switch).
-        for (uint16_t t : {ST_MONEY_TREE_INFO, ST_XINMO_INFO, ST_BANQUET_INFO})
+        // The daily rewards' state: the two stages' cool-downs, the sign-in and the banquet.
+        for (uint16_t t : {ST_MONEY_TREE_INFO, ST_XINMO_INFO, ST_REPORT_INFO, ST_BANQUET_INFO})
             if (!expectNext(c, t)) return std::nullopt;
         return e;
     }
@@ -2802,6 +2805,7 @@ TEST_F(WorldDayRewardTest, TheDaysSignInIsClaimedOnceWithItsGifts) {
     auto w = seed();
     const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
     w.level(id, 10);
+    w.notSignedIn(id);
     auto c = play("sha");
     const int64_t gold = seed().roleValue(id, "gold"), xiuwei = seed().roleValue(id, "xiuwei");
     c->send(PT_REPORT_DONE, {Field::i32(2)});
@@ -2860,9 +2864,260 @@ TEST_F(WorldDayRewardTest, AHostedBanquetIsOpenedForItsFeeAndPaysOnClosing) {
     auto closed = nextOf(*c, ST_BANQUET_CLOSE);
     ASSERT_TRUE(closed);
     EXPECT_EQ(words(*closed), (std::vector<uint32_t>{KzDRBanquetDefine::BANQUET_STATE_READY, 1, 0}));
+    auto money = expectNext(*c, ST_SET_NVAL);
+    ASSERT_TRUE(money) << "the harvest's silver";
+    drain(*c);
     EXPECT_EQ(seed().silver(id), silver + propGoldPeach().get(45)->silver(level));
     c->send(PT_BANQUET_OPEN);
     EXPECT_EQ(expectHint(*c), "今日宴会次数已用完");
+}
+
+// Banquets between players: a host's banquet is offered to the others; a guest joins it (the
+// host and the guest both hear the guest list), is at no other banquet until its cool-down
+// after this one's end, and both harvest by their own level when the host ends it.
+TEST_F(WorldDayRewardTest, AGuestJoinsAnotherPlayersBanquetAndBothHarvest) {
+    namespace BD = KzDRBanquetDefine;
+    auto w = seed();
+    const int64_t host = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    const int64_t guest = w.role("zhu", "猪八戒", 2, kFirstTown, 25, 10);
+    w.level(host, 45);
+    w.vip(host, 1, 10);  // two banquets a day
+    w.gold(host, 30);
+    w.level(guest, 42);  // the banquet's unlock level: it could host one of its own
+    const int64_t hostSilver = w.silver(host), guestSilver = w.silver(guest);
+    auto h = play("sha");
+    auto g = play("zhu");
+    drain(*h);
+
+    h->send(PT_BANQUET_OPEN);
+    auto opened = nextOf(*h, ST_BANQUET_OPEN);
+    ASSERT_TRUE(opened);
+    opened->readUint();
+    opened->readString();
+    const uint32_t seconds = opened->readUint();
+    auto invited = nextOf(*g, ST_BANQUET_ID_BROADCAST);
+    ASSERT_TRUE(invited);
+    const uint32_t id = invited->readUint();
+    EXPECT_EQ(invited->readString(), "沙悟净");
+    drain(*h);
+    drain(*g);
+
+    // Refusals: a banquet that is not running, the host's own, a full one is below.
+    g->send(PT_BANQUET_PARTICIPATE, {Field::u32(id + 1)});
+    EXPECT_EQ(expectHint(*g), "宴会已经结束");
+    h->send(PT_BANQUET_PARTICIPATE, {Field::u32(id)});
+    EXPECT_EQ(expectHint(*h), "不能参加自己的宴会");
+
+    g->send(PT_BANQUET_PARTICIPATE, {Field::u32(id)});
+    auto joined = expectNext(*g, ST_BANQUET_PARTICIPATE);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->readUint(), BD::BANQUET_STATE_ASSIST);
+    EXPECT_EQ(joined->readString(), "沙悟净");
+    EXPECT_EQ(joined->readUint(), 1u) << "the banquet's level";
+    EXPECT_LE(joined->readUint(), seconds);
+    EXPECT_EQ(joined->readUint(), 1u) << "one guest";
+    EXPECT_EQ(joined->readString(), "猪八戒");
+    EXPECT_EQ(joined->readUint(), static_cast<uint32_t>(guest));
+    EXPECT_EQ(joined->readUint(), 2u);
+    EXPECT_EQ(joined->readUint(), 2u) << "the guest's job";
+    auto cd = expectNext(*g, ST_BANQUET_PARTICIPATE_CD);
+    ASSERT_TRUE(cd);
+    const uint32_t cooldown = cd->readUint();
+    EXPECT_GT(cooldown, seconds - 5) << "from the banquet's end";
+    EXPECT_LE(cooldown, seconds + propBanquet().get(1)->ParticipateCooldown);
+    auto told = expectNext(*h, ST_BANQUET_PARTICIPATE);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->readUint(), BD::BANQUET_STATE_OPEN) << "the host hears it in its own state";
+    told->readString();
+    told->readUint();
+    told->readUint();
+    EXPECT_EQ(told->readUint(), 1u);
+    EXPECT_EQ(told->readString(), "猪八戒");
+
+    // The guest's banquet state names the host and the guests.
+    g->send(PT_BANQUET_INFO);
+    auto info = expectNext(*g, ST_BANQUET_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readUint(), 0u);
+    EXPECT_EQ(info->readUint(), BD::BANQUET_STATE_ASSIST);
+    info->readUint();
+    info->readUint();
+    EXPECT_EQ(info->readUint(), static_cast<uint32_t>(host));
+    EXPECT_EQ(info->readString(), "沙悟净");
+    info->readUint();
+    info->readUint();
+    EXPECT_EQ(info->readUint(), 1u);
+    g->send(PT_BANQUET_PARTICIPATE, {Field::u32(id)});
+    EXPECT_EQ(expectHint(*g), "你正在宴会中");
+    g->send(PT_BANQUET_OPEN);
+    EXPECT_EQ(expectHint(*g), "宴会已开始") << "a guest hosts nothing meanwhile";
+
+    // The host ends it: both harvest, both are ready again, everyone hears it is gone.
+    h->send(PT_BANQUET_CLOSE);
+    auto closed = nextOf(*h, ST_BANQUET_CLOSE);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(words(*closed), (std::vector<uint32_t>{BD::BANQUET_STATE_READY, 1, 1}));
+    auto guestClosed = nextOf(*g, ST_BANQUET_CLOSE);
+    ASSERT_TRUE(guestClosed);
+    EXPECT_EQ(guestClosed->readUint(), BD::BANQUET_STATE_READY);
+    auto gone = nextOf(*g, ST_BANQUET_ID_DELETE);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->readUint(), id);
+    drain(*h);
+    drain(*g);
+    const auto* hostPeach = propGoldPeach().get(45);
+    EXPECT_EQ(seed().silver(host),
+              hostSilver + static_cast<int64_t>(static_cast<double>(hostPeach->silver(1)) * 1.1))
+        << "the host's silver times the factor of one guest";
+    EXPECT_EQ(seed().silver(guest), guestSilver + propGoldPeach().get(42)->join(1));
+
+    // The host's second banquet of the day: the guest is still cooling down.
+    h->send(PT_BANQUET_OPEN);
+    ASSERT_TRUE(nextOf(*h, ST_BANQUET_OPEN));
+    auto again = nextOf(*g, ST_BANQUET_ID_BROADCAST);
+    ASSERT_TRUE(again);
+    const uint32_t second = again->readUint();
+    EXPECT_NE(second, id);
+    drain(*h);
+    drain(*g);
+    g->send(PT_BANQUET_PARTICIPATE, {Field::u32(second)});
+    EXPECT_EQ(expectHint(*g), "参加宴会冷却中，请稍后再来");
+
+    // Its time runs out between requests: the host is paid and told, the invitation withdrawn.
+    const int64_t before = seed().silver(host);
+    seed().banquetTimeUp(host);
+    auto ended = nextOf(*h, ST_BANQUET_CLOSE);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(words(*ended), (std::vector<uint32_t>{BD::BANQUET_STATE_READY, 1, 0}));
+    auto withdrawn = nextOf(*g, ST_BANQUET_ID_DELETE);
+    ASSERT_TRUE(withdrawn);
+    EXPECT_EQ(withdrawn->readUint(), second);
+    drain(*h);
+    EXPECT_EQ(seed().silver(host), before + hostPeach->silver(1));
+}
+
+// Four guests fill a banquet: the fifth is refused, and the banquet is no longer offered.
+TEST_F(WorldDayRewardTest, AFullBanquetTakesNoFifthGuest) {
+    auto w = seed();
+    const int64_t host = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(host, 45);
+    w.gold(host, 30);
+    const std::vector<std::string> accounts{"g1", "g2", "g3", "g4", "g5"};
+    for (size_t i = 0; i < accounts.size(); ++i)
+        w.level(w.role(accounts[i], "客" + std::to_string(i + 1), 1, kFirstTown, 24, 11), 10);
+    auto h = play("sha");
+    std::vector<std::unique_ptr<TestClient>> guests;
+    for (const auto& a : accounts) guests.push_back(play(a));
+    h->send(PT_BANQUET_OPEN);
+    ASSERT_TRUE(nextOf(*h, ST_BANQUET_OPEN));
+    uint32_t id = 0;
+    for (auto& c : guests) {
+        auto invited = nextOf(*c, ST_BANQUET_ID_BROADCAST);
+        ASSERT_TRUE(invited);
+        id = invited->readUint();
+        drain(*c);
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        guests[i]->send(PT_BANQUET_PARTICIPATE, {Field::u32(id)});
+        auto joined = expectNext(*guests[i], ST_BANQUET_PARTICIPATE);
+        ASSERT_TRUE(joined);
+        joined->readUint();
+        joined->readString();
+        joined->readUint();
+        joined->readUint();
+        EXPECT_EQ(joined->readUint(), i + 1) << "the guest list grows by one";
+    }
+    auto full = nextOf(*guests[4], ST_BANQUET_ID_DELETE);
+    ASSERT_TRUE(full) << "a full banquet is withdrawn from the others";
+    EXPECT_EQ(full->readUint(), id);
+    guests[4]->send(PT_BANQUET_PARTICIPATE, {Field::u32(id)});
+    EXPECT_EQ(expectHint(*guests[4]), "宴会人数已满");
+}
+
+// The treasure hunt's stored state on request: the rings, the own finds and everyone's; a
+// find is told to the other players whose panel is open, and a refused search is answered
+// without a prize.
+class WorldTreasureTest : public WorldStagePassTest {
+protected:
+    void SetUp() override {
+        WorldStagePassTest::SetUp();
+        propItem();  // the token's item constant
+    }
+};
+
+TEST_F(WorldTreasureTest, TheTreasureHuntAnswersItsStateAndTellsOnlyOpenPanels) {
+    auto w = seed();
+    const int64_t finder = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    const int64_t viewer = w.role("zhu", "猪八戒", 1, kFirstTown, 25, 10);
+    w.role("niu", "牛魔王", 1, kFirstTown, 26, 10);
+    w.vip(finder, 1, 10);
+    const auto tokenId = KzIdConst::resolve("II_DAOJU_XUNBAOFU_01");
+    ASSERT_TRUE(tokenId);
+    const int64_t token = *tokenId;
+    w.give(finder, token, 1);
+    ASSERT_EQ(w.bagCount(finder, token), 1);
+    (void)viewer;
+    auto f = play("sha");
+    auto v = play("zhu");
+    auto n = play("niu");
+    for (auto* c : {f.get(), v.get(), n.get()}) drain(*c);
+    v->send(PT_VIP_TREASURE_ENTER);
+    ASSERT_TRUE(expectNext(*v, ST_VIP_TREASURE_STATUS));
+    ASSERT_TRUE(expectNext(*v, ST_VIP_TREASURE_SELF_RECORD));
+
+    f->send(PT_VIP_TREASURE_SEARCH, {Field::u32(1)});
+    auto found = nextOf(*f, ST_VIP_TREASURE_SEARCH);
+    ASSERT_TRUE(found);
+    const uint32_t prize = found->readUint();
+    EXPECT_NE(prize, 0u);
+    auto told = nextOf(*v, ST_VIP_TREASURE_BROADCAST);
+    ASSERT_TRUE(told);
+    for (int k = 0; k < 2; ++k) told->readUint();
+    EXPECT_EQ(told->readUint(), prize);
+    told->readUint();
+    EXPECT_EQ(told->readString(), "沙悟净");
+    EXPECT_FALSE(n->receive(300ms)) << "no panel open, no news";
+
+    // The last token is spent: the next search is refused with its hint and an empty prize.
+    f->send(PT_VIP_TREASURE_SEARCH, {Field::u32(1)});
+    EXPECT_EQ(expectHint(*f), "寻宝符不足");
+    auto none = expectNext(*f, ST_VIP_TREASURE_SEARCH);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(words(*none), (std::vector<uint32_t>{0, 0}));
+
+    f->send(PT_VIP_TREASURE_STATUS);
+    auto status = expectNext(*f, ST_VIP_TREASURE_STATUS);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->remaining(), 4u + MAX_VIP_LV * (4u + 12u * 12u));
+    status->readUint();
+    EXPECT_EQ(status->readUint(), 1u) << "page 1 first";
+    uint32_t remains = 0, prizes = 0;
+    for (int cell = 0; cell < 12; ++cell) {
+        prizes += status->readUint() != 0 ? 1 : 0;
+        remains += status->readUint();
+        status->readUint();
+    }
+    ASSERT_GT(prizes, 0u);
+    EXPECT_EQ(remains, prizes * 10u - 1u) << "one draw taken from the ring";
+    f->send(PT_VIP_TREASURE_SELF_RECORD);
+    auto mine = expectNext(*f, ST_VIP_TREASURE_SELF_RECORD);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(words(*mine), (std::vector<uint32_t>{1, prize, 1}));
+    n->send(PT_VIP_TREASURE_ALL_RECORD);
+    auto all = expectNext(*n, ST_VIP_TREASURE_ALL_RECORD);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->readUint(), 1u);
+    EXPECT_EQ(all->readString(), "沙悟净");
+    EXPECT_EQ(all->readUint(), prize);
+    EXPECT_EQ(all->readUint(), 1u);
+
+    // After leaving, the viewer hears nothing more.
+    v->send(PT_VIP_TREASURE_LEAVE);
+    w.give(finder, token, 1);
+    drain(*f);
+    f->send(PT_VIP_TREASURE_SEARCH, {Field::u32(1)});
+    ASSERT_TRUE(nextOf(*f, ST_VIP_TREASURE_SEARCH));
+    EXPECT_FALSE(v->receive(300ms));
 }
 
 // ---- fate orbs and the stores ----
@@ -3825,6 +4080,164 @@ TEST_F(WorldArenaTest, TheRankRewardIsClaimedOnceAndTheHeroBoardFollowsTheLadder
         EXPECT_EQ(heroes->readUint(), rank == 2 ? 1u : 0u) << "only 乙 plays";
     }
 }
+
+// ---- cross-server PvP and field duels ----
+
+class WorldPvpTest : public WorldTownTest {
+protected:
+    // A seeded role of the level joined, with everything its join sent read past but kept.
+    std::unique_ptr<TestClient> joined(const std::string& account, std::vector<korin::Packet>& rest) {
+        auto c = play(account);
+        while (auto p = c->receive(300ms)) rest.push_back(std::move(*p));
+        return c;
+    }
+    static std::map<uint16_t, int32_t> values(korin::Packet& p) {
+        korin::PacketReader in(p);
+        in.readUint();
+        std::map<uint16_t, int32_t> out;
+        const int n = in.readUbyte();
+        for (int i = 0; i < n; ++i) {
+            const uint16_t code = in.readUshort();
+            out[code] = in.readInt();
+        }
+        return out;
+    }
+    // The next packet of the type, passing over others.
+    static std::optional<korin::Packet> nextOf(TestClient& c, uint16_t type) {
+        for (auto p = c.receive(); p; p = c.receive())
+            if (p->getType() == type) return p;
+        return std::nullopt;
+    }
+};
+
+TEST_F(WorldPvpTest, TheCrossServerLevelGetsTheDayRewardOfferedAtTheJoinAndPaidOnceADay) {
+    const int64_t high = seed().role("erlang", "二郎神", 1, kFirstTown, 20, 12);
+    seed().level(high, 45);
+    const int64_t low = seed().role("nezha", "哪吒", 2, kFirstTown, 21, 12);
+    seed().level(low, 39);
+
+    std::vector<korin::Packet> rest;
+    auto c = joined("erlang", rest);
+    const auto offer = std::find_if(rest.begin(), rest.end(),
+                                    [](const korin::Packet& p) { return p.getType() == ST_GET_PVP_DAYREWARD; });
+    ASSERT_NE(offer, rest.end()) << "the join offers today's reward";
+    EXPECT_EQ(korin::PacketReader(*offer).readUbyte(), 0);
+
+    const int64_t silver = seed().silver(high);
+    c->send(PT_GET_PVP_DAYREWARD);
+    auto answer = nextOf(*c, ST_GET_PVP_DAYREWARD);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(korin::PacketReader(*answer).readUbyte(), 1);
+    const int64_t paid = seed().silver(high) - silver;
+    EXPECT_EQ(paid, 164580) << "the first realm's daily silver";
+    c->send(PT_GET_PVP_DAYREWARD);
+    ASSERT_TRUE(nextOf(*c, ST_GET_PVP_DAYREWARD));
+    EXPECT_EQ(seed().silver(high) - silver, paid) << "once a day";
+
+    // Below the level nothing is offered, and a claim is refused.
+    std::vector<korin::Packet> lowRest;
+    auto d = joined("nezha", lowRest);
+    for (const auto& p : lowRest) EXPECT_NE(p.getType(), ST_GET_PVP_DAYREWARD);
+    d->send(PT_GET_PVP_DAYREWARD);
+    EXPECT_EQ(expectHint(*d), "40级开启跨服战");
+}
+
+TEST_F(WorldPvpTest, ADuelRequestReachesThePlayingRoleAndOnlyAStandingOneCanBeAccepted) {
+    const int64_t a = seed().role("erlang", "二郎神", 1, kFirstTown, 20, 12);
+    const int64_t b = seed().role("nezha", "哪吒", 2, kFirstTown, 21, 12);
+    const int64_t offline = seed().role("taibai", "太白", 3, kFirstTown, 22, 12);
+    std::vector<korin::Packet> ra, rb;
+    auto ca = joined("erlang", ra);
+    auto cb = joined("nezha", rb);
+    while (ca->receive(300ms)) {
+    }
+
+    ca->send(PT_PLAYER_PK_REQ, {Field::u32(static_cast<uint32_t>(offline))});
+    EXPECT_EQ(expectHint(*ca), "对方不在线");
+    // Accepting what nobody asked is refused.
+    cb->send(PT_PLAYER_PK_ANS, {Field::u32(static_cast<uint32_t>(a))});
+    EXPECT_EQ(expectHint(*cb), "对方已取消切磋");
+
+    ca->send(PT_PLAYER_PK_REQ, {Field::u32(static_cast<uint32_t>(b))});
+    auto ask = nextOf(*cb, ST_PLAYER_PK_REQ);
+    ASSERT_TRUE(ask);
+    korin::PacketReader in(*ask);
+    EXPECT_EQ(in.readUint(), static_cast<uint32_t>(a));
+    EXPECT_EQ(in.readString(), "二郎神");
+    cb->send(PT_PLAYER_PK_ANS, {Field::u32(static_cast<uint32_t>(a))});
+    cb->send(PT_PING);
+    auto p = cb->receive();
+    ASSERT_TRUE(p);
+    EXPECT_NE(p->getType(), ST_REMOVE_WAIT) << "the standing request is accepted";
+    // Accepted once: the request is gone.
+    while (cb->receive(300ms)) {
+    }
+    cb->send(PT_PLAYER_PK_ANS, {Field::u32(static_cast<uint32_t>(a))});
+    EXPECT_EQ(expectHint(*cb), "对方已取消切磋");
+}
+
+TEST_F(WorldPvpTest, TheCentresEndOfABattleCostsFightingSpiritPaysAndCountsTheRecordOfEachFighter) {
+    const int64_t a = seed().role("erlang", "二郎神", 1, kFirstTown, 20, 12);
+    seed().level(a, 45);
+    const int64_t b = seed().role("nezha", "哪吒", 2, kFirstTown, 21, 12);
+    seed().level(b, 42);
+    std::vector<korin::Packet> ra, rb;
+    auto ca = joined("erlang", ra);
+    auto cb = joined("nezha", rb);
+
+    // Both register at the centre and search; each reports its end.
+    std::vector<std::unique_ptr<TestClient>> centre;
+    for (int64_t role : {a, b}) {
+        auto c = std::make_unique<TestClient>(server.center);
+        std::vector<Field> f{Field::str("花果山"), Field::u32(static_cast<uint32_t>(role)),
+                             Field::u32(static_cast<uint32_t>(role)), Field::str("x"), Field::u32(1)};
+        for (int i = 0; i < 15; ++i) f.push_back(Field::u32(10));
+        f.push_back(Field::u32(0));
+        c->send(CTW_REGISTER, f);
+        ASSERT_TRUE(nextOf(*c, WTC_REGISTER));
+        c->send(CTW_PVP_MATCH_FIGHTER);
+        centre.push_back(std::move(c));
+    }
+    uint32_t battle = 0;
+    for (auto& c : centre) {
+        auto start = nextOf(*c, WTC_PVP_START);
+        ASSERT_TRUE(start);
+        korin::PacketReader in(*start);
+        in.readInt();
+        battle = in.readUint();
+    }
+    centre[0]->send(CTW_PVP_END, {Field::u32(battle), Field::i32(1), Field::u32(500)});
+    centre[1]->send(CTW_PVP_END, {Field::u32(battle), Field::i32(-1), Field::u32(0)});
+
+    struct Expected {
+        TestClient* client;
+        int32_t result;
+        uint32_t xinfa, shendan, wins, losses;
+    };
+    for (const Expected& e : {Expected{ca.get(), 1, 200, 2, 1, 0}, Expected{cb.get(), -1, 100, 1, 0, 1}}) {
+        std::optional<korin::Packet> valuesAfter;
+        std::optional<korin::Packet> reward;
+        for (auto p = e.client->receive(); p && !reward; p = e.client->receive()) {
+            if (p->getType() == ST_SET_NVAL && values(*p).count(KzAttrCode::ZHANYI)) valuesAfter = *p;
+            if (p->getType() == ST_WORLD_PVP_REWARD) reward = *p;
+        }
+        ASSERT_TRUE(reward) << e.result;
+        korin::PacketReader in(*reward);
+        EXPECT_EQ(in.readInt(), e.result);
+        EXPECT_EQ(in.readUint(), e.xinfa);
+        EXPECT_EQ(in.readUint(), e.shendan);
+        EXPECT_EQ(in.readUint(), e.wins);
+        EXPECT_EQ(in.readUint(), e.losses);
+        in.readUint();
+        in.readUint();
+        EXPECT_EQ(in.remaining(), 0u);
+        ASSERT_TRUE(valuesAfter) << e.result;
+        auto v = values(*valuesAfter);
+        EXPECT_EQ(v[KzAttrCode::ZHANYI], 4) << "one fight costs one point";
+        EXPECT_EQ(v[KzAttrCode::XINFA], static_cast<int32_t>(e.xinfa));
+    }
+}
+
 
 namespace {
 

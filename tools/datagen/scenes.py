@@ -127,9 +127,10 @@ STAGE_KIND_FIELD = {
     11: (ACT, "audios/scene/battle_activity.mp3"),     # seventy-two transformations: play the actor
 }
 
-# The figure the player plays on the seventy-two-transformations stages: Erlang's model, its
-# three normal attacks and two of its skills.
-ACTOR = {"kid": 125, "skills": [210, 220, 230, 310, 320]}
+# The figure the player plays on the seventy-two-transformations stages: model 125 with the
+# clips its own combatant row fights with, its one normal attack and three skills (the model
+# has no second or third normal attack).
+ACTOR = {"kid": 125, "skills": [210, 310, 320, 330]}
 
 TOWN_COLUMNS = {102: 64, 103: 72, 104: 60, 105: 68}
 TOWN_MUSIC = {102: "audios/scene/town_hgs.mp3", 103: "audios/scene/town_cac.mp3", 104: "audios/scene/town_tt.mp3",

@@ -14,7 +14,9 @@
 
 #include "tools/gameserver/CenterServer.hpp"
 #include "tools/gameserver/GameServer.hpp"
+#include "tools/gameserver/world/Roles.hpp"
 #include "tools/gameserver/world/World.hpp"
+#include "tools/gameserver/world/handlers/WorldEntry.hpp"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -67,6 +69,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kzgameserver: %s\n", e.what());
         return 1;
     }
+    // The centre and this game server are one process: the centre asks the world for its
+    // fighters' records and hands it each fighter's end.
+    center.setRecordLookup([&world](const std::string&, uint32_t player) {
+        tools::CenterServer::Record r;
+        if (auto role = tools::world::roles::find(world->store(), player)) {
+            r.wins = static_cast<uint32_t>(role->pvpWins);
+            r.losses = static_cast<uint32_t>(role->pvpLosses);
+            r.winStreak = static_cast<uint32_t>(role->pvpWinStreak);
+            r.lossStreak = static_cast<uint32_t>(role->pvpLossStreak);
+        }
+        return r;
+    });
+    center.onBattleEnd([&world](const tools::CenterServer::EndReport& end) {
+        const tools::world::Session* playing = world->session(world->linkOfRole(end.playerId));
+        if (!playing) {
+            world->log("the end of cross-server battle " + std::to_string(end.battleId) + ": role " +
+                       std::to_string(end.playerId) + " does not play");
+            return;
+        }
+        world->actFor(*playing, [&end](tools::world::Context& cx) {
+            auto role = tools::world::roles::find(cx.store(), end.playerId);
+            if (!role) cx.refuse("角色不存在");
+            tools::world::pvpBattleEnded(cx, *role, end.won);
+        });
+    });
     std::printf("%d %d\n", boundGame, boundCenter);
     std::printf("game server at 127.0.0.1:%d, PvP centre at 127.0.0.1:%d, data in %s\n", boundGame,
                 boundCenter, data.c_str());

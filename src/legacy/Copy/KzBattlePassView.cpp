@@ -222,10 +222,21 @@ void KzBattlePassView::show_grade() {
                                           {engine::FadeOut::create(0.2), engine::ScaleTo::create(0.2, 2.0)}));
                                   })}));
 
-    // The light hangs from the top edge over the grade.
-    auto light = frame_sprite("battle_light");
-    light->set_position(0, 140);
-    grade_board_->add_child(light, 1);
+    // The light hangs from the top edge over the grade; its blur runs from 3 to 1 and back, a
+    // second each way with a second's rest after each, for as long as it shows.
+    light_ = std::make_shared<KzSpriteBlur>();
+    light_->set_sprite_from_frame_name("battle_light");
+    light_->set_position(0, 140);
+    light_->set_blur_size(0.5);
+    std::weak_ptr<KzSpriteBlur> light = light_;
+    auto blur = [light](double from, double to) {
+        return engine::CallFunction::create([light, from, to] {
+            if (auto l = light.lock()) l->blur_action(1, from, to);
+        });
+    };
+    light_->run_action(engine::RepeatForever::create(engine::Sequence::create(
+        {blur(3, 1), engine::Delay::create(1 + 1), blur(1, 3), engine::Delay::create(1 + 1)})));
+    grade_board_->add_child(light_, 1);
 }
 
 void KzBattlePassView::show_continue() {
@@ -329,15 +340,16 @@ void KzBattlePassView::roll_card(uint32_t index, uint32_t item_id, uint32_t item
     name->set_position(size.width / 2, size.height / 2 - 50);
     face->add_child(name);
 
-    // A quarter turn of the back, then the closing quarter turn of the face, then a hold.
+    // The orbiting camera: a quarter turn of the back from facing to edge-on, then the face's
+    // closing quarter from edge-on to facing, then a hold.
     const auto life = life_token();
     auto back = card.card_bg_;
     back->stop_all_actions();
-    back->run_action(engine::Sequence::create({engine::ScaleTo::create(0.125, 0.0, 1.0),
-                                               engine::Hide::create(), engine::CallFunction::create([face] {
-                                                   face->set_scaleX(0);
+    if (auto p = cards_[index - 1].card_->get_position()) back->set_position(p->first, p->second);
+    back->run_action(engine::Sequence::create({engine::OrbitCamera::create(0.125, 0, 90), engine::Hide::create(),
+                                               engine::CallFunction::create([face] {
                                                    face->set_visible(true);
-                                                   face->run_action(engine::ScaleTo::create(0.125, 1.0, 1.0));
+                                                   face->run_action(engine::OrbitCamera::create(0.125, 270, 90));
                                                }),
                                                engine::Delay::create(0.125 + 0.5),
                                                engine::CallFunction::create([this, life] {

@@ -21,6 +21,7 @@ class KzBattleField;
 class KzBattleScene;
 class KzButton;
 class KzSprite;
+class KzSpriteBlur;
 
 class KzBattlePassView : public KzLayer {
 public:
@@ -97,6 +98,8 @@ public:
     bool rolling_ = false;
     bool closed_ = false;
     std::shared_ptr<KzButton> continue_button_;
+    // The light over the grade; its blur breathes for as long as the grade shows.
+    std::shared_ptr<KzSpriteBlur> light_;
 
 private:
     void show_backdrop();

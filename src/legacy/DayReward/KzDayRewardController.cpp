@@ -37,6 +37,7 @@
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
 #include "src/legacy/NewGuide/KzOpenController.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Scene/KzScene.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
@@ -48,8 +49,8 @@ namespace BD = KzDRBanquetDefine;
 
 const utility::Trace log_dayreward("[KzDayRewardController]");
 
-// Where the invitation button stands over the own figure's feet: the figure's height and 60
-// points above it.
+// The invitation button stands 60 points above the own figure's head (its model's header
+// offset); kFigureHeight is the head's height for a figure without model data.
 constexpr double kFigureHeight = 130;
 constexpr double kInvitationAbove = 60;
 
@@ -376,10 +377,14 @@ void KzDayRewardController::on_banquet_id_broadcast(korin::Packet& packet) {
     auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");
     auto figure = players && players->get_player_owner() ? players->get_player_owner()->get_figure_node() : nullptr;
     if (!figure) return;
-    const double y = (kFigureHeight + kInvitationAbove) * g_res;
+    // Above the figure's head: its model's header offset, where its name stands.
+    LegacyPoint head{0, kFigureHeight};
+    if (auto player = std::dynamic_pointer_cast<KzPlayer>(figure); player && !player->animates_.empty())
+        head = LegacyPoint{player->animates_.headerOffset.x, player->animates_.headerOffset.y};
+    const double x = head.x * g_res, y = (head.y + kInvitationAbove) * g_res;
     banquet_effect_ = std::make_shared<KzSprite>();
     banquet_effect_->set_sprite_from_frame_name(BD::PEACH_EFFECT);
-    banquet_effect_->set_position(0, y);
+    banquet_effect_->set_position(x, y);
     if (banquet_effect_->core_)
         banquet_effect_->core_->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.5, 360)));
     figure->add_child(banquet_effect_);
@@ -392,7 +397,7 @@ void KzDayRewardController::on_banquet_id_broadcast(korin::Packet& packet) {
             }
         },
         TOUCH_LAYER_UI);
-    banquet_button_->set_position(0, y);
+    banquet_button_->set_position(x, y);
     if (banquet_button_->core_) banquet_button_->core_->setName("banquet_invitation");
     figure->add_child(banquet_button_);
 }

@@ -15,11 +15,10 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerSeams.hpp"
+#include "src/legacy/Pvp/KzPvpController.hpp"
 #include "src/legacy/Team/KzTeamController.hpp"
 
 namespace {
-
-const utility::Trace log_mutual("[KzMutualView]");
 
 void close_menu() {
     if (auto layers = kz_layer_mng()) layers->remove_tips();
@@ -72,8 +71,7 @@ const std::vector<KzMutualEntry>& KzMutualConfig() {
                  if (auto layers = kz_layer_mng()) layers->show_message("组队下不可切磋");
                  return;
              }
-             // The field duel belongs to the cross-server PvP controller, which is not built.
-             log_mutual("send_pk_request: KzPvpController:send_pk_request " + std::to_string(pid));
+             if (auto pvp = kz_pvp_controller()) pvp->send_pk_request(pid);
          }},
     };
     return entries;

@@ -102,6 +102,12 @@ void KzVipTreasureController::on_treasure_search(korin::Packet& packet) {
     const int64_t id = in.readUint();
     const int64_t count = in.readUint();
     if (in.isBad()) return;
+    // The server refused the search (its hint says why): nothing was drawn or spent, and the
+    // button the search locked is free again.
+    if (id == 0) {
+        if (view_) view_->lock_btn(false);
+        return;
+    }
     model_->on_search(id, count);
     if (view_) {
         view_->move_to_item(id);

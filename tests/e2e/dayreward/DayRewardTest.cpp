@@ -3,7 +3,8 @@
 // the gold), the banquet tab opens the banquet window, the sign-in tab claims the day (the
 // server keeps it); the money-tree and heart-demon tabs enter their stages, which the fighter
 // plays to their end by auto-fight, and their result box's OK leads back to the town with the
-// pay in the server's store.
+// pay in the server's store. Another player's banquet invites the player in the town; the
+// invitation joins it, and both are paid when the host ends it.
 #include <gtest/gtest.h>
 
 #include "platform/engine/core/Director.hpp"
@@ -12,8 +13,12 @@
 #include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForDevil.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForMoneyTree.hpp"
+#include "src/legacy/DayReward/KzDRBanquetDefine.hpp"
+#include "src/legacy/DayReward/KzDRBanquetModel.hpp"
 #include "src/legacy/DayReward/KzDRBanquetView.hpp"
+#include "src/legacy/Data/prop_gold_peach.hpp"
 #include "src/legacy/DayReward/KzDRDayReportView.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/DayReward/KzDayRewardController.hpp"
 #include "src/legacy/DayReward/KzDayRewardView.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
@@ -21,13 +26,18 @@
 #include "src/legacy/Layer/KzUISystemBar.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
 #include "tests/e2e/harness/LocalServers.hpp"
+#include "tests/e2e/harness/PeerRole.hpp"
 #include "tests/e2e/harness/TownRoad.hpp"
 #include "tests/tools/WorldSeed.hpp"
 #include "tools/gameserver/world/handlers/WorldEntry.hpp"
+#include "platform/native/protocol/Protocol.hpp"
 
 namespace {
 
@@ -122,8 +132,8 @@ protected:
 };
 
 TEST_F(DayRewardHub, TheHubSignsInForTheDayExchangesGoldAndOpensTheBanquet) {
+    seed().notSignedIn(own_);
     ASSERT_TRUE(servers.start()) << servers.error();
-    servers.gameControl(R"({"sign_in": true})");
     ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
     ASSERT_TRUE(e2e::takeLaterPackage(client));
     ASSERT_TRUE(e2e::noWait(client));
@@ -167,7 +177,7 @@ TEST_F(DayRewardHub, TheHubSignsInForTheDayExchangesGoldAndOpensTheBanquet) {
     client.runFor(0.3);
     ASSERT_TRUE(client.findCaption("开始"));
     ASSERT_TRUE(client.findCaption("3、宴会最高5级，级别越高，收益越多"));
-    ASSERT_TRUE(client.screenshot("dayreward-banquet"));
+    ASSERT_TRUE(client.screenshot("dayreward-banquet-ready"));
     ASSERT_TRUE(client.tap("banquet_back"));
     ASSERT_TRUE(client.runUntil([&] { return rewards->banquet_view_ == nullptr; }, "the banquet window closed"));
 
@@ -176,6 +186,99 @@ TEST_F(DayRewardHub, TheHubSignsInForTheDayExchangesGoldAndOpensTheBanquet) {
     ASSERT_TRUE(client.findCaption("今日剩余次数:6"));
     ASSERT_TRUE(client.tap("dayreward_close"));
     ASSERT_TRUE(client.runUntil([&] { return rewards->dayreward_view_ == nullptr; }, "the hub closed"));
+}
+
+// A town signed in for the day opens no sign-in by itself.
+TEST_F(DayRewardHub, ASignedTownOpensNoSignIn) {
+    ASSERT_TRUE(servers.start()) << servers.error();
+    ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
+    ASSERT_TRUE(e2e::takeLaterPackage(client));
+    ASSERT_TRUE(e2e::noWait(client));
+    auto rewards = kz_dayreward_controller();
+    ASSERT_TRUE(client.runUntil([&] { return rewards->report_flag_.has_value(); }, "the sign-in state"));
+    EXPECT_TRUE(*rewards->report_flag_);
+    client.runFor(1);
+    EXPECT_FALSE(rewards->dayreward_view_);
+}
+
+// Two players: the other one hosts a banquet; the player in the town sees the invitation over
+// the own figure, joins through it and the confirmation, sees the banquet window as a guest,
+// and is paid with the host when the host ends it. The host's next banquet is not offered
+// while the participation cool-down runs.
+TEST_F(DayRewardHub, AnotherPlayersBanquetIsJoinedThroughTheInvitation) {
+    namespace BD = KzDRBanquetDefine;
+    const int64_t host = seed().role("bajie", "猪八戒", 2, TOWN, 14, 12);
+    seed().level(host, 40);
+    seed().finished(host, 23);
+    seed().vip(host, 1, 10);
+    seed().gold(host, 100);
+    ASSERT_TRUE(servers.start()) << servers.error();
+    ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
+    ASSERT_TRUE(e2e::takeLaterPackage(client));
+    ASSERT_TRUE(e2e::noWait(client));
+    auto rewards = kz_dayreward_controller();
+    ASSERT_TRUE(client.runUntil([&] { return rewards->banquet_model_ != nullptr; }, "the banquet state"));
+    const int64_t ownSilver = seed().silver(own_), hostSilver = seed().silver(host);
+
+    e2e::PeerRole peer(servers.gamePort());
+    ASSERT_TRUE(peer.login("bajie", host));
+    peer.send(korin::Packet(PT_BANQUET_OPEN));
+    ASSERT_TRUE(peer.waitFor(ST_BANQUET_OPEN));
+    ASSERT_TRUE(client.runUntil([&] { return rewards->banquet_button_ != nullptr; }, "the invitation"));
+    EXPECT_EQ(rewards->host_name_, "猪八戒");
+    auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");
+    auto own = std::dynamic_pointer_cast<KzPlayer>(players->get_player_owner()->get_figure_node());
+    ASSERT_TRUE(own && own->name_ttf_);
+    EXPECT_NEAR(rewards->banquet_button_->get_position()->second, own->name_ttf_->get_position()->second + 60, 1e-6)
+        << "60 points above the head, where the name stands";
+    client.runFor(0.5);
+    ASSERT_TRUE(client.screenshot("dayreward-invitation"));
+
+    client.tapAt(on_screen(*rewards->banquet_button_));
+    ASSERT_TRUE(client.runUntil(
+        [&] { return client.findCaption("猪八戒正在举办蟠桃宴会，邀请你的参与！（参与可获得大量金币奖励哦！）") != nullptr; },
+        "the confirmation"));
+    EXPECT_FALSE(rewards->banquet_button_) << "the invitation goes with the tap";
+    ASSERT_TRUE(client.tapCaption("确定"));
+    ASSERT_TRUE(client.runUntil(
+        [&] { return rewards->banquet_model_->my_banquet_state_ == BD::BANQUET_STATE_ASSIST; }, "a guest"));
+    auto told = peer.waitFor(ST_BANQUET_PARTICIPATE);
+    ASSERT_TRUE(told) << "the host hears of the guest";
+
+    // The banquet window as a guest: the host named, the own figure at the table.
+    ASSERT_TRUE(tap_hub_button());
+    ASSERT_TRUE(client.tap("peach_button_"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.tap("dayreward_enter"));
+    ASSERT_TRUE(client.runUntil([&] { return rewards->banquet_view_ != nullptr; }, "the banquet window"));
+    client.runFor(0.5);
+    ASSERT_TRUE(client.findCaption("宴会主人：猪八戒"));
+    ASSERT_EQ(rewards->banquet_view_->guest_nodes_.size(), 1u) << "the own figure at the first seat";
+    const int64_t share = propGoldPeach().get(45)->join(1);
+    ASSERT_TRUE(client.findCaption(std::to_string(share / 10000) + "W"));
+    ASSERT_TRUE(client.screenshot("dayreward-banquet"));
+
+    // The host ends it: the guest's window is ready again, both are paid.
+    peer.send(korin::Packet(PT_BANQUET_CLOSE));
+    ASSERT_TRUE(peer.waitFor(ST_BANQUET_CLOSE));
+    ASSERT_TRUE(client.runUntil(
+        [&] { return rewards->banquet_model_->my_banquet_state_ == BD::BANQUET_STATE_READY; }, "the banquet over"));
+    client.runFor(0.3);
+    EXPECT_TRUE(rewards->banquet_view_->guest_nodes_.empty());
+    EXPECT_FALSE(rewards->banquet_view_->host_label_->get_is_visible().value_or(true));
+    EXPECT_EQ(seed().silver(own_), ownSilver + share);
+    EXPECT_EQ(seed().silver(host),
+              hostSilver + static_cast<int64_t>(static_cast<double>(propGoldPeach().get(40)->silver(1)) * 1.1));
+    ASSERT_TRUE(client.tap("banquet_back"));
+    ASSERT_TRUE(client.runUntil([&] { return rewards->banquet_view_ == nullptr; }, "the banquet window closed"));
+
+    // The host's second banquet comes while the guest cools down: no invitation.
+    peer.send(korin::Packet(PT_BANQUET_OPEN));
+    ASSERT_TRUE(peer.waitFor(ST_BANQUET_OPEN));
+    const uint32_t first = rewards->banquet_id_;
+    ASSERT_TRUE(client.runUntil([&] { return rewards->banquet_id_ != first; }, "the second banquet announced"));
+    client.runFor(0.5);
+    EXPECT_FALSE(rewards->banquet_button_);
 }
 
 TEST_F(DayRewardHub, TheMoneyTreeIsStruckAndLeftThroughItsResultBox) {

@@ -1,6 +1,8 @@
 #include "tests/e2e/harness/StageRoad.hpp"
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/core/Director.hpp"
@@ -29,11 +31,12 @@ void walkToExit(GameClient& client, KzBattleField& field) {
     client.step();
 }
 
-}  // namespace
-
-::testing::AssertionResult winStage(GameClient& client, double seconds) {
+// Plays the stage until its victory screen waits for the player: the dramas tapped through;
+// while the fight runs, `fight` takes its turn (true: it acted, the frame is over), else a
+// cleared room is left by its way out with the keys.
+::testing::AssertionResult playStage(GameClient& client, double seconds, const std::string& what,
+                                     const std::function<bool()>& fight) {
     const auto size = client.driver().director().getVisibleSize();
-    int round = 0;
     return client.runUntil(
         [&] {
             auto field = battleField();
@@ -49,14 +52,30 @@ void walkToExit(GameClient& client, KzBattleField& field) {
                 client.step(5);
                 return false;
             }
-            if (attackNearest(client, round)) return false;
+            if (fight()) return false;
             if (field->stage_exiter_ && !field->pass_standing_)
                 walkToExit(client, *field);
             else
                 client.step(10);
             return false;
         },
-        "the stage's victory screen", seconds);
+        what, seconds);
+}
+
+}  // namespace
+
+::testing::AssertionResult winStage(GameClient& client, double seconds) {
+    int round = 0;
+    return playStage(client, seconds, "the stage's victory screen", [&] { return attackNearest(client, round); });
+}
+
+::testing::AssertionResult winStageByAutoFight(GameClient& client, double seconds) {
+    bool automatic = false;
+    return playStage(client, seconds, "the stage's victory screen by auto-fight", [&] {
+        if (automatic) return false;
+        automatic = static_cast<bool>(client.tap("auto_fight"));
+        return true;
+    });
 }
 
 }  // namespace e2e

@@ -46,6 +46,7 @@
 #include "src/legacy/Tips/KzPartnerTips.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 #include "src/legacy/WorldMap/KzWorldMapView.hpp"
+#include "src/legacy/Pvp/KzPvpController.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
 #include "tests/e2e/harness/LocalServers.hpp"
 #include "tests/e2e/harness/TownRoad.hpp"
@@ -175,19 +176,10 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
         EXPECT_NE(ui->right_ui_button_->button(key), nullptr) << key;
     ASSERT_TRUE(client.screenshot("town-hud"));
 
-    // Every button of a later screen reaches the controller that will own it.
-    struct Case {
-        KzUISystemBar* bar;
-        const char* key;
-        const char* line;
-    };
-    const Case owned[] = {
-        {ui->top_ui_button_.get(), "pkmodule", "open_pkview: KzPvpController:open_pk_view"},
-    };
-    for (const auto& c : owned) {
-        tap_button(*c.bar->button(c.key));
-        EXPECT_TRUE(client.waitForLog(c.line, 2)) << c.key;
-    }
+    // The PK button opens the PK hub.
+    tap_button(*ui->top_ui_button_->button("pkmodule"));
+    ASSERT_TRUE(client.runUntil([] { return kz_pvp_controller() && kz_pvp_controller()->pk_view_; }, "the PK hub"));
+    kz_pvp_controller()->close_pk_view();
     // The leaderboards and the guild list open from theirs.
     tap_button(*ui->bottom_ui_button_->button("rank"));
     ASSERT_TRUE(client.runUntil([] { return kz_rank_controller() && kz_rank_controller()->view_; },

@@ -68,6 +68,11 @@ void seed_role(int port, const std::string& account, const std::string& name, in
     ASSERT_TRUE(receive_type(ST_ENTER_SCENE));
     other.sendBytes(korin::Packet(PT_JOIN_GAME).encode());
     ASSERT_TRUE(receive_type(ST_JOIN_GAME_END));
+    // Played today and signed in for the day, so the town opens no sign-in by itself.
+    korin::Packet signIn(PT_REPORT_DONE);
+    signIn.writeInt(1);
+    other.sendBytes(signIn.encode());
+    ASSERT_TRUE(receive_type(ST_REPORT_INFO));
 }
 
 // The switches of the running game server, taken at its next look at the file.

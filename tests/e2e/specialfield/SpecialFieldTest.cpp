@@ -21,6 +21,7 @@
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
 #include "tests/e2e/harness/LocalServers.hpp"
+#include "tests/e2e/harness/StageRoad.hpp"
 #include "tests/e2e/harness/TownRoad.hpp"
 #include "tests/tools/WorldSeed.hpp"
 
@@ -90,13 +91,7 @@ protected:
     void win(const char* shot) {
         client.runFor(1.5);
         ASSERT_TRUE(client.screenshot(shot));
-        ASSERT_TRUE(client.tap("auto_fight"));
-        ASSERT_TRUE(client.runUntil(
-            [&] {
-                auto view = shown_field() ? shown_field()->pass_view_ : nullptr;
-                return view && view->status_ == KzBattlePassView::STATUS_COUNTING;
-            },
-            "the victory screen", 240));
+        ASSERT_TRUE(e2e::winStageByAutoFight(client, 240));
     }
 
     e2e::LocalServers servers;
@@ -117,16 +112,22 @@ TEST_F(SpecialField, TheDefendStageIsWonWithTheGuardedFigureStanding) {
     EXPECT_FALSE(guarded->is_dead());
 }
 
-// The act stage is reached the same way; the player fights as the scene's actor. (Played to
-// its end by hand only: auto-fight finds no skill among the actor's for the player's AI.)
-TEST_F(SpecialField, TheActStageIsEnteredPlayingTheActor) {
+// The act stage is reached the same way; the player fights as the scene's actor with the
+// actor's skills only, and auto-fight plays it to its victory screen; the screen's continue
+// leads back to the town.
+TEST_F(SpecialField, TheActStageIsWonPlayingTheActor) {
     seed_role(50);
     ASSERT_TRUE(servers.start()) << servers.error();
     enter_by_hub("qishier_button_", 50101);
     ASSERT_TRUE(std::dynamic_pointer_cast<KzBattleFieldForAct>(shown_field()));
-    EXPECT_EQ(shown_field()->owner_role_->get_kid(), 125) << "the scene's actor";
-    client.runFor(1.5);
-    ASSERT_TRUE(client.screenshot("field-act"));
+    auto owner = shown_field()->owner_role_;
+    EXPECT_EQ(owner->get_kid(), 125) << "the scene's actor";
+    ASSERT_NO_FATAL_FAILURE(win("field-act"));
+    EXPECT_FALSE(owner->is_dead());
+    client.runFor(0.5);
+    ASSERT_TRUE(client.screenshot("field-act-result"));
+    ASSERT_TRUE(client.tapCaption("继续"));
+    ASSERT_TRUE(client.runUntil([&] { return e2e::inTown(TOWN); }, "back in the town", 30));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,32 @@ TEST_F(ActionTest, IntervalKindsReachTheirEndValues) {
         c.check(*n);
         EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
     }
+}
+
+// A quarter turn seen by the orbiting camera: the width follows the cosine of the angle (not a
+// straight line), the receding side leans back, and the edge-on node is gone; the closing
+// quarter of another node from 270 degrees starts edge-on and ends facing the viewer at its
+// own width.
+TEST_F(ActionTest, OrbitCameraTurnsTheNodeAboutItsVerticalAxis) {
+    node->setScale(2, 1);
+    node->runAction(OrbitCamera::create(0.4, 0, 90));
+    driver.steps(2, 0.1);  // halfway: 45 degrees
+    EXPECT_NEAR(node->getScaleX(), 2 * std::cos(3.14159265358979323846 / 4), 1e-9);
+    EXPECT_GT(node->getSkewY(), 0);
+    driver.steps(2, 0.1);
+    EXPECT_NEAR(node->getScaleX(), 0, 1e-9) << "edge-on";
+    EXPECT_NEAR(node->getSkewY(), OrbitCamera::kOrbitLean, 1e-9);
+    auto face = Node::create();
+    driver.scene()->addChild(face);
+    face->setScale(2, 1);
+    node = face;
+    node->runAction(OrbitCamera::create(0.4, 270, 90));
+    driver.steps(1, 0.1);
+    EXPECT_GT(node->getScaleX(), 0);
+    EXPECT_LT(node->getScaleX(), 2 * 0.5);
+    driver.steps(3, 0.1);
+    EXPECT_NEAR(node->getScaleX(), 2, 1e-9) << "facing the viewer at the width it had";
+    EXPECT_NEAR(node->getSkewY(), 0, 1e-9);
 }
 
 TEST_F(ActionTest, FadeToKeepsTheFractionalTarget) {

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "src/legacy/Battle/KzBattleAnimationMng.hpp"
+#include "src/legacy/Battle/KzBattleSymbol.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForDefend.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForMoneyTree.hpp"
 #include "src/legacy/BattleField/KzBattleFieldType.hpp"
@@ -153,6 +155,27 @@ TEST_F(StageBattles, SpecialFieldsFindTheFiguresTheyLookFor) {
         }
         EXPECT_TRUE(found);
     }
+}
+
+// The act stages' fighter takes the actor's model and fights with the actor's skills only:
+// each of them must be a clip of that model, or the fighter (and its auto-fight) reaches for
+// an attack it cannot play.
+TEST_F(StageBattles, TheActorFightsWithClipsOfItsOwnModel) {
+    size_t acts = 0;
+    for (const auto& [sid, stage] : propStage()) {
+        const KzSceneRecord& scene = prop_scenes().get(sid);
+        if (scene.instance_type != KzBattleFieldType::ACT) continue;
+        SCOPED_TRACE(sid);
+        ++acts;
+        ASSERT_TRUE(scene.actor);
+        std::vector<int> skills(scene.actor->skills.begin(), scene.actor->skills.end());
+        ASSERT_FALSE(skills.empty());
+        const KzBattleAnimationSet set = KzBattleAnimationMng::get(static_cast<int>(scene.actor->kid), nullptr, skills);
+        for (const int symbol : skills) EXPECT_TRUE(set.get(symbol)) << "model " << scene.actor->kid << " clip " << symbol;
+        EXPECT_TRUE(set.get(KzBattleSymbol::ATTACK1)) << "a normal attack to open with";
+        KzBattleAnimationMng::free(set);
+    }
+    EXPECT_GT(acts, 0u);
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(SpecialFieldTest, TheActorStageGivesThePlayerTheActorsModelAndSkillsAndNo
     std::vector<int64_t> kept;
     for (int64_t id : own->get_skill_list())
         if (id >= 300) kept.push_back(id);
-    EXPECT_EQ(kept, (std::vector<int64_t>{310, 320}));
+    EXPECT_EQ(kept, (std::vector<int64_t>{310, 320, 330}));
 }
 
 TEST_F(SpecialFieldTest, TheMoneyTreeHasNoCountDownAndStaysStandingWhenFelled) {

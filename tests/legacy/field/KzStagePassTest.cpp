@@ -4,6 +4,8 @@
 // stages' player scale.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -136,6 +138,16 @@ protected:
     void run(double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 60) driver.step(1.0 / 60);
     }
+    // An elite stage's victory screen (four cards, the picks left) once its entry has run.
+    std::shared_ptr<KzBattlePassView> elite_screen(uint32_t picks) {
+        make_pass_field(10, 10);
+        pass_reply(STAGE_TYPE_ELITE, [picks](korin::Packet& p) {
+            p.writeUint(4);
+            p.writeUint(picks);
+        });
+        run(2.7);
+        return pass->pass_view_;
+    }
 
     world_test::Capture capture{{PT_STAGE_PASS, PT_STAGE_SELECT_REWARD}};
     int port_ = 0;
@@ -247,14 +259,8 @@ TEST_F(PassFieldTest, ANormalStagesScreenWaitsForItsEntryThenOneTapLeavesOnce) {
 }
 
 TEST_F(PassFieldTest, EliteCardsArePickedThroughTheServerAndTheRestRevealed) {
-    make_pass_field(10, 10);
-    pass_reply(STAGE_TYPE_ELITE, [](korin::Packet& p) {
-        p.writeUint(4);
-        p.writeUint(1);
-    });
-    auto view = pass->pass_view_;
+    auto view = elite_screen(1);
     ASSERT_TRUE(view);
-    run(2.7);
     view->on_touch_began(10, 10);
     EXPECT_EQ(view->cur_page_, KzBattlePassView::PAGE_CARD);
     run(1.2);
@@ -289,6 +295,37 @@ TEST_F(PassFieldTest, EliteCardsArePickedThroughTheServerAndTheRestRevealed) {
     EXPECT_FALSE(view->rolling_);
     view->on_touch_began(-500, -500);
     EXPECT_EQ(exits, 1);
+}
+
+// The grade's light keeps its blur cycle running for as long as the grade shows; a card turns
+// about its vertical axis: the back narrows by the cosine of its angle to edge-on and hides,
+// the face widens from edge-on to facing, each in 0.125 s.
+TEST_F(PassFieldTest, TheGradeLightCyclesAndACardTurnsAboutItsVerticalAxis) {
+    auto view = elite_screen(1);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->light_);
+    ASSERT_TRUE(view->light_->core_);
+    run(9);
+    EXPECT_EQ(view->light_->core_->getNumberOfRunningActions(), 1u) << "the cycle runs on";
+    view->on_touch_began(10, 10);
+    run(1.2);
+    ASSERT_EQ(view->cards_.size(), 4u);
+    auto& card = view->cards_[1];
+    reply(ST_STAGE_SELECT_REWARD, [](korin::Packet& p) {
+        for (uint32_t v : {0u, 2u, 21002u, 1u}) p.writeUint(v);
+    });
+    const double quarter = std::cos(3.14159265358979323846 / 4);
+    run(1.0 / 60 * 4);  // about 45 degrees into the back's quarter
+    EXPECT_NEAR(card.card_bg_->core_->getScaleX(), quarter, 0.15);
+    EXPECT_GT(card.card_bg_->core_->getSkewY(), 0) << "the side turning away leans back";
+    EXPECT_FALSE(card.card_->get_is_visible().value_or(true));
+    run(1.0 / 60 * 8);  // past the back's quarter: edge-on and hidden, the face turning in
+    EXPECT_FALSE(card.card_bg_->get_is_visible().value_or(true));
+    EXPECT_TRUE(card.card_->get_is_visible().value_or(false));
+    EXPECT_LT(card.card_->core_->getScaleX(), 0.9);
+    run(0.2);
+    EXPECT_NEAR(card.card_->core_->getScaleX(), 1, 1e-9) << "facing";
+    EXPECT_NEAR(card.card_->core_->getSkewY(), 0, 1e-9);
 }
 
 TEST_F(PassFieldTest, ATimeOutSendsTheResultAndShowsTheDefeatScreen) {

@@ -208,6 +208,20 @@ TEST_F(VipTreasure, ThePanelShowsTheRingAndSpinsOntoTheDrawnPrize) {
     EXPECT_EQ(view->item_num_ttf_[2]->get_string(), "4");
     EXPECT_FALSE(view->btn_lock_);
     EXPECT_EQ(view->my_record_ttf_->get_string(), name_of(PRIZE_A) + " X 2\n");
+
+    // A search the server refuses is answered without a prize: the button is free again at
+    // once, no token is spent and the ring stays as it is.
+    view->treasure_btn_->callback_func_();
+    ASSERT_TRUE(view->btn_lock_);
+    ASSERT_TRUE(until([&] { return capture.count(PT_VIP_TREASURE_SEARCH) == 2; }));
+    drawn(0, 0);
+    EXPECT_FALSE(view->btn_lock_);
+    EXPECT_FALSE(view->spinning());
+    EXPECT_EQ(view->xunbaofu_ttf_->get_string(), "级寻宝符 x 1");
+    EXPECT_EQ(view->item_num_ttf_[2]->get_string(), "4");
+    EXPECT_EQ(treasure->get_model()->my_record_list_.size(), 1u);
+    view->treasure_btn_->callback_func_();
+    EXPECT_TRUE(view->btn_lock_) << "and searches again";
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ struct Session {
     bool inView = false;
     // The companion invited into the stage battle (1 to 3), 0 without one.
     int assist = 0;
+    // The treasure-hunt panel is open on the link (entered and not left): it hears the others'
+    // finds.
+    bool treasureView = false;
     // The other player's role the stage battle is fought against (an arena challenge, the
     // robbed caravan's owner), 0 without one.
     int64_t opponent = 0;

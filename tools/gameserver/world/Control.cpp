@@ -141,9 +141,6 @@ Switches parse(const json& doc) {
                 s.levels.push_back(LevelGrant{numberAt(g["role"], at + ".role", 1, INT64_MAX),
                                               static_cast<int>(numberAt(g["level"], at + ".level", 1, 255))});
             }
-        } else if (key == "sign_in") {
-            if (!value.is_boolean()) throw Bad{"sign_in: true or false"};
-            s.signIn = value.get<bool>();
         } else if (key == "mails") {
             if (!value.is_array()) throw Bad{"mails: a list expected"};
             for (size_t i = 0; i < value.size(); ++i) {

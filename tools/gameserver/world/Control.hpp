@@ -18,7 +18,6 @@
 //   "now": [{"type": "SPT_HINT_TEXT", "fields": [["string", "维护"]]}],
 //   "drop_now": true,
 //   "levels": [{"role": 1, "level": 31}],
-//   "sign_in": true,
 //   "mails": [{"role": 1, "title": "奖励", "content": "...", "money": 500, "items": [[110101, 2]]}],
 //   "duels": [{"challenger": 1, "challenged": 2}]
 // }
@@ -28,12 +27,10 @@
 // answers; "times" (default: every time) counts the requests the rule serves. "now" is sent to
 // every link and "drop_now" closes every link once, each time the file is taken; "levels" raises
 // (or sets) a role's level once, as the world grants a level, each time the file is taken;
-// "sign_in" makes the game start carry the role's sign-in state, as a live server's does (the
-// client then opens the sign-in on entering a town not yet signed for the day); "mails" puts a
-// system mail (with its silver and items, both optional) into a role's mailbox once each time
-// the file is taken, and tells the role when it plays; "duels" starts a field duel between two
-// roles in play in one town once each time the file is taken, as an accepted challenge does
-// (the stand-in for the duel request box). A field is [kind, value] with kind
+// "mails" puts a system mail (with its silver and items, both optional) into a role's mailbox
+// once each time the file is taken, and tells the role when it plays; "duels" starts a field
+// duel between two roles in play in one town once each time the file is taken, as an accepted
+// challenge does (the stand-in for the duel request box). A field is [kind, value] with kind
 // uint, int, ushort, short, ubyte, byte or string.
 #include <cstdint>
 #include <filesystem>
@@ -88,7 +85,6 @@ struct Switches {
     std::vector<korin::Packet> now;
     bool dropNow = false;
     std::vector<LevelGrant> levels;
-    bool signIn = false;
     std::vector<MailGrant> mails;
     std::vector<DuelStart> duels;
 };

@@ -444,3 +444,33 @@ CREATE TABLE escort (
     paid INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX escort_running ON escort (paid, ends);
+
+-- migration 18: each role's cross-server PvP state
+-- Fighting spirit: the points stored at zhanyi_at (Unix seconds) on day zhanyi_day (Unix days,
+-- UTC); one point comes back every 15 minutes up to 5, and a new day starts at 5. xinfa sets
+-- the role's realm; reward_day is the day the realm's daily reward was last taken (-1: never).
+CREATE TABLE role_pvp (
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    zhanyi INTEGER NOT NULL,
+    zhanyi_at INTEGER NOT NULL,
+    zhanyi_day INTEGER NOT NULL,
+    xinfa INTEGER NOT NULL DEFAULT 0,
+    reward_day INTEGER NOT NULL DEFAULT -1
+);
+
+-- migration 19: banquets between roles and the participation cool-down
+-- A running banquet: its host, its level and the Unix second it ends; its guests by seat (1..4,
+-- the order they joined). participate_ready: the role joins no banquet before that Unix second.
+CREATE TABLE banquet (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    host_id INTEGER NOT NULL UNIQUE REFERENCES role (id) ON DELETE CASCADE,
+    level INTEGER NOT NULL,
+    ends INTEGER NOT NULL
+);
+CREATE INDEX banquet_ends ON banquet (ends);
+CREATE TABLE banquet_guest (
+    banquet_id INTEGER NOT NULL REFERENCES banquet (id) ON DELETE CASCADE,
+    role_id INTEGER PRIMARY KEY REFERENCES role (id) ON DELETE CASCADE,
+    seat INTEGER NOT NULL
+);
+ALTER TABLE role_dayreward ADD COLUMN participate_ready INTEGER NOT NULL DEFAULT 0;

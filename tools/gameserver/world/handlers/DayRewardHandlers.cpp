@@ -1,7 +1,17 @@
-// The daily-rewards hub: the gold-to-silver exchange, the daily sign-in, the host's banquet, and
-// the two daily stages (the money tree, the heart-demon trial) with their entries a day, their
+// The daily-rewards hub: the gold-to-silver exchange, the daily sign-in, the banquets, and the
+// two daily stages (the money tree, the heart-demon trial) with their entries a day, their
 // cool-downs and their pay. Counts of the day are the role's counters; the rest is the role's
 // row of role_dayreward.
+//
+// Banquets: a host's running banquet (table banquet) is announced to every other player in
+// the world (ST_BANQUET_ID_BROADCAST), and to a player who comes into a town while it still
+// has a free seat. Up to four guests join it (banquet_guest); each join tells the host and
+// every guest the new guest list (ST_BANQUET_PARTICIPATE, with the receiver's own state). A
+// guest may join no other banquet until the table's participation cool-down has passed after
+// the end of the one it joined (ST_BANQUET_PARTICIPATE_CD). When the banquet's time is up, or
+// the host ends it, the host harvests its level's silver times the factor of its guest count
+// and each guest its level's share; everyone is told the banquet is gone (ST_BANQUET_ID_DELETE)
+// and the host and guests get their new state (ST_BANQUET_CLOSE).
 #include <algorithm>
 #include <random>
 
@@ -67,27 +77,29 @@ struct DayReward {
     int64_t loginDays = 0, lastLoginDay = -1, reportBits = 0, reportDay = -1;
     int64_t banquetLevel = 1, banquetState = BD::BANQUET_STATE_READY, runningLevel = 1, banquetEnds = 0;
     int64_t moneyTreeReady = 0, xinmoReady = 0;
+    int64_t participateReady = 0;  // no other banquet may be joined before this Unix second
 };
 
 DayReward load(Store& store, int64_t role) {
     auto st = store.prepare(
         "SELECT login_days, last_login_day, report_bits, report_day, banquet_level, banquet_state, "
-        "banquet_running_level, banquet_ends, money_tree_ready, xinmo_ready FROM role_dayreward WHERE role_id = ?");
+        "banquet_running_level, banquet_ends, money_tree_ready, xinmo_ready, participate_ready FROM role_dayreward "
+        "WHERE role_id = ?");
     st.bindAll(role);
     DayReward d;
     if (st.step())
-        d = DayReward{st.integer(0), st.integer(1), st.integer(2), st.integer(3), st.integer(4),
-                      st.integer(5), st.integer(6), st.integer(7), st.integer(8), st.integer(9)};
+        d = DayReward{st.integer(0), st.integer(1), st.integer(2), st.integer(3), st.integer(4),  st.integer(5),
+                      st.integer(6), st.integer(7), st.integer(8), st.integer(9), st.integer(10)};
     return d;
 }
 
 void save(Store& store, int64_t role, const DayReward& d) {
     store.exec(
         "INSERT OR REPLACE INTO role_dayreward (role_id, login_days, last_login_day, report_bits, report_day, "
-        "banquet_level, banquet_state, banquet_running_level, banquet_ends, money_tree_ready, xinmo_ready) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "banquet_level, banquet_state, banquet_running_level, banquet_ends, money_tree_ready, xinmo_ready, "
+        "participate_ready) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         role, d.loginDays, d.lastLoginDay, d.reportBits, d.reportDay, d.banquetLevel, d.banquetState,
-        d.runningLevel, d.banquetEnds, d.moneyTreeReady, d.xinmoReady);
+        d.runningLevel, d.banquetEnds, d.moneyTreeReady, d.xinmoReady, d.participateReady);
 }
 
 int64_t counter(Context& cx, const Role& role, uint32_t id) {
@@ -182,50 +194,211 @@ korin::Packet reportPacket(Context& cx, const DayReward& d) {
 
 // ---- banquet ----
 
-int64_t banquetsLeft(Context& cx, const Role& role) {
-    return BD::banquet_times(role.vip) - counter(cx, role, COUNT_CTRL_BANQUET);
+const KzPropBanquetRow* banquetRow() {
+    return propBanquet().get(constant("BANQUET_ID_1"));
 }
 
-// A hosted banquet whose time is up pays the host and ends (the banquet's silver by the host's
-// level and the running banquet's level, times the factor of no guests).
-bool settleBanquet(Context& cx, Role& role, DayReward& d, bool now) {
-    if (d.banquetState != BD::BANQUET_STATE_OPEN || (!now && Context::now() < d.banquetEnds)) return false;
-    int64_t silver = 0;
-    if (const auto* peach = propGoldPeach().get(role.level)) {
-        const auto* banquet = propBanquet().get(constant("BANQUET_ID_1"));
-        silver = static_cast<int64_t>(static_cast<double>(peach->silver(d.runningLevel)) *
-                                      (banquet ? banquet->extra_factor(0) : 1.0));
+int64_t banquetsLeft(World& world, const Role& role) {
+    return BD::banquet_times(role.vip) -
+           counters::get(world.store(), world.content(), role.id, COUNT_CTRL_BANQUET, Context::now());
+}
+
+struct Banquet {
+    int64_t id = 0, host = 0, level = 1, ends = 0;
+};
+
+std::optional<Banquet> banquetWhere(Store& store, const char* where, int64_t value) {
+    auto st = store.prepare(std::string("SELECT id, host_id, level, ends FROM banquet WHERE ") + where);
+    st.bindAll(value);
+    if (!st.step()) return std::nullopt;
+    return Banquet{st.integer(0), st.integer(1), st.integer(2), st.integer(3)};
+}
+std::optional<Banquet> banquetById(Store& store, int64_t id) {
+    return banquetWhere(store, "id = ?", id);
+}
+std::optional<Banquet> banquetOfHost(Store& store, int64_t role) {
+    return banquetWhere(store, "host_id = ?", role);
+}
+std::optional<Banquet> banquetOfGuest(Store& store, int64_t role) {
+    return banquetWhere(store, "id = (SELECT banquet_id FROM banquet_guest WHERE role_id = ?)", role);
+}
+
+// The banquet's guests in the order they joined.
+std::vector<Role> guestsOf(Store& store, int64_t banquet) {
+    std::vector<Role> out;
+    auto st = store.prepare("SELECT role_id FROM banquet_guest WHERE banquet_id = ? ORDER BY seat");
+    st.bindAll(banquet);
+    std::vector<int64_t> ids;
+    while (st.step()) ids.push_back(st.integer(0));
+    for (const int64_t id : ids)
+        if (auto r = roles::find(store, id)) out.push_back(*r);
+    return out;
+}
+
+void writeGuests(korin::Packet& p, const std::vector<Role>& guests) {
+    p.writeUint(asUint(static_cast<int64_t>(guests.size())));
+    for (const Role& g : guests) {
+        p.writeString(g.name);
+        p.writeUint(asUint(g.id));
+        p.writeUint(asUint(g.job));  // a player figure's model is its job
+        p.writeUint(asUint(g.job));
     }
-    role.silver += silver;
-    cx.store().exec("UPDATE role SET silver = ? WHERE id = ?", role.silver, role.id);
-    d.banquetState = BD::BANQUET_STATE_READY;
-    d.banquetLevel = 1;
-    d.runningLevel = 1;
-    d.banquetEnds = 0;
-    sendMoney(cx, role);
-    cx.world.log("role " + std::to_string(role.id) + " harvested " + std::to_string(silver) + " at its banquet");
-    return true;
+}
+
+// Packets for the links of roles in play, delivered once the store has them (a request's
+// answers, or a tick's sends after its commit). The link a request comes in on is the one of
+// its role even before that role has joined.
+struct Outbox {
+    World& world;
+    int64_t selfRole = 0;
+    int selfLink = 0;
+    std::vector<std::pair<int, korin::Packet>> out;
+
+    void toRole(int64_t role, korin::Packet p) {
+        int link = role == selfRole ? selfLink : world.linkOfRole(role);
+        if (link && link != selfLink) {
+            const Session* s = world.session(link);
+            if (!s || !s->joined) link = 0;
+        }
+        if (link) out.emplace_back(link, std::move(p));
+    }
+    // Every joined player but one role.
+    void toAll(int64_t exceptRole, const korin::Packet& p) {
+        for (const auto& [link, s] : world.sessions())
+            if (s.joined && s.role != 0 && s.role != exceptRole) out.emplace_back(link, p);
+    }
+};
+
+Outbox outboxOf(Context& cx) {
+    return Outbox{cx.world, cx.session.role, cx.session.link, {}};
+}
+
+void deliver(Context& cx, Outbox& box) {
+    for (auto& [link, p] : box.out) {
+        if (link == cx.session.link)
+            cx.send(std::move(p));
+        else
+            cx.sendTo(link, std::move(p));
+    }
+    box.out.clear();
+}
+
+korin::Packet moneyOf(Store& store, int64_t role) {
+    const auto now = roles::find(store, role);
+    return moneyPacket(*now);
+}
+
+// The end of a banquet: the host's harvest (its level's silver of the banquet's level, times
+// the factor of the guests it had) and each guest's share (its own level's), everyone back to
+// ready, and the news.
+void settle(World& world, const Banquet& b, Outbox& box) {
+    Store& store = world.store();
+    const std::vector<Role> guests = guestsOf(store, b.id);
+    const auto* row = banquetRow();
+    const double factor = row ? row->extra_factor(static_cast<int64_t>(guests.size())) : 1.0;
+    store.exec("DELETE FROM banquet_guest WHERE banquet_id = ?", b.id);
+    store.exec("DELETE FROM banquet WHERE id = ?", b.id);
+    auto pay = [&](const Role& role, int64_t silver, bool host) {
+        store.exec("UPDATE role SET silver = silver + ? WHERE id = ?", silver, role.id);
+        DayReward d = load(store, role.id);
+        d.banquetState = BD::BANQUET_STATE_READY;
+        if (host) {
+            d.banquetLevel = 1;
+            d.runningLevel = 1;
+            d.banquetEnds = 0;
+        }
+        save(store, role.id, d);
+        korin::Packet closed(ST_BANQUET_CLOSE);
+        closed.writeUint(BD::BANQUET_STATE_READY);
+        closed.writeUint(asUint(d.banquetLevel));
+        closed.writeUint(asUint(banquetsLeft(world, role)));
+        box.toRole(role.id, std::move(closed));
+        box.toRole(role.id, moneyOf(store, role.id));
+        world.log("role " + std::to_string(role.id) + " harvested " + std::to_string(silver) + " at banquet " +
+                  std::to_string(b.id));
+    };
+    if (const auto host = roles::find(store, b.host)) {
+        const auto* peach = propGoldPeach().get(host->level);
+        pay(*host, peach ? static_cast<int64_t>(static_cast<double>(peach->silver(b.level)) * factor) : 0, true);
+    }
+    for (const Role& g : guests) {
+        const auto* peach = propGoldPeach().get(g.level);
+        pay(g, peach ? peach->join(b.level) : 0, false);
+    }
+    korin::Packet gone(ST_BANQUET_ID_DELETE);
+    gone.writeUint(asUint(b.id));
+    box.toAll(0, gone);
+}
+
+// Every banquet whose time is up ends.
+void settleDue(World& world, Outbox& box) {
+    std::vector<Banquet> due;
+    auto st = world.store().prepare("SELECT id, host_id, level, ends FROM banquet WHERE ends <= ?");
+    st.bindAll(Context::now());
+    while (st.step()) due.push_back(Banquet{st.integer(0), st.integer(1), st.integer(2), st.integer(3)});
+    for (const Banquet& b : due) settle(world, b, box);
+}
+
+void settleDue(Context& cx) {
+    Outbox box = outboxOf(cx);
+    settleDue(cx.world, box);
+    deliver(cx, box);
+}
+
+// Between requests: banquets whose time ran out end, and their players are told.
+void tickBanquets(World& world) {
+    if (!world.store().number("SELECT 1 FROM banquet WHERE ends <= ? LIMIT 1", Context::now())) return;
+    Outbox box{world};
+    world.store().begin();
+    settleDue(world, box);
+    world.store().commit();
+    for (const auto& [link, p] : box.out) world.send(link, p);
+}
+
+// The banquet the role hosts or attends, and its own state in it.
+std::optional<Banquet> banquetOf(Store& store, int64_t role, uint32_t& state) {
+    if (auto b = banquetOfHost(store, role)) {
+        state = BD::BANQUET_STATE_OPEN;
+        return b;
+    }
+    if (auto b = banquetOfGuest(store, role)) {
+        state = BD::BANQUET_STATE_ASSIST;
+        return b;
+    }
+    state = BD::BANQUET_STATE_READY;
+    return std::nullopt;
 }
 
 korin::Packet banquetInfo(Context& cx, const Role& role, const DayReward& d, uint32_t flag) {
+    uint32_t state = 0;
+    const auto b = banquetOf(cx.store(), role.id, state);
     korin::Packet p(ST_BANQUET_INFO);
     p.writeUint(flag);
-    p.writeUint(asUint(d.banquetState));
+    p.writeUint(state);
     p.writeUint(asUint(d.banquetLevel));
-    p.writeUint(asUint(banquetsLeft(cx, role)));
-    if (d.banquetState != BD::BANQUET_STATE_READY) {
-        p.writeUint(asUint(role.id));
-        p.writeString(role.name);
-        p.writeUint(asUint(d.runningLevel));
-        p.writeUint(asUint(std::max<int64_t>(0, d.banquetEnds - Context::now())));
-        p.writeUint(0);  // guests
+    p.writeUint(asUint(banquetsLeft(cx.world, role)));
+    if (b) {
+        const auto host = roles::find(cx.store(), b->host);
+        p.writeUint(asUint(b->host));
+        p.writeString(host ? host->name : std::string());
+        p.writeUint(asUint(b->level));
+        p.writeUint(asUint(std::max<int64_t>(0, b->ends - Context::now())));
+        writeGuests(p, guestsOf(cx.store(), b->id));
     }
+    return p;
+}
+
+korin::Packet invitation(Store& store, const Banquet& b) {
+    const auto host = roles::find(store, b.host);
+    korin::Packet p(ST_BANQUET_ID_BROADCAST);
+    p.writeUint(asUint(b.id));
+    p.writeString(host ? host->name : std::string());
     return p;
 }
 
 // The banquet's fee of a column (stored negative), as gold to pay.
 int64_t banquetFee(int64_t KzPropBanquetRow::*column) {
-    const auto* banquet = propBanquet().get(constant("BANQUET_ID_1"));
+    const auto* banquet = banquetRow();
     return banquet ? -(banquet->*column) : 0;
 }
 
@@ -302,12 +475,11 @@ void onReportDone(Context& cx, Request& rq) {
     for (auto& p : items::cellPackets(cx.store(), role.id, cells)) cx.send(std::move(p));
 }
 
-// PT_BANQUET_INFO: the role's banquet (a finished one paid first).
+// PT_BANQUET_INFO: the role's banquet (one whose time is up ended first).
 void onBanquetInfo(Context& cx, Request&) {
+    settleDue(cx);
     Role role = requireJoinedRole(cx);
-    DayReward d = load(cx.store(), role.id);
-    if (settleBanquet(cx, role, d, false)) save(cx.store(), role.id, d);
-    cx.send(banquetInfo(cx, role, d, 0));
+    cx.send(banquetInfo(cx, role, load(cx.store(), role.id), 0));
 }
 
 void requireBanquetOpen(Context& cx, const Role& role) {
@@ -315,42 +487,52 @@ void requireBanquetOpen(Context& cx, const Role& role) {
 }
 
 // PT_BANQUET_OPEN: a ready role with banquets left pays the opening fee and hosts a banquet of
-// its own level for the table's countdown. ST_BANQUET_OPEN (state, host, seconds, level).
+// its own level for the table's countdown. ST_BANQUET_OPEN (state, host, seconds, level); every
+// other player is invited.
 void onBanquetOpen(Context& cx, Request&) {
+    settleDue(cx);
     Role role = requireJoinedRole(cx);
     requireBanquetOpen(cx, role);
     DayReward d = load(cx.store(), role.id);
-    settleBanquet(cx, role, d, false);
-    if (d.banquetState != BD::BANQUET_STATE_READY) cx.refuse("宴会已开始");
-    if (banquetsLeft(cx, role) <= 0) cx.refuse("今日宴会次数已用完");
+    uint32_t state = 0;
+    if (banquetOf(cx.store(), role.id, state)) cx.refuse("宴会已开始");
+    if (banquetsLeft(cx.world, role) <= 0) cx.refuse("今日宴会次数已用完");
     payGold(cx, role, banquetFee(&KzPropBanquetRow::OpenGold));
-    const auto* banquet = propBanquet().get(constant("BANQUET_ID_1"));
-    const int64_t seconds = banquet ? banquet->OpenCountDown : 180;
+    const auto* row = banquetRow();
+    const int64_t seconds = row && row->OpenCountDown > 0 ? row->OpenCountDown : 180;
     d.banquetState = BD::BANQUET_STATE_OPEN;
     d.runningLevel = d.banquetLevel;
     d.banquetEnds = Context::now() + seconds;
     save(cx.store(), role.id, d);
+    cx.store().exec("INSERT INTO banquet (host_id, level, ends) VALUES (?, ?, ?)", role.id, d.runningLevel,
+                    d.banquetEnds);
+    const Banquet b{cx.store().lastInsertId(), role.id, d.runningLevel, d.banquetEnds};
     countUse(cx, role, COUNT_CTRL_BANQUET);
     korin::Packet p(ST_BANQUET_OPEN);
-    p.writeUint(asUint(d.banquetState));
+    p.writeUint(BD::BANQUET_STATE_OPEN);
     p.writeString(role.name);
     p.writeUint(asUint(seconds));
     p.writeUint(asUint(d.runningLevel));
     cx.send(std::move(p));
     sendMoney(cx, role);
+    Outbox box = outboxOf(cx);
+    box.toAll(role.id, invitation(cx.store(), b));
+    deliver(cx, box);
 }
 
 // PT_BANQUET_REFRESH: a ready role pays the refresh fee; the banquet's level rises with the
 // table's chance for the level it has. ST_BANQUET_REFRESH (result, own level).
 void onBanquetRefresh(Context& cx, Request&) {
+    settleDue(cx);
     Role role = requireJoinedRole(cx);
     requireBanquetOpen(cx, role);
     DayReward d = load(cx.store(), role.id);
-    if (d.banquetState != BD::BANQUET_STATE_READY) cx.refuse("宴会已开始");
+    uint32_t state = 0;
+    if (banquetOf(cx.store(), role.id, state)) cx.refuse("宴会已开始");
     if (d.banquetLevel >= BD::BANQUET_MAX_LEVEL) cx.refuse("宴会已是最高等级");
-    if (banquetsLeft(cx, role) <= 0) cx.refuse("今日宴会次数已用完");
+    if (banquetsLeft(cx.world, role) <= 0) cx.refuse("今日宴会次数已用完");
     payGold(cx, role, banquetFee(&KzPropBanquetRow::RefreshGold));
-    const auto* banquet = propBanquet().get(constant("BANQUET_ID_1"));
+    const auto* banquet = banquetRow();
     int64_t chance = 100;
     if (banquet)
         if (auto it = banquet->RefreshRate.find(d.banquetLevel); it != banquet->RefreshRate.end()) chance = it->second;
@@ -365,18 +547,67 @@ void onBanquetRefresh(Context& cx, Request&) {
     sendMoney(cx, role);
 }
 
-// PT_BANQUET_CLOSE: the host ends its banquet early and harvests. ST_BANQUET_CLOSE (state, own
-// level, banquets left).
+// PT_BANQUET_CLOSE: the host ends its banquet early; the host and its guests harvest.
 void onBanquetClose(Context& cx, Request&) {
+    settleDue(cx);
     Role role = requireJoinedRole(cx);
+    const auto b = banquetOfHost(cx.store(), role.id);
+    if (!b) cx.refuse("没有进行中的宴会");
+    Outbox box = outboxOf(cx);
+    settle(cx.world, *b, box);
+    deliver(cx, box);
+}
+
+// PT_BANQUET_PARTICIPATE (uint banquet id): a ready role past its participation cool-down takes
+// a free seat at another role's running banquet. The host and every guest get the new guest
+// list with their own state; the new guest its cool-down; a full banquet is no longer offered.
+void onBanquetParticipate(Context& cx, Request& rq) {
+    const uint32_t id = rq.u32();
+    if (!rq.ok()) return;
+    settleDue(cx);
+    Role role = requireJoinedRole(cx);
+    const auto b = banquetById(cx.store(), id);
+    if (!b) cx.refuse("宴会已经结束");
+    if (b->host == role.id) cx.refuse("不能参加自己的宴会");
+    uint32_t state = 0;
+    if (banquetOf(cx.store(), role.id, state)) cx.refuse("你正在宴会中");
     DayReward d = load(cx.store(), role.id);
-    if (!settleBanquet(cx, role, d, true)) cx.refuse("没有进行中的宴会");
+    if (Context::now() < d.participateReady) cx.refuse("参加宴会冷却中，请稍后再来");
+    std::vector<Role> guests = guestsOf(cx.store(), b->id);
+    if (static_cast<int64_t>(guests.size()) >= BD::MAX_GUESTS) cx.refuse("宴会人数已满");
+    cx.store().exec("INSERT INTO banquet_guest (banquet_id, role_id, seat) VALUES (?, ?, ?)", b->id, role.id,
+                    static_cast<int64_t>(guests.size()) + 1);
+    guests.push_back(role);
+    const auto* row = banquetRow();
+    d.banquetState = BD::BANQUET_STATE_ASSIST;
+    d.participateReady = b->ends + (row ? row->ParticipateCooldown : 0);
     save(cx.store(), role.id, d);
-    korin::Packet p(ST_BANQUET_CLOSE);
-    p.writeUint(asUint(d.banquetState));
-    p.writeUint(asUint(d.banquetLevel));
-    p.writeUint(asUint(banquetsLeft(cx, role)));
-    cx.send(std::move(p));
+
+    const auto host = roles::find(cx.store(), b->host);
+    const std::string hostName = host ? host->name : std::string();
+    const int64_t left = std::max<int64_t>(0, b->ends - Context::now());
+    auto joined = [&](uint32_t receiverState) {
+        korin::Packet p(ST_BANQUET_PARTICIPATE);
+        p.writeUint(receiverState);
+        p.writeString(hostName);
+        p.writeUint(asUint(b->level));
+        p.writeUint(asUint(left));
+        writeGuests(p, guests);
+        return p;
+    };
+    Outbox box = outboxOf(cx);
+    box.toRole(b->host, joined(BD::BANQUET_STATE_OPEN));
+    for (const Role& g : guests) box.toRole(g.id, joined(BD::BANQUET_STATE_ASSIST));
+    korin::Packet cd(ST_BANQUET_PARTICIPATE_CD);
+    cd.writeUint(asUint(d.participateReady - Context::now()));
+    box.toRole(role.id, std::move(cd));
+    if (static_cast<int64_t>(guests.size()) >= BD::MAX_GUESTS) {
+        korin::Packet full(ST_BANQUET_ID_DELETE);
+        full.writeUint(asUint(b->id));
+        box.toAll(b->host, full);
+    }
+    deliver(cx, box);
+    cx.world.log("role " + std::to_string(role.id) + " joined banquet " + std::to_string(b->id));
 }
 
 }  // namespace
@@ -457,6 +688,7 @@ bool dayRewardStagePass(Context& cx, Request& rq, int64_t stage, const std::stri
 }
 
 std::vector<korin::Packet> dayRewardStartPackets(Context& cx, const Role& role) {
+    settleDue(cx);
     DayReward d = load(cx.store(), role.id);
     const int64_t today = counters::dayOf(Context::now());
     if (d.lastLoginDay != today) {
@@ -465,16 +697,29 @@ std::vector<korin::Packet> dayRewardStartPackets(Context& cx, const Role& role) 
         // A new cycle starts with nothing claimed.
         if (cycleDay(d.loginDays) == 1) d.reportBits = 0;
     }
-    Role paid = role;
-    settleBanquet(cx, paid, d, false);
     save(cx.store(), role.id, d);
     std::vector<korin::Packet> out;
     for (const auto& s : kDailyStages) out.push_back(coolDownPacket(s, d));
-    // A live server's game start carries the sign-in state, which opens the sign-in in the
-    // client's town; here a switch asks for it, so that other tests' towns stay quiet.
-    if (cx.switches().signIn) out.push_back(reportPacket(cx, d));
-    out.push_back(banquetInfo(cx, paid, d, BD::IS_LOGIN));
+    out.push_back(reportPacket(cx, d));
+    out.push_back(banquetInfo(cx, role, d, BD::IS_LOGIN));
+    if (d.participateReady > Context::now()) {
+        korin::Packet cd(ST_BANQUET_PARTICIPATE_CD);
+        cd.writeUint(asUint(d.participateReady - Context::now()));
+        out.push_back(std::move(cd));
+    }
     return out;
+}
+
+void dayRewardTownView(Context& cx, const Role& role) {
+    auto st = cx.store().prepare(
+        "SELECT b.id, b.host_id, b.level, b.ends FROM banquet b WHERE b.host_id <> ? AND b.ends > ? AND "
+        "(SELECT COUNT(*) FROM banquet_guest g WHERE g.banquet_id = b.id) < ? ORDER BY b.id DESC LIMIT 1");
+    st.bindAll(role.id, Context::now(), BD::MAX_GUESTS);
+    if (!st.step()) return;
+    const Banquet b{st.integer(0), st.integer(1), st.integer(2), st.integer(3)};
+    uint32_t state = 0;
+    if (banquetOf(cx.store(), role.id, state)) return;
+    cx.send(invitation(cx.store(), b));
 }
 
 HandlerSet dayRewardHandlers() {
@@ -484,7 +729,9 @@ HandlerSet dayRewardHandlers() {
         {PT_GOLD_TO_SILVER, onGoldToSilver}, {PT_REPORT_DONE, onReportDone},
         {PT_BANQUET_INFO, onBanquetInfo},    {PT_BANQUET_OPEN, onBanquetOpen},
         {PT_BANQUET_REFRESH, onBanquetRefresh}, {PT_BANQUET_CLOSE, onBanquetClose},
+        {PT_BANQUET_PARTICIPATE, onBanquetParticipate},
     };
+    set.tick = tickBanquets;
     return set;
 }
 

@@ -508,17 +508,20 @@ void onDressTakeOff(Context& cx, Request&) {
 
 }  // namespace
 
-// ST_SET_NVAL of the role's money after a payment.
-void sendMoney(Context& cx, const Role& role) {
-    const auto now = roles::find(cx.store(), role.id);
+korin::Packet moneyPacket(const Role& role) {
     korin::Packet p(ST_SET_NVAL);
     p.writeUint(static_cast<uint32_t>(objectIdOfRole(role.id)));
     p.writeUbyte(2);
     p.writeUshort(KzAttrCode::SILVER);
-    p.writeInt(static_cast<int32_t>(std::clamp<int64_t>(now->silver, INT32_MIN, INT32_MAX)));
+    p.writeInt(static_cast<int32_t>(std::clamp<int64_t>(role.silver, INT32_MIN, INT32_MAX)));
     p.writeUshort(KzAttrCode::GOLD);
-    p.writeInt(static_cast<int32_t>(std::clamp<int64_t>(now->gold, INT32_MIN, INT32_MAX)));
-    cx.send(std::move(p));
+    p.writeInt(static_cast<int32_t>(std::clamp<int64_t>(role.gold, INT32_MIN, INT32_MAX)));
+    return p;
+}
+
+// ST_SET_NVAL of the role's money after a payment.
+void sendMoney(Context& cx, const Role& role) {
+    cx.send(moneyPacket(*roles::find(cx.store(), role.id)));
 }
 
 void payGold(Context& cx, const Role& role, int64_t amount) {

@@ -7,7 +7,7 @@ std::vector<HandlerSet> allHandlerSets() {
             growthHandlers(), skillHandlers(),  destinyHandlers(),   rewardHandlers(),    shopHandlers(),
             shopSaleHandlers(), vipHandlers(),  dayRewardHandlers(), socialHandlers(),    guildHandlers(),
             rankHandlers(),
-            dailyHandlers(), arenaHandlers(), lockstepHandlers(), escortHandlers()};
+            dailyHandlers(), arenaHandlers(), lockstepHandlers(), escortHandlers(), pvpHandlers()};
 }
 
 }  // namespace tools::world

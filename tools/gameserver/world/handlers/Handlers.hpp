@@ -26,10 +26,11 @@ HandlerSet dayRewardHandlers();  // the daily-rewards hub: exchange, sign-in, ba
 HandlerSet socialHandlers();  // chat, friends, mail, teams
 HandlerSet guildHandlers();   // guilds
 HandlerSet rankHandlers();    // leaderboards and worships
-HandlerSet dailyHandlers();   // activities, escort, arena, PvP
+HandlerSet dailyHandlers();   // activities, escort
 HandlerSet arenaHandlers();   // the offline arena
 HandlerSet lockstepHandlers();  // the relay of team stage battles and duels
 HandlerSet escortHandlers();  // the escort road and its robberies
+HandlerSet pvpHandlers();     // cross-server PvP on the game connection, field duels
 
 std::vector<HandlerSet> allHandlerSets();
 

@@ -9,13 +9,17 @@
 // Stamina: 10 gold buy 20 stamina, answered by the role's new stamina and gold (ST_SET_NVAL).
 //
 // Treasure hunt: page p (VIP level p) holds the first 12 prizes of the p-th VIP magic-drop row,
-// each with kTreasureStock draws at first. Entering sends every page's ring and the role's
-// finds (newest first); a search of page p needs VIP p and one token of p, draws a cell that
-// has draws left at random, gives its item, answers the prize and tells every other player in
-// the world (ST_VIP_TREASURE_BROADCAST).
+// each with kTreasureStock draws at first. Entering opens the panel on the link and sends every
+// page's ring and the role's finds (newest first); the status and own-record requests ask for
+// them again, and the all-record request for the latest finds of everyone. A search of page p
+// needs VIP p and one token of p, draws a cell that has draws left at random, gives its item,
+// answers the prize and tells every other player whose panel is open
+// (ST_VIP_TREASURE_BROADCAST). A refused search is answered with the hint and a search answer
+// without a prize (item 0, count 0), which frees the client's search button.
 #include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/native/protocol/Protocol.hpp"
@@ -157,16 +161,57 @@ korin::Packet treasureRecords(Store& store, int64_t role) {
     return p;
 }
 
+// ST_VIP_TREASURE_ALL_RECORD: everyone's latest finds, newest first: uint n, then n times
+// {string finder's name, uint item id, uint count}.
+korin::Packet allTreasureRecords(Store& store) {
+    std::vector<std::tuple<std::string, int64_t, int64_t>> records;
+    auto st = store.prepare(
+        "SELECT role.name, r.item_id, r.count FROM role_treasure_record r JOIN role ON role.id = r.role_id "
+        "ORDER BY r.id DESC LIMIT ?");
+    st.bindAll(kTreasureRecords);
+    while (st.step()) records.emplace_back(st.text(0), st.integer(1), st.integer(2));
+    korin::Packet p(ST_VIP_TREASURE_ALL_RECORD);
+    p.writeUint(static_cast<uint32_t>(records.size()));
+    for (const auto& [name, item, count] : records) {
+        p.writeString(name);
+        p.writeUint(static_cast<uint32_t>(item));
+        p.writeUint(static_cast<uint32_t>(count));
+    }
+    return p;
+}
+
 // PT_VIP_TREASURE_ENTER (no fields).
 void onTreasureEnter(Context& cx, Request&) {
     const Role role = requireRole(cx);
+    cx.session.treasureView = true;
     cx.send(treasureStatus(cx.store(), role.id));
     cx.send(treasureRecords(cx.store(), role.id));
 }
 
-// PT_VIP_TREASURE_LEAVE (no fields): nothing is kept per visit.
+// PT_VIP_TREASURE_LEAVE (no fields).
 void onTreasureLeave(Context& cx, Request&) {
     requireRole(cx);
+    cx.session.treasureView = false;
+}
+
+// PT_VIP_TREASURE_STATUS, PT_VIP_TREASURE_SELF_RECORD, PT_VIP_TREASURE_ALL_RECORD (no fields).
+void onTreasureStatus(Context& cx, Request&) {
+    cx.send(treasureStatus(cx.store(), requireRole(cx).id));
+}
+void onTreasureSelfRecord(Context& cx, Request&) {
+    cx.send(treasureRecords(cx.store(), requireRole(cx).id));
+}
+void onTreasureAllRecord(Context& cx, Request&) {
+    requireRole(cx);
+    cx.send(allTreasureRecords(cx.store()));
+}
+
+void refuseTreasureSearch(Context& cx, const std::string& why) {
+    refuseWithHint(cx, why);
+    korin::Packet none(ST_VIP_TREASURE_SEARCH);
+    none.writeUint(0);
+    none.writeUint(0);
+    cx.send(std::move(none));
 }
 
 // PT_VIP_TREASURE_SEARCH (uint page).
@@ -206,7 +251,7 @@ void onTreasureSearch(Context& cx, Request& rq) {
     found.writeUint(1);
     cx.send(std::move(found));
     for (const auto& [link, s] : cx.world.sessions()) {
-        if (link == cx.session.link || !s.joined) continue;
+        if (link == cx.session.link || !s.joined || !s.treasureView) continue;
         korin::Packet told(ST_VIP_TREASURE_BROADCAST);
         told.writeUint(0);
         told.writeUint(static_cast<uint32_t>(cell));
@@ -227,7 +272,10 @@ HandlerSet vipHandlers() {
         {PT_BUY_POWER, onBuyPower},
         {PT_VIP_TREASURE_ENTER, onTreasureEnter},
         {PT_VIP_TREASURE_LEAVE, onTreasureLeave},
-        {PT_VIP_TREASURE_SEARCH, onTreasureSearch},
+        {PT_VIP_TREASURE_SEARCH, onTreasureSearch, refuseTreasureSearch},
+        {PT_VIP_TREASURE_STATUS, onTreasureStatus},
+        {PT_VIP_TREASURE_SELF_RECORD, onTreasureSelfRecord},
+        {PT_VIP_TREASURE_ALL_RECORD, onTreasureAllRecord},
     };
     return set;
 }

@@ -48,6 +48,14 @@ korin::Packet rewardInfoPacket(Context& cx, const Role& role);
 bool levelGiftReached(int before, int after);
 // The activities' part of a role's entry into the world, after its values.
 std::vector<korin::Packet> dailyJoinPackets(Context& cx, const Role& role);
+// The role's cross-server values: fighting spirit, xinfa and realm (ZHANYI, XINFA, JINGJIE).
+std::vector<std::pair<uint16_t, int64_t>> pvpValues(Context& cx, const Role& role);
+// The cross-server part of a role's entry into the world, once it has the cross-server level:
+// ST_GET_PVP_DAYREWARD when today's reward is still to take.
+std::vector<korin::Packet> pvpJoinPackets(Context& cx, const Role& role);
+// The end of a role's cross-server battle as the PvP centre reports it: the fight's cost and
+// reward paid, the record counted, and ST_WORLD_PVP_REWARD to the role.
+void pvpBattleEnded(Context& cx, const Role& role, bool won);
 
 // ST_SET_NVAL of the role's character with the values.
 void sendValues(Context& cx, const Role& role, const std::vector<std::pair<uint16_t, int64_t>>& pairs);
@@ -81,8 +89,12 @@ bool dayRewardStagePass(Context& cx, Request& rq, int64_t stageId, const std::st
 bool escortStageEntry(Context& cx, Request& rq, const Role& role, int64_t stageId);
 bool escortStagePass(Context& cx, Request& rq, int64_t stageId, const std::string& stageDigest);
 // At the game start, after the counters: the two stages' cool-downs, the sign-in state (the
-// start counts the day as a login day) and the banquet state.
+// start counts the day as a login day), the banquet state and a participation cool-down still
+// running. Banquets whose time is up end first.
 std::vector<korin::Packet> dayRewardStartPackets(Context& cx, const Role& role);
+// A role coming into a town's view is invited to the newest running banquet of another role
+// that has a free seat, unless it is at a banquet itself.
+void dayRewardTownView(Context& cx, const Role& role);
 
 // The arena's side of its stage (10001; false for any other stage, nothing read). The entry:
 // PT_ENTER_STAGE's opponent id after the stage and companion, an offered opponent while the
@@ -113,6 +125,8 @@ std::vector<std::pair<uint16_t, int64_t>> growthPartnerValues(Context& cx, const
 // sendMoney tells the client the role's silver and gold after a payment (ST_SET_NVAL).
 void payGold(Context& cx, const Role& role, int64_t amount);
 void sendMoney(Context& cx, const Role& role);
+// ST_SET_NVAL of the role's silver and gold as the record holds them.
+korin::Packet moneyPacket(const Role& role);
 
 // Companions: ST_BROTHER_LIST of the role (owned, then fighting), and the companions set to
 // fight, in id order, each a row of propBrother.

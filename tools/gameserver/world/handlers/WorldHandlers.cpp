@@ -49,11 +49,11 @@ void writePairs(korin::Packet& p, const std::vector<Pair>& pairs) {
 }
 
 // The own character's values after the entry (ST_SET_NVAL).
-korin::Packet ownValues(const Role& role) {
+korin::Packet ownValues(const Role& role, const std::vector<Pair>& more) {
     using namespace KzAttrCode;
     korin::Packet p(ST_SET_NVAL);
     p.writeUint(asUint(objectIdOfRole(role.id)));
-    writePairs(p, {{LV, role.level},
+    std::vector<Pair> pairs{{LV, role.level},
                    {EXP, role.exp},
                    {LEVEL_UP_EXP, Content::levelUpExp(role.level)},
                    {GOLD, role.gold},
@@ -64,7 +64,9 @@ korin::Packet ownValues(const Role& role) {
                    {XIUWEI, role.xiuwei},
                    {REPUTATION, role.reputation},
                    {VIP, role.vip},
-                   {POWER, role.power}});
+                   {POWER, role.power}};
+    pairs.insert(pairs.end(), more.begin(), more.end());
+    writePairs(p, pairs);
     return p;
 }
 
@@ -175,6 +177,7 @@ void enterView(Context& cx, const Role& role) {
         cx.send(enterAoiPacket(cx.store(), other));
         cx.sendTo(link, enterAoiPacket(cx.store(), role));
     }
+    dayRewardTownView(cx, role);
 }
 
 // The role leaves the view of its town (a teleport, a stage, the link gone).
@@ -201,7 +204,7 @@ void onJoinGame(Context& cx, Request&) {
     // The companions, once the role has any (the client starts a login with none; an empty
     // list is its two zero counts).
     if (auto brothers = brotherListPacket(cx, role); brothers.body().size() > 8) cx.send(std::move(brothers));
-    cx.send(ownValues(role));
+    cx.send(ownValues(role, pvpValues(cx, role)));
     for (auto& p : dailyJoinPackets(cx, role)) cx.send(std::move(p));
     cx.send(vip::giftInfoPacket(cx.store(), role));
     // The quests first: the NPC list that follows shows their markers.
@@ -209,6 +212,7 @@ void onJoinGame(Context& cx, Request&) {
     cx.send(npcs(cx, role.sceneId));
     for (auto& p : questJoinPackets(cx, role)) cx.send(std::move(p));
     for (auto& p : socialJoinPackets(cx, role)) cx.send(std::move(p));
+    for (auto& p : pvpJoinPackets(cx, role)) cx.send(std::move(p));
     if (cx.session.resumed) {
         cx.session.resumed = false;
         cx.send(korin::Packet(ST_JOIN_GAME_END));

@@ -1,0 +1,315 @@
+// Cross-server PvP as two players meet it: two real clients, each in a process of its own
+// (the game layer runs once per process, so the second is a forked copy of this test program
+// started before any client boots), one game server and its PvP centre. In the town 悟空 asks
+// 八戒 for a duel from the menu on his figure, 八戒 accepts it from the box, and the duel is
+// fought out. Then both open the PK hub from the HUD, go to the matching screen, register and
+// search; the centre matches them, both count down and fight in lockstep from the keys and the
+// attack button, every logic step's state hash the same on both; both see the reward and
+// return to the town.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "src/legacy/Battle/KzBattleDriver.hpp"
+#include "src/legacy/Battle/KzBattleRole.hpp"
+#include "src/legacy/Battle/KzBattleTimeline.hpp"
+#include "src/legacy/BattleField/KzBattleFieldForPK.hpp"
+#include "src/legacy/BattleField/KzBattleFieldForPVP.hpp"
+#include "src/legacy/BattleField/KzBattleFieldState.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerUI.hpp"
+#include "src/legacy/Layer/KzUISystemBar.hpp"
+#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Misc/KzAlert.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Model/KzAttackerModel.hpp"
+#include "src/legacy/Mutual/KzMutualView.hpp"
+#include "src/legacy/Player/KzMapFigure.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Pvp/KzPkView.hpp"
+#include "src/legacy/Pvp/KzPvpController.hpp"
+#include "src/legacy/Pvp/KzPvpRewardView.hpp"
+#include "src/legacy/Pvp/KzPvpView.hpp"
+#include "tests/e2e/harness/GameClient.hpp"
+#include "tests/e2e/harness/LocalServers.hpp"
+#include "tests/e2e/harness/OpeningRoad.hpp"
+#include "tests/e2e/harness/TownRoad.hpp"
+#include "tests/tools/WorldSeed.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::AssertionFailure;
+using ::testing::AssertionResult;
+using ::testing::AssertionSuccess;
+
+constexpr int TOWN = 101;
+
+// One side of the fight: the account it plays, whether it takes the screenshots, and the file
+// its state hashes go to.
+struct Side {
+    std::string account;
+    bool screenshots = false;
+    fs::path hashes;
+    int64_t other = 0;  // the other side's role
+    bool asks_duel = false;
+};
+
+// x, z, hit points and state of both fighters, in arrival order.
+uint64_t state_hash(const KzBattleField& field) {
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    };
+    for (const auto& r : field.roles_) {
+        mix(static_cast<uint64_t>(r->get_oid().value_or(0)));
+        for (double v : {r->get_x(), r->get_z(), r->get_model()->get_hp()}) mix(std::bit_cast<uint64_t>(v));
+        mix(static_cast<uint64_t>(r->get_state()));
+    }
+    return h;
+}
+
+std::shared_ptr<KzBattleFieldForPVP> pvp_field() {
+    return std::dynamic_pointer_cast<KzBattleFieldForPVP>(e2e::battleField());
+}
+
+// The reward pop-up on the current scene.
+std::shared_ptr<KzPvpRewardView> reward_view() {
+    auto& services = KzUiServices::instance();
+    auto scene = services.current_scene ? services.current_scene() : nullptr;
+    if (!scene) return nullptr;
+    for (const auto& [raw, child] : scene->children())
+        if (auto view = std::dynamic_pointer_cast<KzPvpRewardView>(child)) return view;
+    return nullptr;
+}
+
+std::shared_ptr<KzMutualView> client_menu() {
+    auto menus = kz_mutual_controller();
+    return menus ? menus->mutul_view_ : nullptr;
+}
+
+AssertionResult tap_node(e2e::GameClient& client, const std::string& name) {
+    auto node = client.find(name);
+    if (!node) return AssertionFailure() << "no " << name << " on screen:\n" << client.describeScreen();
+    client.tapAt(e2e::GameClient::worldCenter(*node));
+    return AssertionSuccess();
+}
+
+AssertionResult duel(e2e::GameClient& client, const Side& side) {
+    if (side.asks_duel) {
+        // The menu on the other player's figure: "PK".
+        std::shared_ptr<KzPlayer> other;
+        if (!client.runUntil(
+                [&] {
+                    auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");
+                    auto model = players ? players->get_player_by_pid(static_cast<int>(side.other)) : nullptr;
+                    other = model ? std::dynamic_pointer_cast<KzPlayer>(model->get_figure_node()) : nullptr;
+                    return other != nullptr;
+                },
+                "the other player's figure in the town", 120))
+            return AssertionFailure() << "no other player";
+        client.tapAt(e2e::nodeCentre(*other));
+        if (!client.runUntil([] { return static_cast<bool>(client_menu()); }, "the player menu"))
+            return AssertionFailure() << "no menu";
+        if (auto r = tap_node(client, "mutual_4"); !r) return r;
+        client.runFor(2);
+    } else {
+        // The box of the duel request, answered with OK.
+        if (!client.runUntil([] { return kz_pvp_controller() && kz_pvp_controller()->pk_request_view_; },
+                             "the duel request", 180))
+            return AssertionFailure() << "no duel request";
+        auto box = kz_pvp_controller()->pk_request_view_;
+        if (!box->ok_button_) return AssertionFailure() << "a box without OK";
+        client.tapAt(e2e::nodeCentre(*box->ok_button_));
+        if (!client.runUntil([] { return !kz_pvp_controller()->pk_request_view_; }, "the box answered"))
+            return AssertionFailure() << "the box stayed";
+        client.runFor(2);
+        // A refusal would come as an alert with the server's text.
+        auto layers = kz_layer_mng();
+        auto top = layers ? layers->get_layer(SHOW_LAYER_TOP) : nullptr;
+        if (top)
+            for (const auto& [raw, child] : top->children())
+                if (auto alert = std::dynamic_pointer_cast<KzAlert>(child); alert && alert->msg_label_)
+                    return AssertionFailure() << "the server answered the acceptance with "
+                                              << alert->msg_label_->get_string().value_or("");
+    }
+    // Accepted: the game server takes both into the duel, which is fought out in lockstep; its
+    // end leads back to the town.
+    if (!client.runUntil(
+            [] {
+                auto field = std::dynamic_pointer_cast<KzBattleFieldForPK>(e2e::battleField());
+                return field && field->is_running_state() && field->owner_role_;
+            },
+            "the duel running", 60))
+        return AssertionFailure() << "the duel did not start";
+    if (auto r = e2e::fightToTheEnd(client, 180); !r) return r;
+    if (!client.runUntil([] { return e2e::inTown(TOWN); }, "the town after the duel", 60))
+        return AssertionFailure() << "not back in town after the duel";
+    if (auto r = e2e::noWait(client, 30); !r) return r;
+    return AssertionSuccess();
+}
+
+AssertionResult play(e2e::GameClient& client, const std::string& webRoot, const Side& side) {
+    if (auto r = e2e::enterTown(client, webRoot, side.account, TOWN); !r) return r;
+    if (auto r = e2e::takeLaterPackage(client); !r) return r;
+    if (auto r = e2e::noWait(client); !r) return r;
+    // In the town, first: a duel asked from the menu on the other's figure and accepted.
+    if (auto r = duel(client, side); !r) return r;
+
+    // The HUD's PK button opens the hub.
+    auto hud = e2e::townHud();
+    auto pk = hud && hud->top_ui_button_ ? hud->top_ui_button_->button("pkmodule") : nullptr;
+    if (!pk) return AssertionFailure() << "no PK button on the HUD";
+    client.tapAt(e2e::nodeCentre(*pk));
+    if (!client.runUntil([] { return kz_pvp_controller() && kz_pvp_controller()->pk_view_; }, "the PK hub"))
+        return AssertionFailure() << "no hub";
+    if (side.screenshots && !client.screenshot("pk-hub")) return AssertionFailure() << "pk-hub";
+
+    // Its cross-server card leads to the matching screen, which registers at the centre.
+    if (auto r = tap_node(client, "pk_pvp"); !r) return r;
+    if (!client.runUntil(
+            [] {
+                auto pvp = kz_pvp_controller();
+                return pvp && pvp->pvp_view_ && pvp->dpid_ && pvp->pvp_view_->find_button_ &&
+                       pvp->pvp_view_->find_button_->get_enable();
+            },
+            "the matching screen registered at the centre", 30))
+        return AssertionFailure() << "not registered";
+    if (auto r = tap_node(client, "pvp_find"); !r) return r;
+    client.step(10);
+    if (side.screenshots && !client.screenshot("pvp-matching")) return AssertionFailure() << "pvp-matching";
+
+    // Matched: the opponent's card, the start countdown, the battle.
+    if (!client.runUntil(
+            [] {
+                auto field = pvp_field();
+                return field && field->is_running_state() && field->owner_role_ && field->pvp_virtual_;
+            },
+            "the lockstep PvP battle running", 120))
+        return AssertionFailure() << "no battle";
+    auto field = pvp_field();
+    if (!field->is_online()) return AssertionFailure() << "the centre's battle is fought online";
+
+    // Every logic step's state, by the logic time the driver has reached.
+    std::map<long long, uint64_t> hashes;
+    auto* driver = field->battle_timeline_->get_driver().get();
+    field->schedule([&hashes, driver, f = field.get()](double) {
+        hashes[static_cast<long long>(driver->logic_elapse_)] = state_hash(*f);
+    });
+    int round = 0;
+    bool shot = false;
+    const auto fought = client.runUntil(
+        [&] {
+            auto f = pvp_field();
+            if (!f || f->game_state_ != KzBattleFieldState::RUNNING) return true;
+            if (side.screenshots && !shot && hashes.size() > 150) {
+                shot = client.screenshot("pvp-battle");
+            }
+            if (!e2e::attackNearest(client, round)) client.step(5);
+            return false;
+        },
+        "the end of the PvP battle", 240);
+    if (!fought) return AssertionFailure() << "the battle did not end";
+    {
+        std::ofstream out(side.hashes);
+        for (const auto& [t, h] : hashes) out << t << ' ' << h << '\n';
+    }
+    if (side.screenshots && !shot) return AssertionFailure() << "pvp-battle was never taken";
+
+    // The game server's reward, shown until a tap returns to the town.
+    if (!client.runUntil([] { return static_cast<bool>(reward_view()); }, "the reward pop-up", 30))
+        return AssertionFailure() << "no reward";
+    client.step(10);
+    if (side.screenshots && !client.screenshot("pvp-reward")) return AssertionFailure() << "pvp-reward";
+    const auto size = client.driver().director().getVisibleSize();
+    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+    if (!client.runUntil([] { return e2e::inTown(TOWN); }, "the town after the reward", 60))
+        return AssertionFailure() << "not back in town";
+    if (auto r = e2e::noWait(client, 30); !r) return r;
+
+    return AssertionSuccess();
+}
+
+std::map<long long, uint64_t> read_hashes(const fs::path& file) {
+    std::map<long long, uint64_t> out;
+    std::ifstream in(file);
+    long long t = 0;
+    uint64_t h = 0;
+    while (in >> t >> h) out[t] = h;
+    return out;
+}
+
+class Pvp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kztest::WorldSeed seed(servers.gameData());
+        wukong_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+        seed.level(wukong_, 45);
+        seed.finished(wukong_, 23);
+        bajie_ = seed.role("bajie", "八戒", 2, TOWN, 13, 12);
+        seed.level(bajie_, 40);
+        seed.finished(bajie_, 23);
+        ASSERT_TRUE(servers.start()) << servers.error();
+        dir_ = fs::temp_directory_path() / ("kz_pvp_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    e2e::LocalServers servers;
+    int64_t wukong_ = 0, bajie_ = 0;
+    fs::path dir_;
+};
+
+TEST_F(Pvp, ADuelIsAcceptedFromThePlayerMenuThenTwoClientsAreMatchedFightInLockstepAndSeeTheReward) {
+    const Side second{"bajie", false, dir_ / "bajie.hashes", wukong_, false};
+    const Side first{"wukong", true, dir_ / "wukong.hashes", bajie_, true};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The second client: its own process, its own game layer; it reports by its exit status
+        // and a file, and never returns into the test program.
+        int status = 1;
+        {
+            e2e::GameClient client;
+            const auto r = play(client, servers.webRoot(), second);
+            std::ofstream(dir_ / "bajie.result") << (r ? "ok" : r.message());
+            status = r ? 0 : 1;
+        }
+        std::_Exit(status);
+    }
+    e2e::GameClient client;
+    const auto played = play(client, servers.webRoot(), first);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::ifstream result(dir_ / "bajie.result");
+    std::stringstream second_said;
+    second_said << result.rdbuf();
+    EXPECT_TRUE(played) << played.message();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second client: " << second_said.str();
+
+    const auto a = read_hashes(first.hashes), b = read_hashes(second.hashes);
+    size_t common = 0;
+    for (const auto& [t, h] : a) {
+        const auto it = b.find(t);
+        if (it == b.end()) continue;
+        ++common;
+        ASSERT_EQ(h, it->second) << "the clients differ at logic time " << t << " ms";
+    }
+    EXPECT_GT(common, 200u) << "the two battles shared too few steps";
+}
+
+}  // namespace
