@@ -83,6 +83,7 @@ void check_number(const std::string& key, const KzDataRecord& v, const std::stri
 // What the check of one layout file needs: the layouts it may include, the classes it may
 // name, and the names already given under each naming root (the path of the first holder).
 struct RecordCheck {
+    const KzDataRecord& order;  // the list's "order", which names the symbols
     const std::set<std::string>& symbols;
     const std::set<std::string>& creators;
     std::vector<std::string> duplicates;  // "name 'x' at P, first at Q"
@@ -112,7 +113,17 @@ void check_record(const KzDataRecord& rec, RecordCheck& check, std::map<std::str
             const auto& allowed = key == "horizontalAlign" ? kHorizontalAligns : kVerticalAligns;
             if (!allowed.count(v.as_string())) v.fail("unknown alignment '" + v.as_string() + "'");
         } else if (key == "symbol" && cls == "UIFile") {
-            if (!check.symbols.count(v.as_string())) v.fail("no layout '" + v.as_string() + "'");
+            const std::string& symbol = v.as_string();
+            if (!check.symbols.count(symbol)) {
+                // A patched list that leaves out a layout a packaged record includes is the
+                // list's fault, so that the list is the copy refused.
+                const auto& files = engine::FileUtils::instance();
+                if (files.isContentCopy(check.order.file()) && !files.isContentCopy(rec.file()) &&
+                    files.isFileExist(KzDataModule::file_of("layouts/layout_" + symbol)))
+                    check.order.fail("does not name layout '" + symbol + "', which " + rec.file() +
+                                     " includes at " + v.path());
+                v.fail("no layout '" + symbol + "'");
+            }
         } else if (kFlagKeys.count(key)) {
             if (!v.json().is_boolean()) v.fail("expected true or false");
         } else if (kTextKeys.count(key)) {
@@ -180,6 +191,7 @@ void refuse_include_cycles(const KzLayoutRecords& records) {
 std::shared_ptr<const KzLayoutRecords> build(const KzDataRecord& doc) {
     auto out = std::make_shared<KzLayoutRecords>();
     const auto order = doc.require_string_list("order");
+    const KzDataRecord order_list = doc.field("order");
     const std::set<std::string> symbols(order.begin(), order.end());
     std::set<std::string> creators(kBuiltinClasses.begin(), kBuiltinClasses.end());
     for (const auto& custom : layout_custom_classes()) creators.insert(custom.class_name);
@@ -194,7 +206,7 @@ std::shared_ptr<const KzLayoutRecords> build(const KzDataRecord& doc) {
         if (rec.require_string("symbol") != symbol)
             rec.field("symbol").fail("differs from the module's symbol");
         if (out->get(symbol)) rec.field("symbol").fail("symbol registered twice");
-        RecordCheck check{symbols, creators, {}};
+        RecordCheck check{order_list, symbols, creators, {}};
         std::map<std::string, std::string> names;
         check_record(rec.field("root"), check, names);
         // Twice the same name under one naming root builds (the first holds the field), so it

@@ -2,8 +2,11 @@
 // what was wrong, instead of building a misplaced or broken screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine/base/Log.hpp"
 #include "src/legacy/Data/KzDataError.hpp"
+#include "src/legacy/Data/KzPatchedCopy.hpp"
 #include "src/legacy/Data/layouts.hpp"
 #include "tests/legacy/DataPatchFixture.hpp"
 
@@ -98,6 +101,31 @@ TEST_F(DataPatchTest, LayoutNamesTwiceUnderOneNamingRootAreReported) {
     int reports = 0;
     for (const auto& line : log.lines()) reports += line.find("under one naming root") != std::string::npos;
     EXPECT_EQ(reports, 1);
+}
+
+// A patched list that leaves out a layout a packaged record includes is the copy at fault:
+// the error names the list, so the list is the copy refused and the packaged one loads.
+TEST_F(DataPatchTest, APatchedListLeavingOutAnIncludedLayoutIsTheCopyRefused) {
+    patch("layouts", [](nlohmann::json& d) {
+        auto& order = d["order"];
+        order.erase(std::find(order.begin(), order.end(), "gamepad_skill_button"));
+    });
+    try {
+        layouts();
+        ADD_FAILURE() << "the list was accepted";
+    } catch (const KzDataError& e) {
+        EXPECT_EQ(e.file(), "legacy/Data/layouts.json");
+        EXPECT_EQ(e.field(), "order");
+        EXPECT_NE(std::string(e.what()).find("does not name layout 'gamepad_skill_button', which "
+                                             "legacy/Data/layouts/layout_gamepad.json includes at "
+                                             "root.children[1].symbol"),
+                  std::string::npos)
+            << e.what();
+    }
+    engine::LogCapture log;
+    ASSERT_NO_THROW(kz_load_refusing_bad_patches([] { layouts(); }));
+    EXPECT_NE(layouts().get("gamepad_skill_button"), nullptr);
+    EXPECT_TRUE(log.contains("legacy/Data/layouts.json: field order: does not name layout"));
 }
 
 }  // namespace
