@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
@@ -45,8 +46,8 @@ protected:
         players_->set_player_owner_model(own);
         ASSERT_GT(port_ = capture.start(), 0);
         ASSERT_TRUE(g_socket()->connect("127.0.0.1", port_));
-        ASSERT_TRUE(run_until([&] { return capture.links() == 1 && g_socket()->core_->get_socket()->isConnected(); },
-                              5));
+        ASSERT_TRUE(until_wall([&] { return capture.links() == 1 && g_socket()->core_->get_socket()->isConnected(); },
+                               5));
         KzUiServices::instance().send_exit_stage = [this] { ++exits; };
         scene = std::make_shared<KzBattleScene>(SCENE_TYPE_STAGE, QUJING_RES_ID);
         driver.director().replaceScene(std::static_pointer_cast<engine::Scene>(scene->core()));
@@ -111,15 +112,19 @@ protected:
         EXPECT_EQ(sent->remaining(), 0u);
         return {target, flag};
     }
-    // Frames until the capture server has the n-th result, up to 15 s of wall time (the packet
-    // crosses a real socket, whose speed does not follow the frames).
-    bool until_sent(size_t n) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (capture.count(PT_STAGE_PASS) < n) {
+    // Frames until done, up to the given wall time: what crosses a real socket does not follow
+    // the frames.
+    bool until_wall(const std::function<bool()>& done, double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             driver.step(1.0 / 60);
         }
-        return capture.count(PT_STAGE_PASS) == n;
+        return true;
+    }
+    // Frames until the capture server has the n-th result.
+    bool until_sent(size_t n) {
+        return until_wall([&] { return capture.count(PT_STAGE_PASS) >= n; }, 15) && capture.count(PT_STAGE_PASS) == n;
     }
 
     world_test::Capture capture{{PT_STAGE_PASS}};
