@@ -17,11 +17,9 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Count/prop_count_ctrl.hpp"
-#include "src/legacy/Data/KzDataError.hpp"
 #include "src/legacy/Data/prop_athletic.hpp"
 #include "src/legacy/Data/prop_athletic_reward.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
-#include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "tools/gameserver/world/Counters.hpp"
 #include "tools/gameserver/world/Roles.hpp"
@@ -379,13 +377,8 @@ bool arenaStageEntry(Context& cx, Request& rq, const Role& role, int64_t stageId
     cx.session.stage = stageId;
     cx.session.opponent = opponentId;
     cx.store().exec("INSERT OR REPLACE INTO role_battle (role_id, stage_id) VALUES (?, ?)", role.id, stageId);
-    int x = 1, y = 1;
-    try {
-        const auto& enter = prop_scenes().get(stageId).enter_pos;
-        if (!enter.empty()) x = static_cast<int>(enter.front().x), y = static_cast<int>(enter.front().y);
-    } catch (const KzDataError&) {
-    }
-    cx.send(teleportNotice(stageId, x, y));
+    const TilePoint entry = cx.content().entryOf(stageId);
+    cx.send(teleportNotice(stageId, entry.x, entry.y));
     return true;
 }
 

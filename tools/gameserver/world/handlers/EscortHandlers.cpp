@@ -17,9 +17,7 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
-#include "src/legacy/Data/KzDataError.hpp"
 #include "src/legacy/Data/prop_protect.hpp"
-#include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "tools/gameserver/world/Counters.hpp"
@@ -304,13 +302,8 @@ bool escortStageEntry(Context& cx, Request& rq, const Role& role, int64_t stageI
     cx.session.stage = stageId;
     cx.session.opponent = target;
     cx.session.roadView = false;
-    int x = 1, y = 1;
-    try {
-        const auto& enter = prop_scenes().get(stageId).enter_pos;
-        if (!enter.empty()) x = static_cast<int>(enter.front().x), y = static_cast<int>(enter.front().y);
-    } catch (const KzDataError&) {
-    }
-    cx.send(teleportNotice(stageId, x, y));
+    const TilePoint entry = cx.content().entryOf(stageId);
+    cx.send(teleportNotice(stageId, entry.x, entry.y));
     return true;
 }
 
