@@ -313,6 +313,7 @@ void SceneRenderer::drawTree(engine::Node& root, const engine::View& view) {
     flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     textures_.collect();
+    modTexture_ = nullptr;  // it may be gone, and a new texture take its address
 }
 
 // ---- tree ----
@@ -908,8 +909,13 @@ SceneRenderer::Turn SceneRenderer::turnOf(const Vec2& X, const Vec2& Y) {
 
 void SceneRenderer::flushCopies() {
     for (const Copy& k : copies_) {
-        SDL_SetTextureColorMod(k.texture, k.color.r, k.color.g, k.color.b);
-        SDL_SetTextureAlphaMod(k.texture, k.color.a);
+        // SDL keeps a texture's modulation; runs of one picture in one colour set it once.
+        if (k.texture != modTexture_ || std::memcmp(&k.color, &modColor_, sizeof(SDL_Color)) != 0) {
+            SDL_SetTextureColorMod(k.texture, k.color.r, k.color.g, k.color.b);
+            SDL_SetTextureAlphaMod(k.texture, k.color.a);
+            modTexture_ = k.texture;
+            modColor_ = k.color;
+        }
         if (k.angle == 0 && !k.flipV)
             SDL_RenderCopyF(renderer_, k.texture, &k.src, &k.dst);
         else

@@ -129,6 +129,9 @@ private:
     };
     static constexpr size_t kCopyRun = 64;
     std::vector<Copy> copies_;
+    // The texture whose colour and alpha modulation the last copy set, and those values.
+    SDL_Texture* modTexture_ = nullptr;
+    SDL_Color modColor_{};
     // The turned copies' answers of the last frame in drawing order, and the next one's place.
     std::vector<Turn> turns_;
     size_t turnAt_ = 0;

@@ -385,8 +385,9 @@ TEST_F(SceneRendererTest, CopiesTrianglesAndFillsKeepTheTreeOrder) {
     for (const auto& c : cases) expectAt(c.x, c.y, c.want, c.what, 0);
 }
 
-// One renderer drawing frame after frame follows turned pictures that turn, move, change
-// places in the drawing order or appear: each frame is what a fresh renderer draws.
+// One renderer drawing frame after frame follows turned pictures of one texture that turn,
+// move, take and lose tints, change places in the drawing order or appear: each frame is
+// what a fresh renderer draws.
 TEST_F(SceneRendererTest, TurnedPicturesFollowTheirChangesFromFrameToFrame) {
     std::vector<std::shared_ptr<Sprite>> sprites;
     for (int i = 0; i < 4; ++i) {
@@ -418,6 +419,11 @@ TEST_F(SceneRendererTest, TurnedPicturesFollowTheirChangesFromFrameToFrame) {
     sprites[2]->setScale(0.5, 1.5);
     sprites[3]->setPosition(170.5, 60.25);
     frameMatchesAFreshRenderer("scaled and moved");
+    sprites[1]->setColor(Color3(90, 200, 255));
+    sprites[2]->setOpacity(120);
+    frameMatchesAFreshRenderer("tinted and faded");
+    sprites[1]->setColor(Color3(255, 255, 255));
+    frameMatchesAFreshRenderer("tint taken off");
     sprites[0]->setLocalZOrder(5);  // drawn last now
     frameMatchesAFreshRenderer("drawing order changed");
     auto first = Sprite::createWithSpriteFrame(red_);
