@@ -270,8 +270,9 @@ void SceneRenderer::renderDirector(engine::Director& director) {
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderClear(renderer_);
     drawCalls_ = 0;
-    if (director.getRunningScene()) render(*director.getRunningScene(), director.getView());
-    if (director.getNotificationNode()) render(*director.getNotificationNode(), director.getView());
+    turnAt_ = 0;
+    if (director.getRunningScene()) drawTree(*director.getRunningScene(), director.getView());
+    if (director.getNotificationNode()) drawTree(*director.getNotificationNode(), director.getView());
     if (!overlay_.empty()) {
         // Pixels from the lower-left corner of the output, y up.
         AffineTransform m;
@@ -287,6 +288,11 @@ void SceneRenderer::endFrame() {
 }
 
 void SceneRenderer::render(engine::Node& root, const engine::View& view) {
+    turnAt_ = 0;
+    drawTree(root, view);
+}
+
+void SceneRenderer::drawTree(engine::Node& root, const engine::View& view) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     layerW_ = w;
@@ -307,6 +313,7 @@ void SceneRenderer::render(engine::Node& root, const engine::View& view) {
     flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     textures_.collect();
+    modTexture_ = nullptr;  // it may be gone, and a new texture take its address
 }
 
 // ---- tree ----
@@ -864,15 +871,13 @@ bool SceneRenderer::copyTexels(SDL_Texture* texture, const Vec2& t0, const Vec2&
     };
     const Vec2 tl = corner(true, true), tr = corner(false, true), bl = corner(true, false);
     const Vec2 X = tr - tl, Y = bl - tl;
-    const double w = length(X), h = length(Y);
+    const Turn turn = turnOf(X, Y);
+    const double w = turn.w, h = turn.h, angle = turn.angle;
     if (w <= 0 || h <= 0) return true;
     if (std::abs(X.x * Y.x + X.y * Y.y) > 1e-6 * w * h) return false;  // skewed
-    // Source x along X: the angle; whether source y then runs down or up (Y turned the other
-    // way round from X than on the source): the flip.
-    double angle = X.y == 0 && X.x > 0 ? 0.0 : std::atan2(X.y, X.x);
+    // Whether source y runs down or up (Y turned the other way round from X than on the
+    // source): the flip.
     const bool flipV = X.x * Y.y - X.y * Y.x < 0;
-    angle = angle * 180 / kPi;
-    if (std::abs(angle) < 1e-9) angle = 0;
     const Vec2 centre = (s[0] + s[2]) * 0.5;
     const SDL_FRect dst{float(centre.x - w / 2), float(centre.y - h / 2), float(w), float(h)};
     const SDL_Rect src{toInt(tx0), toInt(ty0), toInt(tx1 - tx0), toInt(ty1 - ty0)};
@@ -883,10 +888,34 @@ bool SceneRenderer::copyTexels(SDL_Texture* texture, const Vec2& t0, const Vec2&
     return true;
 }
 
+// Source x along X: the angle. A copy upright on screen, the usual case, needs no
+// trigonometry; the others find the answer of the last frame at their place in the drawing
+// order while they have not moved.
+SceneRenderer::Turn SceneRenderer::turnOf(const Vec2& X, const Vec2& Y) {
+    if (X.y == 0 && X.x > 0 && Y.x == 0) return Turn{X, Y, X.x, std::abs(Y.y), 0};
+    // Compared bit for bit: a zero's sign turns atan2's answer half a turn.
+    auto same = [](const Vec2& u, const Vec2& v) { return std::memcmp(&u, &v, sizeof(Vec2)) == 0; };
+    if (turnAt_ < turns_.size() && same(turns_[turnAt_].X, X) && same(turns_[turnAt_].Y, Y))
+        return turns_[turnAt_++];
+    Turn t{X, Y, length(X), length(Y), X.y == 0 && X.x > 0 ? 0.0 : std::atan2(X.y, X.x)};
+    t.angle = t.angle * 180 / kPi;
+    if (std::abs(t.angle) < 1e-9) t.angle = 0;
+    if (turnAt_ < turns_.size())
+        turns_[turnAt_] = t;
+    else
+        turns_.push_back(t);
+    return turns_[turnAt_++];
+}
+
 void SceneRenderer::flushCopies() {
     for (const Copy& k : copies_) {
-        SDL_SetTextureColorMod(k.texture, k.color.r, k.color.g, k.color.b);
-        SDL_SetTextureAlphaMod(k.texture, k.color.a);
+        // SDL keeps a texture's modulation; runs of one picture in one colour set it once.
+        if (k.texture != modTexture_ || std::memcmp(&k.color, &modColor_, sizeof(SDL_Color)) != 0) {
+            SDL_SetTextureColorMod(k.texture, k.color.r, k.color.g, k.color.b);
+            SDL_SetTextureAlphaMod(k.texture, k.color.a);
+            modTexture_ = k.texture;
+            modColor_ = k.color;
+        }
         if (k.angle == 0 && !k.flipV)
             SDL_RenderCopyF(renderer_, k.texture, &k.src, &k.dst);
         else

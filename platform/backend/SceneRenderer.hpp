@@ -64,6 +64,7 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
 
 private:
+    void drawTree(engine::Node& root, const engine::View& view);
     void walk(engine::Node& node, const engine::AffineTransform& parentToScreen,
               const engine::FontLabel* label);
     // `kind` is the node's own kind().
@@ -89,6 +90,13 @@ private:
                   const engine::AffineTransform& m);
     bool copyTexels(SDL_Texture* texture, const engine::Vec2& t0, const engine::Vec2& t2,
                     const engine::Vec2 (&screen)[4], SDL_Color color);
+    // A copy's screen edges X (along the source's rows) and Y (down its columns): their
+    // lengths and X's angle in degrees.
+    struct Turn {
+        engine::Vec2 X, Y;
+        double w, h, angle;
+    };
+    Turn turnOf(const engine::Vec2& X, const engine::Vec2& Y);
     void solid(std::span<const engine::Vec2> points, SDL_Color color, const engine::AffineTransform& m);
     // Sends the queued copies, then the triangle batch, to SDL: whatever draws or changes
     // SDL's state next comes after them.
@@ -121,6 +129,12 @@ private:
     };
     static constexpr size_t kCopyRun = 64;
     std::vector<Copy> copies_;
+    // The texture whose colour and alpha modulation the last copy set, and those values.
+    SDL_Texture* modTexture_ = nullptr;
+    SDL_Color modColor_{};
+    // The turned copies' answers of the last frame in drawing order, and the next one's place.
+    std::vector<Turn> turns_;
+    size_t turnAt_ = 0;
     SDL_Texture* batchTexture_ = nullptr;
     // The blend mode of what is drawn now (a colour layer's blend function while it draws)
     // and of the batch collected so far.

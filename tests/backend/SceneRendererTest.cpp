@@ -385,6 +385,54 @@ TEST_F(SceneRendererTest, CopiesTrianglesAndFillsKeepTheTreeOrder) {
     for (const auto& c : cases) expectAt(c.x, c.y, c.want, c.what, 0);
 }
 
+// One renderer drawing frame after frame follows turned pictures of one texture that turn,
+// move, take and lose tints, change places in the drawing order or appear: each frame is
+// what a fresh renderer draws.
+TEST_F(SceneRendererTest, TurnedPicturesFollowTheirChangesFromFrameToFrame) {
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (int i = 0; i < 4; ++i) {
+        auto sp = Sprite::createWithSpriteFrame(red_);
+        sp->setPosition(30 + 45 * i, 75);
+        sp->setRotation(20 + 25 * i);
+        scene()->addChild(sp);
+        sprites.push_back(sp);
+    }
+    backend::Offscreen kept(W, H);
+    ASSERT_TRUE(kept.valid());
+    backend::SceneRenderer renderer(kept.renderer());
+    auto frameMatchesAFreshRenderer = [&](const char* what) {
+        driver_->step();
+        renderer.renderDirector(driver_->director());
+        SDL_RenderFlush(kept.renderer());
+        backend::Offscreen fresh(W, H);
+        backend::SceneRenderer(fresh.renderer()).renderDirector(driver_->director());
+        SDL_RenderFlush(fresh.renderer());
+        int differing = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) differing += kept.pixelAt(x, y) != fresh.pixelAt(x, y);
+        EXPECT_EQ(differing, 0) << what;
+    };
+    frameMatchesAFreshRenderer("first frame");
+    frameMatchesAFreshRenderer("unchanged");
+    sprites[1]->setRotation(100);
+    frameMatchesAFreshRenderer("one turned further");
+    sprites[2]->setScale(0.5, 1.5);
+    sprites[3]->setPosition(170.5, 60.25);
+    frameMatchesAFreshRenderer("scaled and moved");
+    sprites[1]->setColor(Color3(90, 200, 255));
+    sprites[2]->setOpacity(120);
+    frameMatchesAFreshRenderer("tinted and faded");
+    sprites[1]->setColor(Color3(255, 255, 255));
+    frameMatchesAFreshRenderer("tint taken off");
+    sprites[0]->setLocalZOrder(5);  // drawn last now
+    frameMatchesAFreshRenderer("drawing order changed");
+    auto first = Sprite::createWithSpriteFrame(red_);
+    first->setPosition(100, 40);
+    first->setRotation(-35);
+    scene()->addChild(first, -5);  // drawn before the others
+    frameMatchesAFreshRenderer("a turned picture drawn before the others");
+}
+
 TEST_F(SceneRendererTest, SpriteLooksTransformsAndColours) {
     auto put = [&](std::shared_ptr<SpriteFrame> f, double x, double y) {
         auto sp = Sprite::createWithSpriteFrame(std::move(f));
