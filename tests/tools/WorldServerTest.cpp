@@ -1385,6 +1385,55 @@ TEST_F(WorldStagePassTest, ALimitedStagesChallengesAreUsedByPassesAndBoughtWithG
     EXPECT_TRUE(expectNext(*c, ST_NTF_TELEPORT)) << "a bought challenge lets the role in";
 }
 
+// A won stage costs the stamina its kind announces, as much as the role has left, once: the
+// same result sent again takes nothing more.
+TEST_F(WorldStagePassTest, AWonStageCostsTheStaminaOfItsKindOnce) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 11);
+    w.counter(id, COUNT_CTRL_ELITE_LEFT, 3);
+    w.counter(id, COUNT_CTRL_MOW_LEFT, 3);
+    auto c = play("sha");
+    drain(*c);
+    struct Case {
+        const char* what;
+        uint32_t stage;
+        int power, left;
+    };
+    const Case cases[] = {
+        {"a normal stage", 10101, 50, 45},
+        {"an elite stage", 20101, 50, 40},
+        {"a demon-king stage", 30101, 50, 30},
+        {"a demon-king stage with less than it costs", 30101, 7, 0},
+    };
+    for (const auto& k : cases) {
+        w.power(id, k.power);
+        enterStage(*c, k.stage);
+        sendPass(*c, k.stage, "沙悟净", id, 100, 12, 30);
+        ASSERT_TRUE(expectNext(*c, ST_STAGE_PASS)) << k.what;
+        std::optional<int32_t> sent;
+        for (auto p = c->receive(300ms); p; p = c->receive(300ms)) {
+            if (p->getType() != ST_SET_NVAL) continue;
+            korin::PacketReader in(*p);
+            in.readUint();
+            for (int n = in.readUbyte(); n > 0; --n) {
+                const uint16_t code = in.readUshort();
+                const int32_t value = in.readInt();
+                if (code == KzAttrCode::POWER) sent = value;
+            }
+        }
+        EXPECT_EQ(sent, k.left) << k.what << ": the client is told";
+        EXPECT_EQ(seed().roleValue(id, "power"), k.left) << k.what;
+        sendPass(*c, k.stage, "沙悟净", id, 100, 12, 30);
+        ASSERT_TRUE(expectNext(*c, ST_STAGE_PASS)) << k.what;
+        drain(*c);
+        EXPECT_EQ(seed().roleValue(id, "power"), k.left) << k.what << ": once";
+        c->send(PT_EXIT_STAGE);
+        ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+        drain(*c);
+    }
+}
+
 // Purchases the server refuses, each leaving the gold and the counters as they were.
 TEST_F(WorldStagePassTest, AttemptPurchasesOutsideTheRulesAreRefused) {
     auto w = seed();
