@@ -71,10 +71,8 @@ void LegacyAnimate::showFrame(int index) {
     // A missing frame keeps the picture shown before; with none before, the picture stands
     // in for the missing one (a renderer draws it as a named box).
     if (!picture && sprite_->getPicture()) sprite_->getPicture()->setMissingPicture(frame->getFrameName());
-    if (frame->getCallback()) {
-        auto fn = frame->getCallback();
-        fn();
-    }
+    // The frame held above keeps its function alive while it runs.
+    if (const auto& fn = frame->getCallback()) fn();
 }
 
 }  // namespace legacy
