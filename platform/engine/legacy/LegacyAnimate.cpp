@@ -45,8 +45,13 @@ void LegacyAnimate::startWithTarget(engine::Node* target) {
     korin::kzAssert(frameRate_ > 0, "LegacyAnimate: no frame rate");
     engine::IntervalAction::startWithTarget(target);
     sprite_ = sprite;
-    inner_ = korin::BattleAnimate::create(int(frames_.size()), frameRate_,
-                                          [this](engine::Node*, int index) { showFrame(index); });
+    // A loop starts the clip again at every round: the player of the last play starts over
+    // while the frames and the rate are the same, unless it is delivering frames right now
+    // (a frame's function started the clip again; update holds the player then).
+    if (!inner_ || inner_.use_count() > 1 || inner_->getFrameCount() != int(frames_.size()) ||
+        inner_->getFrameRate() != frameRate_)
+        inner_ = korin::BattleAnimate::create(int(frames_.size()), frameRate_,
+                                              [this](engine::Node*, int index) { showFrame(index); });
     inner_->startWithTarget(target);
 }
 
@@ -59,7 +64,10 @@ void LegacyAnimate::stop() {
 }
 
 void LegacyAnimate::update(double t) {
-    if (inner_ && sprite_) inner_->update(t);
+    if (!inner_ || !sprite_) return;
+    // Held while it delivers: a frame's function may start this animation again.
+    const auto inner = inner_;
+    inner->update(t);
 }
 
 void LegacyAnimate::showFrame(int index) {
