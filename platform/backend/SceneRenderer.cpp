@@ -270,8 +270,9 @@ void SceneRenderer::renderDirector(engine::Director& director) {
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderClear(renderer_);
     drawCalls_ = 0;
-    if (director.getRunningScene()) render(*director.getRunningScene(), director.getView());
-    if (director.getNotificationNode()) render(*director.getNotificationNode(), director.getView());
+    turnAt_ = 0;
+    if (director.getRunningScene()) drawTree(*director.getRunningScene(), director.getView());
+    if (director.getNotificationNode()) drawTree(*director.getNotificationNode(), director.getView());
     if (!overlay_.empty()) {
         // Pixels from the lower-left corner of the output, y up.
         AffineTransform m;
@@ -280,7 +281,6 @@ void SceneRenderer::renderDirector(engine::Director& director) {
         drawText(overlay_, 14, 4, 4, SDL_Color{255, 255, 0, 255}, m);
         flush();
     }
-    textures_.collect();
 }
 
 void SceneRenderer::endFrame() {
@@ -288,6 +288,11 @@ void SceneRenderer::endFrame() {
 }
 
 void SceneRenderer::render(engine::Node& root, const engine::View& view) {
+    turnAt_ = 0;
+    drawTree(root, view);
+}
+
+void SceneRenderer::drawTree(engine::Node& root, const engine::View& view) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     layerW_ = w;
@@ -307,6 +312,8 @@ void SceneRenderer::render(engine::Node& root, const engine::View& view) {
     walk(root, toScreen, nullptr);
     flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    textures_.collect();
+    modTexture_ = nullptr;  // it may be gone, and a new texture take its address
 }
 
 // ---- tree ----
@@ -332,6 +339,11 @@ void SceneRenderer::walk(engine::Node& node, const AffineTransform& parentToScre
         }
         drawLayout(layout, m);
     }
+    if (node.getChildrenCount() == 0) {  // most sprites: nothing to sort or walk
+        drawNode(node, kind, m, label);
+        if (clipped) popClip();
+        return;
+    }
     const auto* asLabel =
         kind == engine::NodeKind::FontLabel ? static_cast<const engine::FontLabel*>(&node) : nullptr;
     const auto& children = node.getChildren();  // sorted first when the order changed
@@ -343,7 +355,7 @@ void SceneRenderer::walk(engine::Node& node, const AffineTransform& parentToScre
         next(i);
         walk(*children[i], m, asLabel);
     }
-    drawNode(node, m, label);
+    drawNode(node, kind, m, label);
     for (; i < children.size(); ++i) {
         next(i);
         walk(*children[i], m, asLabel);
@@ -351,9 +363,9 @@ void SceneRenderer::walk(engine::Node& node, const AffineTransform& parentToScre
     if (clipped) popClip();
 }
 
-void SceneRenderer::drawNode(engine::Node& node, const AffineTransform& m, const engine::FontLabel* label) {
+void SceneRenderer::drawNode(engine::Node& node, engine::NodeKind kind, const AffineTransform& m,
+                             const engine::FontLabel* label) {
     using engine::NodeKind;
-    const NodeKind kind = node.kind();
     if (kind == NodeKind::FontLabel) return;  // its glyph children draw the text
     if (kind == NodeKind::Sprite || kind == NodeKind::NineSliceSprite || kind == NodeKind::LoadingBar) {
         auto* sprite = static_cast<engine::Sprite*>(&node);
@@ -371,14 +383,14 @@ void SceneRenderer::drawNode(engine::Node& node, const AffineTransform& m, const
             }
             return;
         }
-        drawSprite(*sprite, m);
+        drawSprite(*sprite, kind, m);
         return;
     }
     if (kind == NodeKind::ProgressTimer) {
         auto* timer = static_cast<engine::ProgressTimer*>(&node);
         // Drawn by drawSprite through the timer's sprite, shaped by the timer.
         if (timer->getSprite() && timer->getSprite()->getSpriteFrame())
-            drawSprite(*timer->getSprite(), m, timer);
+            drawSprite(*timer->getSprite(), timer->getSprite()->kind(), m, timer);
         return;
     }
     if (kind == NodeKind::GradientLayer) {
@@ -478,7 +490,7 @@ Look SceneRenderer::lookOf(const engine::Sprite& sprite) {
     return look;
 }
 
-void SceneRenderer::drawSprite(engine::Sprite& sprite, const AffineTransform& m,
+void SceneRenderer::drawSprite(engine::Sprite& sprite, engine::NodeKind kind, const AffineTransform& m,
                                const engine::ProgressTimer* timer) {
     const auto& frame = sprite.getSpriteFrame();
     const Look shade = lookOf(sprite);
@@ -511,7 +523,6 @@ void SceneRenderer::drawSprite(engine::Sprite& sprite, const AffineTransform& m,
         return t;
     };
 
-    const engine::NodeKind kind = sprite.kind();
     if (kind == engine::NodeKind::NineSliceSprite) {
         auto* s9 = static_cast<engine::NineSliceSprite*>(&sprite);
         // Slice sources are texture pixels; pictureToTexel takes the picture's own pixels.
@@ -563,6 +574,12 @@ void SceneRenderer::drawSprite(engine::Sprite& sprite, const AffineTransform& m,
         return;
     }
     const Quad pts = rectPoints(geo.quad);
+    if (!geo.rotated) {
+        // The whole picture of an unrotated frame: a texel rectangle from two of its corners.
+        if (clips_.back().w <= 0 || clips_.back().h <= 0) return;
+        const Vec2 s[4] = {m.apply(pts[0]), m.apply(pts[1]), m.apply(pts[2]), m.apply(pts[3])};
+        if (copyTexels(tex, geo.nodeToTexel(pts[0]), geo.nodeToTexel(pts[2]), s, color)) return;
+    }
     fan(tex, pts, quadTexels(pts), tw, th, one(color), m);
 }
 
@@ -836,42 +853,81 @@ bool SceneRenderer::copyRect(SDL_Texture* texture, std::span<const Vec2> p, std:
         return true;
     }
     if (t[0].y != t[1].y || t[1].x != t[2].x || t[2].y != t[3].y || t[3].x != t[0].x) return false;
+    return copyTexels(texture, t[0], t[2], s, c);
+}
+
+// The copy of a texture rectangle onto a screen rectangle. The texel rectangle has opposite
+// corners t0 and t2, the others are (t2.x, t0.y) and (t0.x, t2.y); s holds the screen points
+// of the four corners in that order. False when the texels are not whole pixels or the
+// screen shape is skewed.
+bool SceneRenderer::copyTexels(SDL_Texture* texture, const Vec2& t0, const Vec2& t2, const Vec2 (&s)[4],
+                               SDL_Color c) {
     auto whole = [](double v) { return isWhole(v) || std::abs(v - std::round(v)) < 1e-6; };
-    for (int i = 0; i < 4; ++i)
-        if (!whole(t[size_t(i)].x) || !whole(t[size_t(i)].y)) return false;
-    const double tx0 = std::min(t[0].x, t[2].x), tx1 = std::max(t[0].x, t[2].x);
-    const double ty0 = std::min(t[0].y, t[2].y), ty1 = std::max(t[0].y, t[2].y);
+    if (!whole(t0.x) || !whole(t0.y) || !whole(t2.x) || !whole(t2.y)) return false;
+    const double tx0 = std::min(t0.x, t2.x), tx1 = std::max(t0.x, t2.x);
+    const double ty0 = std::min(t0.y, t2.y), ty1 = std::max(t0.y, t2.y);
     if (tx1 <= tx0 || ty1 <= ty0) return true;
-    // Screen places of the source's top-left, top-right and bottom-left corners.
-    auto corner = [&](double x, double y) {
-        for (int i = 0; i < 4; ++i)
-            if (t[size_t(i)].x == x && t[size_t(i)].y == y) return s[i];
-        return s[0];
+    // Screen places of the source's top-left, top-right and bottom-left corners: the corner
+    // on t0's column (0 and 3) or t2's (1 and 2), on t0's row (0 and 1) or t2's (2 and 3).
+    const bool t0Left = t0.x < t2.x, t0Top = t0.y < t2.y;
+    auto corner = [&](bool left, bool top) {
+        const bool column0 = left == t0Left, row0 = top == t0Top;
+        return s[column0 ? (row0 ? 0 : 3) : (row0 ? 1 : 2)];
     };
-    const Vec2 tl = corner(tx0, ty0), tr = corner(tx1, ty0), bl = corner(tx0, ty1);
+    const Vec2 tl = corner(true, true), tr = corner(false, true), bl = corner(true, false);
     const Vec2 X = tr - tl, Y = bl - tl;
-    const double w = length(X), h = length(Y);
+    const Turn turn = turnOf(X, Y);
+    const double w = turn.w, h = turn.h, angle = turn.angle;
     if (w <= 0 || h <= 0) return true;
     if (std::abs(X.x * Y.x + X.y * Y.y) > 1e-6 * w * h) return false;  // skewed
-    // Source x along X: the angle; whether source y then runs down or up (Y turned the other
-    // way round from X than on the source): the flip.
-    double angle = X.y == 0 && X.x > 0 ? 0.0 : std::atan2(X.y, X.x);
+    // Whether source y runs down or up (Y turned the other way round from X than on the
+    // source): the flip.
     const bool flipV = X.x * Y.y - X.y * Y.x < 0;
-    angle = angle * 180 / kPi;
-    if (std::abs(angle) < 1e-9) angle = 0;
     const Vec2 centre = (s[0] + s[2]) * 0.5;
     const SDL_FRect dst{float(centre.x - w / 2), float(centre.y - h / 2), float(w), float(h)};
     const SDL_Rect src{toInt(tx0), toInt(ty0), toInt(tx1 - tx0), toInt(ty1 - ty0)};
-    flush();
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    if (angle == 0 && !flipV)
-        SDL_RenderCopyF(renderer_, texture, &src, &dst);
-    else
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
-                          flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    if (!indices_.empty()) flush();
+    copies_.push_back(Copy{texture, src, dst, angle, c, flipV});
     ++drawCalls_;
+    if (copies_.size() >= kCopyRun) flushCopies();
     return true;
+}
+
+// Source x along X: the angle. A copy upright on screen, the usual case, needs no
+// trigonometry; the others find the answer of the last frame at their place in the drawing
+// order while they have not moved.
+SceneRenderer::Turn SceneRenderer::turnOf(const Vec2& X, const Vec2& Y) {
+    if (X.y == 0 && X.x > 0 && Y.x == 0) return Turn{X, Y, X.x, std::abs(Y.y), 0};
+    // Compared bit for bit: a zero's sign turns atan2's answer half a turn.
+    auto same = [](const Vec2& u, const Vec2& v) { return std::memcmp(&u, &v, sizeof(Vec2)) == 0; };
+    if (turnAt_ < turns_.size() && same(turns_[turnAt_].X, X) && same(turns_[turnAt_].Y, Y))
+        return turns_[turnAt_++];
+    Turn t{X, Y, length(X), length(Y), X.y == 0 && X.x > 0 ? 0.0 : std::atan2(X.y, X.x)};
+    t.angle = t.angle * 180 / kPi;
+    if (std::abs(t.angle) < 1e-9) t.angle = 0;
+    if (turnAt_ < turns_.size())
+        turns_[turnAt_] = t;
+    else
+        turns_.push_back(t);
+    return turns_[turnAt_++];
+}
+
+void SceneRenderer::flushCopies() {
+    for (const Copy& k : copies_) {
+        // SDL keeps a texture's modulation; runs of one picture in one colour set it once.
+        if (k.texture != modTexture_ || std::memcmp(&k.color, &modColor_, sizeof(SDL_Color)) != 0) {
+            SDL_SetTextureColorMod(k.texture, k.color.r, k.color.g, k.color.b);
+            SDL_SetTextureAlphaMod(k.texture, k.color.a);
+            modTexture_ = k.texture;
+            modColor_ = k.color;
+        }
+        if (k.angle == 0 && !k.flipV)
+            SDL_RenderCopyF(renderer_, k.texture, &k.src, &k.dst);
+        else
+            SDL_RenderCopyExF(renderer_, k.texture, &k.src, &k.dst, k.angle, nullptr,
+                              k.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    }
+    copies_.clear();
 }
 
 void SceneRenderer::solid(std::span<const Vec2> points, SDL_Color color, const AffineTransform& m) {
@@ -881,6 +937,7 @@ void SceneRenderer::solid(std::span<const Vec2> points, SDL_Color color, const A
 }
 
 void SceneRenderer::flush() {
+    if (!copies_.empty()) flushCopies();
     if (indices_.empty()) return;
     // Pictures keep the usual mode; a batch of another mode sets it for its one draw.
     const bool own_mode = batchBlend_ != SDL_BLENDMODE_BLEND && batchTexture_;

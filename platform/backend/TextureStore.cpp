@@ -51,12 +51,14 @@ bool sameOwner(const std::weak_ptr<T>& kept, const std::shared_ptr<T>& p) {
 TextureStore::~TextureStore() {
     for (auto& [key, e] : entries_)
         if (e.sdl) SDL_DestroyTexture(e.sdl);
+    for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
 }
 
 SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, Look look,
-                               std::shared_ptr<engine::Texture> mask) {
+                               const std::shared_ptr<engine::Texture>& maskOf) {
     if (!texture) return nullptr;
-    if (look == Look::White || look == Look::Black) mask = nullptr;
+    static const std::shared_ptr<engine::Texture> none;
+    const auto& mask = look == Look::White || look == Look::Black ? none : maskOf;
     const bool gray = look == Look::Gray;
     Key key{texture.get(), mask.get(), look};
     auto it = last_ != entries_.end() && last_->first == key ? last_ : entries_.find(key);
@@ -68,7 +70,7 @@ SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, 
             last_ = it;
             return it->second.sdl;
         }
-        if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+        if (it->second.sdl) retired_.push_back(it->second.sdl);
         entries_.erase(it);
         last_ = entries_.end();
     }
@@ -119,6 +121,8 @@ SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, 
 }
 
 void TextureStore::collect() {
+    for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+    retired_.clear();
     for (auto it = entries_.begin(); it != entries_.end();) {
         const bool maskGone = std::get<1>(it->first) != nullptr && it->second.mask.expired();
         if (it->second.texture.expired() || maskGone) {

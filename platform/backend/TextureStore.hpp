@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -28,9 +29,11 @@ public:
 
     // nullptr when the picture has no pixels or SDL refuses the copy.
     // A mask applies to the plain and grey looks ("mask", "maskGray").
+    // A copy answered earlier stays valid until the next collect(), even when its entry is
+    // replaced: draws queued with it may not have reached SDL yet.
     SDL_Texture* get(const std::shared_ptr<engine::Texture>& texture, Look look = Look::Plain,
-                     std::shared_ptr<engine::Texture> mask = nullptr);
-    // Drops copies whose picture (or mask) no longer exists.
+                     const std::shared_ptr<engine::Texture>& mask = nullptr);
+    // Drops copies whose picture (or mask) no longer exists, and replaced ones.
     void collect();
     size_t size() const { return entries_.size(); }
 
@@ -43,6 +46,7 @@ private:
     using Key = std::tuple<const engine::Texture*, const engine::Texture*, Look>;
     SDL_Renderer* renderer_;
     std::map<Key, Entry> entries_;
+    std::vector<SDL_Texture*> retired_;  // replaced copies, destroyed by collect()
     // The entry answered last: scenes draw run after run of sprites from one sheet.
     std::map<Key, Entry>::iterator last_ = entries_.end();
 };

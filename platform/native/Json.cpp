@@ -1,5 +1,7 @@
 #include "platform/native/Json.hpp"
 
+#include "platform/native/JsonQuickReader.hpp"
+
 namespace korin {
 namespace {
 
@@ -33,6 +35,12 @@ JsonResult Json::parse(std::string_view text, const JsonLimits& limits) {
     if (text.size() > limits.maxBytes) {
         result.error = "JSON text of " + std::to_string(text.size()) + " bytes exceeds the limit of " +
                        std::to_string(limits.maxBytes);
+        return result;
+    }
+    // Well-formed text within the depth limit reads in one quick pass; anything else takes
+    // the checks and the library's parse below, which give the error texts.
+    if (auto doc = JsonQuickReader::read(text, limits.maxDepth)) {
+        result.value = std::move(*doc);
         return result;
     }
     if (nestingDepth(text, limits.maxDepth) > limits.maxDepth) {

@@ -265,6 +265,174 @@ TEST_F(SceneRendererTest, PlainSpritesDrawTheSamePixelsAsDirectCopies) {
     EXPECT_GT(drawn, 2000);  // the sprites are there to compare
 }
 
+// A sprite's picture drawn on its own and through a full progress timer, which shapes the
+// same quad by the general path for any polygon, lands on the same pixels: flips, trims,
+// turns, mirrors by negative scale, fractional places, skews and tints alike.
+TEST_F(SceneRendererTest, SpritesDrawAsTheSameQuadThroughTheGeneralPath) {
+    // 16 x 16 cells of a 64 x 16 strip, each corner of a cell its own colour.
+    auto strip = makeTexture(64, 16, [](int x, int y) {
+        const int cx = x % 16;
+        return std::array<uint8_t, 4>{uint8_t(cx < 8 ? 250 : 40), uint8_t(y < 8 ? 230 : 20),
+                                      uint8_t(50 * (x / 16)), uint8_t(cx == 0 || y == 15 ? 128 : 255)};
+    });
+    const auto whole = SpriteFrame::create(strip, Rect(16, 0, 16, 16));
+    // 12 x 10 of a 16 x 16 picture, trimmed off centre.
+    const auto trimmed = SpriteFrame::create(strip, Rect(34, 3, 12, 10), false, Vec2(1.5, -2), Size(16, 16));
+    const auto fractional = SpriteFrame::create(strip, Rect(48.5, 0, 15, 16));
+    struct Case {
+        std::shared_ptr<SpriteFrame> frame;
+        double x, y, rotation, scaleX, scaleY, skewX;
+        bool flipX, flipY;
+        Color3 colour;
+        uint8_t opacity;
+    };
+    const Color3 plain(255, 255, 255);
+    const Case cases[] = {
+        {whole, 15, 15, 0, 1, 1, 0, false, false, plain, 255},
+        {whole, 40, 15, 0, 1, 1, 0, true, false, plain, 255},
+        {whole, 65, 15, 0, 1, 1, 0, false, true, plain, 255},
+        {whole, 90, 15, 0, 1, 1, 0, true, true, plain, 255},
+        {whole, 115, 15.5, 90, 1, 1, 0, true, false, plain, 255},
+        {whole, 140.25, 15, 180, 1, 1, 0, false, true, plain, 255},
+        {whole, 165, 15, 270, 1, 1, 0, true, true, plain, 255},
+        {whole, 15, 50, 33, 1.5, 1.5, 0, false, false, Color3(200, 90, 255), 200},
+        {whole, 50, 50, 0, -1, 1, 0, false, false, plain, 255},
+        {whole, 80, 50, 0, 1, -2, 0, true, false, plain, 255},
+        {whole, 110, 50, 120, -1.25, 1.25, 0, false, true, plain, 150},
+        {whole, 150, 50, 0, 2, 1, 0, false, false, plain, 255},
+        {trimmed, 20, 90, 0, 1, 1, 0, false, false, plain, 255},
+        {trimmed, 50, 90, 0, 1, 1, 0, true, true, plain, 255},
+        {trimmed, 80, 90, 61, 1, 1, 0, true, false, plain, 255},
+        {fractional, 110, 90, 0, 1, 1, 0, false, false, plain, 255},
+        {whole, 145, 90, 0, 1, 1, 25, false, false, plain, 255},
+        {whole, 175.5, 90.5, 300, 0.75, 0.75, 0, false, false, Color3(255, 128, 0), 255},
+    };
+    std::vector<std::shared_ptr<Node>> added;
+    auto place = [&](const std::shared_ptr<Node>& n, const Case& c) {
+        n->setPosition(c.x, c.y);
+        n->setRotation(c.rotation);
+        n->setScale(c.scaleX, c.scaleY);
+        n->setSkewX(c.skewX);
+        n->setColor(c.colour);
+        n->setOpacity(c.opacity);
+        scene()->addChild(n);
+        added.push_back(n);
+    };
+    auto sprite = [](const Case& c) {
+        auto sp = Sprite::createWithSpriteFrame(c.frame);
+        sp->setFlippedX(c.flipX);
+        sp->setFlippedY(c.flipY);
+        return sp;
+    };
+    for (const auto& c : cases) place(sprite(c), c);
+    render();
+    const auto alone = std::move(out_);
+    for (const auto& n : added) n->removeFromParent();
+    added.clear();
+    for (const auto& c : cases) {
+        auto timer = ProgressTimer::create(sprite(c));
+        timer->setPercentage(100);
+        place(timer, c);
+    }
+    render();
+
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            differing += alone->pixelAt(x, y) != out_->pixelAt(x, y);
+            drawn += alone->pixelAt(x, y) != 0x0000FFFFu;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, 3000);  // the pictures are there to compare
+}
+
+// Pictures drawn as copies, as triangles (frames between whole texels) and as fills reach
+// the output in the order of the tree, each over the ones before it, also when triangles of
+// one texture come before and after a copy from it.
+TEST_F(SceneRendererTest, CopiesTrianglesAndFillsKeepTheTreeOrder) {
+    // Green left half, yellow right half.
+    auto halves = makeTexture(64, 32, [](int x, int) {
+        return std::array<uint8_t, 4>{uint8_t(x < 32 ? 0 : 255), 255, 0, 255};
+    });
+    const auto greenTriangles = SpriteFrame::create(halves, Rect(0.5, 0, 31, 32));
+    const auto yellowCopy = SpriteFrame::create(halves, Rect(32, 0, 32, 32));
+    auto put = [&](std::shared_ptr<SpriteFrame> f, double x) {
+        auto sp = Sprite::createWithSpriteFrame(std::move(f));
+        sp->setPosition(x, 60);  // 32 high: y 44..76
+        scene()->addChild(sp);
+    };
+    put(greenTriangles, 50);  // x 34.5..65.5
+    put(yellowCopy, 60);      // 44..76
+    put(greenTriangles, 75);  // 59.5..90.5
+    auto fill = ColorLayer::create(Color3(255, 255, 255), 255, 10, 60);
+    fill->setPosition(95, 30);  // x 95..105, y 30..90
+    scene()->addChild(fill);
+    put(red_, 110);  // copy, 94..126
+    render();
+    struct Case {
+        double x, y;
+        Rgb want;
+        const char* what;
+    } cases[] = {
+        {40, 60, kGreen, "first triangles alone"},
+        {52, 60, kYellow, "copy over the first triangles"},
+        {70, 60, kGreen, "triangles of the same texture over the copy"},
+        {100, 85, kWhite, "fill above the last copy"},
+        {100, 60, kRed, "last copy over the fill"},
+        {120, 60, kRed, "last copy alone"},
+        {130, 60, kBlue, "background after the last copy"},
+    };
+    for (const auto& c : cases) expectAt(c.x, c.y, c.want, c.what, 0);
+}
+
+// One renderer drawing frame after frame follows turned pictures of one texture that turn,
+// move, take and lose tints, change places in the drawing order or appear: each frame is
+// what a fresh renderer draws.
+TEST_F(SceneRendererTest, TurnedPicturesFollowTheirChangesFromFrameToFrame) {
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (int i = 0; i < 4; ++i) {
+        auto sp = Sprite::createWithSpriteFrame(red_);
+        sp->setPosition(30 + 45 * i, 75);
+        sp->setRotation(20 + 25 * i);
+        scene()->addChild(sp);
+        sprites.push_back(sp);
+    }
+    backend::Offscreen kept(W, H);
+    ASSERT_TRUE(kept.valid());
+    backend::SceneRenderer renderer(kept.renderer());
+    auto frameMatchesAFreshRenderer = [&](const char* what) {
+        driver_->step();
+        renderer.renderDirector(driver_->director());
+        SDL_RenderFlush(kept.renderer());
+        backend::Offscreen fresh(W, H);
+        backend::SceneRenderer(fresh.renderer()).renderDirector(driver_->director());
+        SDL_RenderFlush(fresh.renderer());
+        int differing = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) differing += kept.pixelAt(x, y) != fresh.pixelAt(x, y);
+        EXPECT_EQ(differing, 0) << what;
+    };
+    frameMatchesAFreshRenderer("first frame");
+    frameMatchesAFreshRenderer("unchanged");
+    sprites[1]->setRotation(100);
+    frameMatchesAFreshRenderer("one turned further");
+    sprites[2]->setScale(0.5, 1.5);
+    sprites[3]->setPosition(170.5, 60.25);
+    frameMatchesAFreshRenderer("scaled and moved");
+    sprites[1]->setColor(Color3(90, 200, 255));
+    sprites[2]->setOpacity(120);
+    frameMatchesAFreshRenderer("tinted and faded");
+    sprites[1]->setColor(Color3(255, 255, 255));
+    frameMatchesAFreshRenderer("tint taken off");
+    sprites[0]->setLocalZOrder(5);  // drawn last now
+    frameMatchesAFreshRenderer("drawing order changed");
+    auto first = Sprite::createWithSpriteFrame(red_);
+    first->setPosition(100, 40);
+    first->setRotation(-35);
+    scene()->addChild(first, -5);  // drawn before the others
+    frameMatchesAFreshRenderer("a turned picture drawn before the others");
+}
+
 TEST_F(SceneRendererTest, SpriteLooksTransformsAndColours) {
     auto put = [&](std::shared_ptr<SpriteFrame> f, double x, double y) {
         auto sp = Sprite::createWithSpriteFrame(std::move(f));

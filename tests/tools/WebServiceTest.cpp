@@ -109,9 +109,10 @@ TEST_F(ShippedWebService, ActivityUpdateAndResourcePatchLists) {
     ASSERT_FALSE(update["arr"].empty());
     for (const auto& entry : update["arr"]) {
         EXPECT_TRUE(entry["version_id"].is_string());
+        EXPECT_TRUE(entry["src_path"].is_string());
         EXPECT_TRUE(isMd5(entry["md5"]));
     }
-    expectDownloadsMatch(update, "name");
+    expectDownloadsMatch(update, "src_path");
 
     const json patches = getJson(*client, "/resource_patch.php");
     ASSERT_FALSE(patches["arr"].empty());
@@ -149,8 +150,8 @@ protected:
             R"({"path":"patches/","arr":[{"name":"blob.zip","version":2},{"name":"gone.zip","version":3},)"
             R"({"name":"../secret.txt","version":4}]})");
         writeFile(dir / "data/business_version_config.json",
-                  R"({"current_version":"1.0.1","arr":[{"version_id":"1.0.40","name":"blob.zip"},)"
-                  R"({"version_id":"1.0.42","name":"blob.zip"}]})");
+                  R"({"current_version":"1.0.1","arr":[{"version_id":"1.0.40","src_path":"blob.zip"},)"
+                  R"({"version_id":"1.0.42","src_path":"blob.zip"}]})");
         writeFile(dir / "data/server_list.json", "[{\"serverId\": broken");
         service = std::make_unique<tools::WebService>(dir / "data");
         ASSERT_GT(service->start(0), 0);

@@ -1385,72 +1385,51 @@ TEST_F(WorldStagePassTest, ALimitedStagesChallengesAreUsedByPassesAndBoughtWithG
     EXPECT_TRUE(expectNext(*c, ST_NTF_TELEPORT)) << "a bought challenge lets the role in";
 }
 
-// The daily kinds this server sees done: a quest of each kind under way is done by its action
-// (a stage cleared, a 100-hit clear, a forge strengthen, a skill upgrade) and by no other, and a
-// set goes round the kinds from "clear any stage".
-TEST_F(WorldStagePassTest, EachDailyKindIsDoneByItsOwnAction) {
-    // A role made by the server with its starting bag, its weapon put on, then raised to 55.
-    auto c = connect();
-    roleList(*c, "hou");
-    const auto made = create(*c, "hou", "孙行者");
-    ASSERT_TRUE(made);
-    const int64_t id = made->playerId;
-    const uint32_t me = static_cast<uint32_t>(id);
-    c->send(PT_JOIN_GAME);
-    drain(*c);
-    c->send(PT_EQUIP_ITEM, {Field::i8(1), Field::i8(3), Field::u32(me)});
-    ASSERT_TRUE(nextOf(*c, ST_EQUIP_ITEM));
-    drain(*c);
+// A won stage costs the stamina its kind announces, as much as the role has left, once: the
+// same result sent again takes nothing more.
+TEST_F(WorldStagePassTest, AWonStageCostsTheStaminaOfItsKindOnce) {
     auto w = seed();
-    w.level(id, 55);
-    w.money(id, 100000, 100000);
-    auto clear = [&](uint32_t combos) {
-        enterStage(*c, 10101);
-        sendPass(*c, 10101, "孙行者", id, 100, combos, 95);
-        ASSERT_TRUE(nextOf(*c, ST_STAGE_PASS));
-    };
-    auto leave = [&] {
-        drain(*c);
-        c->send(PT_EXIT_STAGE);
-        ASSERT_TRUE(nextOf(*c, ST_NTF_TELEPORT));
-        drain(*c);
-    };
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 11);
+    w.counter(id, COUNT_CTRL_ELITE_LEFT, 3);
+    w.counter(id, COUNT_CTRL_MOW_LEFT, 3);
+    auto c = play("sha");
+    drain(*c);
     struct Case {
         const char* what;
-        int kind;
-        std::function<void()> other, own;
+        uint32_t stage;
+        int power, left;
     };
-    const std::vector<Case> cases{
-        {"clear any stage", 7, [&] { c->send(PT_SKILL_UPGRADE, {Field::u32(210)}); }, [&] { clear(12); }},
-        {"a 100-hit clear", 8, [&] { clear(99); }, [&] { clear(100); }},
-        {"strengthen", 1, [&] { c->send(PT_SKILL_UPGRADE, {Field::u32(210)}); },
-         [&] { c->send(PT_STRENGTHEN, {Field::u32(me), Field::u32(3)}); }},
-        {"a skill upgrade", 2, [&] { c->send(PT_STRENGTHEN, {Field::u32(me), Field::u32(3)}); },
-         [&] { c->send(PT_SKILL_UPGRADE, {Field::u32(210)}); }},
+    const Case cases[] = {
+        {"a normal stage", 10101, 50, 45},
+        {"an elite stage", 20101, 50, 40},
+        {"a demon-king stage", 30101, 50, 30},
+        {"a demon-king stage with less than it costs", 30101, 7, 0},
     };
-    const std::string status = "SELECT status FROM role_daily_quest WHERE role_id = ?";
     for (const auto& k : cases) {
-        w.daily(id, 0, k.kind, 1);
-        k.other();
-        if (seed().number("SELECT COUNT(*) FROM role_battle WHERE role_id = ?", id) > 0) leave();
+        w.power(id, k.power);
+        enterStage(*c, k.stage);
+        sendPass(*c, k.stage, "沙悟净", id, 100, 12, 30);
+        ASSERT_TRUE(expectNext(*c, ST_STAGE_PASS)) << k.what;
+        std::optional<int32_t> sent;
+        for (auto p = c->receive(300ms); p; p = c->receive(300ms)) {
+            if (p->getType() != ST_SET_NVAL) continue;
+            korin::PacketReader in(*p);
+            in.readUint();
+            for (int n = in.readUbyte(); n > 0; --n) {
+                const uint16_t code = in.readUshort();
+                const int32_t value = in.readInt();
+                if (code == KzAttrCode::POWER) sent = value;
+            }
+        }
+        EXPECT_EQ(sent, k.left) << k.what << ": the client is told";
+        EXPECT_EQ(seed().roleValue(id, "power"), k.left) << k.what;
+        sendPass(*c, k.stage, "沙悟净", id, 100, 12, 30);
+        ASSERT_TRUE(expectNext(*c, ST_STAGE_PASS)) << k.what;
         drain(*c);
-        EXPECT_EQ(seed().number(status, id), 1) << k.what << ": another action leaves it under way";
-        k.own();
-        auto done = nextOf(*c, ST_DAILY_QUEST_UPDATE);
-        ASSERT_TRUE(done) << k.what;
-        EXPECT_EQ(words(*done), (std::vector<uint32_t>{0, static_cast<uint32_t>(k.kind), 3})) << k.what;
-        if (seed().number("SELECT COUNT(*) FROM role_battle WHERE role_id = ?", id) > 0) leave();
-        drain(*c);
-    }
-
-    // Claimed one after the other, the day's quests go round the four kinds.
-    for (uint32_t n = 0; n < 5; ++n) {
-        w.daily(id, n, 7, 3);
-        c->send(PT_DAILY_QUEST_FINISH);
-        auto next = nextOf(*c, ST_DAILY_QUEST_UPDATE);
-        ASSERT_TRUE(next);
-        const uint32_t kinds[] = {7, 1, 2, 8};
-        EXPECT_EQ(words(*next), (std::vector<uint32_t>{n + 1, kinds[(n + 1) % 4], 2})) << n;
+        EXPECT_EQ(seed().roleValue(id, "power"), k.left) << k.what << ": once";
+        c->send(PT_EXIT_STAGE);
+        ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
         drain(*c);
     }
 }
@@ -4078,6 +4057,134 @@ TEST_F(WorldArenaTest, TheRankRewardIsClaimedOnceAndTheHeroBoardFollowsTheLadder
         EXPECT_EQ(heroes->readUint(), rank);
         heroes->readUint();
         EXPECT_EQ(heroes->readUint(), rank == 2 ? 1u : 0u) << "only 乙 plays";
+    }
+}
+
+// ---- the daily quests' kinds ----
+
+class WorldDailyKindsTest : public WorldArenaTest {
+protected:
+    // The money tree entered and felled to the half, as the client signs its result.
+    static void fellMoneyTree(TestClient& c) {
+        c.send(PT_ENTER_STAGE, {Field::u32(MONEY_TREE_RES_ID), Field::u32(0)});
+        ASSERT_TRUE(nextOf(c, ST_NTF_TELEPORT));
+        c.send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+        ASSERT_TRUE(nextOf(c, ST_ENTER_STAGE));
+        c.send(PT_STAGE_PASS,
+               {Field::u32(MONEY_TREE_RES_ID), Field::str(keyed(std::to_string(MONEY_TREE_RES_ID))),
+                Field::u32(500), Field::u32(1000), Field::str(keyed("5001000"))});
+        ASSERT_TRUE(nextOf(c, ST_MONEY_TREE_RESULT));
+    }
+    // A cross-server battle of the role against another fighter, ended at the PvP centre.
+    void fightAtTheCentre(int64_t role, int64_t other) {
+        std::vector<std::unique_ptr<TestClient>> centre;
+        for (int64_t fighter : {role, other}) {
+            auto c = std::make_unique<TestClient>(server.center);
+            std::vector<Field> f{Field::str("花果山"), Field::u32(static_cast<uint32_t>(fighter)),
+                                 Field::u32(static_cast<uint32_t>(fighter)), Field::str("x"), Field::u32(1)};
+            for (int i = 0; i < 15; ++i) f.push_back(Field::u32(10));
+            f.push_back(Field::u32(0));
+            c->send(CTW_REGISTER, f);
+            ASSERT_TRUE(nextOf(*c, WTC_REGISTER));
+            c->send(CTW_PVP_MATCH_FIGHTER);
+            centre.push_back(std::move(c));
+        }
+        auto start = nextOf(*centre[0], WTC_PVP_START);
+        ASSERT_TRUE(start);
+        start->readInt();
+        const uint32_t battle = start->readUint();
+        centre[0]->send(CTW_PVP_END, {Field::u32(battle), Field::i32(-1), Field::u32(0)});
+        centre[0]->send(CTW_PING);
+        ASSERT_TRUE(nextOf(*centre[0], WTC_PING));
+    }
+};
+
+// A daily quest of each kind under way is done by its feature's action and by no other: a
+// stage cleared, a 100-hit clear, a forge strengthen, a skill upgrade, a gaze at the stars, a
+// felled money tree, an arena challenge, a cross-server battle (lost: taking part counts); a
+// set goes round the eight kinds from "clear any stage".
+TEST_F(WorldDailyKindsTest, EachDailyKindIsDoneByItsOwnAction) {
+    // A role made by the server with its starting bag, its weapon put on, then raised to 55;
+    // another on the arena's ladder below it.
+    auto c = connect();
+    roleList(*c, "hou");
+    const auto made = create(*c, "hou", "孙行者");
+    ASSERT_TRUE(made);
+    const int64_t id = made->playerId;
+    const uint32_t me = static_cast<uint32_t>(id);
+    c->send(PT_JOIN_GAME);
+    drain(*c);
+    c->send(PT_EQUIP_ITEM, {Field::i8(1), Field::i8(3), Field::u32(me)});
+    ASSERT_TRUE(nextOf(*c, ST_EQUIP_ITEM));
+    drain(*c);
+    auto w = seed();
+    w.level(id, 55);
+    w.money(id, 100000, 100000);
+    const int64_t rival = w.role("jia", "甲", 2, kFirstTown, 20, 12);
+    w.level(rival, 30);
+    const State ladder = info(*c);
+    ASSERT_FALSE(ladder.offered.empty());
+    const uint32_t opponent = ladder.offered[0].id;
+    EXPECT_EQ(opponent, static_cast<uint32_t>(rival));
+    drain(*c);
+
+    auto clear = [&](uint32_t combos) {
+        enterStage(*c, 10101);
+        sendPass(*c, 10101, "孙行者", id, 100, combos, 95);
+        ASSERT_TRUE(nextOf(*c, ST_STAGE_PASS));
+    };
+    auto leave = [&] {
+        drain(*c);
+        c->send(PT_EXIT_STAGE);
+        ASSERT_TRUE(nextOf(*c, ST_NTF_TELEPORT));
+        drain(*c);
+    };
+    auto upgradeSkill = [&] { c->send(PT_SKILL_UPGRADE, {Field::u32(210)}); };
+    auto strengthen = [&] { c->send(PT_STRENGTHEN, {Field::u32(me), Field::u32(3)}); };
+    auto gaze = [&] { c->send(PT_DESTINY_GAZE_STAR); };
+    struct Case {
+        const char* what;
+        int kind;
+        std::function<void()> other, own;
+    };
+    const std::vector<Case> cases{
+        {"clear any stage", 7, upgradeSkill, [&] { clear(12); }},
+        {"a 100-hit clear", 8, [&] { clear(99); }, [&] { clear(100); }},
+        {"strengthen", 1, upgradeSkill, strengthen},
+        {"a skill upgrade", 2, strengthen, upgradeSkill},
+        {"star gazing", 3, upgradeSkill, gaze},
+        {"the money tree", 4, gaze, [&] { fellMoneyTree(*c); }},
+        {"an arena challenge", 5, gaze,
+         [&] {
+             challenge(*c, opponent);
+             result(*c, opponent, 1);
+         }},
+        {"a cross-server battle", 6, gaze, [&] { fightAtTheCentre(id, rival); }},
+    };
+    const std::string status = "SELECT status FROM role_daily_quest WHERE role_id = ?";
+    for (const auto& k : cases) {
+        w.daily(id, 0, k.kind, 1);
+        k.other();
+        if (seed().number("SELECT COUNT(*) FROM role_battle WHERE role_id = ?", id) > 0) leave();
+        drain(*c);
+        EXPECT_EQ(seed().number(status, id), 1) << k.what << ": another action leaves it under way";
+        k.own();
+        auto done = nextOf(*c, ST_DAILY_QUEST_UPDATE);
+        ASSERT_TRUE(done) << k.what;
+        EXPECT_EQ(words(*done), (std::vector<uint32_t>{0, static_cast<uint32_t>(k.kind), 3})) << k.what;
+        if (seed().number("SELECT COUNT(*) FROM role_battle WHERE role_id = ?", id) > 0) leave();
+        drain(*c);
+    }
+
+    // Claimed one after the other, the day's quests go round the eight kinds.
+    const uint32_t kinds[] = {7, 1, 2, 3, 4, 5, 6, 8};
+    for (uint32_t n = 0; n < 9; ++n) {
+        w.daily(id, n, 7, 3);
+        c->send(PT_DAILY_QUEST_FINISH);
+        auto next = nextOf(*c, ST_DAILY_QUEST_UPDATE);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(words(*next), (std::vector<uint32_t>{n + 1, kinds[(n + 1) % 8], 2})) << n;
+        drain(*c);
     }
 }
 

@@ -2,6 +2,7 @@
 // emblem of that kind and the id drawn small along the bottom.
 #include <algorithm>
 #include <cctype>
+#include <regex>
 
 #include "tools/assetgen/Picture.hpp"
 
@@ -20,13 +21,19 @@ std::string idOf(const std::string& name) {
 
 }  // namespace
 
+bool isJobPortrait(const std::string& name) {
+    static const std::regex portrait(R"(.*_job\d+)");
+    return std::regex_match(name, portrait);
+}
+
 void paintIcon(Canvas& c, const Picture& p) {
     const int w = c.width(), h = c.height();
     const std::string& n = p.name;
     enum { SKILL, ITEM, PORTRAIT, OTHER } kind = OTHER;
     if (n.find("skill") != std::string::npos)
         kind = SKILL;
-    else if (n.find("portrait") != std::string::npos || n.find("head") != std::string::npos)
+    else if (n.find("portrait") != std::string::npos || n.find("head") != std::string::npos ||
+             isJobPortrait(n))
         kind = PORTRAIT;
     else if (n.find("item") != std::string::npos || std::isdigit(static_cast<unsigned char>(n.back())))
         kind = ITEM;

@@ -87,6 +87,12 @@ Picture sharedPicture(const std::string& name) {
         // The ink arc the role-creation page draws beside its figure, from the page's centre
         // to the right: a soft mark, never a card the figure would stand in front of.
         p.kind = Kind::Shadow, p.width = 220, p.height = 420;
+    } else if (isJobPortrait(name)) {
+        // A class's portrait on a card ("pk_pvp_job2").
+        p.kind = Kind::Icon, p.width = p.height = 96;
+    } else if ((name.rfind("frameui_day", 0) == 0 && numbered) || name == "frameui_qdword") {
+        // The sign-in board's caption and day numbers, one above and one below each day's star.
+        p.kind = Kind::Word, p.width = 72, p.height = 24;
     } else if (name.rfind("createrole_", 0) == 0 && name.find('_', 11) == std::string::npos &&
                !contains(name, "line")) {
         // The role-creation page's job portraits.
@@ -540,12 +546,26 @@ void collectCodeLiterals(const fs::path& source, Inventory& inv, std::set<std::s
     prefixes.erase("");
     const std::set<std::string> shipped = shippedFrames(source / "assets");
     std::set<std::string> frames, pictures, digitFrames;
-    // Names the code numbers with a digit: "vip_level_" + std::to_string(d).
-    static const std::regex digitNamed(R"re("([a-z][a-z0-9_]*_)"\s*\+\s*std::to_string)re");
+    // Names the code numbers with a digit: "vip_level_" + std::to_string(d), and without the
+    // underscore, "pk_pvp_job" + std::to_string(job). A family without it is taken only where
+    // it starts a text that is not a node's, a layout field's or a data column's name, nor the
+    // middle of a log line.
+    static const std::regex digitNamed(R"re("([a-z][a-z0-9_]*)"\s*\+\s*std::to_string)re");
+    static const std::regex notAPicture(
+        R"re((setName\(|field_as<[^>]*>\(|layout_field\(|require_[a-z_]+\(|\+)\s*$)re");
     for (const std::string& text : texts)
-        for (std::sregex_iterator it(text.begin(), text.end(), digitNamed), end; it != end; ++it)
-            if (prefixes.count(prefixOf((*it)[1].str())))
-                for (int d = 0; d <= 9; ++d) digitFrames.insert((*it)[1].str() + std::to_string(d));
+        for (std::sregex_iterator it(text.begin(), text.end(), digitNamed), end; it != end; ++it) {
+            const std::string family = (*it)[1].str();
+            if (!prefixes.count(prefixOf(family))) continue;
+            if (family.back() != '_') {
+                const auto at = static_cast<size_t>(it->position(0));
+                const size_t line = text.rfind('\n', at);
+                const std::string before = text.substr(line == std::string::npos ? 0 : line + 1,
+                                                       at - (line == std::string::npos ? 0 : line + 1));
+                if (std::regex_search(before, notAPicture)) continue;
+            }
+            for (int d = 0; d <= 9; ++d) digitFrames.insert(family + std::to_string(d));
+        }
     for (const std::string& text : texts)
         for (const std::string& lit : literalsOf(text)) {
             const bool path = lit.find('/') != std::string::npos && lit.find('/') > 0 &&
@@ -595,8 +615,13 @@ void collectCodeLiterals(const fs::path& source, Inventory& inv, std::set<std::s
     }
     for (const std::string& name : digitFrames)
         if (!known(name)) {
-            Picture p;
-            p.name = name, p.kind = Kind::Icon, p.width = 32, p.height = 40;
+            // "vip_level_3": a small numbered mark. A family without the underscore is drawn as
+            // its name suggests; numbered animations ("levelup" + i) have their frames already.
+            Picture p = sharedPicture(name);
+            if (name[name.size() - 2] == '_')
+                p.kind = Kind::Icon, p.width = 32, p.height = 40;
+            else if (p.kind == Kind::Effect)
+                continue;
             inv.addFrame(Inventory::COMMON_SHEET, p);
         }
     for (const std::string& path : pictures) {

@@ -35,6 +35,9 @@ struct Picture {
     int frames = 1;
 };
 
+// A class's portrait named by its job number ("pk_pvp_job2").
+bool isJobPortrait(const std::string& name);
+
 // Paints the picture onto a canvas of its size.
 void paint(Canvas& canvas, const Picture& picture);
 

@@ -260,7 +260,8 @@ void WebService::serveVersionList(const httplib::Request& req, httplib::Response
 void WebService::serveActivityUpdate(const httplib::Request& req, httplib::Response& res) {
     auto body = loadData(dataDir_ / "business_version_config.json", res);
     if (!body) return;
-    completeList(*body, req, port_, dataDir_ / "patches", "name");
+    // The client's downloader takes each entry's archive from "src_path" below "path".
+    completeList(*body, req, port_, dataDir_ / "patches", "src_path");
     // Only the updates newer than the installed script version: the client installs whatever
     // "arr" holds, so an unfiltered list would be downloaded again at every poll.
     if (req.has_param("version")) {

@@ -26,6 +26,8 @@ class KzSprite;
 
 class KzPvpView : public KzLayerView {
 public:
+    // The class's portrait frame, or the unknown one when the sheet lacks it.
+    static std::string portrait_frame(int64_t job);
     // The cross-server stage, checked before every search.
     static constexpr int PVP_STAGE_ID = 10002;
     static constexpr int SEARCH_SECONDS = 30;
@@ -72,6 +74,4 @@ private:
     void config_band();
     void register_dispacher();
     void add_back_button();
-    // The class's portrait frame, or the unknown one when the sheet lacks it.
-    static std::string portrait_frame(int64_t job);
 };

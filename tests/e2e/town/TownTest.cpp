@@ -3,12 +3,15 @@
 // ground and by the keys of the joystick (the server keeps where it stopped), sees another
 // player logged in from a second connection walk, walks into the exit to town 102 and is
 // refused at the exit to a town it has not reached; the world map shows the reached cities;
-// a level past the resource patch's level asks for the download.
+// a level past the resource patch's level asks for the download; a script update waiting on
+// the web service is installed while the role plays.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
+#include "platform/engine/base/UserDefault.hpp"
 #include "platform/engine/core/InputListener.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/protocol/Protocol.hpp"
@@ -30,6 +33,7 @@
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Update/KzUpdateController.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 #include "src/legacy/WorldMap/KzWorldMapView.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
@@ -40,6 +44,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 constexpr int TOWN_A = 101;
 constexpr int TOWN_B = 102;
@@ -339,6 +344,27 @@ TEST_F(Town, ALevelPastThePatchLevelAsksForTheDownload) {
     ASSERT_TRUE(client.runUntil([&] { return client.findCaption("需要下载后续包才能进入游戏") != nullptr; },
                                 "the download question", 20));
     ASSERT_TRUE(client.screenshot("town-level-download"));
+}
+
+// The running game polls the web service for script updates 30 s after it starts: the shipped
+// list's update is downloaded, checked against its digest and installed, the handlers of its
+// version run, and the polls that follow ask from the new version and get nothing more.
+TEST_F(Town, AScriptUpdateOnTheWebServiceIsInstalledWhileTheRolePlays) {
+    enter_town();
+    ASSERT_TRUE(client.waitForLog("[Main] update_activity_version!!!", 90));
+    EXPECT_FALSE(client.logged("update_activity: entry"));
+    EXPECT_EQ(engine::UserDefault::instance().getStringForKey("activity-version-code"), "1.0.35");
+    EXPECT_TRUE(fs::exists(fs::path(client.writable().content()) / "patch_notes" / "script_1.0.35.txt"));
+    // The poll goes on; the next asks from 1.0.35 and finds nothing newer.
+    auto update = KzSession::get<KzUpdateController>(KzUpdateController::MEMBER);
+    ASSERT_TRUE(update);
+    EXPECT_TRUE(update->check_update_timer_);
+    client.runFor(2 * KzUpdateController::UPDATE_CHECK_TIME + 5);
+    int downloads = 0;
+    for (const auto& line : client.logLines()) downloads += line.find("download root:") != std::string::npos;
+    EXPECT_EQ(downloads, 1);
+    EXPECT_TRUE(update->check_update_timer_);
+    EXPECT_TRUE(in_town(TOWN_A));
 }
 
 }  // namespace

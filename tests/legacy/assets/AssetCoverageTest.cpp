@@ -18,6 +18,7 @@
 #include "src/legacy/Data/actions/KzActionAssets.hpp"
 #include "src/legacy/LaunchAssets.hpp"
 #include "src/legacy/Login/KzLoginFrames.hpp"
+#include "src/legacy/Pvp/KzPvpView.hpp"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_F(AssetCoverage, ResourceListPicturesExist) {
 // and every picture file it names exists.
 TEST_F(AssetCoverage, PicturesTheCodeNamesExist) {
     static const std::regex frameCall(
-        R"re((?:"plist",|frame_sprite\(|frame_kz_sprite\(|add_sprite\(|set_sprite_from_frame_name\(|get_sprite_frame_by_name\()\s*"([a-z][a-z0-9_]*)")re");
+        R"re((?:"plist",|frame_sprite\(|frame_kz_sprite\(|add_sprite\(|set_sprite_from_frame_name\(|get_sprite_frame_by_name\()\s*"([a-z][a-z0-9_]*)"(\s*\+\s*std::to_string)?)re");
     static const std::regex fileLiteral(R"re("([a-z][a-z0-9_]*/[a-z0-9_/]*\.(plist|png|jpg))")re");
     std::set<std::string> frameNames, sheets, pictures;
     for (const auto& file : fs::recursive_directory_iterator(fs::path(KZ_SOURCE_DIR) / "src/legacy")) {
@@ -177,11 +178,11 @@ TEST_F(AssetCoverage, PicturesTheCodeNamesExist) {
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         for (std::sregex_iterator it(text.begin(), text.end(), frameCall), end; it != end; ++it) {
             const std::string name = (*it)[1].str();
-            if (name.back() != '_') {
+            if (name.back() != '_' && !(*it)[2].matched) {
                 frameNames.insert(name);
                 continue;
             }
-            // A name the code numbers ("vip_level_" + digit).
+            // A name the code numbers ("vip_level_" + digit, "frameui_day" + digit).
             frameNames.insert(name + "0");
             frameNames.insert(name + "9");
         }
@@ -199,6 +200,9 @@ TEST_F(AssetCoverage, PicturesTheCodeNamesExist) {
     for (const auto& a : LaunchAssets::list()) loaded.push_back("res/images/" + a.frames);
     ASSERT_TRUE(load(loaded));
     EXPECT_EQ(missing(frameNames), std::vector<std::string>{});
+    // A name put together before the frame call: the PvP cards' class portraits.
+    for (int job = 1; job <= 3; ++job)
+        EXPECT_EQ(KzPvpView::portrait_frame(job), "pk_pvp_job" + std::to_string(job));
     for (const auto& picture : pictures)
         EXPECT_FALSE(engine::FileUtils::instance().findFile(picture).empty()) << picture;
 }

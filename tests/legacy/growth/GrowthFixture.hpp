@@ -189,11 +189,22 @@ protected:
     void settle(int frames = 20) {
         for (int i = 0; i < frames; ++i) driver.step(0.016);
     }
-    // Everything sent so far has arrived: a marker request goes last and the link keeps order.
+    // Frames of no game time until the condition holds (5 s of wall time at most): what crosses
+    // the loopback socket follows the wall clock, and the client's timers must not run on
+    // meanwhile by a time no test chose.
+    bool until_arrived(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            driver.step(0);
+        }
+        return true;
+    }
+    // Everything sent so far has arrived (a marker goes last).
     void flush() {
-        const size_t marks = capture.count(PT_GET_ALL_NPC) + 1;
-        kz_scene_controller()->get_all_npc();
-        ASSERT_TRUE(until([&] { return capture.count(PT_GET_ALL_NPC) == marks; }));
+        const uint32_t mark = ++marks_;
+        ASSERT_TRUE(world_test::send_mark(PT_GET_ALL_NPC, mark));
+        ASSERT_TRUE(until_arrived([&] { return capture.marked(PT_GET_ALL_NPC, mark); }));
     }
     static bool said(const std::string& text) {
         auto& notify = g_notify_node();
@@ -220,6 +231,7 @@ protected:
     engine::TestDriver driver;
     Capture capture{GROWTH_TYPES()};
     int port_ = 0;
+    uint32_t marks_ = 0;  // markers sent by flush()
     std::shared_ptr<KzPlayerMng> players;
     std::shared_ptr<KzFigureController> figure;
     std::shared_ptr<KzStoveController> stove;

@@ -96,6 +96,14 @@ public:
         return out;
     }
     size_t count(uint16_t type) const { return of(type).size(); }
+    // Whether a packet of the type carrying only `mark` has come (see send_mark).
+    bool marked(uint16_t type, uint32_t mark) const {
+        for (auto& p : of(type)) {
+            korin::PacketReader in(p);
+            if (in.remaining() == 4 && in.readUint() == mark) return true;
+        }
+        return false;
+    }
     // The first and the last packet of the type; the test has checked there is one.
     std::unique_ptr<Sent> first(uint16_t type) const { return std::make_unique<Sent>(of(type).front()); }
     std::unique_ptr<Sent> last(uint16_t type) const { return std::make_unique<Sent>(of(type).back()); }
@@ -106,6 +114,16 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::pair<uint16_t, std::vector<uint8_t>>> got_;
 };
+
+// Sends a marker: a request of `type` carrying only `mark`. A flush sends one last and waits for
+// it, as the link keeps the order. Its number tells it from a request of the same type the client
+// sent on its own just before, which may come in the same read and would make a count of that
+// type jump past the one expected.
+inline bool send_mark(uint16_t type, uint32_t mark) {
+    korin::Packet packet(type);
+    packet.writeUint(mark);
+    return g_socket() && g_socket()->send_msg(packet);
+}
 
 inline const std::vector<uint16_t>& CLIENT_TYPES() {
     static const std::vector<uint16_t> types{PT_PING,
@@ -244,11 +262,15 @@ protected:
         g_socket().reset();
     }
 
+    // Frames of no game time until the condition holds, up to `seconds` of wall time: what
+    // crosses the loopback socket follows the wall clock, and under load thousands of frames
+    // may pass before it comes; were they to move the game clock, the client's timers (the
+    // sweep's runs, the wait overlay's time-out) would run on by a time no test chose.
     bool until(const std::function<bool()>& done, double seconds = 5) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            driver.step(0.016);
+            driver.step(0);
         }
         return true;
     }
@@ -256,12 +278,11 @@ protected:
     void settle(int frames = 20) {
         for (int i = 0; i < frames; ++i) driver.step(0.016);
     }
-    // Waits until everything the client sent so far has arrived: a marker request goes last and
-    // the link keeps the order.
+    // Waits until everything the client sent so far has arrived (a marker goes last).
     void flush() {
-        const size_t marks = capture.count(PT_GET_ALL_NPC) + 1;
-        controller->get_all_npc();
-        ASSERT_TRUE(until([&] { return capture.count(PT_GET_ALL_NPC) == marks; }));
+        const uint32_t mark = ++marks_;
+        ASSERT_TRUE(send_mark(PT_GET_ALL_NPC, mark));
+        ASSERT_TRUE(until([&] { return capture.marked(PT_GET_ALL_NPC, mark); }));
     }
     // The teleport notice to a scene, then its loading.
     void teleport_to(int scene_id, int column = 10, int row = 12) {
@@ -284,6 +305,7 @@ protected:
     engine::TestDriver driver;
     Capture capture{CLIENT_TYPES()};
     int port_ = 0;
+    uint32_t marks_ = 0;  // markers sent by flush()
     std::shared_ptr<KzSceneMng> mng;
     std::shared_ptr<KzSceneController> controller;
     std::shared_ptr<KzPlayerMng> players;

@@ -44,9 +44,9 @@ protected:
     }
     // Everything sent so far has reached the capture.
     void flush_social() {
-        const size_t marks = social.count(PT_GET_ALL_NPC) + 1;
-        controller->get_all_npc();
-        ASSERT_TRUE(until([&] { return social.count(PT_GET_ALL_NPC) == marks; }));
+        const uint32_t mark = ++marks_;
+        ASSERT_TRUE(world_test::send_mark(PT_GET_ALL_NPC, mark));
+        ASSERT_TRUE(until([&] { return social.marked(PT_GET_ALL_NPC, mark); }));
     }
     // The alert on the top layer showing the text, or none.
     static std::shared_ptr<KzAlert> alert_showing(const std::string& text);

@@ -88,7 +88,7 @@ protected:
 TEST_F(UpdatePollTest, PollsAfterThirtySecondsAndRefusesAnEntryWithoutDigest) {
     // The shipped list names an archive; point it at one that is missing so no md5 comes.
     std::ofstream(data_ / "business_version_config.json")
-        << R"({"current_version": "1.0.0", "path": "patches/", "arr": [{"version_id": "1.0.35", "name": "gone.zip"}]})";
+        << R"({"current_version": "1.0.0", "path": "patches/", "arr": [{"version_id": "1.0.35", "src_path": "gone.zip"}]})";
     update->check_activity_update();
     driver.advance(29);
     EXPECT_FALSE(update->hotupdate_down_list_);

@@ -56,4 +56,20 @@ std::vector<StageEntry> openList(Store& store, int64_t role, StageKind kind, int
     return out;
 }
 
+int64_t powerCostOfWin(int64_t stageType) {
+    switch (stageType) {
+        case STAGE_TYPE_NORMAL:
+        case 1:
+            return 5;
+        case STAGE_TYPE_ELITE:
+            return 10;
+        case STAGE_TYPE_MOW:
+        case STAGE_TYPE_TANGSHENG:
+        case STAGE_TYPE_QISHIER:
+            return 20;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace tools::world::stages

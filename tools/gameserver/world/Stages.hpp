@@ -32,5 +32,10 @@ void put(Store& store, int64_t role, const StageEntry& entry);
 // the locked stage after the last one itself.
 std::vector<StageEntry> openList(Store& store, int64_t role, StageKind kind, int64_t sceneId);
 
+// The stamina a won stage of the StageType costs: 5 for a normal stage, 10 for an elite one,
+// 20 for the demon-king, Tang Seng and seventy-two-transformation stages; nothing for the
+// others (the opening battle, and the fields that pay their own way).
+int64_t powerCostOfWin(int64_t stageType);
+
 }  // namespace stages
 }  // namespace tools::world

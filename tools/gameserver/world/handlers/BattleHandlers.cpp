@@ -2,8 +2,9 @@
 // the stage result: the signed pass checked, scored by the stage-close table, and paid in
 // silver, cultivation, experience and the stage's drops (a normal stage's drop list into the
 // bag; an elite or demon-king stage deals four cards from its elite list, of which the role
-// turns as many as the stage's elite drop count allows). The limited stage kinds take the day's
-// challenges left: entry needs one, a pass uses one, and more are bought with gold.
+// turns as many as the stage's elite drop count allows), and it costs the stage kind's stamina.
+// The limited stage kinds take the day's challenges left: entry needs one, a pass uses one, and
+// more are bought with gold.
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -452,7 +453,12 @@ void onStagePass(Context& cx, Request& rq) {
     stages::put(cx.store(), role.id, entry);
     role.silver += silver;
     role.xiuwei += xiuwei;
-    cx.store().exec("UPDATE role SET silver = ?, xiuwei = ? WHERE id = ?", role.silver, role.xiuwei, role.id);
+    // The win costs the stage's stamina, as much of it as the role has left.
+    const int64_t powerCost =
+        std::min(std::max<int64_t>(role.power, 0), stages::powerCostOfWin(stage->StageType));
+    role.power -= powerCost;
+    cx.store().exec("UPDATE role SET silver = ?, xiuwei = ?, power = ? WHERE id = ?", role.silver,
+                    role.xiuwei, role.power, role.id);
 
     // An invited companion is paid for only by a passed stage.
     std::optional<int64_t> invitations;
@@ -474,6 +480,7 @@ void onStagePass(Context& cx, Request& rq) {
         cx.send(counters::onePacket(kind->left_counter, left));
     }
     sendValues(cx, role, {{KzAttrCode::SILVER, role.silver}, {KzAttrCode::XIUWEI, role.xiuwei}});
+    if (powerCost > 0) sendValues(cx, role, {{KzAttrCode::POWER, role.power}});
     if (invitations) {
         sendValues(cx, role, {{KzAttrCode::BIND_GOLD, role.bindGold}});
         cx.send(counters::onePacket(COUNT_CTRL_BROTHER, *invitations));

@@ -678,10 +678,12 @@ bool dayRewardStagePass(Context& cx, Request& rq, int64_t stage, const std::stri
 
     cx.send(resultPacket(type, amount));
     cx.send(coolDownPacket(*s, d));
-    if (kind == KzBattleFieldType::MONEY_TREE)
+    if (kind == KzBattleFieldType::MONEY_TREE) {
         sendValues(cx, role, {{KzAttrCode::SILVER, role.silver}});
-    else
+        dailyActionDone(cx, role, DAILY_MONEY_TREE);
+    } else {
         giveExp(cx, role, amount);
+    }
     cx.world.log("role " + std::to_string(role.id) + " was paid " + std::to_string(amount) + " by stage " +
                  std::to_string(stage));
     return true;

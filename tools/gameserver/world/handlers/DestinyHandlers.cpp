@@ -109,6 +109,7 @@ void onGazeStar(Context& cx, Request&) {
     p.writeUint(wire(e.index));
     cx.send(std::move(p));
     sendMoney(cx, role);
+    dailyActionDone(cx, role, DAILY_STAR);
 }
 
 void onOneKeyGazeStar(Context& cx, Request&) {
@@ -127,6 +128,7 @@ void onOneKeyGazeStar(Context& cx, Request&) {
     }
     cx.send(std::move(p));
     sendMoney(cx, role);
+    dailyActionDone(cx, role, DAILY_STAR);
 }
 
 // A refused one-key gaze ends the chart's gazing too.

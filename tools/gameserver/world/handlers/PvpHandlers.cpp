@@ -225,6 +225,7 @@ void pvpBattleEnded(Context& cx, const Role& role, bool won) {
     p.writeUint(static_cast<uint32_t>(shendan));
     for (int64_t v : {r.pvpWins, r.pvpLosses, r.pvpWinStreak, r.pvpLossStreak}) p.writeUint(static_cast<uint32_t>(v));
     cx.send(std::move(p));
+    dailyActionDone(cx, r, DAILY_PK);
 }
 
 HandlerSet pvpHandlers() {

@@ -11,8 +11,9 @@
 // Daily quests open at the level of the unlock table's daily row: ten a day, one at a time,
 // each claimed for the day's n-th reward of the role's level; a new day starts a new set, and
 // after the tenth a new set can be bought. A set starts with "clear any stage" and goes round the
-// kinds this server sees done (dailyActionDone, called by the features): clear any stage,
-// strengthen a piece, upgrade a skill, clear a stage with a 100-hit combo.
+// eight kinds, each seen done by its feature (dailyActionDone): clear any stage, strengthen a
+// piece, upgrade a skill, gaze at the stars, fell the money tree, fight in the arena, fight a
+// cross-server PvP battle, clear a stage with a 100-hit combo.
 //
 // A sweep runs a stage the role has passed a chosen number of times on the clock: one run a
 // minute (a second with VIP), each paid for with 5 power and paying the stage's first silver,
@@ -260,7 +261,8 @@ constexpr int kDailyDone = 3;
 constexpr int kDailyUsedUp = 4;
 constexpr int kDailyPerDay = 10;
 // The kinds of a set in turn, the n-th quest of the day taking entry n modulo their number.
-constexpr DailyKind kDailyKinds[] = {DAILY_STAGE, DAILY_STRENGTHEN, DAILY_SKILL, DAILY_HIT};
+constexpr DailyKind kDailyKinds[] = {DAILY_STAGE,      DAILY_STRENGTHEN, DAILY_SKILL, DAILY_STAR,
+                                     DAILY_MONEY_TREE, DAILY_ATHLETIC,   DAILY_PK,    DAILY_HIT};
 // The unlock-table row of the daily quests, its level when the table has none, and the gold a
 // new set costs.
 constexpr int64_t kSysDailyTask = 19;

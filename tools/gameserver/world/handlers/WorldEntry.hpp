@@ -22,13 +22,16 @@ korin::Packet questListPacket(Context& cx, const Role& role);
 // a quest whose count is reached is ready to hand in. The changed quests go to the client.
 void questStagePassed(Context& cx, const Role& role, int64_t stageId);
 
-// The daily-quest kinds this server sees done, by their numbers on the wire: strengthen a
-// piece at the forge, upgrade a skill, fight an arena challenge, clear any stage, clear a stage
-// with a 100-hit combo.
+// The daily-quest kinds, by their numbers on the wire: strengthen a piece at the forge, upgrade
+// a skill, gaze at the stars, fell the money tree, fight an arena challenge, fight a
+// cross-server PvP battle, clear any stage, clear a stage with a 100-hit combo.
 enum DailyKind : int64_t {
     DAILY_STRENGTHEN = 1,
     DAILY_SKILL = 2,
+    DAILY_STAR = 3,
+    DAILY_MONEY_TREE = 4,
     DAILY_ATHLETIC = 5,
+    DAILY_PK = 6,
     DAILY_STAGE = 7,
     DAILY_HIT = 8
 };

@@ -1,0 +1,36 @@
+// The quick JSON reader beside the library's parse. Input: one byte for the depth limit,
+// then the text.
+//
+// Checked: whenever the quick reader answers, the library parses the same text to the same
+// document, type for type and bit for bit, within the depth limit. (Declining a text the
+// library reads is allowed: the caller then parses it the ordinary way.)
+#include <algorithm>
+
+#include "fuzz/FuzzInput.hpp"
+#include "platform/native/JsonQuickReader.hpp"
+#include "tests/native/JsonSameDocument.hpp"
+
+namespace {
+
+std::size_t depthOf(const nlohmann::json& value) {
+    if (!value.is_structured()) return 0;
+    std::size_t deepest = 0;
+    for (const auto& item : value) deepest = std::max(deepest, depthOf(item));
+    return deepest + 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    kzfuzz::Input input(data, size);
+    const std::size_t maxDepth = 1 + input.byte() % 72;
+    const std::string text = input.restText();
+
+    const auto quick = korin::JsonQuickReader::read(text, maxDepth);
+    if (!quick) return 0;
+    const nlohmann::json expected = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    kzfuzz::check(!expected.is_discarded(), "the quick reader read a text the library refuses");
+    kzfuzz::check(kzjson::firstDifference(*quick, expected).empty(), "the quick reader read another document");
+    kzfuzz::check(depthOf(*quick) <= maxDepth, "a document nests deeper than the limit");
+    return 0;
+}
