@@ -64,6 +64,11 @@ struct Side {
     fs::path hashes;
     int64_t other = 0;  // the other side's role
     bool asks_duel = false;
+    // Written by the side that answers the duel once it stands in the town with nothing left on
+    // its road there (the later package taken); the asking side waits for it, as a player waits
+    // for the friend to be ready. Asked earlier, the request box may come up over the download
+    // question, and the tap meant for the download answers the duel.
+    fs::path ready;
 };
 
 // x, z, hit points and state of both fighters, in arrival order.
@@ -111,6 +116,8 @@ AssertionResult tap_node(e2e::GameClient& client, const std::string& name) {
 
 AssertionResult duel(e2e::GameClient& client, const Side& side) {
     if (side.asks_duel) {
+        if (!client.runUntil([&] { return fs::exists(side.ready); }, "the other client ready in the town", 180))
+            return AssertionFailure() << "the other client never stood ready in the town";
         // The menu on the other player's figure: "PK".
         std::shared_ptr<KzPlayer> other;
         if (!client.runUntil(
@@ -128,6 +135,7 @@ AssertionResult duel(e2e::GameClient& client, const Side& side) {
         if (auto r = tap_node(client, "mutual_4"); !r) return r;
         client.runFor(2);
     } else {
+        std::ofstream(side.ready) << "ready";
         // The box of the duel request, answered with OK.
         if (!client.runUntil([] { return kz_pvp_controller() && kz_pvp_controller()->pk_request_view_; },
                              "the duel request", 180))
@@ -275,8 +283,8 @@ protected:
 };
 
 TEST_F(Pvp, ADuelIsAcceptedFromThePlayerMenuThenTwoClientsAreMatchedFightInLockstepAndSeeTheReward) {
-    const Side second{"bajie", false, dir_ / "bajie.hashes", wukong_, false};
-    const Side first{"wukong", true, dir_ / "wukong.hashes", bajie_, true};
+    const Side second{"bajie", false, dir_ / "bajie.hashes", wukong_, false, dir_ / "bajie.ready"};
+    const Side first{"wukong", true, dir_ / "wukong.hashes", bajie_, true, dir_ / "bajie.ready"};
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
