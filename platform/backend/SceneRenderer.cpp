@@ -339,6 +339,11 @@ void SceneRenderer::walk(engine::Node& node, const AffineTransform& parentToScre
         }
         drawLayout(layout, m);
     }
+    if (node.getChildrenCount() == 0) {  // most sprites: nothing to sort or walk
+        drawNode(node, kind, m, label);
+        if (clipped) popClip();
+        return;
+    }
     const auto* asLabel =
         kind == engine::NodeKind::FontLabel ? static_cast<const engine::FontLabel*>(&node) : nullptr;
     const auto& children = node.getChildren();  // sorted first when the order changed

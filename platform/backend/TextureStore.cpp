@@ -55,9 +55,10 @@ TextureStore::~TextureStore() {
 }
 
 SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, Look look,
-                               std::shared_ptr<engine::Texture> mask) {
+                               const std::shared_ptr<engine::Texture>& maskOf) {
     if (!texture) return nullptr;
-    if (look == Look::White || look == Look::Black) mask = nullptr;
+    static const std::shared_ptr<engine::Texture> none;
+    const auto& mask = look == Look::White || look == Look::Black ? none : maskOf;
     const bool gray = look == Look::Gray;
     Key key{texture.get(), mask.get(), look};
     auto it = last_ != entries_.end() && last_->first == key ? last_ : entries_.find(key);

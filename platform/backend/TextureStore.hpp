@@ -32,7 +32,7 @@ public:
     // A copy answered earlier stays valid until the next collect(), even when its entry is
     // replaced: draws queued with it may not have reached SDL yet.
     SDL_Texture* get(const std::shared_ptr<engine::Texture>& texture, Look look = Look::Plain,
-                     std::shared_ptr<engine::Texture> mask = nullptr);
+                     const std::shared_ptr<engine::Texture>& mask = nullptr);
     // Drops copies whose picture (or mask) no longer exists, and replaced ones.
     void collect();
     size_t size() const { return entries_.size(); }

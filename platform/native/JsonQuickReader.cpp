@@ -1,5 +1,6 @@
 #include "platform/native/JsonQuickReader.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -57,10 +58,13 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The reader recurses once per level; deeper texts go to the library's parse, which does not.
+constexpr std::size_t kDeepestRead = 512;
+
 class Reader {
 public:
     Reader(std::string_view text, std::size_t maxDepth)
-        : p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {}
+        : p_(text.data()), end_(text.data() + text.size()), maxDepth_(std::min(maxDepth, kDeepestRead)) {}
 
     bool document(json& out) {
         // A byte-order mark is rare enough to leave to the ordinary parse.

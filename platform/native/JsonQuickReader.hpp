@@ -6,9 +6,9 @@
 // written twice, the later value.
 //
 // It answers nothing for any text it does not accept as it stands: a syntax fault, a number
-// out of range, a byte-order mark, a nesting deeper than `maxDepth`. The caller then parses
-// the text the ordinary way, which gives the error (or the document) as before; so the
-// reader never needs an error text of its own.
+// out of range, a byte-order mark, a nesting deeper than `maxDepth` (or than 512 levels,
+// past which it would recurse too deep). The caller then parses the text the ordinary way,
+// which gives the error (or the document) as before; so the reader needs no error texts.
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -128,6 +129,8 @@ TEST(JsonQuickReader, NestingPastTheLimitIsLeftToTheChecks) {
     EXPECT_TRUE(korin::JsonQuickReader::read(nested(8), 8).has_value());
     EXPECT_FALSE(korin::JsonQuickReader::read(nested(9), 8).has_value());
     EXPECT_FALSE(korin::JsonQuickReader::read(R"({"a": {"b": [1]}})", 2).has_value());
+    // However high the limit, a very deep text is left to the library, which does not recurse.
+    EXPECT_FALSE(korin::JsonQuickReader::read(nested(100000), SIZE_MAX).has_value());
 
     // Through the reader the game uses, the limit's error stands as before.
     korin::JsonLimits limits;
@@ -136,6 +139,8 @@ TEST(JsonQuickReader, NestingPastTheLimitIsLeftToTheChecks) {
     const auto deep = korin::Json::parse(nested(9), limits);
     EXPECT_FALSE(deep.ok());
     EXPECT_EQ(deep.error, "JSON nests deeper than 8");
+    limits.maxDepth = SIZE_MAX;
+    EXPECT_TRUE(korin::Json::parse(nested(100000), limits).ok());
 }
 
 TEST(JsonQuickReader, FaultsStillGetTheLibrarysErrorText) {

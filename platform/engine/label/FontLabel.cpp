@@ -3,7 +3,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <iterator>
 #include <unordered_map>
 
 #include "platform/engine/label/FontCache.hpp"
@@ -12,6 +14,7 @@ namespace engine {
 
 std::vector<std::string> splitUtf8(const std::string& text) {
     std::vector<std::string> out;
+    out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
@@ -52,22 +55,34 @@ uint32_t codePoint(const std::string& ch) {
 // so laying out a text costs time in proportion to its length.
 class Pen {
 public:
-    explicit Pen(TTF_Font* font) : font_(font) {}
+    explicit Pen(TTF_Font* font) : font_(font) { std::fill(std::begin(ascii_), std::end(ascii_), UNMEASURED); }
     // The advance of ch after the previous character of the line (none at a line's start).
     double advance(uint32_t previous, uint32_t ch) {
         if (!font_) return 0;
-        auto it = advances_.find(ch);
-        if (it == advances_.end()) {
-            int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-            if (TTF_GlyphMetrics32(font_, ch, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
-            it = advances_.emplace(ch, adv).first;
-        }
         const int kern = previous ? TTF_GetFontKerningSizeGlyphs32(font_, previous, ch) : 0;
-        return it->second + kern;
+        return glyphAdvance(ch) + kern;
     }
 
 private:
+    int glyphAdvance(uint32_t ch) {
+        // Digits, Latin letters and signs (most texts that change at every hit) kept in a
+        // table, the rest by code point.
+        if (ch < ASCII && ascii_[ch] != UNMEASURED) return ascii_[ch];
+        if (ch >= ASCII)
+            if (auto it = advances_.find(ch); it != advances_.end()) return it->second;
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+        if (TTF_GlyphMetrics32(font_, ch, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
+        if (ch < ASCII)
+            ascii_[ch] = adv;
+        else
+            advances_.emplace(ch, adv);
+        return adv;
+    }
+
+    static constexpr uint32_t ASCII = 128;
+    static constexpr int UNMEASURED = INT32_MIN;
     TTF_Font* font_;
+    int ascii_[ASCII];
     std::unordered_map<uint32_t, int> advances_;
 };
 
@@ -147,6 +162,11 @@ void FontLabel::relayout() {
     std::vector<std::vector<std::string>> lines(1);
     std::vector<std::vector<double>> pens(1);
     std::vector<std::string> lineText(1);
+    // Room for a text on one line, the usual case.
+    lines.back().reserve(chars.size());
+    pens.back().reserve(chars.size());
+    lineText.back().reserve(text_.size());
+    glyphs_.reserve(chars.size());
     double run = 0;         // pen position after the line's last character
     uint32_t previous = 0;  // that character, for kerning
     for (const auto& ch : chars) {

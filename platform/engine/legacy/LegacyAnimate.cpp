@@ -45,8 +45,13 @@ void LegacyAnimate::startWithTarget(engine::Node* target) {
     korin::kzAssert(frameRate_ > 0, "LegacyAnimate: no frame rate");
     engine::IntervalAction::startWithTarget(target);
     sprite_ = sprite;
-    inner_ = korin::BattleAnimate::create(int(frames_.size()), frameRate_,
-                                          [this](engine::Node*, int index) { showFrame(index); });
+    // A loop starts the clip again at every round: the player of the last play starts over
+    // while the frames and the rate are the same, unless it is delivering frames right now
+    // (a frame's function started the clip again; update holds the player then).
+    if (!inner_ || inner_.use_count() > 1 || inner_->getFrameCount() != int(frames_.size()) ||
+        inner_->getFrameRate() != frameRate_)
+        inner_ = korin::BattleAnimate::create(int(frames_.size()), frameRate_,
+                                              [this](engine::Node*, int index) { showFrame(index); });
     inner_->startWithTarget(target);
 }
 
@@ -59,7 +64,10 @@ void LegacyAnimate::stop() {
 }
 
 void LegacyAnimate::update(double t) {
-    if (inner_ && sprite_) inner_->update(t);
+    if (!inner_ || !sprite_) return;
+    // Held while it delivers: a frame's function may start this animation again.
+    const auto inner = inner_;
+    inner->update(t);
 }
 
 void LegacyAnimate::showFrame(int index) {
@@ -71,10 +79,8 @@ void LegacyAnimate::showFrame(int index) {
     // A missing frame keeps the picture shown before; with none before, the picture stands
     // in for the missing one (a renderer draws it as a named box).
     if (!picture && sprite_->getPicture()) sprite_->getPicture()->setMissingPicture(frame->getFrameName());
-    if (frame->getCallback()) {
-        auto fn = frame->getCallback();
-        fn();
-    }
+    // The frame held above keeps its function alive while it runs.
+    if (const auto& fn = frame->getCallback()) fn();
 }
 
 }  // namespace legacy

@@ -1,6 +1,7 @@
 #include "src/legacy/Battle/KzBattleCollisionMng.hpp"
 
 #include <cmath>
+#include <memory>
 
 #include "src/legacy/Battle/KzBattleBodyRef.hpp"
 #include "src/legacy/Battle/KzBattleContext.hpp"
@@ -67,37 +68,76 @@ std::vector<double> KzBattleCollisionMng::convert_coordinates(const KzBattleBody
     return out;
 }
 
+namespace {
+
+// A host's geometry list on the floor plane, kept on the stack for the usual few points.
+class FloorPoints {
+public:
+    FloorPoints(const KzBattleBodyRef& body, const double* points, size_t count) {
+        size_ = count - count % 2;
+        data_ = size_ <= LOCAL ? local_ : (heap_ = std::make_unique<double[]>(size_)).get();
+        const double f = body.get_face(), s = body.get_scale(), x = body.get_x(), y = body.get_y();
+        for (size_t i = 0; i < size_; i += 2) {
+            data_[i] = points[i] * f * s + x;
+            data_[i + 1] = points[i + 1] * s + y;
+        }
+    }
+    const double* data() const { return data_; }
+    double* data() { return data_; }
+    size_t size() const { return size_; }
+
+private:
+    static constexpr size_t LOCAL = 16;
+    double local_[LOCAL];
+    std::unique_ptr<double[]> heap_;
+    double* data_;
+    size_t size_;
+};
+
+// Whether a body point on the floor plane lies strictly inside the box and the convex quad.
+bool strictly_inside(double bx, double by, const double* points, size_t vertices, double left, double bottom,
+                     double right, double top) {
+    if (!(left < bx && bx < right && bottom < by && by < top)) return false;
+    double reference = 0;
+    for (size_t i = 0; i < vertices; ++i) {
+        const double vx = points[2 * i], vy = points[2 * i + 1];
+        const size_t n = (i + 1) % vertices;
+        const double wx = points[2 * n], wy = points[2 * n + 1];
+        const double c = (bx - vx) * (wy - vy) - (by - vy) * (wx - vx);
+        if (i == 0) {
+            reference = c;  // 0 (on the first edge's line) fails every later edge
+        } else if (c * reference <= 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The hit test on floor-plane geometry: `points` holds `vertices` quad corners, `box` the
+// box (left, bottom, right, top).
+bool collides(double attack_z_range, double host_z, const double* points, size_t vertices, const double* box,
+              const KzBattleRoleRef& target) {
+    const double depth = std::fabs(host_z - target.get_z());
+    if (attack_z_range <= depth) return false;
+    if (vertices < 2) return false;
+    const std::vector<double>& body = target.get_body_points();
+    const double f = target.get_face(), s = target.get_scale(), x = target.get_x(), y = target.get_y();
+    for (size_t b = 0; b + 1 < body.size(); b += 2) {
+        if (strictly_inside(body[b] * f * s + x, body[b + 1] * s + y, points, vertices, box[0], box[1], box[2],
+                            box[3]))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool KzBattleCollisionMng::check_collision(const KzBattleSkillRef& skill, const std::vector<double>& points,
                                            const std::vector<double>& bounds,
                                            const KzBattleRoleRef& target) const {
-    const double depth = std::fabs(skill.get_host().get_z() - target.get_z());
-    if (skill.get_attack_z_range() <= depth) return false;
     if (bounds.size() < 4) return false;
-    const double left = bounds[0], bottom = bounds[1], right = bounds[2], top = bounds[3];
-    const size_t vertices = points.size() / 2;
-    if (vertices < 2) return false;
-
-    const std::vector<double> body = convert_coordinates(target, target.get_body_points());
-    for (size_t b = 0; b + 1 < body.size(); b += 2) {
-        const double bx = body[b], by = body[b + 1];
-        if (!(left < bx && bx < right && bottom < by && by < top)) continue;
-        double reference = 0;
-        bool inside = true;
-        for (size_t i = 0; i < vertices; ++i) {
-            const double vx = points[2 * i], vy = points[2 * i + 1];
-            const size_t n = (i + 1) % vertices;
-            const double wx = points[2 * n], wy = points[2 * n + 1];
-            const double c = (bx - vx) * (wy - vy) - (by - vy) * (wx - vx);
-            if (i == 0) {
-                reference = c;  // 0 (on the first edge's line) fails every later edge
-            } else if (c * reference <= 0) {
-                inside = false;
-                break;
-            }
-        }
-        if (inside) return true;
-    }
-    return false;
+    return collides(skill.get_attack_z_range(), skill.get_host().get_z(), points.data(), points.size() / 2,
+                    bounds.data(), target);
 }
 
 void KzBattleCollisionMng::push(KzBattleSkillRef& skill, const std::vector<double>& points,
@@ -105,15 +145,17 @@ void KzBattleCollisionMng::push(KzBattleSkillRef& skill, const std::vector<doubl
     if (is_destroyed() || bounds.size() < 4) return;
     const KzBattleBodyRef& host = skill.get_host();
     KzBattleRoleRef& owner = skill.get_owner();
-    const std::vector<double> quad = convert_coordinates(host, points);
-    std::vector<double> box = convert_coordinates(host, {bounds[0], bounds[1], bounds[2], bounds[3]});
-    if (box[0] > box[2]) std::swap(box[0], box[2]);  // a left-facing host mirrors the box
+    const FloorPoints quad(host, points.data(), points.size());
+    FloorPoints box(host, bounds.data(), 4);
+    if (box.data()[0] > box.data()[2]) std::swap(box.data()[0], box.data()[2]);  // a left-facing host mirrors the box
 
     // The list is copied: a struck role's reaction must not change the walk.
     const Team enemies = get_enemy_team(owner.get_team_id());
     bool last_answer = false;
     for (const RolePtr& role : enemies) {
-        if (!role->is_can_be_attacked() || !check_collision(skill, quad, box, *role)) continue;
+        if (!role->is_can_be_attacked() ||
+            !collides(skill.get_attack_z_range(), host.get_z(), quad.data(), quad.size() / 2, box.data(), *role))
+            continue;
         Log::writelinef("attack: time=%lld my=%lld emeny=%lld %d", static_cast<long long>(logic_elapse()),
                         static_cast<long long>(owner.get_kid()),
                         static_cast<long long>(role->get_oid().value_or(-1)), role->get_update_idx());

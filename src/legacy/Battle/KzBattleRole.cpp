@@ -185,11 +185,22 @@ void KzBattleRole::update_hp_progress() {
     const double hp = model_->get_hp(), max_hp = model_->get_max_hp();
     if (state_layout_->panel) state_layout_->panel->set_visible(true);
     if (state_layout_->hp) state_layout_->hp->set_percentage(max_hp > 0 ? 100 * hp / max_hp : 0);
-    char text[64];
-    std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(hp), static_cast<int>(max_hp));
-    if (state_layout_->hp_txt) state_layout_->hp_txt->set_string(text);
-    if (state_layout_->name)
-        state_layout_->name->set_string(name_ + "(" + std::to_string(model_->get_level()) + "级)");
+    // The texts are built in one kept string at every hit (no heap work once it has room);
+    // the labels lay out again only when their text changed.
+    static std::string text;
+    char digits[64];
+    if (state_layout_->hp_txt) {
+        text.assign(digits, size_t(std::snprintf(digits, sizeof digits, "%d/%d", static_cast<int>(hp),
+                                                 static_cast<int>(max_hp))));
+        state_layout_->hp_txt->set_string(text);
+    }
+    if (state_layout_->name) {
+        text.assign(name_);
+        text += '(';
+        text.append(digits, size_t(std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(model_->get_level()))));
+        text += "级)";
+        state_layout_->name->set_string(text);
+    }
     auto* w = role_world();
     if (hp <= 0 && !is_current_player() && !(w && w->is_in_my_team(*this)) && state_layout_->panel)
         state_layout_->panel->set_visible(false);

@@ -66,7 +66,10 @@ std::optional<KzAttackerSkillRow> KzDataAttackerTables::skill(int64_t resid, int
 
 std::optional<double> KzDataAttackerTables::skill_ratio(int64_t resid, int64_t skill_id,
                                                         int64_t level) const {
-    // A fresh record for every hit, as the skill window shows it.
+    // The skill window's ratio, read straight from the skill's row; a skill without one
+    // goes through the skill record, which reports it.
+    if (const KzPropSkillRow* row = propSkill().get(prop_skill_key(resid, skill_id)))
+        return skill_ratio_at(*row, level);
     KzSkillInfo info;
     info.init_by_prop(resid, skill_id, level);
     return info.get_ratio();

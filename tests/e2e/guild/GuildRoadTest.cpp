@@ -94,6 +94,9 @@ protected:
                 "the patch downloaded", 30));
         }
         ASSERT_TRUE(client.runUntil([&] { return hud() != nullptr; }, "the HUD", 20));
+        // The town's requests wait under the network-wait overlay, which takes every touch,
+        // until the server has answered.
+        ASSERT_TRUE(e2e::noWait(client));
         client.runFor(1);
     }
 

@@ -96,7 +96,9 @@ TEST_F(VipRoad, TheChoosersPlusBuysStamina) {
             return chooser && chooser->get_parent() && client.find("copy_buy_power");
         },
         "the dungeon chooser", 20));
-    // The chooser takes taps once it has settled.
+    // The chooser asks for its stage list under the network-wait overlay, which takes every
+    // touch until the list has come; then it takes taps once it has settled.
+    ASSERT_TRUE(e2e::noWait(client));
     client.runFor(1);
     ASSERT_TRUE(client.tap("copy_buy_power"));
     ASSERT_TRUE(client.runUntil([&] { return client.find("buy_power_buy") != nullptr; }, "the stamina dialog"));

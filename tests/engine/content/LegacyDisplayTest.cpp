@@ -128,6 +128,33 @@ TEST_F(BattleClip, LongStepsLoopsSpeedAndStops) {
     EXPECT_EQ(sprite->getPicture()->getSpriteFrame(), frame(0));
 }
 
+TEST_F(BattleClip, AFrameThatStartsItsClipAgainEndsTheRunningDelivery) {
+    // Frame 1's function starts its own clip again, once, as a battle player does (stop, run).
+    std::vector<int> shown;
+    auto again = LegacyAnimate::create();
+    again->setFrames({LegacyFrame::create("f0", 0, 0, 0, [&] { shown.push_back(0); }),
+                      LegacyFrame::create("f1", 0, 0, 0,
+                                          [&] {
+                                              shown.push_back(1);
+                                              if (shown.size() != 2) return;
+                                              sprite->stopActionByTag(6);
+                                              sprite->runAction(again);
+                                          }),
+                      LegacyFrame::create("f2", 0, 0, 0, [&] { shown.push_back(2); })});
+    again->setFrameRate(10);
+    again->setTag(6);
+    sprite->runAction(again);
+    // The step that reaches frame 2 ends at the restart: frame 2 of the first play never shows.
+    scheduler->update(0.25);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1}));
+    // The new play starts from its first frame at the next step, and plays through.
+    scheduler->update(0.05);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 0}));
+    scheduler->update(1);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 0, 1, 2}));
+    EXPECT_FALSE(sprite->getActionByTag(6));
+}
+
 TEST_F(BattleClip, FramesProgramsCloneAndErrors) {
     // A missing sprite frame keeps the picture and logs once.
     LogCapture logs;
