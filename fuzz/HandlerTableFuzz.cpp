@@ -4,8 +4,8 @@
 // the next one it does), a body length (two bytes, modulo 512) and the body; a frame of the
 // game passes after every fourth.
 //
-// Each input starts a fresh session (the login's members made anew), so an input that
-// faults faults again on its own. Checked: no crash, no sanitizer report, no exception out
+// Each input starts a fresh session (the login's members made anew) and ends it as a logout
+// does, so an input that faults faults again on its own. Checked: no crash, no sanitizer report, no exception out
 // of a handler; a packet a handler found malformed is reported, not applied.
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 #include "fuzz/FuzzFolder.hpp"
 #include "fuzz/FuzzInput.hpp"
+#include "platform/engine/audio/AudioEngine.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/TestDriver.hpp"
 #include "platform/native/Packet.hpp"
@@ -77,5 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (n % 4 == 3) driver->step();
     }
     driver->step();
+    // The session ends as a logout ends it, so that an input frees what it made: the fuzzer
+    // then takes an input that keeps more memory than it frees for a leak worth a full leak
+    // scan, and an input that leaks nothing costs no scan. The audio engine's record of calls
+    // (read by tests) would grow by every sound.
+    destroy_session();
+    driver->step();
+    engine::AudioEngine::instance().clearCalls();
     return 0;
 }

@@ -56,14 +56,26 @@ void KzCoolDownTimer::tick() {
         minute_ = 59;
         second_ = 59;
     } else {
-        // Stop first: the end callback may delete this count-down or start another.
+        // Stop first: the end callback may delete this count-down or start another. An ended
+        // count-down lets go of its callbacks, and with them of what they hold (often the
+        // owner that holds this record).
         auto keep = shared_from_this();
         in_CD_time_ = false;
         clear_timer();
-        if (end_call_back_) end_call_back_();
+        const auto end = std::move(end_call_back_);
+        release_callbacks();
+        if (end) end();
         return;
     }
-    if (timer_call_back_) timer_call_back_();
+    if (timer_call_back_) {
+        const auto tick = timer_call_back_;  // the tick may delete this count-down
+        tick();
+    }
+}
+
+void KzCoolDownTimer::release_callbacks() {
+    timer_call_back_ = nullptr;
+    end_call_back_ = nullptr;
 }
 
 namespace KzTimerMng {
@@ -92,6 +104,9 @@ void del_timer(const std::shared_ptr<KzTimer>& timer) {
     if (!timer || timer->timer_id_ == 0) return;
     if (auto s = KzTimerMngState::scheduler(*timer)) s->unschedule(timer->timer_id_);
     timer->timer_id_ = 0;
+    // A deleted timer never fires again: what its callback holds goes (a call running now
+    // holds its own copy).
+    timer->callback_func_ = nullptr;
     erase(KzTimerMngState::get().timers, timer);
 }
 
@@ -123,6 +138,7 @@ void del_cooldown_timer(const std::shared_ptr<KzCoolDownTimer>& timer) {
     trace("[timer_mng] del_cooldown_timer ");
     if (!timer || timer->timer_id_ == 0) return;
     timer->clear_timer();
+    timer->release_callbacks();
     erase(KzTimerMngState::get().cooldowns, timer);
 }
 

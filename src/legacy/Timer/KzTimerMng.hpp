@@ -43,6 +43,8 @@ public:
     std::string format_time() const;
     // One tick (the scheduler calls it every interval).
     void tick();
+    // Drops both callbacks: a count-down that ended or was deleted never calls them again.
+    void release_callbacks();
 
 private:
     friend class KzTimerMngState;

@@ -75,6 +75,46 @@ TEST_F(KzTimerMngTest, EndCallbackMayDeleteItsOwnCountDown) {
     EXPECT_EQ(ended, 1);
 }
 
+// A window keeps its timer and the timer's callbacks keep the window (so that it ticks on
+// after its scene has gone). Once the timer has stopped for good, by its end, by a deletion
+// (from outside or from its own tick) or by the session's end, nothing may keep the window.
+TEST_F(KzTimerMngTest, AStoppedTimerLetsGoOfWhatItsCallbacksHold) {
+    struct Window {
+        std::shared_ptr<KzCoolDownTimer> countdown;
+        std::shared_ptr<KzTimer> timer;
+    };
+    enum class Stop { Ended, Deleted, DeletedByItsTick, SessionEnded };
+    const std::pair<Stop, const char*> cases[] = {{Stop::Ended, "ended"},
+                                                  {Stop::Deleted, "deleted"},
+                                                  {Stop::DeletedByItsTick, "deleted by its own tick"},
+                                                  {Stop::SessionEnded, "all timers cleared"}};
+    for (const auto& [stop, what] : cases) {
+        auto window = std::make_shared<Window>();
+        const std::weak_ptr<Window> gone = window;
+        int ticks = 0;
+        window->countdown = KzTimerMng::add_cooldown_timer(
+            2, 0, 0, 1,
+            [window, stop, &ticks] {
+                ++ticks;
+                if (stop == Stop::DeletedByItsTick) KzTimerMng::del_cooldown_timer(window->countdown);
+            },
+            [window] {});
+        window->timer = KzTimerMng::add_timer(1, [window](double) {});
+        driver.step(1.0);
+        ASSERT_EQ(ticks, 1) << what;
+        KzTimerMng::del_timer(window->timer);
+        const auto countdown = window->countdown;
+        window.reset();
+        if (stop == Stop::Ended) driver.advance(3, 1);
+        if (stop == Stop::Deleted) KzTimerMng::del_cooldown_timer(countdown);
+        if (stop == Stop::SessionEnded) KzTimerMng::clear_all_timer();
+        EXPECT_TRUE(gone.expired()) << what;
+        EXPECT_EQ(countdown->timer_id_, 0) << what;
+        EXPECT_EQ(ticks, stop == Stop::Ended ? 2 : 1) << what;
+        KzTimerMng::clear_all_timer();
+    }
+}
+
 TEST_F(KzTimerMngTest, RepeatingTimersAndOneShots) {
     std::vector<double> deltas;
     auto t = KzTimerMng::add_timer(0.5, [&](double dt) { deltas.push_back(dt); });
