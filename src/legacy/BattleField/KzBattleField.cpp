@@ -467,6 +467,17 @@ bool KzBattleField::is_local_role(const KzBattleRoleRef& role) const {
     return false;
 }
 
+std::optional<std::pair<double, double>> KzBattleField::get_stage_exiter_pos() const {
+    if (!stage_exiter_) return std::nullopt;
+    return std::make_pair(stage_exiter_->x_, stage_exiter_->z_);
+}
+
+bool KzBattleField::is_in_stage_exiter(const KzBattleRole& role) const {
+    if (!stage_exiter_) return false;
+    const auto at = role.convert_to_world_space({0, 0});
+    return at && stage_exiter_->is_in_pos(at->x, at->y);
+}
+
 bool KzBattleField::is_in_my_team(const KzBattleRole& role) const {
     for (const auto& r : my_team_)
         if (r.get() == &role) return true;

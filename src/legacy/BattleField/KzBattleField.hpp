@@ -219,6 +219,9 @@ public:
     void add_element(KzBattleElement& element) override;
     void show_message(const std::string& text) override;
     bool is_in_my_team(const KzBattleRole& role) const override;
+    // The cleared room's exit, for the walk out under auto-fight.
+    std::optional<std::pair<double, double>> get_stage_exiter_pos() const override;
+    bool is_in_stage_exiter(const KzBattleRole& role) const override;
 
     bool is_running_state() const { return game_state_ == "running"; }
     bool is_game_started() const { return battle_update_id_ != engine::Scheduler::INVALID_ID; }

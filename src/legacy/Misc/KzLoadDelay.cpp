@@ -30,9 +30,19 @@ KzLoadDelay::~KzLoadDelay() {
 }
 
 void KzLoadDelay::stop() {
-    if (id_ == 0) return;
-    unscheduleScriptEntry(id_);
-    id_ = 0;
+    if (id_ != 0) {
+        unscheduleScriptEntry(id_);
+        id_ = 0;
+    }
+    // A body stopping its own loader is still running on its frame: it goes once it suspends.
+    if (!resuming_) release();
+}
+
+void KzLoadDelay::release() {
+    // The frame first: a lambda body's captures live in the load function.
+    load_coroutine_ = Body{};
+    load_ = nullptr;
+    done_ = nullptr;
 }
 
 void KzLoadDelay::tick() {
@@ -49,11 +59,17 @@ void KzLoadDelay::tick() {
     }
     yields_left_ = 0;
     auto handle = load_coroutine_.handle_;
+    resuming_ = true;
     handle.resume();
-    if (!handle.done()) return;
+    resuming_ = false;
+    if (!handle.done()) {
+        if (id_ == 0) release();  // stopped by the body itself
+        return;
+    }
     std::exception_ptr error = handle.promise().error;
-    // The done callback may end this object: copy it and leave nothing to touch after it.
-    std::function<void()> done = error ? nullptr : done_;
+    // The done callback may end this object: copy it and leave nothing to touch after it. A
+    // body that stopped its loader gets no done callback either.
+    std::function<void()> done = error || id_ == 0 ? nullptr : done_;
     stop();
     if (error) {
         try {

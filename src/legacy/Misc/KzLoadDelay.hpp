@@ -4,8 +4,9 @@
 // `co_await loader.delay(n)`; it first runs in the frame after construction and goes on n
 // frames after each delay. When it returns, the per-frame entry ends and the done callback
 // runs in that same frame. stop() ends it early: the body never runs again and the done
-// callback never comes. A body that throws ends the load without the done callback (the
-// error is logged).
+// callback never comes, and the body's frame, the load function and the done callback are let
+// go at once (a body that stops its own loader lets them go when it next suspends). A body
+// that throws ends the load without the done callback (the error is logged).
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -58,7 +59,7 @@ public:
 
     // `co_await delay(n)` inside the load function: continue n frames later (1 by default).
     Delay delay(int frames = 1) { return Delay{this, frames}; }
-    // Removes the per-frame entry; nothing when there is none.
+    // Removes the per-frame entry and lets go of the body and the callbacks.
     void stop();
     bool is_running() const { return id_ != 0; }
 
@@ -67,10 +68,13 @@ public:
 
 private:
     void tick();
+    // The body's frame and what the load function and the done callback hold.
+    void release();
 
     LoadFn load_;
     std::function<void()> done_;
     Body load_coroutine_;
     bool started_ = false;
+    bool resuming_ = false;
     int yields_left_ = 0;
 };

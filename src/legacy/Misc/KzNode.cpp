@@ -29,6 +29,11 @@ void KzNode::add_child(const std::shared_ptr<KzNode>& child, std::optional<int> 
     if (auto old = child->parent_.lock()) old->remove_child(child.get(), false);
     children_[child.get()] = child;
     child->parent_ = weak_from_this();
+    if (child->parent_.expired())
+        unlinked_children_ = true;  // in this node's constructor
+    else
+        link_children();
+    child->link_children();
     if (!core_ || !child->core_) return;
     if (child->core_->getParent()) child->core_->removeFromParentAndCleanup(false);
     if (tag)
@@ -37,6 +42,15 @@ void KzNode::add_child(const std::shared_ptr<KzNode>& child, std::optional<int> 
         core_->addChild(child->core_, *z_order);
     else
         core_->addChild(child->core_);
+}
+
+void KzNode::link_children() {
+    if (!unlinked_children_) return;
+    const std::weak_ptr<KzNode> self = weak_from_this();
+    if (self.expired()) return;
+    for (auto& [raw, child] : children_)
+        if (child->parent_.expired()) child->parent_ = self;
+    unlinked_children_ = false;
 }
 
 void KzNode::remove_child(const std::shared_ptr<KzNode>& child, bool cleanup) {

@@ -45,7 +45,9 @@ public:
     // ---- tree ----
     // Records the child, points it at this node and adds its engine node under this one
     // (with the z-order and tag given). A child without an engine node, or added to a node
-    // without one, is only recorded; a child that still has a parent leaves it first.
+    // without one, is only recorded; a child that still has a parent leaves it first. Children
+    // added in a node's constructor, before anything owns it, point at it from the node's next
+    // add_child on either side (its own, or its parent's of it).
     void add_child(const std::shared_ptr<KzNode>& child, std::optional<int> z_order = std::nullopt,
                    std::optional<int> tag = std::nullopt);
     // Only for a child with an engine node: detaches it (parent_ becomes false), not dead.
@@ -178,6 +180,10 @@ public:
     bool is_batch_ = false;
 
 protected:
+    // Points the children taken in before this node was owned at it, once it is.
+    void link_children();
+    bool unlinked_children_ = false;
+
     // A touch layer switches its touch flag and answers true; other nodes answer false.
     virtual bool offer_enable_touch(bool flag);
     // The box of the anchor getters and the hit test: the content size (nothing without an

@@ -313,7 +313,15 @@ void KzPvpController::on_count_down_end() {
     bundle->extra["name"] = pvp_virtual_name_.value_or("");
     battles->bundle_ = bundle;
     log_pvp("entering the battle " + std::to_string(pvp_battle_id_));
-    if (auto scenes = kz_scene_mng()) scenes->replace_by_newbattle(PVP_RES_ID);
+    auto scenes = kz_scene_mng();
+    if (!scenes) return;
+    // The game server never sees the role leave its town for the centre's battle, so it will
+    // not tell the players in view again on the way back: the town's players are parked with
+    // those who come while the battle runs, and the town drawn on return shows them all.
+    if (auto players = KzSession::get<KzPlayerMng>("KzPlayerMng"))
+        for (const auto& [pid, model] : players->get_other_player_models())
+            scenes->add_aoiplayer_model(model);
+    scenes->replace_by_newbattle(PVP_RES_ID);
 }
 
 void KzPvpController::on_pvp_battle_cancel(korin::Packet&) {

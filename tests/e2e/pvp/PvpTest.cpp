@@ -5,7 +5,8 @@
 // fought out. Then both open the PK hub from the HUD, go to the matching screen, register and
 // search; the centre matches them, both count down and fight in lockstep from the keys and the
 // attack button, every logic step's state hash the same on both; both see the reward and
-// return to the town.
+// return to the town. A town reached back from the centre's battle still shows the player who
+// stood in view before it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/native/PacketReader.hpp"
+#include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Battle/KzBattleDriver.hpp"
 #include "src/legacy/Battle/KzBattleRole.hpp"
 #include "src/legacy/Battle/KzBattleTimeline.hpp"
@@ -44,7 +47,9 @@
 #include "tests/e2e/harness/GameClient.hpp"
 #include "tests/e2e/harness/LocalServers.hpp"
 #include "tests/e2e/harness/OpeningRoad.hpp"
+#include "tests/e2e/harness/OtherPlayer.hpp"
 #include "tests/e2e/harness/TownRoad.hpp"
+#include "tests/tools/TestClient.hpp"
 #include "tests/tools/WorldSeed.hpp"
 
 namespace {
@@ -114,20 +119,21 @@ AssertionResult tap_node(e2e::GameClient& client, const std::string& name) {
     return AssertionSuccess();
 }
 
+// Another player's figure on the town map, once it is drawn there.
+std::shared_ptr<KzPlayer> figure_of(int64_t role) {
+    auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");
+    auto model = players ? players->get_player_by_pid(static_cast<int>(role)) : nullptr;
+    return model ? std::dynamic_pointer_cast<KzPlayer>(model->get_figure_node()) : nullptr;
+}
+
 AssertionResult duel(e2e::GameClient& client, const Side& side) {
     if (side.asks_duel) {
         if (!client.runUntil([&] { return fs::exists(side.ready); }, "the other client ready in the town", 180))
             return AssertionFailure() << "the other client never stood ready in the town";
         // The menu on the other player's figure: "PK".
         std::shared_ptr<KzPlayer> other;
-        if (!client.runUntil(
-                [&] {
-                    auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");
-                    auto model = players ? players->get_player_by_pid(static_cast<int>(side.other)) : nullptr;
-                    other = model ? std::dynamic_pointer_cast<KzPlayer>(model->get_figure_node()) : nullptr;
-                    return other != nullptr;
-                },
-                "the other player's figure in the town", 120))
+        if (!client.runUntil([&] { return (other = figure_of(side.other)) != nullptr; },
+                             "the other player's figure in the town", 120))
             return AssertionFailure() << "no other player";
         client.tapAt(e2e::nodeCentre(*other));
         if (!client.runUntil([] { return static_cast<bool>(client_menu()); }, "the player menu"))
@@ -171,23 +177,17 @@ AssertionResult duel(e2e::GameClient& client, const Side& side) {
     return AssertionSuccess();
 }
 
-AssertionResult play(e2e::GameClient& client, const std::string& webRoot, const Side& side) {
-    if (auto r = e2e::enterTown(client, webRoot, side.account, TOWN); !r) return r;
-    if (auto r = e2e::takeLaterPackage(client); !r) return r;
-    if (auto r = e2e::noWait(client); !r) return r;
-    // In the town, first: a duel asked from the menu on the other's figure and accepted.
-    if (auto r = duel(client, side); !r) return r;
-
-    // The HUD's PK button opens the hub.
+// From the town: the HUD's PK button opens the hub, its cross-server card the matching screen,
+// which registers at the centre; its search button starts the search. With screenshots, the
+// hub and the matching screen are saved.
+AssertionResult search_from_town(e2e::GameClient& client, bool screenshots) {
     auto hud = e2e::townHud();
     auto pk = hud && hud->top_ui_button_ ? hud->top_ui_button_->button("pkmodule") : nullptr;
     if (!pk) return AssertionFailure() << "no PK button on the HUD";
     client.tapAt(e2e::nodeCentre(*pk));
     if (!client.runUntil([] { return kz_pvp_controller() && kz_pvp_controller()->pk_view_; }, "the PK hub"))
         return AssertionFailure() << "no hub";
-    if (side.screenshots && !client.screenshot("pk-hub")) return AssertionFailure() << "pk-hub";
-
-    // Its cross-server card leads to the matching screen, which registers at the centre.
+    if (screenshots && !client.screenshot("pk-hub")) return AssertionFailure() << "pk-hub";
     if (auto r = tap_node(client, "pk_pvp"); !r) return r;
     if (!client.runUntil(
             [] {
@@ -199,7 +199,17 @@ AssertionResult play(e2e::GameClient& client, const std::string& webRoot, const 
         return AssertionFailure() << "not registered";
     if (auto r = tap_node(client, "pvp_find"); !r) return r;
     client.step(10);
-    if (side.screenshots && !client.screenshot("pvp-matching")) return AssertionFailure() << "pvp-matching";
+    if (screenshots && !client.screenshot("pvp-matching")) return AssertionFailure() << "pvp-matching";
+    return AssertionSuccess();
+}
+
+AssertionResult play(e2e::GameClient& client, const std::string& webRoot, const Side& side) {
+    if (auto r = e2e::enterTown(client, webRoot, side.account, TOWN); !r) return r;
+    if (auto r = e2e::takeLaterPackage(client); !r) return r;
+    if (auto r = e2e::noWait(client); !r) return r;
+    // In the town, first: a duel asked from the menu on the other's figure and accepted.
+    if (auto r = duel(client, side); !r) return r;
+    if (auto r = search_from_town(client, side.screenshots); !r) return r;
 
     // Matched: the opponent's card, the start countdown, the battle.
     if (!client.runUntil(
@@ -318,6 +328,79 @@ TEST_F(Pvp, ADuelIsAcceptedFromThePlayerMenuThenTwoClientsAreMatchedFightInLocks
         ASSERT_EQ(h, it->second) << "the clients differ at logic time " << t << " ms";
     }
     EXPECT_GT(common, 200u) << "the two battles shared too few steps";
+}
+
+// A fighter at the centre with no client behind it: it registers for a role, searches, and
+// declares itself ready for the battle it is matched into; then it stands still.
+class StillFighter {
+public:
+    StillFighter(int port, int64_t role) : link_(port) {
+        std::vector<tools::Field> f{
+            tools::Field::str("本地测试服"), tools::Field::u32(static_cast<uint32_t>(role)),
+            tools::Field::u32(static_cast<uint32_t>(role)), tools::Field::str("八戒"), tools::Field::u32(2)};
+        // Ten fighting values (the level last), hit points and their maximum, power, class 2
+        // and the first realm; no skills. Ten hit points: the own fighter's first blows fell it.
+        for (int i = 0; i < 10; ++i) f.push_back(tools::Field::u32(10));
+        for (uint32_t v : {10u, 10u, 10u, 2u, 1u, 0u}) f.push_back(tools::Field::u32(v));
+        link_.send(CTW_REGISTER, f);
+        if (auto answer = link_.receive()) dpid_ = korin::PacketReader(*answer).readUint();
+        link_.send(CTW_PVP_MATCH_FIGHTER);
+    }
+    bool registered() const { return dpid_ != 0; }
+    // Reads what the centre sent; answers a battle's start with its readiness.
+    void poll() {
+        while (auto p = link_.receive(std::chrono::milliseconds(0))) {
+            if (p->getType() != WTC_PVP_START) continue;
+            korin::PacketReader in(*p);
+            in.readInt();
+            link_.send(CTW_PVP_READY, {tools::Field::u32(in.readUint()), tools::Field::u32(dpid_)});
+        }
+    }
+
+private:
+    kztest::TestClient link_;
+    uint32_t dpid_ = 0;
+};
+
+// The game server never sees a role leave its town for the centre's battle: the town drawn
+// again after the battle still shows the player who stood in view before it.
+TEST_F(Pvp, TheTownReachedBackFromACentreBattleStillShowsThePlayersInView) {
+    e2e::GameClient client;
+    ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
+    ASSERT_TRUE(e2e::takeLaterPackage(client));
+    ASSERT_TRUE(e2e::noWait(client));
+    e2e::OtherPlayer bajie(servers.gamePort(), "bajie");
+    ASSERT_TRUE(bajie.join());
+    ASSERT_TRUE(client.runUntil([&] { return figure_of(bajie_) != nullptr; }, "八戒 in view"));
+
+    ASSERT_TRUE(search_from_town(client, false));
+    StillFighter opponent(servers.centerPort(), bajie_);
+    ASSERT_TRUE(opponent.registered());
+    int round = 0;
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            opponent.poll();
+            auto field = pvp_field();
+            return field && field->is_running_state() && field->owner_role_ && field->pvp_virtual_;
+        },
+        "the PvP battle running", 120));
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            opponent.poll();
+            auto f = pvp_field();
+            if (!f || f->game_state_ != KzBattleFieldState::RUNNING) return true;
+            if (!e2e::attackNearest(client, round)) client.step(5);
+            return false;
+        },
+        "the end of the PvP battle", 240));
+    ASSERT_TRUE(client.runUntil([] { return static_cast<bool>(reward_view()); }, "the reward pop-up", 30));
+    client.step(10);
+    const auto size = client.driver().director().getVisibleSize();
+    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+    ASSERT_TRUE(client.runUntil([] { return e2e::inTown(TOWN); }, "the town after the reward", 60));
+    ASSERT_TRUE(e2e::noWait(client, 30));
+    ASSERT_TRUE(client.runUntil([&] { return figure_of(bajie_) != nullptr; }, "八戒 in view again", 20));
+    ASSERT_TRUE(client.screenshot("pvp-town-after"));
 }
 
 }  // namespace

@@ -297,6 +297,32 @@ TEST_F(FieldFlowTest, AFighterOnTheExitWalksOutIntoTheNextRoom) {
     EXPECT_EQ(field->model_->current_room_, 2);
 }
 
+// Under auto-fight nobody steers: the own fighter's AI walks it to the cleared room's exit
+// and out through it into the next room.
+TEST_F(FieldFlowTest, UnderAutoFightTheOwnFighterWalksOutThroughTheClearedRoomsExit) {
+    frame("act_exit_0000", 120, 160);
+    make_field(TWO_ROOMS);
+    auto pass = std::make_shared<KzBattleFieldForPass>(scene.get(), nullptr);
+    field->destroy();
+    field = pass;
+    field->init();
+    deliver(BattleData::of_stage(TWO_ROOMS).packet());
+    ASSERT_TRUE(run_until([&] { return running_step() == KzBattleFieldTask::WAVE_START; }));
+    auto box = std::dynamic_pointer_cast<UICheckBox>(field->layout_field("auto_fight"));
+    ASSERT_TRUE(box);
+    box->on_click(nullptr, {});
+    ASSERT_TRUE(run_until([&] {
+        if (running_step() == KzBattleFieldTask::WAVE_START) kill_monsters();
+        return running_step() == KzBattleFieldTask::ROOM_END && field->stage_exiter_;
+    }));
+    const auto exit = field->get_stage_exiter_pos();
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(*exit, std::make_pair(field->stage_exiter_->x_, field->stage_exiter_->z_));
+    EXPECT_FALSE(field->is_in_stage_exiter(*field->owner_role_));
+    ASSERT_TRUE(run_until([&] { return field->pass_standing_; }, 30)) << "the walk to the exit";
+    ASSERT_TRUE(run_until([&] { return field->model_->current_room_ == 2; }, 5));
+}
+
 TEST_F(FieldFlowTest, MonstersComeOneEveryThreeFramesProtectedUntilTheirAIStarts) {
     make_field(10101);
     field->init();

@@ -66,6 +66,37 @@ TEST_F(KzLoadTest, StopBeforeTheFirstFrameRunsNothing) {
     EXPECT_FALSE(nothing.is_running());
 }
 
+// What the body and its callbacks hold goes with stop(), not with the loader: stopped from
+// outside between two frames, or by the body itself (then as it suspends, or as it ends).
+TEST_F(KzLoadTest, StopLetsGoOfWhatTheBodyHolds) {
+    enum class Stop { OUTSIDE, INSIDE_THEN_WAIT, INSIDE_THEN_RETURN };
+    for (const Stop how : {Stop::OUTSIDE, Stop::INSIDE_THEN_WAIT, Stop::INSIDE_THEN_RETURN}) {
+        auto held = std::make_shared<int>(0);
+        auto in_callback = std::make_shared<int>(0);
+        std::weak_ptr<int> body_side = held, callback_side = in_callback;
+        int runs = 0, done = 0;
+        KzLoadDelay loader(
+            [held = std::move(held), how, &runs](KzLoadDelay& self) -> KzLoadDelay::Body {
+                auto local = held;  // in the coroutine's own frame too
+                ++runs;
+                if (how != Stop::OUTSIDE) self.stop();
+                if (how == Stop::INSIDE_THEN_RETURN) co_return;
+                co_await self.delay();
+                ++runs;
+            },
+            [in_callback = std::move(in_callback), &done] { ++done; });
+        driver.step();
+        EXPECT_EQ(runs, 1);
+        if (how == Stop::OUTSIDE) loader.stop();
+        EXPECT_TRUE(body_side.expired()) << static_cast<int>(how);
+        EXPECT_TRUE(callback_side.expired()) << static_cast<int>(how);
+        driver.steps(3);
+        EXPECT_EQ(runs, 1) << static_cast<int>(how);
+        EXPECT_EQ(done, 0) << static_cast<int>(how);
+        EXPECT_FALSE(loader.is_running());
+    }
+}
+
 TEST_F(KzLoadTest, FailingBodyEndsWithoutDoneAndLogs) {
     engine::LogCapture log;
     int done = 0;

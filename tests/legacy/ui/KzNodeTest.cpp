@@ -50,6 +50,34 @@ TEST_F(KzNodeTest, RemoveFromParentKillsTheWholeSubtree) {
     EXPECT_TRUE(forgotten.empty());
 }
 
+// A node that takes a child in its constructor, before anything owns it.
+class BuiltWithChild : public KzNode {
+public:
+    BuiltWithChild() : inner(node()) {
+        set_core(engine::Node::create());
+        add_child(inner);
+    }
+    std::shared_ptr<KzNode> inner;
+};
+
+// Its child points at it once it is owned: from its parent's add_child of it, or from its own
+// next add_child; the child then leaves it through remove_from_parent.
+TEST_F(KzNodeTest, AChildTakenInTheConstructorIsLinkedOnceTheNodeIsOwned) {
+    for (const bool added_to_a_parent : {true, false}) {
+        auto root = node();
+        auto built = std::make_shared<BuiltWithChild>();
+        if (added_to_a_parent)
+            root->add_child(built);
+        else
+            built->add_child(node());
+        EXPECT_EQ(built->inner->get_parent(), built) << added_to_a_parent;
+        built->inner->remove_from_parent();
+        EXPECT_TRUE(built->inner->is_removed()) << added_to_a_parent;
+        EXPECT_EQ(built->children_.count(built->inner.get()), 0u) << added_to_a_parent;
+        EXPECT_EQ(built->inner->core_->getParent(), nullptr) << added_to_a_parent;
+    }
+}
+
 TEST_F(KzNodeTest, NodeNeverAddedIgnoresRemoveFromParent) {
     auto n = node();
     n->add_child(node());
