@@ -197,6 +197,8 @@ std::shared_ptr<const KzLayoutRecords> build(const KzDataRecord& doc) {
     for (const auto& custom : layout_custom_classes()) creators.insert(custom.class_name);
     for (std::size_t i = 0; i < order.size(); ++i) {
         const std::string& symbol = order[i];
+        // A symbol named twice is a fault of this list, not of the symbol's record file.
+        if (out->get(symbol)) order_list.at(i).fail("symbol listed twice");
         const std::string module = "layouts/layout_" + symbol;
         // A symbol with no record file is a fault of this list (a patched list may name one).
         if (!engine::FileUtils::instance().isFileExist(KzDataModule::file_of(module)))
@@ -205,7 +207,6 @@ std::shared_ptr<const KzLayoutRecords> build(const KzDataRecord& doc) {
         const KzDataRecord rec(KzDataModule::file_of(module), file);
         if (rec.require_string("symbol") != symbol)
             rec.field("symbol").fail("differs from the module's symbol");
-        if (out->get(symbol)) rec.field("symbol").fail("symbol registered twice");
         RecordCheck check{order_list, symbols, creators, {}};
         std::map<std::string, std::string> names;
         check_record(rec.field("root"), check, names);
