@@ -1,11 +1,16 @@
 #pragma once
 // The project's work timed beside a plain reference in one benchmark. Each round runs both,
-// the order alternating from round to round, so load from other processes on the machine
-// falls on both sides alike. The counters are each side's mean time per round in
+// the order changing from round to round, so load from other processes on the machine
+// falls on both sides alike. Which side goes first follows the parity of the round number's
+// set bits (first, second, second, first, second, first, first, second, ...), not plain
+// alternation: work that is itself heavier every other round (a battle whose clips turn a
+// frame every few steps) would otherwise meet the same side first at its heavy rounds and
+// tilt the ratio by a few per cent. The counters are each side's mean time per round in
 // microseconds and their ratio, project / reference; run with --benchmark_repetitions=5 and
 // read the median.
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <chrono>
 #include <string>
 
@@ -16,7 +21,7 @@ public:
 
     template <class Project, class Reference>
     void round(Project&& project, Reference&& reference) {
-        if (rounds_ % 2 == 0) {
+        if (std::popcount(static_cast<unsigned long>(rounds_)) % 2 == 0) {
             project_ += seconds(project);
             reference_ += seconds(reference);
         } else {
