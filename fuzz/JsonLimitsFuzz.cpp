@@ -8,17 +8,7 @@
 
 #include "fuzz/FuzzInput.hpp"
 #include "platform/native/Json.hpp"
-
-namespace {
-
-std::size_t depthOf(const nlohmann::json& value) {
-    if (!value.is_structured()) return 0;
-    std::size_t deepest = 0;
-    for (const auto& item : value) deepest = std::max(deepest, depthOf(item));
-    return deepest + 1;
-}
-
-}  // namespace
+#include "tests/native/JsonSameDocument.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     kzfuzz::Input input(data, size);
@@ -32,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     kzfuzz::check(result.ok() == result.error.empty(), "an answer that is both or neither");
     if (!result.ok()) return 0;
     kzfuzz::check(text.size() <= limits.maxBytes, "a text over the size limit was read");
-    kzfuzz::check(depthOf(*result.value) <= limits.maxDepth, "a document nests deeper than the limit");
+    kzfuzz::check(kzjson::depthOf(*result.value) <= limits.maxDepth, "a document nests deeper than the limit");
     const std::string printed = result.value->dump();
     const korin::JsonResult again = korin::Json::parse(printed);
     kzfuzz::check(again.ok(), "a document does not read back from its printed form");

@@ -10,17 +10,6 @@
 #include "platform/native/JsonQuickReader.hpp"
 #include "tests/native/JsonSameDocument.hpp"
 
-namespace {
-
-std::size_t depthOf(const nlohmann::json& value) {
-    if (!value.is_structured()) return 0;
-    std::size_t deepest = 0;
-    for (const auto& item : value) deepest = std::max(deepest, depthOf(item));
-    return deepest + 1;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     kzfuzz::Input input(data, size);
     const std::size_t maxDepth = 1 + input.byte() % 72;
@@ -31,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const nlohmann::json expected = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     kzfuzz::check(!expected.is_discarded(), "the quick reader read a text the library refuses");
     kzfuzz::check(kzjson::firstDifference(*quick, expected).empty(), "the quick reader read another document");
-    kzfuzz::check(depthOf(*quick) <= maxDepth, "a document nests deeper than the limit");
+    kzfuzz::check(kzjson::depthOf(*quick) <= maxDepth, "a document nests deeper than the limit");
     return 0;
 }

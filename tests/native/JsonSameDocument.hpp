@@ -2,7 +2,8 @@
 // Whether two JSON documents are the same value for value, stricter than operator==: the
 // same type at every node (an unsigned 1 is not a signed 1, a real 1.0 is not a whole 1),
 // reals bit for bit (-0.0 is not 0.0), members in the same order. Answers the path of the
-// first difference, "" when there is none.
+// first difference, "" when there is none. Also the nesting depth of a document.
+#include <algorithm>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -35,6 +36,14 @@ inline std::string firstDifference(const nlohmann::json& a, const nlohmann::json
         default:
             return a == b ? "" : at + ": " + a.dump() + " against " + b.dump();
     }
+}
+
+// Levels of objects and lists: 0 for a plain value, 1 for a flat list or object.
+inline std::size_t depthOf(const nlohmann::json& value) {
+    if (!value.is_structured()) return 0;
+    std::size_t deepest = 0;
+    for (const auto& item : value) deepest = std::max(deepest, depthOf(item));
+    return deepest + 1;
 }
 
 }  // namespace kzjson
