@@ -1434,6 +1434,40 @@ TEST_F(WorldStagePassTest, AWonStageCostsTheStaminaOfItsKindOnce) {
     }
 }
 
+// A battle over by its clock (demon-king stages allow 90 s) is settled as a won one: the time
+// score is the stage-close table's for the seconds used, and the grade pays as for any pass.
+TEST_F(WorldStagePassTest, AStageOverByItsClockIsScoredByTheSecondsUsedAndPaid) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 11);
+    w.counter(id, COUNT_CTRL_MOW_LEFT, 3);
+    auto c = play("sha");
+    drain(*c);
+    const struct {
+        uint32_t seconds, time_score, silver;
+    } cases[] = {{90, 900, 2400}, {301, 100, 1200}, {20000, 100, 1200}};
+    for (const auto& k : cases) {
+        w.power(id, 50);
+        const int64_t silver = seed().silver(id);
+        enterStage(*c, 30101);
+        sendPass(*c, 30101, "沙悟净", id, 100, 0, k.seconds);
+        auto answer = expectNext(*c, ST_STAGE_PASS);
+        ASSERT_TRUE(answer) << k.seconds << " s";
+        const auto got = words(*answer);
+        ASSERT_EQ(got.size(), 7u) << "a demon-king stage's answer ends at its stage type";
+        EXPECT_EQ(got[0], 1000u);
+        EXPECT_EQ(got[1], 100u);
+        EXPECT_EQ(got[2], k.time_score) << k.seconds << " s";
+        EXPECT_EQ(got[3], k.silver) << k.seconds << " s";
+        EXPECT_EQ(got[6], static_cast<uint32_t>(STAGE_TYPE_MOW));
+        drain(*c);
+        EXPECT_EQ(seed().silver(id), silver + k.silver) << k.seconds << " s";
+        c->send(PT_EXIT_STAGE);
+        ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+        drain(*c);
+    }
+}
+
 // Purchases the server refuses, each leaving the gold and the counters as they were.
 TEST_F(WorldStagePassTest, AttemptPurchasesOutsideTheRulesAreRefused) {
     auto w = seed();
