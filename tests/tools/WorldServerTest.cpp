@@ -50,6 +50,7 @@
 #include "tools/gameserver/world/Destiny.hpp"
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/Store.hpp"
+#include "tools/gameserver/world/Walk.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/WorldEntry.hpp"
 
@@ -566,14 +567,21 @@ TEST_F(WorldServerTest, TheTownsNpcsAreAskedForAgainAndMovesAreKept) {
     c->send(PT_PLAYER_MOVE, {Field::u32(25), Field::u32(12), Field::u32(1)});
     c->send(PT_PLAYER_MOVE, {Field::u32(9999), Field::u32(12), Field::u32(1)});
     EXPECT_FALSE(expectHint(*c).empty()) << "a tile outside the town is refused";
+    // A blocked tile (the town's corner) is not stored: the walk ends on a walkable tile.
+    c->send(PT_PLAYER_MOVE, {Field::u32(1), Field::u32(1), Field::u32(1)});
+    c->send(PT_PLAYER_MOVE, {Field::u32(9999), Field::u32(12), Field::u32(1)});
+    EXPECT_FALSE(expectHint(*c).empty()) << "the move before it was taken";
 
     auto d = connect();
     const auto roles = roleList(*d, "ma");
     d->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str("ma")});
     const auto e = gameStart(*d);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->x, 25);
-    EXPECT_EQ(e->y, 12);
+    const auto& town = prop_scenes().get(kFirstTown);
+    ASSERT_FALSE(tools::world::walk::walkable(town, {1, 1})) << "the corner is blocked";
+    EXPECT_TRUE(tools::world::walk::walkable(town, {e->x, e->y})) << e->x << "," << e->y;
+    EXPECT_EQ(tools::world::walk::reached(town, {25, 12}, {1, 1}), (tools::world::walk::Tile{e->x, e->y}))
+        << "the last walkable tile on the way";
 }
 
 TEST_F(WorldServerTest, AReconnectingClientResumesItsRoleOnTheNewLink) {
