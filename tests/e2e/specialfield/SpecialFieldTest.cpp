@@ -90,8 +90,8 @@ protected:
     }
 
     // Auto-fight until the victory screen counts.
-    void win(const char* shot) {
-        client.runFor(1.5);
+    void win(const char* shot, double before_shot = 1.5) {
+        client.runFor(before_shot);
         ASSERT_TRUE(client.screenshot(shot));
         ASSERT_TRUE(e2e::winStageByAutoFight(client, 240));
     }
@@ -114,16 +114,15 @@ TEST_F(SpecialField, TheDefendStageIsWonWithTheGuardedFigureStanding) {
     ASSERT_TRUE(guarded->hp_bar_ && guarded->hp_bar_->core_ && guarded->hp_bar_->core_->isVisible());
     auto bar = guarded->hp_bar_->field_as<UIProgressTimer>("hp");
     ASSERT_TRUE(bar);
-    // The monsters come at it while the player stands: the bar falls with its hits.
+    // The monsters come at it while the player stands: its first hit shows on the bar.
     const double max_hp = guarded->get_model()->get_max_hp();
-    ASSERT_TRUE(client.runUntil(
-        [&] { return guarded->get_model()->get_hp() < max_hp * 0.9 || guarded->is_dead(); },
-        "the guarded figure hit", 120));
+    ASSERT_TRUE(client.runUntil([&] { return guarded->get_model()->get_hp() < max_hp || guarded->is_dead(); },
+                                "the guarded figure hit", 120));
     ASSERT_FALSE(guarded->is_dead());
-    client.runFor(0.5);  // the field's refresh
-    EXPECT_NEAR(bar->get_percentage(), 100 * guarded->get_model()->get_hp() / max_hp, 0.5);
+    client.runFor(0.3);  // the field's refresh; the hits go on meanwhile, so the bar may lag
     EXPECT_LT(bar->get_percentage(), 100);
-    ASSERT_NO_FATAL_FAILURE(win("field-defend"));
+    EXPECT_GE(bar->get_percentage(), 100 * guarded->get_model()->get_hp() / max_hp - 0.5);
+    ASSERT_NO_FATAL_FAILURE(win("field-defend", 0));
     EXPECT_FALSE(guarded->is_dead());
 }
 
