@@ -50,6 +50,7 @@
 #include "tools/gameserver/world/Destiny.hpp"
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/Store.hpp"
+#include "tools/gameserver/world/Walk.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/WorldEntry.hpp"
 
@@ -566,14 +567,21 @@ TEST_F(WorldServerTest, TheTownsNpcsAreAskedForAgainAndMovesAreKept) {
     c->send(PT_PLAYER_MOVE, {Field::u32(25), Field::u32(12), Field::u32(1)});
     c->send(PT_PLAYER_MOVE, {Field::u32(9999), Field::u32(12), Field::u32(1)});
     EXPECT_FALSE(expectHint(*c).empty()) << "a tile outside the town is refused";
+    // A blocked tile (the town's corner) is not stored: the walk ends on a walkable tile.
+    c->send(PT_PLAYER_MOVE, {Field::u32(1), Field::u32(1), Field::u32(1)});
+    c->send(PT_PLAYER_MOVE, {Field::u32(9999), Field::u32(12), Field::u32(1)});
+    EXPECT_FALSE(expectHint(*c).empty()) << "the move before it was taken";
 
     auto d = connect();
     const auto roles = roleList(*d, "ma");
     d->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str("ma")});
     const auto e = gameStart(*d);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->x, 25);
-    EXPECT_EQ(e->y, 12);
+    const auto& town = prop_scenes().get(kFirstTown);
+    ASSERT_FALSE(tools::world::walk::walkable(town, {1, 1})) << "the corner is blocked";
+    EXPECT_TRUE(tools::world::walk::walkable(town, {e->x, e->y})) << e->x << "," << e->y;
+    EXPECT_EQ(tools::world::walk::reached(town, {25, 12}, {1, 1}), (tools::world::walk::Tile{e->x, e->y}))
+        << "the last walkable tile on the way";
 }
 
 TEST_F(WorldServerTest, AReconnectingClientResumesItsRoleOnTheNewLink) {
@@ -1428,6 +1436,40 @@ TEST_F(WorldStagePassTest, AWonStageCostsTheStaminaOfItsKindOnce) {
         ASSERT_TRUE(expectNext(*c, ST_STAGE_PASS)) << k.what;
         drain(*c);
         EXPECT_EQ(seed().roleValue(id, "power"), k.left) << k.what << ": once";
+        c->send(PT_EXIT_STAGE);
+        ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+        drain(*c);
+    }
+}
+
+// A battle over by its clock (demon-king stages allow 90 s) is settled as a won one: the time
+// score is the stage-close table's for the seconds used, and the grade pays as for any pass.
+TEST_F(WorldStagePassTest, AStageOverByItsClockIsScoredByTheSecondsUsedAndPaid) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 11);
+    w.counter(id, COUNT_CTRL_MOW_LEFT, 3);
+    auto c = play("sha");
+    drain(*c);
+    const struct {
+        uint32_t seconds, time_score, silver;
+    } cases[] = {{90, 900, 2400}, {301, 100, 1200}, {20000, 100, 1200}};
+    for (const auto& k : cases) {
+        w.power(id, 50);
+        const int64_t silver = seed().silver(id);
+        enterStage(*c, 30101);
+        sendPass(*c, 30101, "沙悟净", id, 100, 0, k.seconds);
+        auto answer = expectNext(*c, ST_STAGE_PASS);
+        ASSERT_TRUE(answer) << k.seconds << " s";
+        const auto got = words(*answer);
+        ASSERT_EQ(got.size(), 7u) << "a demon-king stage's answer ends at its stage type";
+        EXPECT_EQ(got[0], 1000u);
+        EXPECT_EQ(got[1], 100u);
+        EXPECT_EQ(got[2], k.time_score) << k.seconds << " s";
+        EXPECT_EQ(got[3], k.silver) << k.seconds << " s";
+        EXPECT_EQ(got[6], static_cast<uint32_t>(STAGE_TYPE_MOW));
+        drain(*c);
+        EXPECT_EQ(seed().silver(id), silver + k.silver) << k.seconds << " s";
         c->send(PT_EXIT_STAGE);
         ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
         drain(*c);

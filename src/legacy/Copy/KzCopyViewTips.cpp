@@ -1,7 +1,6 @@
 #include "src/legacy/Copy/KzCopyViewTips.hpp"
 
 #include "platform/engine/core/Node.hpp"
-#include "src/legacy/BattleAssist/KzBattleAssistController.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
@@ -14,6 +13,7 @@
 #include "src/legacy/Hook/KzHookController.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerView.hpp"
+#include "src/legacy/Layer/KzUIConfig.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
@@ -132,14 +132,14 @@ void KzCopyViewTips::config_normal_copy(const KzStageRecord& stage) {
         return b;
     };
     const uint32_t stage_id = stage.stage_id_;
-    // The companion picker for this stage (its invitations are counted against the limit).
+    // The companion window (buy a companion, send it to fight or let it rest); off once the
+    // day's invitations have reached the limit. The pop-up gives way first, as for the sweep:
+    // the window opens among the views, under the tip slot.
     brother_btn_ = button(
         "伙伴",
-        [stage_id] {
-            auto assist = kz_battle_assist_controller();
-            if (!assist) return;
-            assist->set_stage_id(static_cast<int>(stage_id));
-            assist->show_view();
+        [] {
+            remove_tips();
+            open_brother();
         },
         width_ / 2 - 200 * res);
     auto counts = KzSession::get<KzCountMng>("KzCountMng");

@@ -10,6 +10,7 @@
 #include "tools/gameserver/world/Guilds.hpp"
 #include "tools/gameserver/world/Skills.hpp"
 #include "tools/gameserver/world/Stages.hpp"
+#include "tools/gameserver/world/Walk.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/Handlers.hpp"
 #include "tools/gameserver/world/handlers/VipState.hpp"
@@ -232,20 +233,24 @@ void onGetAllNpc(Context& cx, Request&) {
     }
 }
 
-// PT_PLAYER_MOVE (uint column, uint row, uint move type): where the own character stopped;
-// the players in view see it walk there.
+// PT_PLAYER_MOVE (uint column, uint row, uint move type): where the own character stopped.
+// The store keeps the tile a walk from the stored one gets to (a blocked or cut-off tile
+// ends the walk at the last walkable tile on the way); the players in view see it walk there.
 void onPlayerMove(Context& cx, Request& rq) {
-    const uint32_t x = rq.u32();
-    const uint32_t y = rq.u32();
+    const uint32_t column = rq.u32();
+    const uint32_t row = rq.u32();
     rq.u32();  // move type
     if (!rq.ok()) return;
     const Role role = requireRole(cx);
     if (cx.session.stage != 0) cx.refuse("战斗中");
     const auto& scene = prop_scenes().get(role.sceneId);
-    if (x < 1 || y < 1 || x > static_cast<uint32_t>(scene.tile_width) ||
-        y > static_cast<uint32_t>(scene.tile_height))
+    if (column < 1 || row < 1 || column > static_cast<uint32_t>(scene.tile_width) ||
+        row > static_cast<uint32_t>(scene.tile_height))
         cx.refuse("位置无效");
-    roles::setPosition(cx.store(), role.id, role.sceneId, static_cast<int>(x), static_cast<int>(y));
+    const walk::Tile at =
+        walk::reached(scene, {role.x, role.y}, {static_cast<int>(column), static_cast<int>(row)});
+    const auto x = static_cast<uint32_t>(at.column), y = static_cast<uint32_t>(at.row);
+    roles::setPosition(cx.store(), role.id, role.sceneId, at.column, at.row);
     if (!cx.session.inView) return;
     for (const auto& [link, other] : othersInView(cx.world, role.sceneId, cx.session.link)) {
         korin::Packet move(ST_OBJ_MOVE);
