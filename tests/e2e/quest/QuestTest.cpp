@@ -29,6 +29,8 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Practice/KzPracticeController.hpp"
 #include "src/legacy/Practice/KzPracticeView.hpp"
+#include "src/legacy/Pvp/KzPvpController.hpp"
+#include "src/legacy/Pvp/KzPvpView.hpp"
 #include "src/legacy/Quest/KzDailyQuestController.hpp"
 #include "src/legacy/Quest/KzDailyQuestView.hpp"
 #include "src/legacy/Quest/KzNpcView.hpp"
@@ -271,6 +273,39 @@ TEST_F(QuestLine, TheDailyPaneOpensFromTheTrackerAndTheServerKeepsTheAccept) {
               QUEST_ACCEPT);
     ASSERT_TRUE(client.runUntil([&] { return kz_worldmap_controller()->worldmap_view_ != nullptr; },
                                 "the world map"));
+}
+
+// The day's cross-server task leads from the daily pane straight to the matching screen,
+// which registers with the PvP centre; the PK hub is not on the way.
+TEST_F(QuestLine, TheDailyCrossServerTaskOpensTheMatchingScreen) {
+    kztest::WorldSeed seed(servers.gameData());
+    own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+    seed.level(own_, 55);
+    seed.finished(own_, 100000);
+    seed.daily(own_, 0, QUEST_PK, QUEST_ACCEPT);
+    enter_town();
+    download_later_package();
+    auto daily = kz_daily_quest_controller();
+    ASSERT_TRUE(client.runUntil([&] { return daily->daily_status_.has_value(); }, "the daily state"));
+    ASSERT_TRUE(no_wait());
+    auto tracker = hud() ? hud()->ui_quest_ : nullptr;
+    ASSERT_TRUE(tracker);
+    ASSERT_TRUE(client.findCaption("跨服PK赛")) << client.describeScreen();
+    client.tapAt(on_screen(*tracker->quest_bg_));
+    ASSERT_TRUE(client.runUntil([&] { return daily->daily_view_ != nullptr; }, "the daily pane"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.findCaption("进行跨服PK赛1次"));
+    ASSERT_TRUE(client.tap("daily_ok"));
+    auto pvp = kz_pvp_controller();
+    ASSERT_TRUE(pvp);
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            return pvp->pvp_view_ && pvp->pvp_view_->find_button_ &&
+                   pvp->pvp_view_->find_button_->get_enable();
+        },
+        "the matching screen registered with the centre"));
+    EXPECT_FALSE(pvp->pk_view_) << "the PK hub stays closed";
+    ASSERT_TRUE(client.screenshot("daily-pvp-matching"));
 }
 
 TEST_F(QuestLine, ASweepFromTheStagePopUpCountsDownAgainstTheServer) {
