@@ -243,6 +243,7 @@ const std::vector<std::string>& expected_loaded() {
         "Interaction/KzInteractionView",
         "Interaction/KzInteractionController",
         "Team/KzTeamController",
+        "Team/KzTeamListView",
         "Activity/KzActivityController",
         "Activity/KzNorMalActivityView",
         "Qujing/KzQujingMng",
