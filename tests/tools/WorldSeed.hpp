@@ -136,6 +136,10 @@ public:
         });
         return id;
     }
+    // Whether the role wears its costume.
+    bool dressed(int64_t role) {
+        return store_.number("SELECT dressed FROM role_growth WHERE role_id = ?", role).value_or(0) != 0;
+    }
     // The role's combat power as the server works it out (level and what it wears).
     int64_t combatPower(int64_t role) {
         const auto level = store_.number("SELECT level FROM role WHERE id = ?", role).value_or(1);
