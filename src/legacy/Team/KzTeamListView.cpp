@@ -64,26 +64,16 @@ void KzTeamListView::refresh_teamlist(const std::vector<KzRecruitRecord>& list) 
 }
 
 void KzTeamListView::add_page_buttons() {
-    if (page_buttons_added_) return;
-    page_buttons_added_ = true;
+    for (auto& button : page_buttons_) button->remove_from_parent();
+    page_buttons_.clear();
     const auto c = g_pos_center;
     const double half = PER_PAGE * TEAM_PITCH * g_res / 2;
-    const auto alive = life_token();
     for (int side = -1; side <= 1; side += 2) {
-        auto page_btn = std::make_shared<KzButton>(
-            "plist", "frameui_nextpage",
-            [this, alive, side] {
-                if (alive.expired() || !mask_layer_) return;
-                if (side > 0)
-                    mask_layer_->next_page();
-                else
-                    mask_layer_->pre_page();
-            },
-            TOUCH_LAYER_VIEW - 1);
-        page_btn->set_position(c.x + side * (half + 30 * g_res), c.y + 20 * g_res);
-        if (side > 0) page_btn->set_rotation(180);
-        name_node(*page_btn, side > 0 ? "teamlist_next" : "teamlist_prev");
-        add_child(page_btn, 50);
+        auto button = KzLayerMask::make_page_button(mask_layer_, side > 0, TOUCH_LAYER_VIEW - 1);
+        button->set_position(c.x + side * (half + 30 * g_res), c.y + 20 * g_res);
+        name_node(*button, side > 0 ? "teamlist_next" : "teamlist_prev");
+        add_child(button, 50);
+        page_buttons_.push_back(std::move(button));
     }
 }
 

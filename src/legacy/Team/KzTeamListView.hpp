@@ -38,6 +38,7 @@ public:
     std::shared_ptr<KzButton> create_team_btn_;
 
 private:
+    // The page buttons of the current pane.
     void add_page_buttons();
-    bool page_buttons_added_ = false;
+    std::vector<std::shared_ptr<KzButton>> page_buttons_;
 };

@@ -381,26 +381,23 @@ TEST_F(Social, TheRecruitListShowsTheServersTeamsPageByPage) {
     client.step(10);
     ASSERT_TRUE(client.screenshot("team-recruit"));
 
-    const uint32_t second = view->team_list_[1].team_id_;
-    ASSERT_TRUE(client.tap("teamlist_team_" + std::to_string(second)));
-    ASSERT_TRUE(client.runUntil(
-        [&] {
-            return view->choosed_->get_point_position().x ==
-                   view->team_button_[second]->get_point_position().x;
-        },
-        "the marker on the second team"));
+    // A tap on the team's button, as drawn, puts the marker on it.
+    const auto mark = [&](uint32_t team) {
+        const std::string name = "teamlist_team_" + std::to_string(team);
+        if (auto r = client.tap(name); !r) return r;
+        return client.runUntil(
+            [&] {
+                return view->choosed_->get_point_position().x ==
+                       view->team_button_[team]->get_point_position().x;
+            },
+            "the marker on " + name);
+    };
+    ASSERT_TRUE(mark(view->team_list_[1].team_id_));
     const uint32_t fifth = view->team_list_[4].team_id_;
     ASSERT_TRUE(client.tap("teamlist_next"));
     ASSERT_TRUE(client.runUntil([&] { return view->team_button_.count(fifth) == 1; }, "page 2"));
     client.runFor(0.5);
-    ASSERT_TRUE(client.find("teamlist_team_" + std::to_string(fifth)));
-    ASSERT_TRUE(client.tap("teamlist_team_" + std::to_string(fifth)));
-    ASSERT_TRUE(client.runUntil(
-        [&] {
-            return view->choosed_->get_point_position().x ==
-                   view->team_button_[fifth]->get_point_position().x;
-        },
-        "the marker on the fifth team"));
+    ASSERT_TRUE(mark(fifth));
     ASSERT_TRUE(client.screenshot("team-recruit-page2"));
 
     ASSERT_TRUE(client.tap("teamlist_create"));
