@@ -2,7 +2,8 @@
 // The per-login owner of teams: keeps the record of the own team (the game server forms,
 // changes and dissolves teams), invites players, asks to join a leader's team, answers
 // invitations and applications, kicks and leaves; keeps the team logos over the leaders in
-// town, the HUD's team strip and the social window's "组队" tab up to date.
+// town, the HUD's team strip and the social window's "组队" tab up to date; opens the recruit
+// list of the teams recruiting for a stage.
 #include <cstdint>
 #include <memory>
 #include <string>
