@@ -1,5 +1,7 @@
 #include "src/legacy/Controller.hpp"
 
+#include <set>
+
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzPatchedCopy.hpp"
@@ -373,6 +375,11 @@ const std::vector<std::string>& MODULE_ORDER() {
     return order;
 }
 
+const std::set<std::string>& AWAITED_MODULES() {
+    static const std::set<std::string> awaited{"Team/KzTeamListView"};
+    return awaited;
+}
+
 std::vector<std::string> missing_modules() {
     std::vector<std::string> out;
     const auto& registry = ModuleRegistry::instance();
@@ -382,17 +389,27 @@ std::vector<std::string> missing_modules() {
 }
 
 void load() {
-    const auto missing = missing_modules();
-    if (!missing.empty()) {
-        std::string line = "load, " + std::to_string(missing.size()) + " modules of the order are not built:";
-        for (const auto& path : missing) line += " " + path;
+    load(MODULE_ORDER());
+}
+
+void load(const std::vector<std::string>& order) {
+    auto& registry = ModuleRegistry::instance();
+    std::vector<std::string> awaited;
+    for (const auto& path : order)
+        if (AWAITED_MODULES().count(path) && !registry.has_module(ModuleRegistry::module_name(path)))
+            awaited.push_back(path);
+    if (!awaited.empty()) {
+        std::string line = "load, " + std::to_string(awaited.size()) + " modules of the order are not built:";
+        for (const auto& path : awaited) line += " " + path;
         log_controller(line);
     }
-    auto& registry = ModuleRegistry::instance();
-    for (const auto& path : MODULE_ORDER()) {
+    for (const auto& path : order) {
         const std::string name = ModuleRegistry::module_name(path);
-        // A patched data file that fails its checks gives way to its packaged copy.
-        if (registry.has_module(name)) kz_load_refusing_bad_patches([&] { registry.require(name); });
+        if (AWAITED_MODULES().count(path) && !registry.has_module(name)) continue;
+        // A module the registry does not know stops the load with the registry's error, as
+        // one that fails while loading does. A patched data file that fails its checks gives
+        // way to its packaged copy.
+        kz_load_refusing_bad_patches([&] { registry.require(name); });
     }
     KzSession::make_members(KzSession::BOOT_MEMBERS());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src/legacy/Activity/KzActivityController.hpp"
+#include "src/legacy/Assist/KzAssistView.hpp"
 #include "src/legacy/Copy/KzBattleCopyView.hpp"
 #include "src/legacy/Copy/KzCopyViewTips.hpp"
 #include "src/legacy/Copy/KzEliteCopyView.hpp"
@@ -377,6 +378,61 @@ TEST_F(QuestLine, PracticeFromTheAssistPanelTicksEachSecond) {
     // Drawn: fifty minutes and more at level 35's rate; the time starts again.
     ASSERT_TRUE(client.tap("practice_draw"));
     ASSERT_TRUE(client.runUntil([&] { return practice->sum_time_ < 5; }, "the practice time after the draw"));
+}
+
+// The practice draw lifts a level-23 role to 24, which unlocks the practice guide: the tutorial
+// marks the assist panel, and the panel's practice entry passes the guide on to the practice
+// window.
+TEST_F(QuestLine, TheTutorialsPracticeGuideReachesThePracticeWindowThroughTheAssistPanel) {
+    kztest::WorldSeed seed(servers.gameData());
+    own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+    seed.level(own_, 23);
+    seed.values(own_, tools::world::Content::levelUpExp(23) - 1000, 0);
+    seed.finished(own_, 23);
+    seed.practiceSince(own_, tools::world::Context::now() - 3000);
+    KzAssistView::NEW_GUIDE_FLAG = nullptr;
+    KzPracticeView::NEW_GUIDE_FLAG = nullptr;
+    enter_town();
+    ASSERT_TRUE(no_wait());
+    auto bar = hud() ? hud()->right_ui_button_ : nullptr;
+    ASSERT_TRUE(bar && bar->button("assetmodul"));
+    auto open_practice_from_the_panel = [&] {
+        client.tapAt(on_screen(*bar->button("assetmodul")));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.find("practice_button_") != nullptr; }, "the assist panel"));
+        client.runFor(0.3);
+        ASSERT_TRUE(client.tap("practice_button_"));
+        ASSERT_TRUE(client.runUntil([&] { return kz_practice_controller()->practice_view_ != nullptr; },
+                                    "the practice window"));
+    };
+    open_practice_from_the_panel();
+    EXPECT_TRUE(KzPracticeView::NEW_GUIDE_FLAG.is_null()) << "no guide before the unlock";
+    auto practice = kz_practice_controller();
+    ASSERT_TRUE(client.runUntil([&] { return practice->sum_time_ >= 3000; }, "the practice time"));
+    client.runFor(0.2);
+    ASSERT_TRUE(client.tap("practice_draw"));
+    // Level 24: the window closes with the level change, and the practice guide marks the panel.
+    ASSERT_TRUE(client.runUntil(
+        [&] { return players()->get_player_owner_model()->level_ == 24 && !practice->practice_view_; },
+        "the level-up"));
+    ASSERT_TRUE(client.runUntil([&] { return KzAssistView::NEW_GUIDE_FLAG == 1; }, "the practice guide"));
+    ASSERT_TRUE(no_wait());
+    client.runFor(0.5);
+    ASSERT_TRUE(client.screenshot("practice-guide-assist"));
+
+    open_practice_from_the_panel();
+    EXPECT_EQ(KzPracticeView::NEW_GUIDE_FLAG, 1);
+    EXPECT_TRUE(KzAssistView::NEW_GUIDE_FLAG.is_null());
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            return practice->practice_view_ &&
+                   !practice->practice_view_->sum_time_label_->get_string().value_or("").empty();
+        },
+        "the practice time after the draw"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.findCaption("提取"));
+    ASSERT_TRUE(client.screenshot("practice-guided"));
+    KzPracticeView::NEW_GUIDE_FLAG = nullptr;
 }
 
 TEST_F(QuestLine, TheEliteChooserShowsTheDaysChallengesAndEntersTheStage) {

@@ -1,5 +1,5 @@
-// Boot loading of the module order: every module of the order whose code is in the tree is
-// filed under its order name and loaded, and the boot log names only modules without code.
+// Boot loading of the module order: every module of the order is filed under its order name
+// and loaded, and a module of the order that is missing stops the boot.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +11,8 @@
 
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/Log.hpp"
+#include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/TestDriver.hpp"
 #include "src/korin/sdk/ChannelSdk.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
@@ -19,6 +21,8 @@
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/system/login/BootFailure.hpp"
+#include "src/system/login/GameLayerStart.hpp"
 #include "tests/legacy/session/SessionFixture.hpp"
 
 namespace session_test {
@@ -350,19 +354,19 @@ const std::vector<std::string>& expected_loaded() {
         "VipTreasure/KzVipTreasureModel",
         "VipTreasure/KzVipTreasureView",
         "VipTreasure/KzVipTreasureController",
+        "Data/define_skill",
+        "GameChat/KzUIChatView",
+        "Model/KzSkillModel",
+        "BattleField/KzBattleFieldForWorldBoss",
+        "Player/KzActions",
     };
     return list;
 }
 
-// Modules whose code is in the tree but still being completed; each may or may not be filed yet.
-const std::set<std::string>& unfinished() {
-    static const std::set<std::string> set{
-        "Layout/UIControlEvent",  "Layout/UILayoutMng",  "Layout/UIControlAlign", "Layout/UIControlStyle",
-        "Layout/UIControl",       "Layout/UIButton",     "Layout/UICheckBox",     "Layout/UIImage",
-        "Layout/UILayer",         "Layout/UILayerColor", "Layout/UIStage",        "Layout/UIBatch",
-        "Layout/UIProgressTimer", "Layout/UILabel",      "Layout/UILabelBMFont",  "Layout/UILabelTTF",
-        "Layout/UIScale9",
-    };
+// The one module of the order whose code is still to come; the boot skips it while it is not
+// filed.
+const std::set<std::string>& awaited() {
+    static const std::set<std::string> set{"Team/KzTeamListView"};
     return set;
 }
 
@@ -415,11 +419,15 @@ protected:
     std::string previous_;
 };
 
-TEST_F(ModuleOrderTest, EveryBuiltModuleOfTheOrderLoadsAndTheLogNamesOnlyModulesWithoutCode) {
+TEST_F(ModuleOrderTest, EveryModuleOfTheOrderLoadsAndOnlyTheAwaitedOneMayBeMissing) {
     const auto& order = Controller::MODULE_ORDER();
     const std::set<std::string> in_order(order.begin(), order.end());
-    const std::set<std::string> expected(expected_loaded().begin(), expected_loaded().end());
+    std::set<std::string> expected(expected_loaded().begin(), expected_loaded().end());
     for (const auto& path : expected) EXPECT_TRUE(in_order.count(path)) << path << " is not in the order";
+    // The layout toolkit's modules, one per control class, are filed together.
+    for (const auto& path : order)
+        if (path.rfind("Layout/", 0) == 0) expected.insert(path);
+    EXPECT_EQ(Controller::AWAITED_MODULES(), awaited());
 
     engine::LogCapture log;
     LegacyCompat::load();
@@ -431,17 +439,36 @@ TEST_F(ModuleOrderTest, EveryBuiltModuleOfTheOrderLoadsAndTheLogNamesOnlyModules
     const auto logged = logged_missing(log);
     EXPECT_EQ(logged, Controller::missing_modules());
     for (const auto& path : logged) {
-        EXPECT_FALSE(expected.count(path)) << path << " is built but logged as not built";
-        // A module with code that is neither expected nor still being completed was left unfiled.
-        if (!unfinished().count(path)) {
-            EXPECT_FALSE(has_code(path)) << path << " has code but is not filed";
-        }
+        EXPECT_TRUE(awaited().count(path)) << path << " is missing";
+        EXPECT_FALSE(has_code(path)) << path << " has code but is not filed";
     }
-    // A built module of the order appears in one of the two lists above.
+    // Every module of the order is expected or awaited.
     for (const auto& path : order)
-        if (has_code(path) && !unfinished().count(path)) {
-            EXPECT_TRUE(expected.count(path)) << path << " has code but is not among the expected modules";
-        }
+        EXPECT_TRUE(expected.count(path) || awaited().count(path))
+            << path << " is not among the expected modules";
+}
+
+// A module of the order that the registry does not know stops the boot with the registry's
+// error naming it: the modules before it are loaded, those after it and the session table
+// are not, and the start ends on the boot-failure screen with a non-zero exit status.
+TEST_F(ModuleOrderTest, AMissingModuleStopsTheBootOnTheFailureScreenWithItsName) {
+    const auto& order = Controller::MODULE_ORDER();
+    const std::vector<std::string> with_a_gap{order[0], "Team/KzNoSuchView", order[1]};
+    auto& registry = ModuleRegistry::instance();
+
+    engine::TestDriver driver;
+    auto& director = engine::Director::instance();
+    engine::LogCapture log;
+    korin::GameLayerStart::set([&] { Controller::load(with_a_gap); });
+    EXPECT_FALSE(korin::GameLayerStart::run());
+    korin::GameLayerStart::set(nullptr);
+
+    EXPECT_TRUE(log.contains("[ERR] [BootFailure] module 'legacy.Team.KzNoSuchView' not found"));
+    EXPECT_EQ(director.getExitStatus(), korin::BootFailure::EXIT_STATUS);
+    EXPECT_TRUE(registry.is_loaded(ModuleRegistry::module_name(order[0])));
+    EXPECT_FALSE(registry.is_loaded(ModuleRegistry::module_name(order[1])));
+    EXPECT_TRUE(KzSession::names().empty());
+    director.reset();
 }
 
 TEST_F(ModuleOrderTest, LoadingRunsTheModulesOwnInitialisation) {
