@@ -1592,18 +1592,21 @@ std::map<uint16_t, int32_t> readPartnerEntry(Answer& p) {
 // in lockstep.
 class WorldLockstepTest : public WorldStagePassTest {
 protected:
-    // 悟空 and 八戒 in play in the first town, 八戒 in 悟空's team, every answer so far read.
+    // 悟空 and 八戒 in play in the first town, 八戒 in 悟空's team, every answer so far read but
+    // the team's creation that 悟空 got and the whole team that 八戒 got.
     void formTeam() {
         auto w = seed();
         wukong = w.role("wukong", "悟空", 1, kFirstTown, 24, 10);
         bajie = w.role("bajie", "八戒", 2, kFirstTown, 20, 10);
+        w.level(bajie, 30);
         a = play("wukong");
         b = play("bajie");
         drain(*a);
         a->send(PT_TEAM_REQUEST_INVITE_TEAM, {Field::u32(static_cast<uint32_t>(bajie)), Field::str("八戒")});
         ASSERT_TRUE(nextOf(*b, ST_TEAM_REQUEST_INVITE_TEAM));
         b->send(PT_TEAM_RETURN_INVITE_TEAM, {Field::i8(1), Field::u32(static_cast<uint32_t>(wukong))});
-        ASSERT_TRUE(nextOf(*b, ST_TEAM_INFO));
+        ASSERT_TRUE(teamInfo = nextOf(*b, ST_TEAM_INFO));
+        ASSERT_TRUE(created = nextOf(*a, ST_TEAM_CREATE_TEAM));
         drain(*a);
         drain(*b);
     }
@@ -1664,7 +1667,50 @@ protected:
 
     int64_t wukong = 0, bajie = 0;
     std::unique_ptr<TestClient> a, b;
+    std::unique_ptr<Answer> created, teamInfo;
 };
+
+// Every team message carries the combat power the server works out for each member: the
+// creation the leader's, each member record its member's, the recruit list the team's sum.
+TEST_F(WorldLockstepTest, TeamMessagesCarryTheMembersCombatPower) {
+    ASSERT_NO_FATAL_FAILURE(formTeam());
+    auto w = seed();
+    const int64_t wukongPower = w.combatPower(wukong), bajiePower = w.combatPower(bajie);
+    ASSERT_GT(wukongPower, 0);
+    ASSERT_NE(wukongPower, bajiePower) << "levels apart, so a swap would show";
+
+    created->readUint();
+    created->readString();
+    EXPECT_EQ(created->readUint(), static_cast<uint32_t>(wukongPower));
+
+    teamInfo->readUint();
+    teamInfo->readString();
+    EXPECT_EQ(teamInfo->readUint(), static_cast<uint32_t>(wukong)) << "the leader";
+    ASSERT_EQ(teamInfo->readUbyte(), 2);
+    std::map<uint32_t, uint32_t> power;
+    for (int i = 0; i < 2; ++i) {
+        const uint32_t id = teamInfo->readUint();
+        teamInfo->readString();
+        for (int k = 0; k < 3; ++k) teamInfo->readUbyte();
+        teamInfo->readUint();
+        power[id] = teamInfo->readUint();
+    }
+    EXPECT_FALSE(teamInfo->isBad());
+    EXPECT_EQ(power[static_cast<uint32_t>(wukong)], static_cast<uint32_t>(wukongPower));
+    EXPECT_EQ(power[static_cast<uint32_t>(bajie)], static_cast<uint32_t>(bajiePower));
+
+    b->send(PT_TEAM_RECRUIT_GET_INFO, {Field::u32(10101)});
+    auto list = nextOf(*b, ST_TEAM_RECRUIT_GET_INFO);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->readUint(), 1u);
+    list->readUint();
+    EXPECT_EQ(list->readUint(), static_cast<uint32_t>(wukong));
+    list->readUbyte();
+    EXPECT_EQ(list->readUbyte(), 2) << "members";
+    list->readString();
+    EXPECT_EQ(list->readUint(), static_cast<uint32_t>(wukongPower + bajiePower));
+    EXPECT_EQ(list->remaining(), 0u);
+}
 
 // The leader takes its team into the stage: both are teleported, both read the same battle data
 // with both characters and the stage's monsters, both get one start, and a command of either

@@ -5,6 +5,10 @@
 // into the bag and offers the next quest.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "src/legacy/Activity/KzActivityController.hpp"
 #include "src/legacy/Assist/KzAssistView.hpp"
 #include "src/legacy/Copy/KzBattleCopyView.hpp"
@@ -30,6 +34,8 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Practice/KzPracticeController.hpp"
 #include "src/legacy/Practice/KzPracticeView.hpp"
+#include "src/legacy/Pvp/KzPvpController.hpp"
+#include "src/legacy/Pvp/KzPvpView.hpp"
 #include "src/legacy/Quest/KzDailyQuestController.hpp"
 #include "src/legacy/Quest/KzDailyQuestView.hpp"
 #include "src/legacy/Quest/KzNpcView.hpp"
@@ -112,6 +118,29 @@ protected:
         const LegacyPoint at = figure->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
         client.tapAt(engine::Vec2(at.x, at.y + 30));
         ASSERT_TRUE(client.runUntil([&] { return quests_->npcview_ != nullptr; }, "the NPC dialogue"));
+        client.runFor(0.3);
+    }
+
+    // A role at level 55 with the main line done, so that the day's daily quests are open, and
+    // the day's quest of the kind under way when one is given. In the town the tracker's entry
+    // shows the captions, and a tap on it opens the daily pane.
+    void open_daily_pane(const std::vector<std::string>& entry,
+                         std::optional<int> accepted_kind = std::nullopt) {
+        kztest::WorldSeed seed(servers.gameData());
+        own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+        seed.level(own_, 55);
+        seed.finished(own_, 100000);
+        if (accepted_kind) seed.daily(own_, 0, *accepted_kind, QUEST_ACCEPT);
+        ASSERT_NO_FATAL_FAILURE(enter_town());
+        ASSERT_NO_FATAL_FAILURE(download_later_package());
+        auto daily = kz_daily_quest_controller();
+        ASSERT_TRUE(client.runUntil([&] { return daily->daily_status_.has_value(); }, "the daily state"));
+        ASSERT_TRUE(no_wait());
+        auto tracker = hud() ? hud()->ui_quest_ : nullptr;
+        ASSERT_TRUE(tracker);
+        for (const auto& caption : entry) ASSERT_TRUE(client.findCaption(caption)) << client.describeScreen();
+        client.tapAt(on_screen(*tracker->quest_bg_));
+        ASSERT_TRUE(client.runUntil([&] { return daily->daily_view_ != nullptr; }, "the daily pane"));
         client.runFor(0.3);
     }
 
@@ -241,23 +270,9 @@ TEST_F(QuestLine, TheQuestLogLeadsToTheQuestsStageInTheChooserAndIntoIt) {
 }
 
 TEST_F(QuestLine, TheDailyPaneOpensFromTheTrackerAndTheServerKeepsTheAccept) {
-    // Level 55, the main line done: the tracker shows the day's first daily quest.
-    kztest::WorldSeed seed(servers.gameData());
-    own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
-    seed.level(own_, 55);
-    seed.finished(own_, 100000);
-    enter_town();
-    download_later_package();
+    // Level 55, the main line done: the tracker shows the day's first daily quest, to accept.
+    ASSERT_NO_FATAL_FAILURE(open_daily_pane({"通关副本", "(可接)"}));
     auto daily = kz_daily_quest_controller();
-    ASSERT_TRUE(client.runUntil([&] { return daily->daily_status_.has_value(); }, "the daily state"));
-    ASSERT_TRUE(no_wait());
-    auto tracker = hud() ? hud()->ui_quest_ : nullptr;
-    ASSERT_TRUE(tracker);
-    ASSERT_TRUE(client.findCaption("通关副本")) << client.describeScreen();
-    ASSERT_TRUE(client.findCaption("(可接)"));
-    client.tapAt(on_screen(*tracker->quest_bg_));
-    ASSERT_TRUE(client.runUntil([&] { return daily->daily_view_ != nullptr; }, "the daily pane"));
-    client.runFor(0.3);
     ASSERT_TRUE(client.findCaption("通关任意一个副本"));
     ASSERT_TRUE(client.findCaption("1/10"));
     ASSERT_TRUE(client.findCaption("接受"));
@@ -272,6 +287,24 @@ TEST_F(QuestLine, TheDailyPaneOpensFromTheTrackerAndTheServerKeepsTheAccept) {
               QUEST_ACCEPT);
     ASSERT_TRUE(client.runUntil([&] { return kz_worldmap_controller()->worldmap_view_ != nullptr; },
                                 "the world map"));
+}
+
+// The day's cross-server task leads from the daily pane straight to the matching screen,
+// which registers with the PvP centre; the PK hub is not on the way.
+TEST_F(QuestLine, TheDailyCrossServerTaskOpensTheMatchingScreen) {
+    ASSERT_NO_FATAL_FAILURE(open_daily_pane({"跨服PK赛"}, QUEST_PK));
+    ASSERT_TRUE(client.findCaption("进行跨服PK赛1次"));
+    ASSERT_TRUE(client.tap("daily_ok"));
+    auto pvp = kz_pvp_controller();
+    ASSERT_TRUE(pvp);
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            return pvp->pvp_view_ && pvp->pvp_view_->find_button_ &&
+                   pvp->pvp_view_->find_button_->get_enable();
+        },
+        "the matching screen registered with the centre"));
+    EXPECT_FALSE(pvp->pk_view_) << "the PK hub stays closed";
+    ASSERT_TRUE(client.screenshot("daily-pvp-matching"));
 }
 
 TEST_F(QuestLine, ASweepFromTheStagePopUpCountsDownAgainstTheServer) {
