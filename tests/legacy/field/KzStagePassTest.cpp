@@ -24,7 +24,9 @@
 #include "src/legacy/BattleField/KzStageResult.hpp"
 #include "src/legacy/Copy/KzBattleFailView.hpp"
 #include "src/legacy/Copy/KzBattlePassView.hpp"
+#include "src/legacy/Copy/KzCopyChooser.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
@@ -75,6 +77,17 @@ TEST(StageResultTest, TheGradeWeighsTheScoresByTheStageCloseTable) {
     for (const auto& c : cases)
         EXPECT_EQ(KzBattlePassView::grade_of(c.hp, c.time, c.combo), c.grade)
             << c.hp << " " << c.time << " " << c.combo;
+
+    // The screen grades with the row the choosers' modules keep, not with the table itself.
+    require_ex("Copy/KzEliteCopyView");
+    ASSERT_TRUE(propStageCloseDefine);
+    EXPECT_EQ(propStageCloseDefine->Id, 1);
+    const KzPropStageCloseRow kept = *propStageCloseDefine;
+    propStageCloseDefine->LeftHpRate = 100;
+    propStageCloseDefine->TimeRate = propStageCloseDefine->AttackContinueRate = 0;
+    EXPECT_EQ(KzBattlePassView::grade_of(1000, 0, 0), 1);
+    propStageCloseDefine = kept;
+    EXPECT_EQ(KzBattlePassView::grade_of(1000, 0, 0), 3);
 }
 
 // A pass field on a battle scene of stage 10101, the own character named and numbered, its
