@@ -1,5 +1,7 @@
 #include "src/legacy/Copy/KzCopyViewTips.hpp"
 
+#include <algorithm>
+
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/BattleAssist/KzBattleAssistController.hpp"
 #include "src/legacy/Common/KzColor.hpp"
@@ -230,8 +232,13 @@ void KzCopyViewTips::config_elite_copy(const KzStageRecord& stage) {
             if (!alive.expired()) buy();
         },
         TOUCH_LAYER_TIPS - 1);
-    buy_btn_->add_sprite("frameui_add_sprite", {0, 0}, std::make_pair(0.5, 0.5));
-    buy_btn_->set_position(width_ / 2 + 250 * res, row - 70 * res);
+    // The plus sign centred on the button, within its inner part.
+    const auto size = buy_btn_->get_content_size().value_or(LegacySize{});
+    auto plus = buy_btn_->add_sprite("frameui_add_sprite", {size.width / 2, size.height / 2},
+                                     std::make_pair(0.5, 0.5));
+    if (const auto p = plus->get_content_size(); p && p->width > 0 && p->height > 0)
+        plus->set_scale(0.6 * std::min(size.width / p->width, size.height / p->height));
+    buy_btn_->set_position(width_ - 80 * res, row - 70 * res);
     if (buy_btn_->core_) buy_btn_->core_->setName("copy_tips_buy");
     add_child(buy_btn_, 5);
 }
