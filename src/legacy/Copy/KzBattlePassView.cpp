@@ -16,6 +16,7 @@
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Layout/UIControl.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/LegacyEngine.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
@@ -300,6 +301,10 @@ void KzBattlePassView::show_card_page() {
     title->set_position(left_top.x + 180, left_top.y - 70);
     add_child(title);
     if (continue_button_) continue_button_->set_visible(false);
+    // The cards turn in perspective, drawn without depth tests; the screen leaves it so.
+    auto& director = engine::Director::instance();
+    director.setProjection(kProjection3D);
+    director.setDepthTest(false);
 
     status_ = STATUS_PLAYING;
     cards_.assign(CARD_COUNT, Card{});

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/engine/core/Director.hpp"
 #include "platform/native/Md5.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
@@ -274,8 +275,13 @@ TEST_F(PassFieldTest, ANormalStagesScreenWaitsForItsEntryThenOneTapLeavesOnce) {
 TEST_F(PassFieldTest, EliteCardsArePickedThroughTheServerAndTheRestRevealed) {
     auto view = elite_screen(1);
     ASSERT_TRUE(view);
+    auto& director = engine::Director::instance();
+    director.setProjection(engine::Projection::_2D);
+    director.setDepthTest(true);
     view->on_touch_began(10, 10);
     EXPECT_EQ(view->cur_page_, KzBattlePassView::PAGE_CARD);
+    EXPECT_EQ(director.getProjection(), engine::Projection::_3D) << "the cards turn in perspective";
+    EXPECT_FALSE(director.isDepthTest());
     run(1.2);
     ASSERT_EQ(view->cards_.size(), 4u);
     // A tap on card 3 asks the server for it.
