@@ -207,7 +207,8 @@ void KzCopyViewTips::config_elite_copy(const KzStageRecord& stage) {
 
     // The day's attempts on the right half.
     const double right = width_ / 2 + 40 * res;
-    add_label_ttf("挑战次数: ", kTextSize * res, {right, row + 10 * res}, KzColor::TITLE, std::make_pair(0, 0.5));
+    add_label_ttf("挑战次数: ", kTextSize * res, {right, row + 10 * res}, KzColor::TITLE,
+                  std::make_pair(0, 0.5));
     const double value_x = right + 140 * res;
     add_label_ttf("剩余次数: ", kTextSize * res, {value_x, row - 30 * res}, KzColor::TITLE,
                   std::make_pair(1, 0.5));

@@ -3,6 +3,7 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Tips/KzBagTips.hpp"
 
 KzDropItem::KzDropItem(const std::string& frame_type, const std::string& pic1, KzItemVoPtr item, int priority)
@@ -13,13 +14,10 @@ KzDropItem::KzDropItem(const std::string& frame_type, const std::string& pic1, K
         set_sprite_from_file(pic1);
     else
         set_sprite_from_frame_name(pic1);
-    layer_ = std::make_shared<KzLayer>();
-    add_child(layer_);
-    layer_->set_enable_touch(true);
-    const auto alive = life_token();
-    layer_->register_touch_handler(
-        [this, alive](const std::string& phase, double x, double y, int) {
-            if (alive.expired() || phase != "began" || !is_in_pos(x, y)) return false;
+    layer_ = KzLayer::add_touch_layer(
+        *this,
+        [this](const std::string& phase, double x, double y, int) {
+            if (phase != PHASE_BEGAN || !is_in_pos(x, y)) return false;
             show_tip(x, y);
             return true;
         },

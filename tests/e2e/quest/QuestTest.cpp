@@ -34,8 +34,8 @@
 #include "src/legacy/Quest/KzNpcView.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Quest/KzQuestView.hpp"
-#include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Update/KzDownLayer.hpp"
@@ -64,6 +64,18 @@ protected:
         own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
         seed.level(own_, 12);
         seed.finished(own_, finished);
+    }
+
+    // A VIP 4 role of that level with 100 gold (it buys three elite attempts a day) whose day's
+    // elite challenges are used up.
+    void seed_elite_buyer(int level) {
+        kztest::WorldSeed seed(servers.gameData());
+        own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+        seed.level(own_, level);
+        seed.finished(own_, 23);
+        seed.values(own_, 0, 4);
+        seed.gold(own_, 100);
+        seed.counter(own_, COUNT_CTRL_ELITE_LEFT, 0);
     }
 
     void enter_town() {
@@ -388,16 +400,9 @@ TEST_F(QuestLine, TheEliteChooserShowsTheDaysChallengesAndEntersTheStage) {
 }
 
 TEST_F(QuestLine, TheEliteChoosersBuyButtonBuysAChallengeFromTheServer) {
-    // VIP 4 buys three elite attempts a day, the first for 10 gold; the day's three challenges
-    // are used up.
-    kztest::WorldSeed seed(servers.gameData());
-    own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
-    seed.level(own_, 29);
-    seed.finished(own_, 23);
-    seed.values(own_, 0, 4);
-    seed.gold(own_, 100);
-    seed.stage(own_, 20101, 1);
-    seed.counter(own_, COUNT_CTRL_ELITE_LEFT, 0);
+    // The first attempt costs 10 gold.
+    seed_elite_buyer(29);
+    kztest::WorldSeed(servers.gameData()).stage(own_, 20101, 1);
     enter_town();
     ASSERT_TRUE(no_wait());
     // The HUD's "活动" opens the daily modes; the elite row's "进入" opens the chooser.
@@ -445,15 +450,8 @@ TEST_F(QuestLine, TheEliteChoosersBuyButtonBuysAChallengeFromTheServer) {
 // reaches it; its pop-up shows the day's challenges and purchases; the buy button's dialog
 // buys one more challenge from the server; the pop-up opened again counts it and enters.
 TEST_F(QuestLine, AnEliteStagesPopUpInTheTownBuysAChallengeAndEntersTheStage) {
-    // VIP 4 buys three elite attempts a day; the day's challenges are used up.
-    kztest::WorldSeed seed(servers.gameData());
-    own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
-    seed.level(own_, 12);
-    seed.finished(own_, 23);
-    seed.values(own_, 0, 4);
-    seed.gold(own_, 100);
-    seed.power(own_, 50);
-    seed.counter(own_, COUNT_CTRL_ELITE_LEFT, 0);
+    seed_elite_buyer(12);
+    kztest::WorldSeed(servers.gameData()).power(own_, 50);
     enter_town();
     ASSERT_TRUE(no_wait());
     auto entrance = KzLayerMap::current()->get_instance_enter();
@@ -470,7 +468,8 @@ TEST_F(QuestLine, AnEliteStagesPopUpInTheTownBuysAChallengeAndEntersTheStage) {
     ASSERT_TRUE(no_wait());
     client.runFor(0.3);
     ASSERT_TRUE(client.tap("stage_20101"));
-    ASSERT_TRUE(client.runUntil([&] { return client.find("copy_tips_left") != nullptr; }, "the elite pop-up"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.find("copy_tips_left") != nullptr; }, "the elite pop-up"));
     client.runFor(0.3);
     auto tips = chooser->tips_;
     ASSERT_TRUE(tips);
@@ -483,7 +482,8 @@ TEST_F(QuestLine, AnEliteStagesPopUpInTheTownBuysAChallengeAndEntersTheStage) {
 
     // The buy button's dialog offers 2 gold; the server charges the kind's own price, 10.
     ASSERT_TRUE(client.tap("copy_tips_buy"));
-    ASSERT_TRUE(client.runUntil([&] { return client.find("buy_copy_buy") != nullptr; }, "the purchase dialog"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.find("buy_copy_buy") != nullptr; }, "the purchase dialog"));
     client.runFor(0.3);
     ASSERT_TRUE(client.findCaption("2"));
     ASSERT_TRUE(client.tap("buy_copy_buy"));

@@ -215,7 +215,8 @@ TEST_F(VipTreasure, ThePanelShowsTheRingAndSpinsOntoTheDrawnPrize) {
             // Cells ahead of the highlight still wait for their counts.
             if (cell < MAX_GZ_NUM) {
                 const auto& next = view->item_num_ttf_[static_cast<size_t>(cell)];
-                EXPECT_TRUE(!next || next->get_string() != "5") << "cell " << cell + 1 << " before the highlight";
+                EXPECT_TRUE(!next || next->get_string() != "5")
+                    << "cell " << cell + 1 << " before the highlight";
             }
         }
     }

@@ -340,7 +340,8 @@ void onStageListByResid(Context& cx, Request& rq) {
     const int64_t scene = rq.u32();
     if (!rq.ok()) return;
     const Role role = requireRole(cx);
-    cx.send(stageListPacket(ST_STAGE_LIST_BY_RESID, stages::townList(cx.store(), role.id, role.level, scene)));
+    cx.send(
+        stageListPacket(ST_STAGE_LIST_BY_RESID, stages::townList(cx.store(), role.id, role.level, scene)));
 }
 
 template <uint16_t Reply, StageKind Kind>
