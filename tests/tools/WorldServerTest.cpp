@@ -991,6 +991,22 @@ TEST_F(WorldTownTest, StageListsHoldThePassedStagesAndTheNextOne) {
     EXPECT_EQ(list(PT_TANGSHENG_STAGE_LIST, ST_TANGSHENG_STAGE_LIST), std::vector<uint32_t>{40101});
     EXPECT_EQ(list(PT_QISHIER_STAGE_LIST, ST_QISHIER_STAGE_LIST), std::vector<uint32_t>{50101});
     EXPECT_TRUE(list(PT_BATTLEFIELD_STAGE_LIST, ST_BATTLEFIELD_STAGE_LIST).empty());
+
+    // From a town's elite and devil levels its list holds, after its run, the stages of those
+    // kinds' own lists that lie in the town and that the role's level reaches.
+    w.level(id, 11);
+    EXPECT_EQ(list(PT_STAGE_LIST_BY_RESID, ST_STAGE_LIST_BY_RESID, {Field::u32(101)}),
+              (std::vector<uint32_t>{10101, 10102, 10103, 20101, 30101}));
+    w.stage(id, 20101, 2);
+    EXPECT_EQ(list(PT_STAGE_LIST_BY_RESID, ST_STAGE_LIST_BY_RESID, {Field::u32(101)}),
+              (std::vector<uint32_t>{10101, 10102, 10103, 20101, 30101}))
+        << "20102 wants level 12";
+    w.level(id, 12);
+    EXPECT_EQ(list(PT_STAGE_LIST_BY_RESID, ST_STAGE_LIST_BY_RESID, {Field::u32(101)}),
+              (std::vector<uint32_t>{10101, 10102, 10103, 20101, 20102, 30101}));
+    EXPECT_EQ(list(PT_STAGE_LIST_BY_RESID, ST_STAGE_LIST_BY_RESID, {Field::u32(102)}),
+              std::vector<uint32_t>{10201})
+        << "another town's elite stages are not reached yet";
 }
 
 // The stage's battle data as the client reads it: the own character's record, then every

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/engine/core/Director.hpp"
 #include "platform/native/Md5.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
@@ -25,12 +26,14 @@
 #include "src/legacy/BattleField/KzStageResult.hpp"
 #include "src/legacy/Copy/KzBattleFailView.hpp"
 #include "src/legacy/Copy/KzBattlePassView.hpp"
+#include "src/legacy/Copy/KzCopyChooser.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/CNetWork.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
@@ -76,6 +79,17 @@ TEST(StageResultTest, TheGradeWeighsTheScoresByTheStageCloseTable) {
     for (const auto& c : cases)
         EXPECT_EQ(KzBattlePassView::grade_of(c.hp, c.time, c.combo), c.grade)
             << c.hp << " " << c.time << " " << c.combo;
+
+    // The screen grades with the row the choosers' modules keep, not with the table itself.
+    require_ex("Copy/KzEliteCopyView");
+    ASSERT_TRUE(propStageCloseDefine);
+    EXPECT_EQ(propStageCloseDefine->Id, 1);
+    const KzPropStageCloseRow kept = *propStageCloseDefine;
+    propStageCloseDefine->LeftHpRate = 100;
+    propStageCloseDefine->TimeRate = propStageCloseDefine->AttackContinueRate = 0;
+    EXPECT_EQ(KzBattlePassView::grade_of(1000, 0, 0), 1);
+    propStageCloseDefine = kept;
+    EXPECT_EQ(KzBattlePassView::grade_of(1000, 0, 0), 3);
 }
 
 // A pass field on a battle scene of stage 10101, the own character named and numbered, its
@@ -263,8 +277,13 @@ TEST_F(PassFieldTest, ANormalStagesScreenWaitsForItsEntryThenOneTapLeavesOnce) {
 TEST_F(PassFieldTest, EliteCardsArePickedThroughTheServerAndTheRestRevealed) {
     auto view = elite_screen(1);
     ASSERT_TRUE(view);
+    auto& director = engine::Director::instance();
+    director.setProjection(engine::Projection::_2D);
+    director.setDepthTest(true);
     view->on_touch_began(10, 10);
     EXPECT_EQ(view->cur_page_, KzBattlePassView::PAGE_CARD);
+    EXPECT_EQ(director.getProjection(), engine::Projection::_3D) << "the cards turn in perspective";
+    EXPECT_FALSE(director.isDepthTest());
     run(1.2);
     ASSERT_EQ(view->cards_.size(), 4u);
     // A tap on card 3 asks the server for it.

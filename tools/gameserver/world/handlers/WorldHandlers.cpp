@@ -326,10 +326,8 @@ void onTeleportComplete(Context& cx, Request& rq) {
     enterView(cx, role);
 }
 
-// The stage-list requests: the open stages of the kind, each {stage id, rank, last entry,
-// entries, extra entries}.
-korin::Packet stageList(Context& cx, uint16_t reply, StageKind kind, int64_t sceneId) {
-    const auto list = stages::openList(cx.store(), cx.session.role, kind, sceneId);
+// A stage-list answer: n × {stage id, rank, last entry, entries, extra entries}.
+korin::Packet stageListPacket(uint16_t reply, const std::vector<StageEntry>& list) {
     korin::Packet p(reply);
     p.writeUint(static_cast<uint32_t>(list.size()));
     for (const auto& e : list) {
@@ -346,14 +344,15 @@ korin::Packet stageList(Context& cx, uint16_t reply, StageKind kind, int64_t sce
 void onStageListByResid(Context& cx, Request& rq) {
     const int64_t scene = rq.u32();
     if (!rq.ok()) return;
-    requireRole(cx);
-    cx.send(stageList(cx, ST_STAGE_LIST_BY_RESID, StageKind::NORMAL, scene));
+    const Role role = requireRole(cx);
+    cx.send(
+        stageListPacket(ST_STAGE_LIST_BY_RESID, stages::townList(cx.store(), role.id, role.level, scene)));
 }
 
 template <uint16_t Reply, StageKind Kind>
 void onKindStageList(Context& cx, Request&) {
     requireRole(cx);
-    cx.send(stageList(cx, Reply, Kind, 0));
+    cx.send(stageListPacket(Reply, stages::openList(cx.store(), cx.session.role, Kind, 0)));
 }
 
 // A refused list still ends the wait: an empty list of that kind.
