@@ -4,7 +4,7 @@
 
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/Activity/KzActivitySeams.hpp"
+#include "src/legacy/VipTreasure/KzVipTreasureController.hpp"
 #include "src/legacy/Activity/KzActivityView.hpp"
 #include "src/legacy/Activity/KzNorMalActivityView.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
@@ -76,7 +76,7 @@ void KzActivityController::open_activity_view() {
 }
 
 void KzActivityController::close_activity_view() {
-    if (auto& close = KzActivitySeams::instance().close_treasure) close();
+    if (auto treasure = kz_vip_treasure_controller()) treasure->close_view();
     auto view = std::move(activity_view_);
     activity_view_.reset();
     if (view) view->close();

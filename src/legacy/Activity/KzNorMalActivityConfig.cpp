@@ -6,7 +6,7 @@
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
-#include "src/legacy/Activity/KzActivitySeams.hpp"
+#include "src/legacy/Qujing/KzQujingController.hpp"
 
 namespace {
 
@@ -59,9 +59,8 @@ const std::vector<KzNorMalActivityRow>& rows() {
             scene_call(&KzSceneController::open_qishier_stage_view)),
         row("qujing_button_", "西天取经", "activity_mw_bg", "西天取经不容易，一走就是几万里。", "大量金币", "SYS_QUJING",
             [] {
-                auto& open = KzActivitySeams::instance().open_qujing;
-                if (open)
-                    open();
+                if (auto escort = kz_qujing_controller())
+                    escort->open_qujing();
                 else
                     log_modes("西天取经: the escort map is not built yet");
             }),

@@ -4,7 +4,6 @@
 #include "platform/engine/texture/TextureCache.hpp"
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/Activity/KzActivitySeams.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
@@ -322,9 +321,6 @@ const bool filed = [] {
                                              .on("on_qujing_stage", &C::on_qujing_stage)
                                              .on("on_qujing_do", &C::on_qujing_do)
                                              .on("on_qujing_dajie_result", &C::on_qujing_dajie_result));
-    KzActivitySeams::instance().open_qujing = [] {
-        if (auto self = kz_qujing_controller()) self->open_qujing();
-    };
     KzQujingTips::sent_qujing_dajie() = [](int64_t pid) {
         if (auto self = kz_qujing_controller()) self->sent_qujing_dajie(pid);
     };
