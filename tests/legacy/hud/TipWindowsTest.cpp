@@ -9,7 +9,6 @@
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_destiny.hpp"
 #include "src/legacy/Data/prop_item.hpp"
-#include "src/legacy/Figure/KzItemTipsLinks.hpp"
 #include "src/legacy/Layer/KzLayerTips.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -103,7 +102,7 @@ TEST_F(TipWindows, EquipmentLinesAtTheStrengthenLevelAndItsGems) {
 
 TEST_F(TipWindows, TheWornItemSlotGetsThePartnerTipWithoutButtons) {
     for (bool other : {false, true}) {
-        auto node = KzItemTipsLinks::partner_tips(equip(3, 0, 0), OWN_PLAYER, {700, 500}, other);
+        auto node = KzPartnerTips::make_partner_tips(equip(3, 0, 0), OWN_PLAYER, {700, 500}, other);
         auto tips = std::dynamic_pointer_cast<KzPartnerTips>(node);
         ASSERT_TRUE(tips);
         EXPECT_EQ(tips->tips_type_,
