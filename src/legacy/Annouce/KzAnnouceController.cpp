@@ -48,11 +48,11 @@ bool has_three_numbers(const std::string& version) {
     return std::regex_match(version, form);
 }
 
-std::shared_ptr<KzAnnouceController> member() {
+}  // namespace
+
+std::shared_ptr<KzAnnouceController> kz_annouce_controller() {
     return KzSession::get<KzAnnouceController>(KzAnnouceController::MEMBER);
 }
-
-}  // namespace
 
 void KzAnnouceController::init_announce() {
     annouce_respone_.reset();
@@ -65,7 +65,7 @@ void KzAnnouceController::get_announce() {
     const int serial = ++request_serial_;
     korin::HttpBridge::instance().request(Configure::get("URL_ANNOUNCEMENT"), [serial](int status,
                                                                                       const std::string& body) {
-        auto self = member();
+        auto self = kz_annouce_controller();
         if (!self || self->request_serial_ != serial) return;
         if (status != 200) {
             log_announce("get_announce, get annouce fail!");
@@ -118,27 +118,17 @@ void KzAnnouceController::close_announceview() {
 }
 
 void open_annouceview() {
-    if (auto c = member()) c->open_annouceview();
+    if (auto c = kz_annouce_controller()) c->open_annouceview();
 }
 
 namespace {
 
-void install_hooks() {
-    KzMainHooks::instance().init_announce = [] {
-        if (auto c = member()) c->init_announce();
-    };
-}
-
 struct FileMember {
     FileMember() {
         KzSession::file_member<KzAnnouceController>(KzAnnouceController::MEMBER);
-        install_hooks();
     }
 } file_member;
 
 }  // namespace
 
-static KzModuleRegistrar registrar("legacy.Annouce.KzAnnouceController", [] {
-    install_hooks();
-    return std::any{};
-});
+static KzModuleRegistrar registrar("legacy.Annouce.KzAnnouceController", [] { return std::any{}; });

@@ -27,6 +27,7 @@
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
+#include "src/legacy/Update/KzUpdateController.hpp"
 
 namespace {
 
@@ -331,7 +332,7 @@ void KzLoginController::on_game_start() {
     if (auto* status = KzSession::STATUS()) status->last_session_time_ = KzSession::now_seconds();
     if (reconnect_flag_) return;
     create_session();
-    KzNetHooks::call(KzMainHooks::instance().check_activity_update);
+    if (auto update = kz_update_controller()) update->check_activity_update();
 }
 
 void KzLoginController::on_allow_create() {

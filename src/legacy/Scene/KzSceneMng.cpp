@@ -82,9 +82,6 @@ KzSceneMng::KzSceneMng() {
         scene->destroy_scene_data();
         scene->destroy();
     };
-    KzMainHooks::instance().run_scene = [] {
-        if (auto mng = kz_scene_mng()) mng->run_scene();
-    };
     auto& links = KzWorldLinks::session();
     links.stage = std::make_shared<KzSceneStage>(links.stage);
 }

@@ -89,7 +89,6 @@ protected:
         KzSession::clear();
         KzNetHooks::instance().reset();
         KzSessionSeams::instance().reset();
-        KzMainHooks::instance().reset();
         KzTimerMng::clear_all_timer();
         journal().clear();
         Recorder::made() = 0;
