@@ -5,9 +5,11 @@
 // its own code, the feature's module implements it and installs one instance at start-up, and
 // the toolkit asks KzUpcall<Interface>::get(). Each interface names the owner that fills it.
 //
-// An installed instance lives for the whole run: it looks the owner's session member up at
-// each call, so "no member now" (before the login, after the logout) is answered there, once.
-// get() is nullptr only while nothing is installed (a program without the owner's module).
+// An installed instance is a small object of the owner's module that lives for the whole
+// run: it looks the owner's session member up at each call, so "no member now" (before the
+// login, after the logout) is answered there, once. An owner that serves only while its
+// member says so installs that object when its member is made and installs nullptr when it
+// stops. get() is nullptr while nothing is installed; the caller then does without.
 template <class Interface>
 class KzUpcall {
 public:
@@ -18,6 +20,19 @@ public:
         slot() = implementation;
         return before;
     }
+
+    // Installs an implementation while the object lives, then puts the one before it back
+    // (a test's stand-in for the owner).
+    class Scoped {
+    public:
+        explicit Scoped(Interface* implementation) : before_(install(implementation)) {}
+        ~Scoped() { install(before_); }
+        Scoped(const Scoped&) = delete;
+        Scoped& operator=(const Scoped&) = delete;
+
+    private:
+        Interface* before_;
+    };
 
 private:
     static Interface*& slot() {

@@ -11,7 +11,6 @@
 #include "src/legacy/LegacyRecords.hpp"
 
 class KzNode;
-class KzChatMsgModel;
 
 struct KzUiServices {
     static KzUiServices& instance();
@@ -38,13 +37,4 @@ struct KzUiServices {
     std::function<void(KzNode& layer_ui)> update_exp_progress;
     // Writes the text into the HUD's combat-power label.
     std::function<void(KzNode& layer_ui, const std::string& text)> set_gs_text;
-    // KzSession.KzUIEditor:get_enable and the editor overlay it shows.
-    std::function<bool()> editor_enabled;
-    std::function<std::shared_ptr<KzNode>()> make_editor_view;
-    // KzSession.KzDelayMsgController:show_notices.
-    std::function<void()> show_notices;
-    // The sender card (KzChatTips) of a chat message, placed from the world position of the
-    // sender's name and built; the caller shows it in the tip layer.
-    std::function<std::shared_ptr<KzNode>(const KzChatMsgModel& model, const LegacyPoint& name_world)>
-        make_chat_tips;
 };

@@ -12,11 +12,12 @@
 
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Editor/KzLayerEditor.hpp"
 #include "src/legacy/Editor/KzUIEditor.hpp"
 #include "src/legacy/Editor/KzUIEditorView.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -141,7 +142,7 @@ TEST_F(Editor, SwitchedOffNothingOfItExists) {
     EXPECT_TRUE(scene_handles().empty());
     ASSERT_TRUE(store());
     EXPECT_FALSE(store()->get_enable());
-    EXPECT_FALSE(KzUiServices::instance().editor_enabled);
+    EXPECT_FALSE(KzUpcall<KzEditorOverlay>::get());
     EXPECT_EQ(client.findCaption("Start"), nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_destiny.hpp"
 #include "src/legacy/Data/prop_item.hpp"
@@ -140,7 +141,7 @@ TEST_F(TipWindows, ChatCardBySender) {
 
 TEST_F(TipWindows, AChatLineTouchOpensTheSenderCardAndItsButtonsAct) {
     enter_town();
-    ASSERT_TRUE(KzUiServices::instance().make_chat_tips) << "the HUD fills the chat card's slot";
+    ASSERT_TRUE(KzUpcall<KzChatCardMaker>::get()) << "the HUD installs the chat card's maker";
     auto m = std::make_shared<KzChatMsgModel>();
     m->player_id_ = 42;
     m->player_name_ = "紫霞";

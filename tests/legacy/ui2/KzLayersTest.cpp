@@ -7,6 +7,7 @@
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/nodes/GradientLayer.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/Layer/KzLayerTips.hpp"
@@ -78,8 +79,12 @@ TEST_F(KzLayersTest, EachSceneKindGetsItsLayersInOrder) {
     services.make_map_layer = town_layer;
     services.make_gamepad = town_layer;
     services.make_layer_ui = town_layer;
-    int notices = 0;
-    services.show_notices = [&] { ++notices; };
+    struct Notices : KzParkedNotices {
+        int shown = 0;
+        void show_notices() override { ++shown; }
+    } parked;
+    const KzUpcall<KzParkedNotices>::Scoped installed(&parked);
+    const int& notices = parked.shown;
     auto mng = layer_mng();
 
     mng->add_layers_to_scene();
