@@ -906,6 +906,34 @@ void collectBanquet(Inventory& inv) {
     }
 }
 
+// Every quoted sound file name of a text ("audios/skill/qiang-1.mp3"), found by its
+// extension (the data modules are large: no pattern search over them).
+void addSoundNames(const std::string& text, Inventory& inv) {
+    for (const char* ext : {".mp3\"", ".wav\"", ".ogg\""})
+        for (size_t at = text.find(ext); at != std::string::npos; at = text.find(ext, at + 1)) {
+            const size_t open = text.rfind('"', at);
+            if (open == std::string::npos) continue;
+            const std::string name = text.substr(open + 1, at + 4 - open - 1);
+            if (name.empty() || name.find_first_of(" \n%") != std::string::npos || name.find("..") != std::string::npos ||
+                name.front() == '/')
+                continue;
+            const std::string path = name.rfind("res/", 0) == 0 ? name : "res/" + name;
+            inv.sounds.emplace(path, soundKindOf(path));
+        }
+}
+
+// The sounds the data modules (scenes' music, actions' key frames) and the game layer's code
+// (the login's music, the button press, the level-up, a town's entry) name.
+void collectSounds(const fs::path& source, Inventory& inv) {
+    for (const char* folder : {"src/legacy", "src/system", "src/scene"}) {
+        if (!fs::exists(source / folder)) continue;
+        for (const auto& file : fs::recursive_directory_iterator(source / folder)) {
+            const auto ext = file.path().extension();
+            if (ext == ".json" || ext == ".cpp" || ext == ".hpp") addSoundNames(readText(file.path()), inv);
+        }
+    }
+}
+
 Inventory collect(const fs::path& source) {
     const fs::path data = source / "src/legacy/Data";
     Inventory inv;
@@ -929,6 +957,7 @@ Inventory collect(const fs::path& source) {
     collectEscort(inv);
     collectBanquet(inv);
     collectCodeLiterals(source, inv, namedSheets);
+    collectSounds(source, inv);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it
     // holds one frame named after it, so loading it succeeds.
     for (const auto& sheet : namedSheets)

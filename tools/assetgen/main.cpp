@@ -1,4 +1,4 @@
-// assetgen all <source-root> <output-root>   every picture the data names (see Inventory.hpp)
+// assetgen all <source-root> <output-root>   every picture and sound the data names (see Inventory.hpp)
 // assetgen sheet <folder> <name> <cell> <frame>...   |   assetgen picture <path> <width> <height>
 #include <SDL.h>
 
@@ -46,10 +46,17 @@ int generateAll(const std::string& source, const std::string& output) {
         }
         manifest += std::string(assetgen::kindName(picture.kind)) + " " + path + " -\n";
     }
+    for (const auto& [path, kind] : inv.sounds) {
+        if (!assetgen::writeSoundFile((fs::path(output) / path).string(), path, kind, &error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            return 1;
+        }
+        manifest += std::string("sound-") + assetgen::soundKindName(kind) + " " + path + " -\n";
+    }
     std::ofstream out(fs::path(output) / "assetgen-manifest.txt", std::ios::binary);
     out << manifest;
-    std::printf("assetgen: %zu sheets (%zu frames) and %zu pictures in %s\n", inv.sheets.size(),
-                inv.frameCount(), inv.pictures.size(), output.c_str());
+    std::printf("assetgen: %zu sheets (%zu frames), %zu pictures and %zu sounds in %s\n", inv.sheets.size(),
+                inv.frameCount(), inv.pictures.size(), inv.sounds.size(), output.c_str());
     return out.good() ? 0 : 1;
 }
 
