@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -934,6 +935,46 @@ void collectSounds(const fs::path& source, Inventory& inv) {
     }
 }
 
+// The bitmap fonts the game layer's code names ("res/images/font/normal_atk_number.fnt") and
+// the layouts' bitmap-font labels, with the characters their labels draw: numbers with their
+// signs, and a critical blow's caption before its number ("爆击-1234").
+void collectFonts(const fs::path& source, Inventory& inv) {
+    static const std::string NUMBERS = "0123456789+-/%";
+    static const std::map<std::string, std::string> captions = {{"critical_atk_number", "爆击"}};
+    auto add = [&](const std::string& name) {
+        const std::string path = name.rfind("res/", 0) == 0 ? name : "res/" + name;
+        const auto caption = captions.find(fs::path(path).stem().string());
+        inv.fonts.emplace(path, NUMBERS + (caption == captions.end() ? "" : caption->second));
+    };
+    for (const char* folder : {"src/legacy", "src/system", "src/scene"}) {
+        if (!fs::exists(source / folder)) continue;
+        for (const auto& file : fs::recursive_directory_iterator(source / folder)) {
+            const auto ext = file.path().extension();
+            if (ext != ".cpp" && ext != ".hpp") continue;
+            const std::string text = readText(file.path());
+            for (size_t at = text.find(".fnt\""); at != std::string::npos; at = text.find(".fnt\"", at + 1)) {
+                const size_t open = text.rfind('"', at);
+                if (open != std::string::npos && open + 1 < at) add(text.substr(open + 1, at + 4 - open - 1));
+            }
+        }
+    }
+    for (const auto& file : fs::directory_iterator(source / "src/legacy/Data/layouts")) {
+        if (file.path().extension() != ".json") continue;
+        std::function<void(const json&)> walk = [&](const json& record) {
+            if (record.is_object()) {
+                if (record.value("class", "") == "UILabelBMFont" && record.contains("fontFamily") &&
+                    record["fontFamily"].is_string())
+                    add(record["fontFamily"].get<std::string>());
+                for (const auto& [key, value] : record.items())
+                    if (value.is_structured()) walk(value);
+            } else if (record.is_array()) {
+                for (const auto& child : record) walk(child);
+            }
+        };
+        walk(readJson(file.path()));
+    }
+}
+
 Inventory collect(const fs::path& source) {
     const fs::path data = source / "src/legacy/Data";
     Inventory inv;
@@ -958,6 +999,7 @@ Inventory collect(const fs::path& source) {
     collectBanquet(inv);
     collectCodeLiterals(source, inv, namedSheets);
     collectSounds(source, inv);
+    collectFonts(source, inv);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it
     // holds one frame named after it, so loading it succeeds.
     for (const auto& sheet : namedSheets)

@@ -28,6 +28,9 @@ struct Inventory {
     std::map<std::string, std::vector<std::string>> sheetCopies;
     // Every sound the data modules and the game layer's code name ("res/audios/...") and its kind.
     std::map<std::string, SoundKind> sounds;
+    // Every bitmap font the code and the layouts name (".fnt" path) and the characters its
+    // labels draw (UTF-8).
+    std::map<std::string, std::string> fonts;
 
     // Adds a frame to a sheet unless the sheet has that name already.
     void addFrame(const std::string& sheet, Picture picture);

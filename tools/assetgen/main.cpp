@@ -1,4 +1,4 @@
-// assetgen all <source-root> <output-root>   every picture and sound the data names (see Inventory.hpp)
+// assetgen all <source-root> <output-root>   every picture, font and sound the data names (see Inventory.hpp)
 // assetgen sheet <folder> <name> <cell> <frame>...   |   assetgen picture <path> <width> <height>
 #include <SDL.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/assetgen/AssetGen.hpp"
+#include "tools/assetgen/Fonts.hpp"
 #include "tools/assetgen/Inventory.hpp"
 #include "tools/assetgen/Sheets.hpp"
 
@@ -52,6 +53,14 @@ int generateAll(const std::string& source, const std::string& output) {
             return 1;
         }
         manifest += std::string("sound-") + assetgen::soundKindName(kind) + " " + path + " -\n";
+    }
+    for (const auto& [path, characters] : inv.fonts) {
+        // Damage numbers: large enough to read over a fight.
+        if (!assetgen::writeBitmapFont((fs::path(output) / path).string(), characters, 30, &error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            return 1;
+        }
+        manifest += "font " + path + " -\n";
     }
     std::ofstream out(fs::path(output) / "assetgen-manifest.txt", std::ios::binary);
     out << manifest;
