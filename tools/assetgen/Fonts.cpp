@@ -67,12 +67,52 @@ Coverage rendered(TTF_Font* font, const std::string& character, int size) {
     return c;
 }
 
+// A glyph's coverage painted at (x, y) with its outline: the coverage spread by OUTLINE
+// pixels in the edge colour, then the glyph over it.
+void stamp(Canvas& canvas, const Coverage& g, int x, int y, Rgba fill, Rgba edge) {
+    for (int pass = 0; pass < 2; ++pass)
+        for (int gy = 0; gy < g.height; ++gy)
+            for (int gx = 0; gx < g.width; ++gx) {
+                const uint8_t a = g.alpha[static_cast<size_t>(gy * g.width + gx)];
+                if (!a) continue;
+                if (pass == 0) {
+                    for (int dy = -OUTLINE; dy <= OUTLINE; ++dy)
+                        for (int dx = -OUTLINE; dx <= OUTLINE; ++dx)
+                            canvas.set(x + OUTLINE + gx + dx, y + OUTLINE + gy + dy,
+                                       Rgba{edge.r, edge.g, edge.b, a});
+                } else {
+                    canvas.set(x + OUTLINE + gx, y + OUTLINE + gy, Rgba{fill.r, fill.g, fill.b, a});
+                }
+            }
+}
+
+TTF_Font* openSystemFont(int size) {
+    const bool ttf = TTF_WasInit() || TTF_Init() == 0;
+    return ttf && fs::exists(SYSTEM_FONT) ? TTF_OpenFont(SYSTEM_FONT, size) : nullptr;
+}
+
 }  // namespace
+
+void drawText(Canvas& canvas, int cx, int cy, const std::string& text, int size, Rgba fill, Rgba edge) {
+    TTF_Font* font = openSystemFont(size);
+    std::vector<Coverage> glyphs;
+    int width = 0, height = 0;
+    for (const auto& [cp, character] : codePoints(text)) {
+        glyphs.push_back(rendered(font, character, size));
+        width += glyphs.back().width;
+        height = std::max(height, glyphs.back().height);
+    }
+    if (font) TTF_CloseFont(font);
+    int x = cx - width / 2 - OUTLINE;
+    for (const auto& g : glyphs) {
+        stamp(canvas, g, x, cy - height / 2 - OUTLINE, fill, edge);
+        x += g.width;
+    }
+}
 
 bool writeBitmapFont(const std::string& fntPath, const std::string& characters, int size,
                      std::string* error) {
-    const bool ttf = TTF_WasInit() || TTF_Init() == 0;
-    TTF_Font* font = ttf && fs::exists(SYSTEM_FONT) ? TTF_OpenFont(SYSTEM_FONT, size) : nullptr;
+    TTF_Font* font = openSystemFont(size);
     const auto points = codePoints(characters);
     std::vector<Coverage> glyphs;
     int lineHeight = 0, pageWidth = 0;
@@ -93,21 +133,7 @@ bool writeBitmapFont(const std::string& fntPath, const std::string& characters, 
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const Coverage& g = glyphs[i];
         const int w = g.width + 2 * OUTLINE, h = g.height + 2 * OUTLINE;
-        // The outline: the coverage spread by OUTLINE pixels, then the glyph over it.
-        for (int pass = 0; pass < 2; ++pass)
-            for (int y = 0; y < g.height; ++y)
-                for (int gx = 0; gx < g.width; ++gx) {
-                    const uint8_t a = g.alpha[static_cast<size_t>(y * g.width + gx)];
-                    if (!a) continue;
-                    if (pass == 0) {
-                        for (int dy = -OUTLINE; dy <= OUTLINE; ++dy)
-                            for (int dx = -OUTLINE; dx <= OUTLINE; ++dx)
-                                page.set(x + OUTLINE + gx + dx, OUTLINE + y + dy,
-                                         Rgba{edge.r, edge.g, edge.b, a});
-                    } else {
-                        page.set(x + OUTLINE + gx, OUTLINE + y, Rgba{fill.r, fill.g, fill.b, a});
-                    }
-                }
+        stamp(page, g, x, 0, fill, edge);
         chars += "char id=" + std::to_string(points[i].first) + " x=" + std::to_string(x) +
                  " y=0 width=" + std::to_string(w) + " height=" + std::to_string(h) +
                  " xoffset=0 yoffset=0 xadvance=" + std::to_string(w - OUTLINE) + " page=0 chnl=15\n";

@@ -238,4 +238,18 @@ TEST_F(AssetCoverage, DamageNumberFontsHoldEveryCharacterTheirLabelsDraw) {
     }
 }
 
+// The VIP bar stretches its track with the fill inside it: the fill must be as wide as the
+// track, and fit inside its rim, for a share of the fill to read as that share of the bar.
+TEST_F(AssetCoverage, TheVipBarsFillSpansItsTrack) {
+    std::vector<std::string> launch;
+    for (const auto& a : LaunchAssets::list()) launch.push_back("res/images/" + a.frames);
+    ASSERT_TRUE(load(launch));
+    const auto track = frames().getSpriteFrameByName("frameui_press_bg");
+    const auto fill = frames().getSpriteFrameByName("frameui_press_center");
+    ASSERT_TRUE(track && fill);
+    EXPECT_EQ(fill->getOriginalSize().width, track->getOriginalSize().width);
+    // The fill stands 3 points above the track's lower edge (KzVipProcess).
+    EXPECT_LE(fill->getOriginalSize().height + 6, track->getOriginalSize().height);
+}
+
 }  // namespace
