@@ -705,6 +705,8 @@ void collectCodeLiterals(const fs::path& source, Inventory& inv, std::set<std::s
         if (contains(path, "logo")) p.kind = Kind::Word, p.width = 400, p.height = 160;
         if (contains(path, "/worldmap/")) p.kind = Kind::Background, p.width = 1136, p.height = 640;
         if (contains(path, "_bg")) p.width = std::max(p.width, 360), p.height = std::max(p.height, 220);
+        // A highlight laid over a cell ("..._select.png"): its frame only, the cell showing through.
+        if (p.kind == Kind::Panel && fs::path(path).stem().string().ends_with("_select")) p.hollow = true;
         inv.pictures.emplace(path, p);
     }
 }

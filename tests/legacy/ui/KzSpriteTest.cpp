@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
 #include "platform/engine/texture/Texture.hpp"
 #include "src/legacy/KzCache.hpp"
@@ -30,6 +31,24 @@ TEST_F(KzSpriteTest, FramesKeepTheirPictureWhenALaterNameIsMissing) {
     EXPECT_TRUE(fresh.sprite()->isPlaceholder());
     EXPECT_EQ(fresh.sprite()->getMissingPicture(), "icon_missing");
     EXPECT_EQ(*fresh.get_content_size(), (LegacySize{KZ_PLACEHOLDER_SIZE, KZ_PLACEHOLDER_SIZE}));
+}
+
+// A sprite shown in its parent changes its picture where it stands (the PvP opponent's
+// portrait once matched): a new engine sprite would be in no tree, the old picture showing.
+TEST_F(KzSpriteTest, ASpriteInItsParentChangesItsPictureInPlace) {
+    frame("icon_a", 20, 10);
+    frame("icon_b", 30, 40);
+    auto parent = std::make_shared<KzSpriteBatchNode>();
+    auto portrait = std::make_shared<KzSprite>();
+    portrait->set_sprite_from_frame_name("icon_a");
+    parent->add_child(portrait);
+    const auto shown = portrait->core_;
+    portrait->set_sprite_from_frame_name("icon_b");
+    EXPECT_EQ(portrait->core_, shown);
+    EXPECT_EQ(portrait->core_->getParent(), parent->core_.get());
+    EXPECT_EQ(portrait->sprite()->getSpriteFrame(),
+              engine::SpriteFrameCache::instance().getSpriteFrameByName("icon_b"));
+    EXPECT_EQ(*portrait->get_content_size(), (LegacySize{30, 40}));
 }
 
 TEST_F(KzSpriteTest, PictureFilesAreMarkedForTheNextSweepAndTexturesCutToARectangle) {
