@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/base/Log.hpp"
 #include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
 #include "platform/engine/texture/Texture.hpp"
 #include "src/legacy/KzCache.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzSpriteBatchNode.hpp"
+#include "src/legacy/Player/KzSelectPlayer.hpp"
 #include "tests/legacy/ui/UiFixture.hpp"
 
 namespace {
@@ -49,6 +51,23 @@ TEST_F(KzSpriteTest, ASpriteInItsParentChangesItsPictureInPlace) {
     EXPECT_EQ(portrait->sprite()->getSpriteFrame(),
               engine::SpriteFrameCache::instance().getSpriteFrameByName("icon_b"));
     EXPECT_EQ(*portrait->get_content_size(), (LegacySize{30, 40}));
+}
+
+// A looping animation logs each frame it lacks once, as every other frame lookup does, and
+// loops the frames it has.
+TEST_F(KzSpriteTest, ALoopingAnimationLogsTheFramesItLacks) {
+    frame("ring_tips_1", 20, 10);
+    engine::LogCapture log;
+    auto ring = kz_looping_frames("ring_tips_", 0, 2, 0.1);
+    ASSERT_TRUE(ring->sprite());
+    EXPECT_EQ(ring->sprite()->getSpriteFrame(),
+              engine::SpriteFrameCache::instance().getSpriteFrameByName("ring_tips_1"));
+    EXPECT_TRUE(log.contains("no sprite frame \"ring_tips_0\""));
+    EXPECT_TRUE(log.contains("no sprite frame \"ring_tips_2\""));
+    EXPECT_FALSE(log.contains("\"ring_tips_1\""));
+    const size_t lines = log.lines().size();
+    kz_looping_frames("ring_tips_", 0, 2, 0.1);
+    EXPECT_EQ(log.lines().size(), lines);
 }
 
 TEST_F(KzSpriteTest, PictureFilesAreMarkedForTheNextSweepAndTexturesCutToARectangle) {
