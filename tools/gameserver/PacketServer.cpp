@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -15,12 +16,21 @@
 namespace tools {
 
 void Link::send(const korin::Packet& packet) {
+    if (failed_) return;
     if (!packet.encodeTo(out_)) {
         server_.log("[ERR] link " + std::to_string(id_) + ": " + protocol::name(packet.getType()) +
                     " could not be encoded, not sent");
         return;
     }
-    if (!flush()) failed_ = true;
+    if (!flush()) {
+        failed_ = true;
+    } else if (out_.size() > server_.limits_.maxOutput) {
+        // The peer reads nothing while its answers pile up: it goes, rather than the server's memory.
+        server_.log("[ERR] link " + std::to_string(id_) + " does not read (" + std::to_string(out_.size()) +
+                    " bytes waiting); dropping it");
+        out_.clear();
+        failed_ = true;
+    }
 }
 
 bool Link::flush() {
@@ -87,25 +97,22 @@ void PacketServer::poll(int timeoutMs) {
         for (auto& link : links_) {
             fds.push_back({link->fd_, static_cast<short>(POLLIN | (link->out_.empty() ? 0 : POLLOUT)), 0});
             ids.push_back(link->id_);
+            if (link->backlog_) timeoutMs = 0;  // packets already read are waiting for their turn
         }
     }
     if (fds.empty()) return;
-    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (idle_) {
-            idle_();
-            reap();
-        }
-        return;
-    }
+    if (::poll(fds.data(), fds.size(), timeoutMs) < 0)
+        for (auto& entry : fds) entry.revents = 0;
 
     std::lock_guard<std::mutex> lock(mutex_);
+    // One turn per link, in order of arrival: each reads and dispatches within its budget.
     const size_t first = listenFd_ >= 0 ? 1 : 0;
     for (size_t i = first; i < fds.size(); ++i) {
         for (auto& link : links_) {
             if (link->id_ != ids[i - first] || link->dropping_ || link->failed_) continue;
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) readFrom(*link);
-            if ((fds[i].revents & POLLOUT) && !link->flush()) link->failed_ = true;
+            const bool readable = fds[i].revents & (POLLIN | POLLHUP | POLLERR);
+            if (readable || link->backlog_) serve(*link, readable);
+            if ((fds[i].revents & POLLOUT) && !link->failed_ && !link->flush()) link->failed_ = true;
         }
     }
     if (first == 1 && (fds[0].revents & POLLIN)) acceptAll();
@@ -117,32 +124,66 @@ void PacketServer::poll(int timeoutMs) {
     }
 }
 
+bool PacketServer::hasBacklog() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::any_of(links_.begin(), links_.end(), [](const auto& link) { return link->backlog_; });
+}
+
+void PacketServer::setLimits(const Limits& limits) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    limits_ = limits;
+}
+
 void PacketServer::acceptAll() {
     for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        sockaddr_in addr{};
+        socklen_t len = sizeof addr;
+        const int fd =
+            ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
-        links_.push_back(std::unique_ptr<Link>(new Link(*this, nextLinkId_++, fd)));
+        char peer[INET_ADDRSTRLEN] = "";
+        ::inet_ntop(AF_INET, &addr.sin_addr, peer, sizeof peer);
+        links_.push_back(std::unique_ptr<Link>(new Link(*this, nextLinkId_++, fd, peer)));
         log("link " + std::to_string(links_.back()->id_) + " connected");
     }
 }
 
-void PacketServer::readFrom(Link& link) {
-    uint8_t buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::recv(link.fd_, buffer, sizeof buffer, 0);
-        if (n > 0) {
-            link.reader_.feed(buffer, static_cast<size_t>(n));
-            continue;
+void PacketServer::serve(Link& link, bool readable) {
+    // Read at most a round's bytes, and nothing while the link's unread input is at its cap:
+    // the rest waits in the socket, and a peer that keeps writing is slowed by its own backlog.
+    if (readable && link.reader_.buffered() < limits_.maxInput) {
+        const size_t room = std::min(limits_.bytesPerRound, limits_.maxInput - link.reader_.buffered());
+        uint8_t buffer[64 * 1024];
+        size_t got = 0;
+        while (got < room) {
+            const ssize_t n = ::recv(link.fd_, buffer, std::min(sizeof buffer, room - got), 0);
+            if (n > 0) {
+                link.reader_.feed(buffer, static_cast<size_t>(n));
+                got += static_cast<size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+            // 0: the client closed; anything else: the link failed. Nobody waits for the answers
+            // of what it left unserved, so that backlog goes with it.
+            if (link.reader_.buffered() > 0)
+                log("link " + std::to_string(link.id_) + " closed; " +
+                    std::to_string(link.reader_.buffered()) + " bytes it sent are not served");
+            link.failed_ = true;
+            link.backlog_ = false;
+            return;
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        // 0: the client closed; anything else: the link failed. Packets already read still count.
-        link.failed_ = true;
-        break;
     }
-    while (!link.dropping_) {
+    size_t served = 0;
+    link.backlog_ = false;
+    while (!link.dropping_ && !link.failed_) {
+        if (served == limits_.packetsPerRound) {
+            link.backlog_ = link.reader_.buffered() > 0;
+            break;
+        }
         auto packet = link.reader_.take();
         if (!packet) break;
+        ++served;
         received_.push_back(packet->getType());
         dispatch(link, *packet);
     }

@@ -101,10 +101,11 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    // One thread serves both; each round waits briefly on one and then the other.
+    // One thread serves both; each round waits briefly on one and then the other, and not at
+    // all while the other has packets waiting for their turn.
     while (!g_stop) {
-        game.poll(10);
-        center.poll(10);
+        game.poll(center.hasBacklog() ? 0 : 10);
+        center.poll(game.hasBacklog() ? 0 : 10);
     }
     world.reset();
     game.stop();
