@@ -22,8 +22,16 @@ namespace kztest {
 
 class TestClient {
 public:
-    explicit TestClient(int port) {
+    // `from` names the loopback address the link comes from (127.0.0.1 when none), for tests
+    // of what a server does per peer.
+    explicit TestClient(int port, const char* from = nullptr) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (from) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            ::inet_pton(AF_INET, from, &local.sin_addr);
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        }
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

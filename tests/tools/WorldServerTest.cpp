@@ -4075,8 +4075,10 @@ protected:
                 Field::u32(500), Field::u32(1000), Field::str(keyed("5001000"))});
         ASSERT_TRUE(nextOf(c, ST_MONEY_TREE_RESULT));
     }
-    // A cross-server battle of the role against another fighter, ended at the PvP centre.
-    void fightAtTheCentre(int64_t role, int64_t other) {
+    // A cross-server battle of the role against another fighter, which comes into play on its
+    // account for it; lost by the role at the PvP centre.
+    void fightAtTheCentre(int64_t role, int64_t other, const std::string& otherAccount) {
+        auto rival = play(otherAccount);
         std::vector<std::unique_ptr<TestClient>> centre;
         for (int64_t fighter : {role, other}) {
             auto c = std::make_unique<TestClient>(server.center);
@@ -4094,8 +4096,11 @@ protected:
         start->readInt();
         const uint32_t battle = start->readUint();
         centre[0]->send(CTW_PVP_END, {Field::u32(battle), Field::i32(-1), Field::u32(0)});
-        centre[0]->send(CTW_PING);
-        ASSERT_TRUE(nextOf(*centre[0], WTC_PING));
+        centre[1]->send(CTW_PVP_END, {Field::u32(battle), Field::i32(1), Field::u32(100)});
+        for (auto& c : centre) {
+            c->send(CTW_PING);
+            ASSERT_TRUE(nextOf(*c, WTC_PING));
+        }
     }
 };
 
@@ -4159,7 +4164,7 @@ TEST_F(WorldDailyKindsTest, EachDailyKindIsDoneByItsOwnAction) {
              challenge(*c, opponent);
              result(*c, opponent, 1);
          }},
-        {"a cross-server battle", 6, gaze, [&] { fightAtTheCentre(id, rival); }},
+        {"a cross-server battle", 6, gaze, [&] { fightAtTheCentre(id, rival, "jia"); }},
     };
     const std::string status = "SELECT status FROM role_daily_quest WHERE role_id = ?";
     for (const auto& k : cases) {
@@ -4215,7 +4220,92 @@ protected:
             if (p->getType() == type) return p;
         return std::nullopt;
     }
+    // A centre link that sent the role's registration from the address; `dpid` is its centre
+    // id, 0 when the centre refused it (the ping behind it is answered first).
+    std::unique_ptr<TestClient> atTheCentre(int64_t role, uint32_t& dpid, const char* from = nullptr) {
+        auto c = std::make_unique<TestClient>(server.center, from);
+        std::vector<Field> f{Field::str("花果山"), Field::u32(static_cast<uint32_t>(role)),
+                             Field::u32(static_cast<uint32_t>(role)), Field::str("x"), Field::u32(1)};
+        for (int i = 0; i < 15; ++i) f.push_back(Field::u32(10));
+        f.push_back(Field::u32(0));
+        c->send(CTW_REGISTER, f);
+        c->send(CTW_PING);
+        auto p = c->receive();
+        dpid = p && p->getType() == WTC_REGISTER ? korin::PacketReader(*p).readUint() : 0;
+        if (dpid != 0) p = c->receive();
+        EXPECT_TRUE(p && p->getType() == WTC_PING);
+        return c;
+    }
+    // A battle of two registered links in which the first wins, both reporting it.
+    static void firstWins(TestClient& winner, TestClient& loser) {
+        uint32_t battle = 0;
+        for (TestClient* c : {&winner, &loser}) c->send(CTW_PVP_MATCH_FIGHTER);
+        for (TestClient* c : {&winner, &loser}) {
+            auto start = nextOf(*c, WTC_PVP_START);
+            ASSERT_TRUE(start);
+            korin::PacketReader in(*start);
+            in.readInt();
+            battle = in.readUint();
+        }
+        winner.send(CTW_PVP_END, {Field::u32(battle), Field::i32(1), Field::u32(500)});
+        loser.send(CTW_PVP_END, {Field::u32(battle), Field::i32(-1), Field::u32(0)});
+        for (TestClient* c : {&winner, &loser}) {
+            c->send(CTW_PING);
+            ASSERT_TRUE(nextOf(*c, WTC_PING));
+        }
+    }
+    // Whether a reward came before the answer to a keep-alive sent now.
+    static bool rewarded(TestClient& c) {
+        c.send(PT_PING);
+        bool reward = false;
+        for (auto p = c.receive(); p; p = c.receive()) {
+            if (p->getType() == ST_WORLD_PVP_REWARD) reward = true;
+            if (p->getType() == SPT_PING) return reward;
+        }
+        ADD_FAILURE() << "no keep-alive answer";
+        return false;
+    }
 };
+
+// The centre takes a role in play on this server from the address it plays from, and the
+// world pays only a role of the feature's level with fighting spirit left.
+TEST_F(WorldPvpTest, TheCentreTakesOnlyPlayingRolesAndTheWorldPaysOnlyTheLevelWithSpirit) {
+    const int64_t a = seed().role("erlang", "二郎神", 1, kFirstTown, 20, 12);
+    const int64_t low = seed().role("nezha", "哪吒", 2, kFirstTown, 21, 12);
+    const int64_t spent = seed().role("taibai", "太白", 3, kFirstTown, 22, 12);
+    const int64_t away = seed().role("leigong", "雷公", 4, kFirstTown, 23, 12);
+    seed().level(a, 45);
+    seed().level(low, 39);
+    seed().level(spent, 45);
+    seed().level(away, 45);
+    seed().fightingSpirit(spent, 0);
+    std::vector<korin::Packet> rest;
+    auto ca = joined("erlang", rest);
+    auto cl = joined("nezha", rest);
+    auto cs = joined("taibai", rest);
+
+    uint32_t dpid = 0;
+    atTheCentre(away, dpid);
+    EXPECT_EQ(dpid, 0u) << "a role not in play";
+    atTheCentre(a, dpid, "127.0.0.2");
+    EXPECT_EQ(dpid, 0u) << "a role registering from another address than it plays from";
+
+    auto fa = atTheCentre(a, dpid);
+    ASSERT_NE(dpid, 0u);
+    auto fl = atTheCentre(low, dpid);
+    ASSERT_NE(dpid, 0u);
+    auto fs = atTheCentre(spent, dpid);
+    ASSERT_NE(dpid, 0u);
+    firstWins(*fa, *fl);
+    EXPECT_TRUE(rewarded(*ca));
+    EXPECT_FALSE(rewarded(*cl)) << "below the feature's level";
+    firstWins(*fa, *fs);
+    EXPECT_TRUE(rewarded(*ca));
+    EXPECT_FALSE(rewarded(*cs)) << "no fighting spirit left";
+    EXPECT_EQ(seed().roleValue(a, "pvp_wins"), 2);
+    EXPECT_EQ(seed().roleValue(low, "pvp_losses"), 0);
+    EXPECT_EQ(seed().roleValue(spent, "pvp_losses"), 0);
+}
 
 TEST_F(WorldPvpTest, TheCrossServerLevelGetsTheDayRewardOfferedAtTheJoinAndPaidOnceADay) {
     const int64_t high = seed().role("erlang", "二郎神", 1, kFirstTown, 20, 12);

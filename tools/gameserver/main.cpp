@@ -81,6 +81,15 @@ int main(int argc, char** argv) {
         }
         return r;
     });
+    // A fighter is a role in play here, registering from where it plays.
+    center.setFighterCheck([&world, &game](uint32_t player, const std::string& peer) -> std::string {
+        const int link = world->linkOfRole(player);
+        const tools::world::Session* playing = world->session(link);
+        if (!playing || !playing->joined) return "the role is not in play";
+        const tools::Link* gameLink = game.findLink(link);
+        if (!gameLink || gameLink->peer() != peer) return "the role plays from another address";
+        return "";
+    });
     center.onBattleEnd([&world](const tools::CenterServer::EndReport& end) {
         const tools::world::Session* playing = world->session(world->linkOfRole(end.playerId));
         if (!playing) {
