@@ -112,6 +112,7 @@ void CenterServer::onMatch(Link& link) {
                     if (Link* to = findLink(static_cast<int>(f))) to->send(p);
                 },
                 LockstepRoom::Wire{WTC_PVP_READY, WTC_DRIVE, true}, [seed] { return seed; });
+            b.room->setLog([this, id = b.id](const std::string& line) { log("battle " + std::to_string(id) + ": " + line); });
         }
         queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(second));
         queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(first));
