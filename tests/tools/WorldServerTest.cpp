@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,28 +23,27 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/Settings.hpp"
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
-#include "src/legacy/Data/prop_brother.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
-#include "src/legacy/Count/define_count_ctrl.hpp"
+#include "src/legacy/Data/prop_banquet.hpp"
+#include "src/legacy/Data/prop_brother.hpp"
 #include "src/legacy/Data/prop_buy_gold.hpp"
 #include "src/legacy/Data/prop_daily_task.hpp"
 #include "src/legacy/Data/prop_destiny.hpp"
-#include "src/legacy/Data/prop_banquet.hpp"
-#include "src/legacy/Data/prop_gold_peach.hpp"
 #include "src/legacy/Data/prop_destiny_prac.hpp"
+#include "src/legacy/Data/prop_gold_peach.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
 #include "src/legacy/Data/prop_protect.hpp"
+#include "src/legacy/Data/prop_report.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_skill.hpp"
-#include "src/legacy/Data/prop_report.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/DayReward/KzDRBanquetDefine.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Guild/define_guild.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "tests/tools/ChildProcess.hpp"
 #include "tests/tools/TestClient.hpp"
@@ -950,6 +951,100 @@ TEST_F(WorldTownTest, PlayersInOneTownSeeEachOtherArriveWalkAndLeave) {
     auto closed = expectNext(*t, ST_OBJ_LEAVE);
     ASSERT_TRUE(closed);
     EXPECT_EQ(closed->readUint(), static_cast<uint32_t>(second));
+}
+
+// A town fuller than the bound shows each player only the 50 nearest others (by tile distance,
+// then role id); a step that brings another within them shows it and hides the one it pushed
+// out, and a player nobody nearest sees walks unseen.
+TEST_F(WorldTownTest, AFullTownShowsEachPlayerOnlyTheNearestUpToTheBound) {
+    constexpr size_t kBound = 50;
+    constexpr int kOthers = 55;
+    auto w = seed();
+    struct Placed {
+        int64_t id;
+        int x, y;
+    };
+    std::vector<Placed> others;
+    for (int i = 0; i < kOthers; ++i) {
+        const int x = 18 + (i * 7) % 15, y = 2 + i % 13;
+        const std::string name = "p" + std::to_string(i);
+        others.push_back({w.role(name, name, 1 + i % 4, kFirstTown, x, y), x, y});
+    }
+    const int64_t me = w.role("guan", "观音", 2, kFirstTown, 25, 8);
+    auto nearest = [&](int fromX, int fromY) {
+        std::vector<std::pair<int64_t, int64_t>> d;
+        for (const auto& o : others)
+            d.emplace_back((o.x - fromX) * (o.x - fromX) + (o.y - fromY) * (o.y - fromY), o.id);
+        std::sort(d.begin(), d.end());
+        std::set<int64_t> out;
+        for (size_t i = 0; i < kBound; ++i) out.insert(d[i].second);
+        return out;
+    };
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (int i = 0; i < kOthers; ++i) clients.push_back(play("p" + std::to_string(i)));
+    auto c = play("guan");
+
+    // The server has served what the client sent: its keep-alive sent now is answered.
+    auto servedUpTo = [](TestClient& t) {
+        t.send(PT_PING);
+        for (auto p = t.receive(5000ms); p; p = t.receive(5000ms))
+            if (p->getType() == SPT_PING) return true;
+        return false;
+    };
+    // What the observer is shown, up to the answer of a keep-alive sent now.
+    auto shownChanges = [&](std::set<int64_t>& entered, std::set<int64_t>& left, int& moves) {
+        c->send(PT_PING);
+        for (auto p = c->receive(); p && p->getType() != SPT_PING; p = c->receive()) {
+            korin::PacketReader in(*p);
+            if (p->getType() == ST_PLAYER_ENTER_AOI) entered.insert(in.readUint());
+            if (p->getType() == ST_OBJ_LEAVE) left.insert(in.readUint());
+            if (p->getType() == ST_OBJ_MOVE) ++moves;
+        }
+    };
+    std::set<int64_t> entered, left;
+    int moves = 0;
+    shownChanges(entered, left, moves);
+    EXPECT_EQ(entered.size(), kBound);
+    EXPECT_EQ(entered, nearest(25, 8));
+    EXPECT_TRUE(left.empty());
+
+    // The farthest player walks up beside the observer: it is shown, the one it pushed out goes.
+    const std::set<int64_t> before = nearest(25, 8);
+    size_t far = 0;
+    for (size_t i = 0; i < others.size(); ++i)
+        if (!before.count(others[i].id)) far = i;
+    others[far].x = 25;
+    others[far].y = 9;
+    clients[far]->send(PT_PLAYER_MOVE, {Field::u32(25), Field::u32(9), Field::u32(1)});
+    ASSERT_TRUE(servedUpTo(*clients[far]));
+    std::set<int64_t> entered2, left2;
+    moves = 0;
+    shownChanges(entered2, left2, moves);
+    const std::set<int64_t> after = nearest(25, 8);
+    std::set<int64_t> in, out;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::inserter(in, in.end()));
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                        std::inserter(out, out.end()));
+    EXPECT_EQ(in, std::set<int64_t>{others[far].id});
+    EXPECT_EQ(entered2, in);
+    EXPECT_EQ(left2, out);
+    EXPECT_EQ(moves, 0) << "the walker was not shown while it walked";
+
+    // A player among the nearest that steps in place stays shown and is seen walking.
+    const size_t near =
+        std::distance(others.begin(), std::find_if(others.begin(), others.end(), [&](const Placed& o) {
+                          return after.count(o.id) && o.id != others[far].id;
+                      }));
+    clients[near]->send(PT_PLAYER_MOVE,
+                        {Field::u32(others[near].x), Field::u32(others[near].y), Field::u32(1)});
+    ASSERT_TRUE(servedUpTo(*clients[near]));
+    std::set<int64_t> entered3, left3;
+    moves = 0;
+    shownChanges(entered3, left3, moves);
+    EXPECT_TRUE(entered3.empty());
+    EXPECT_TRUE(left3.empty());
+    EXPECT_EQ(moves, 1);
 }
 
 TEST_F(WorldTownTest, StageListsHoldThePassedStagesAndTheNextOne) {
