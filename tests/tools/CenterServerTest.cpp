@@ -368,4 +368,22 @@ TEST_F(CenterServerTest, AResultIsTakenWhenBothReportsAgreeOrTheOtherLeft) {
     }
 }
 
+// A fighter's name goes into the centre's log with its line breaks escaped: it cannot forge
+// a line of its own.
+TEST_F(CenterServerTest, AFightersNameCannotForgeALogLine) {
+    testing::internal::CaptureStderr();
+    auto a = std::make_unique<TestClient>(centre.port());
+    a->send(CTW_REGISTER, registration(7, "悟空\n[CenterServer] forged\r", 70));
+    uint32_t dpid = 0;
+    auto b = registering(8, dpid);
+    const uint32_t battle = matched(*a, *b);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(battle, 0u);
+    EXPECT_NE(
+        log.find("battle " + std::to_string(battle) + ": 悟空\\x0a[CenterServer] forged\\x0d against x\n"),
+        std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("\n[CenterServer] forged"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -357,6 +357,22 @@ TEST_F(WorldServerTest, CreationIsRefusedForBadOrTakenNamesAndForeignAccounts) {
         {"empty name", true, 1, 1, "", "second"},
         {"broken UTF-8", true, 1, 1, std::string("a\xE4\xB8", 3), "second"},
         {"control character", true, 1, 1, "a\nb", "second"},
+        {"overlong NUL", true, 1, 1,
+         "a\xC0\x80"
+         "b",
+         "second"},
+        {"surrogate", true, 1, 1, "\xED\xA0\x80", "second"},
+        {"past U+10FFFF", true, 1, 1, "\xF4\x90\x80\x80", "second"},
+        {"C1 control", true, 1, 1,
+         "a\xC2\x85"
+         "b",
+         "second"},
+        {"blank", true, 1, 1, " \xE3\x80\x80", "second"},
+        {"zero-width spaces", true, 1, 1, "\xE2\x80\x8B\xE2\x80\x8B", "second"},
+        {"direction override", true, 1, 1,
+         "\xE2\x80\xAE"
+         "abc",
+         "second"},
         {"class 0", true, 0, 1, "白龙", "second"},
         {"class 5", true, 5, 1, "白龙", "second"},
         {"sex 2", true, 1, 2, "白龙", "second"},

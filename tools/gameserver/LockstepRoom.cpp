@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/native/LogText.hpp"
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 
@@ -44,7 +45,7 @@ bool LockstepRoom::command(Fighter fighter, std::string text, uint32_t ms) {
         if (log_)
             log_(line);
         else
-            std::fprintf(stderr, "[LockstepRoom] %s\n", line.c_str());
+            korin::writeLogLine("LockstepRoom", line);
         return false;
     };
     if (text.size() > kMaxCommandBytes)

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/native/LogText.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 
 namespace tools {
@@ -61,7 +62,7 @@ PacketServer::~PacketServer() {
 void PacketServer::log(const std::string& line) const {
     // Servers run on threads of their own in tests, so they write to stderr directly rather
     // than through the client's log sink.
-    std::fprintf(stderr, "[%s] %s\n", name_.c_str(), line.c_str());
+    korin::writeLogLine(name_, line);
 }
 
 int PacketServer::listen(int port) {

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/native/LogText.hpp"
+
 namespace tools {
 namespace {
 
@@ -27,7 +29,7 @@ void closeSocket(int fd) {
 }
 
 void logLine(const std::string& line) {
-    std::fprintf(stderr, "[WebService] %s\n", line.c_str());
+    korin::writeLogLine("WebService", line);
 }
 
 }  // namespace

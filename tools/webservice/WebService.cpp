@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/native/Json.hpp"
+#include "platform/native/LogText.hpp"
 #include "platform/native/Md5.hpp"
 #include "tools/webservice/RequestGate.hpp"
 
@@ -29,7 +30,7 @@ using nlohmann::json;
 // The service runs on its own threads, so it writes straight to stderr rather than through the
 // client's log sink, which tests swap from the main thread.
 void logLine(const std::string& line) {
-    std::fprintf(stderr, "[WebService] %s\n", line.c_str());
+    korin::writeLogLine("WebService", line);
 }
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
