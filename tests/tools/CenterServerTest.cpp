@@ -295,7 +295,8 @@ TEST_F(CenterServerTest, ARoleIsOnOneCentreLinkAtATimeAndSoNeverMeetsItself) {
     // Once the first link is gone the role may register again.
     first.reset();
     uint32_t again = 0;
-    for (int tries = 0; tries < 50 && again == 0; ++tries) auto c = registering(7, again);
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (again == 0 && std::chrono::steady_clock::now() < until) auto c = registering(7, again);
     EXPECT_NE(again, 0u);
 }
 
@@ -358,7 +359,9 @@ TEST_F(CenterServerTest, AResultIsTakenWhenBothReportsAgreeOrTheOtherLeft) {
         }
         // A closing link is seen a round after its last packet: wait for the settled battle.
         std::vector<tools::CenterServer::EndReport> got;
-        for (int round = 0; round < 50 && got.size() < c.paid.size(); ++round) got = endsAfter(*watcher);
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        while (got.size() < c.paid.size() && std::chrono::steady_clock::now() < until)
+            got = endsAfter(*watcher);
         got = endsAfter(*watcher);
         ASSERT_EQ(got.size(), c.paid.size()) << c.what;
         for (size_t i = 0; i < got.size(); ++i) {

@@ -238,8 +238,13 @@ TEST_F(GameServerTest, ALinkThatDoesNotReadItsAnswersIsDropped) {
     EXPECT_EQ(answer->getType(), SPT_PING);
 }
 
-TEST_F(GameServerTest, TheBacklogOfAClosedLinkIsNotServed) {
-    const auto frames = kztest::FloodLink::frames(PT_PING, 600 * 1024);
+// The link writes its pings and closes before the server reads any of them: once it finds
+// the link closed, the server serves none of what is left.
+TEST(PacketServerPolling, TheBacklogOfAClosedLinkIsNotServed) {
+    tools::GameServer server;
+    const int port = server.listen(0);
+    ASSERT_GT(port, 0);
+    const auto frames = kztest::FloodLink::frames(PT_PING, 60 * 1024);  // the socket holds it all
     const size_t pings = frames.size() / korin::Packet(PT_PING).encode().size();
     {
         kztest::FloodLink flood(port);
@@ -248,12 +253,13 @@ TEST_F(GameServerTest, TheBacklogOfAClosedLinkIsNotServed) {
         flood.join();
         ASSERT_FALSE(flood.failed());
     }
-    const auto until = std::chrono::steady_clock::now() + 5s;
-    while (server.linkCount() > 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(5ms);
+    bool connected = false;
+    for (int round = 0; round < 500 && !(connected && server.linkCount() == 0); ++round) {
+        server.poll(10);
+        connected = connected || server.linkCount() > 0;
+    }
+    ASSERT_TRUE(connected);
     ASSERT_EQ(server.linkCount(), 0u);
-    // A round reads 64 KiB and serves 32 packets, so the close is seen long before the pings
-    // already read are through.
     const size_t served = countOf(server.receivedTypes(), PT_PING);
     EXPECT_LT(served, pings / 10);
     std::cout << "[ figure ] " << served << " of " << pings << " pings of the closed link served\n";

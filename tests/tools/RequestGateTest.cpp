@@ -98,7 +98,8 @@ TEST_F(RequestGateTest, APeerHoldsABoundedNumberOfConnectionsAndOthersAreServed)
     ASSERT_TRUE(held[0]->write(" HTTP/1.1\r\n\r\n"));
     EXPECT_EQ(HttpLink::statusOf(held[0]->readAll(2000ms)), 200);
     std::string again;
-    for (int tries = 0; tries < 50 && HttpLink::statusOf(again) != 200; ++tries) {
+    const auto until = Clock::now() + 5s;
+    while (HttpLink::statusOf(again) != 200 && Clock::now() < until) {
         HttpLink next(port, "127.0.0.2");
         next.write(kRequest);
         again = next.readAll(2000ms);
