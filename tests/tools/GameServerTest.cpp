@@ -229,8 +229,12 @@ TEST_F(GameServerTest, ALinkThatDoesNotReadItsAnswersIsDropped) {
     kztest::FloodLink flood(port, 4096);
     ASSERT_TRUE(flood.connected());
     flood.start(kztest::FloodLink::frames(PT_PING, 16 * kFloodBytes));
+    // The flooding link stays open on its side: only the server can have closed it.
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (server.linkCount() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(server.linkCount(), 0u) << "the server kept a link that reads nothing";
     flood.join();
-    EXPECT_TRUE(flood.failed()) << "the server took all " << flood.written() << " bytes and kept the link";
     TestClient other(port);
     other.send(PT_PING);
     auto answer = other.receive();

@@ -275,10 +275,11 @@ void PacketServer::attachPendingScript() {
 void PacketServer::closeLink(Link& link) {
     link.flush();
     // Half-close and drain before closing: closing with unread input would reset the link and
-    // could discard what was just written.
+    // could discard what was just written. The drain is bounded: a peer that keeps writing
+    // must not hold the server here.
     ::shutdown(link.fd_, SHUT_WR);
     uint8_t sink[4096];
-    while (::recv(link.fd_, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+    for (int i = 0; i < 16 && ::recv(link.fd_, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
     }
     ::close(link.fd_);
     log("link " + std::to_string(link.id_) + (link.dropping_ ? " dropped" : " closed"));
