@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/native/Packet.hpp"
+#include "tests/tools/Loopback.hpp"
 
 namespace kztest {
 
@@ -20,13 +21,7 @@ public:
     // Connects to 127.0.0.1:port; a receive buffer of `receiveBuffer` bytes (0: the system's)
     // keeps the kernel from soaking up the answers the link never reads.
     explicit FloodLink(int port, int receiveBuffer = 0) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        fd_ = connectLoopback(port, connected_, nullptr, receiveBuffer);
     }
     ~FloodLink() {
         if (writer_.joinable()) writer_.join();

@@ -11,22 +11,13 @@
 #include <chrono>
 #include <string>
 
+#include "tests/tools/Loopback.hpp"
+
 namespace kztest {
 
 class HttpLink {
 public:
-    HttpLink(int port, const char* from = "127.0.0.1") {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        ::inet_pton(AF_INET, from, &local.sin_addr);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    }
+    HttpLink(int port, const char* from = "127.0.0.1") { fd_ = connectLoopback(port, connected_, from); }
     ~HttpLink() { ::close(fd_); }
     HttpLink(const HttpLink&) = delete;
     HttpLink& operator=(const HttpLink&) = delete;

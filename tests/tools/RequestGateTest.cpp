@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/native/LoopbackListener.hpp"
 #include "tests/tools/HttpLink.hpp"
 #include "tools/webservice/RequestGate.hpp"
 
@@ -25,15 +26,8 @@ const std::string kRequest = "GET /x HTTP/1.1\r\nHost: here\r\n\r\n";
 class RequestGateTest : public ::testing::Test {
 protected:
     void open(tools::RequestGate::Limits limits) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        ASSERT_EQ(::listen(fd, 128), 0);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
+        const int fd = korin::listenOnLoopback(0, 128, port);
+        ASSERT_GE(fd, 0);
         gate = std::make_unique<tools::RequestGate>(
             [this](int client, std::string received) {
                 ++served;

@@ -16,6 +16,7 @@
 
 #include "platform/native/FrameReader.hpp"
 #include "platform/native/Packet.hpp"
+#include "tests/tools/Loopback.hpp"
 #include "tools/gameserver/Field.hpp"
 
 namespace kztest {
@@ -25,18 +26,7 @@ public:
     // `from` names the loopback address the link comes from (127.0.0.1 when none), for tests
     // of what a server does per peer.
     explicit TestClient(int port, const char* from = nullptr) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (from) {
-            sockaddr_in local{};
-            local.sin_family = AF_INET;
-            ::inet_pton(AF_INET, from, &local.sin_addr);
-            ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
-        }
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        fd_ = connectLoopback(port, connected_, from);
     }
     ~TestClient() { ::close(fd_); }
 

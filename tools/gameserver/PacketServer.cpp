@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "platform/native/LogText.hpp"
+#include "platform/native/LoopbackListener.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 
 namespace tools {
@@ -67,23 +68,12 @@ void PacketServer::log(const std::string& line) const {
 
 int PacketServer::listen(int port) {
     if (listenFd_ >= 0) return -1;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    socklen_t len = sizeof addr;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    const int fd = korin::listenOnLoopback(port, 16, port_);
+    if (fd < 0) {
         log("[ERR] cannot listen on 127.0.0.1:" + std::to_string(port));
-        ::close(fd);
         return -1;
     }
     listenFd_ = fd;
-    port_ = ntohs(addr.sin_port);
     return port_;
 }
 
@@ -137,13 +127,9 @@ void PacketServer::setLimits(const Limits& limits) {
 
 void PacketServer::acceptAll() {
     for (;;) {
-        sockaddr_in addr{};
-        socklen_t len = sizeof addr;
-        const int fd =
-            ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        std::string peer;
+        const int fd = korin::acceptLink(listenFd_, peer);
         if (fd < 0) return;
-        char peer[INET_ADDRSTRLEN] = "";
-        ::inet_ntop(AF_INET, &addr.sin_addr, peer, sizeof peer);
         links_.push_back(std::unique_ptr<Link>(new Link(*this, nextLinkId_++, fd, peer)));
         log("link " + std::to_string(links_.back()->id_) + " connected");
     }

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "platform/native/LogText.hpp"
+#include "platform/native/LoopbackListener.hpp"
 
 namespace tools {
 namespace {
@@ -115,14 +116,9 @@ void RequestGate::gateLoop() {
 
 void RequestGate::acceptAll() {
     for (;;) {
-        sockaddr_in addr{};
-        socklen_t len = sizeof addr;
-        const int fd =
-            ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        std::string peer;
+        const int fd = korin::acceptLink(listenFd_, peer);
         if (fd < 0) return;
-        char text[INET_ADDRSTRLEN] = "";
-        ::inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text);
-        const std::string peer = text;
         bool over = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -18,6 +18,7 @@
 
 #include "platform/native/Json.hpp"
 #include "platform/native/LogText.hpp"
+#include "platform/native/LoopbackListener.hpp"
 #include "platform/native/Md5.hpp"
 #include "tools/webservice/RequestGate.hpp"
 
@@ -194,24 +195,12 @@ WebService::~WebService() {
 
 int WebService::start(int port) {
     if (server_) return -1;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    // Only SO_REUSEADDR: SO_REUSEPORT would let a second service bind the same port and take a
-    // share of the requests meant for this one.
-    const int yes = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    socklen_t len = sizeof addr;
-    if (port < 0 || port > 65535 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(fd, 128) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    const int fd = korin::listenOnLoopback(port, 128, port_);
+    if (fd < 0) {
         logLine("[ERR] cannot bind 127.0.0.1:" + std::to_string(port));
-        ::close(fd);
+        port_ = -1;
         return -1;
     }
-    port_ = ntohs(addr.sin_port);
     auto server = std::make_unique<RequestHandling>();
     server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
     RequestHandling* handling = server.get();
