@@ -95,4 +95,8 @@ void printtable(const nlohmann::json& root) {
     log(dumptable(root));
 }
 
+nlohmann::json clone(const nlohmann::json& value) {
+    return value;
+}
+
 }  // namespace korin::util

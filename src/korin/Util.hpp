@@ -1,5 +1,6 @@
 #pragma once
-// Loggers by tag, multi-line logging, the running listener and a debug dump of JSON trees.
+// Loggers by tag, multi-line logging, the running listener, a debug dump of JSON trees and
+// copies of them.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -35,5 +36,12 @@ Listener callee();
 // their key, written through log(). The root is known as ".".
 std::string dumptable(const nlohmann::json& root);
 void printtable(const nlohmann::json& root);
+
+// A copy of a dynamic record. A value that is no object or list comes back as it is. JSON
+// values own their members, so the copy is always a deep one and shares nothing with the
+// source: a change to either leaves the other as it was. A record stored into one of its own
+// members holds the record as it was at that moment, and its copy holds a copy of that, so
+// the copy holds itself the way the source does.
+nlohmann::json clone(const nlohmann::json& value);
 
 }  // namespace korin::util

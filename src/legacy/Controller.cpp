@@ -12,12 +12,6 @@
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
-namespace {
-
-const utility::Trace log_controller("[Controller]");
-
-}  // namespace
-
 KzSessionSeams& KzSessionSeams::instance() {
     static KzSessionSeams seams;
     return seams;
@@ -382,17 +376,17 @@ std::vector<std::string> missing_modules() {
 }
 
 void load() {
-    const auto missing = missing_modules();
-    if (!missing.empty()) {
-        std::string line = "load, " + std::to_string(missing.size()) + " modules of the order are not built:";
-        for (const auto& path : missing) line += " " + path;
-        log_controller(line);
-    }
+    load(MODULE_ORDER());
+}
+
+void load(const std::vector<std::string>& order) {
     auto& registry = ModuleRegistry::instance();
-    for (const auto& path : MODULE_ORDER()) {
+    for (const auto& path : order) {
         const std::string name = ModuleRegistry::module_name(path);
-        // A patched data file that fails its checks gives way to its packaged copy.
-        if (registry.has_module(name)) kz_load_refusing_bad_patches([&] { registry.require(name); });
+        // A module the registry does not know stops the load with the registry's error, as
+        // one that fails while loading does. A patched data file that fails its checks gives
+        // way to its packaged copy.
+        kz_load_refusing_bad_patches([&] { registry.require(name); });
     }
     KzSession::make_members(KzSession::BOOT_MEMBERS());
 }

@@ -18,13 +18,16 @@ inline constexpr const char* MODULE = "legacy.Controller";
 // The 342 module paths, as require_ex takes them, in load order.
 const std::vector<std::string>& MODULE_ORDER();
 
-// Requires every module of the order that is built, in order; the modules of the order that
-// are not built yet are named in one log line and skipped. A data module whose patched copy
-// fails its checks is refused with one "[ERR]" line and loads from its packaged copy
-// (KzPatchedCopy.hpp). A module that fails otherwise (a packaged file included) stops the
-// load with its error (the later modules and the session table are not made). Then makes
-// the session table's boot members.
+// Requires every module of the order, in order. A module that is not filed in the module
+// registry stops the load with the registry's error naming it ("module 'legacy.X.Y' not
+// found"), as a module that fails while loading does: the later modules and the session
+// table are not made, and the start ends on the boot-failure screen (GameLayerStart). A data
+// module whose patched copy fails its checks is refused with one "[ERR]" line and loads from
+// its packaged copy (KzPatchedCopy.hpp). Then makes the session table's boot members.
 void load();
+// The same over another list of module paths.
+void load(const std::vector<std::string>& order);
+
 
 // The order's paths whose modules are not filed in the module registry.
 std::vector<std::string> missing_modules();

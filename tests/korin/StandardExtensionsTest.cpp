@@ -122,6 +122,36 @@ TEST(Util, PrinttableDump) {
               "+e [2]");
 }
 
+// Each copy is equal to its source, and a change deep inside the copy leaves the source as
+// it was, for plain values, nested records and a record that holds itself.
+TEST(Util, CloneCopiesEveryLevelAndARecordThatHoldsItself) {
+    json self_holding = {{"name", "rec"}, {"list", {1, {{"deep", true}}}}};
+    self_holding["self"] = self_holding;
+    const std::vector<json> sources = {
+        json(),      json(3), json("text"), json::array(), json::parse(R"({"a": {"b": [1, {"c": "x"}]}})"),
+        self_holding};
+    for (const json& source : sources) {
+        SCOPED_TRACE(source.dump());
+        json copy = korin::util::clone(source);
+        EXPECT_EQ(copy, source);
+        if (!copy.is_structured() || copy.empty()) continue;
+        // The deepest first member of the copy changes; the source keeps its own.
+        json* leaf = &copy;
+        while (leaf->is_structured() && !leaf->empty()) leaf = &leaf->front();
+        const json before = *leaf;
+        *leaf = "changed";
+        EXPECT_NE(copy, source);
+        const json* same = &source;
+        while (same->is_structured() && !same->empty()) same = &same->front();
+        EXPECT_EQ(*same, before);
+    }
+    // The copy of the self-holding record holds the same record as its source holds.
+    const json copy = korin::util::clone(self_holding);
+    EXPECT_EQ(copy.at("self"), self_holding.at("self"));
+    EXPECT_EQ(copy.at("self").at("list").at(1).at("deep"), true);
+    EXPECT_FALSE(copy.at("self").contains("self"));
+}
+
 TEST(Array, ChangesRaiseEventsWithPositions) {
     korin::Array list;
     std::vector<std::string> seen;

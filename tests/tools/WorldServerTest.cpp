@@ -51,6 +51,7 @@
 #include "tools/gameserver/world/Destiny.hpp"
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/Store.hpp"
+#include "tools/gameserver/world/Walk.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/WorldEntry.hpp"
 
@@ -583,14 +584,21 @@ TEST_F(WorldServerTest, TheTownsNpcsAreAskedForAgainAndMovesAreKept) {
     c->send(PT_PLAYER_MOVE, {Field::u32(25), Field::u32(12), Field::u32(1)});
     c->send(PT_PLAYER_MOVE, {Field::u32(9999), Field::u32(12), Field::u32(1)});
     EXPECT_FALSE(expectHint(*c).empty()) << "a tile outside the town is refused";
+    // A blocked tile (the town's corner) is not stored: the walk ends on a walkable tile.
+    c->send(PT_PLAYER_MOVE, {Field::u32(1), Field::u32(1), Field::u32(1)});
+    c->send(PT_PLAYER_MOVE, {Field::u32(9999), Field::u32(12), Field::u32(1)});
+    EXPECT_FALSE(expectHint(*c).empty()) << "the move before it was taken";
 
     auto d = connect();
     const auto roles = roleList(*d, "ma");
     d->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str("ma")});
     const auto e = gameStart(*d);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->x, 25);
-    EXPECT_EQ(e->y, 12);
+    const auto& town = prop_scenes().get(kFirstTown);
+    ASSERT_FALSE(tools::world::walk::walkable(town, {1, 1})) << "the corner is blocked";
+    EXPECT_TRUE(tools::world::walk::walkable(town, {e->x, e->y})) << e->x << "," << e->y;
+    EXPECT_EQ(tools::world::walk::reached(town, {25, 12}, {1, 1}), (tools::world::walk::Tile{e->x, e->y}))
+        << "the last walkable tile on the way";
 }
 
 TEST_F(WorldServerTest, AReconnectingClientResumesItsRoleOnTheNewLink) {
@@ -1094,6 +1102,22 @@ TEST_F(WorldTownTest, StageListsHoldThePassedStagesAndTheNextOne) {
     EXPECT_EQ(list(PT_TANGSHENG_STAGE_LIST, ST_TANGSHENG_STAGE_LIST), std::vector<uint32_t>{40101});
     EXPECT_EQ(list(PT_QISHIER_STAGE_LIST, ST_QISHIER_STAGE_LIST), std::vector<uint32_t>{50101});
     EXPECT_TRUE(list(PT_BATTLEFIELD_STAGE_LIST, ST_BATTLEFIELD_STAGE_LIST).empty());
+
+    // From a town's elite and devil levels its list holds, after its run, the stages of those
+    // kinds' own lists that lie in the town and that the role's level reaches.
+    w.level(id, 11);
+    EXPECT_EQ(list(PT_STAGE_LIST_BY_RESID, ST_STAGE_LIST_BY_RESID, {Field::u32(101)}),
+              (std::vector<uint32_t>{10101, 10102, 10103, 20101, 30101}));
+    w.stage(id, 20101, 2);
+    EXPECT_EQ(list(PT_STAGE_LIST_BY_RESID, ST_STAGE_LIST_BY_RESID, {Field::u32(101)}),
+              (std::vector<uint32_t>{10101, 10102, 10103, 20101, 30101}))
+        << "20102 wants level 12";
+    w.level(id, 12);
+    EXPECT_EQ(list(PT_STAGE_LIST_BY_RESID, ST_STAGE_LIST_BY_RESID, {Field::u32(101)}),
+              (std::vector<uint32_t>{10101, 10102, 10103, 20101, 20102, 30101}));
+    EXPECT_EQ(list(PT_STAGE_LIST_BY_RESID, ST_STAGE_LIST_BY_RESID, {Field::u32(102)}),
+              std::vector<uint32_t>{10201})
+        << "another town's elite stages are not reached yet";
 }
 
 // The stage's battle data as the client reads it: the own character's record, then every
@@ -1545,6 +1569,40 @@ TEST_F(WorldStagePassTest, AWonStageCostsTheStaminaOfItsKindOnce) {
     }
 }
 
+// A battle over by its clock (demon-king stages allow 90 s) is settled as a won one: the time
+// score is the stage-close table's for the seconds used, and the grade pays as for any pass.
+TEST_F(WorldStagePassTest, AStageOverByItsClockIsScoredByTheSecondsUsedAndPaid) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 11);
+    w.counter(id, COUNT_CTRL_MOW_LEFT, 3);
+    auto c = play("sha");
+    drain(*c);
+    const struct {
+        uint32_t seconds, time_score, silver;
+    } cases[] = {{90, 900, 2400}, {301, 100, 1200}, {20000, 100, 1200}};
+    for (const auto& k : cases) {
+        w.power(id, 50);
+        const int64_t silver = seed().silver(id);
+        enterStage(*c, 30101);
+        sendPass(*c, 30101, "沙悟净", id, 100, 0, k.seconds);
+        auto answer = expectNext(*c, ST_STAGE_PASS);
+        ASSERT_TRUE(answer) << k.seconds << " s";
+        const auto got = words(*answer);
+        ASSERT_EQ(got.size(), 7u) << "a demon-king stage's answer ends at its stage type";
+        EXPECT_EQ(got[0], 1000u);
+        EXPECT_EQ(got[1], 100u);
+        EXPECT_EQ(got[2], k.time_score) << k.seconds << " s";
+        EXPECT_EQ(got[3], k.silver) << k.seconds << " s";
+        EXPECT_EQ(got[6], static_cast<uint32_t>(STAGE_TYPE_MOW));
+        drain(*c);
+        EXPECT_EQ(seed().silver(id), silver + k.silver) << k.seconds << " s";
+        c->send(PT_EXIT_STAGE);
+        ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+        drain(*c);
+    }
+}
+
 // Purchases the server refuses, each leaving the gold and the counters as they were.
 TEST_F(WorldStagePassTest, AttemptPurchasesOutsideTheRulesAreRefused) {
     auto w = seed();
@@ -1661,18 +1719,21 @@ std::map<uint16_t, int32_t> readPartnerEntry(Answer& p) {
 // in lockstep.
 class WorldLockstepTest : public WorldStagePassTest {
 protected:
-    // 悟空 and 八戒 in play in the first town, 八戒 in 悟空's team, every answer so far read.
+    // 悟空 and 八戒 in play in the first town, 八戒 in 悟空's team, every answer so far read but
+    // the team's creation that 悟空 got and the whole team that 八戒 got.
     void formTeam() {
         auto w = seed();
         wukong = w.role("wukong", "悟空", 1, kFirstTown, 24, 10);
         bajie = w.role("bajie", "八戒", 2, kFirstTown, 20, 10);
+        w.level(bajie, 30);
         a = play("wukong");
         b = play("bajie");
         drain(*a);
         a->send(PT_TEAM_REQUEST_INVITE_TEAM, {Field::u32(static_cast<uint32_t>(bajie)), Field::str("八戒")});
         ASSERT_TRUE(nextOf(*b, ST_TEAM_REQUEST_INVITE_TEAM));
         b->send(PT_TEAM_RETURN_INVITE_TEAM, {Field::i8(1), Field::u32(static_cast<uint32_t>(wukong))});
-        ASSERT_TRUE(nextOf(*b, ST_TEAM_INFO));
+        ASSERT_TRUE(teamInfo = nextOf(*b, ST_TEAM_INFO));
+        ASSERT_TRUE(created = nextOf(*a, ST_TEAM_CREATE_TEAM));
         drain(*a);
         drain(*b);
     }
@@ -1733,7 +1794,50 @@ protected:
 
     int64_t wukong = 0, bajie = 0;
     std::unique_ptr<TestClient> a, b;
+    std::unique_ptr<Answer> created, teamInfo;
 };
+
+// Every team message carries the combat power the server works out for each member: the
+// creation the leader's, each member record its member's, the recruit list the team's sum.
+TEST_F(WorldLockstepTest, TeamMessagesCarryTheMembersCombatPower) {
+    ASSERT_NO_FATAL_FAILURE(formTeam());
+    auto w = seed();
+    const int64_t wukongPower = w.combatPower(wukong), bajiePower = w.combatPower(bajie);
+    ASSERT_GT(wukongPower, 0);
+    ASSERT_NE(wukongPower, bajiePower) << "levels apart, so a swap would show";
+
+    created->readUint();
+    created->readString();
+    EXPECT_EQ(created->readUint(), static_cast<uint32_t>(wukongPower));
+
+    teamInfo->readUint();
+    teamInfo->readString();
+    EXPECT_EQ(teamInfo->readUint(), static_cast<uint32_t>(wukong)) << "the leader";
+    ASSERT_EQ(teamInfo->readUbyte(), 2);
+    std::map<uint32_t, uint32_t> power;
+    for (int i = 0; i < 2; ++i) {
+        const uint32_t id = teamInfo->readUint();
+        teamInfo->readString();
+        for (int k = 0; k < 3; ++k) teamInfo->readUbyte();
+        teamInfo->readUint();
+        power[id] = teamInfo->readUint();
+    }
+    EXPECT_FALSE(teamInfo->isBad());
+    EXPECT_EQ(power[static_cast<uint32_t>(wukong)], static_cast<uint32_t>(wukongPower));
+    EXPECT_EQ(power[static_cast<uint32_t>(bajie)], static_cast<uint32_t>(bajiePower));
+
+    b->send(PT_TEAM_RECRUIT_GET_INFO, {Field::u32(10101)});
+    auto list = nextOf(*b, ST_TEAM_RECRUIT_GET_INFO);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->readUint(), 1u);
+    list->readUint();
+    EXPECT_EQ(list->readUint(), static_cast<uint32_t>(wukong));
+    list->readUbyte();
+    EXPECT_EQ(list->readUbyte(), 2) << "members";
+    list->readString();
+    EXPECT_EQ(list->readUint(), static_cast<uint32_t>(wukongPower + bajiePower));
+    EXPECT_EQ(list->remaining(), 0u);
+}
 
 // The leader takes its team into the stage: both are teleported, both read the same battle data
 // with both characters and the stage's monsters, both get one start, and a command of either

@@ -109,6 +109,9 @@ Picture sharedPicture(const std::string& name) {
             contains(name, "gamepad") || contains(name, "page") || contains(name, "saizi"))
             p.width = p.height = 64;
         if (endsWith(name, "_header")) p.width = p.height = 40;
+    } else if (name == "battleui_hp") {
+        // The fill of a fighter's small hp bar, inside the bar's frame.
+        p.kind = Kind::Bar, p.width = 150, p.height = 14;
     } else if (contains(name, "_bar") || contains(name, "progress") || contains(name, "process")) {
         p.kind = Kind::Bar, p.width = 160, p.height = 20;
     } else if (name.rfind("icon_", 0) == 0 || contains(name, "_icon") || contains(name, "head") ||

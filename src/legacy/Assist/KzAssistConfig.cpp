@@ -2,6 +2,7 @@
 
 #include "src/korin/sdk/ChannelSdk.hpp"
 #include "src/legacy/Annouce/KzAnnouceController.hpp"
+#include "src/legacy/Assist/KzAssistView.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
@@ -14,6 +15,7 @@
 #include "src/legacy/Login/KzLoginFrames.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Practice/KzPracticeController.hpp"
+#include "src/legacy/Practice/KzPracticeView.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Shop/KzShopController.hpp"
 #include "src/legacy/Shop/KzShopView.hpp"
@@ -61,6 +63,11 @@ void open_shop() {
 }
 
 void open_practice() {
+    auto& flag = KzAssistView::NEW_GUIDE_FLAG;
+    if (!flag.is_null() && flag != false) {
+        flag = nullptr;
+        KzPracticeView::NEW_GUIDE_FLAG = 1;
+    }
     if (auto practice = kz_practice_controller()) practice->open_practice();
 }
 

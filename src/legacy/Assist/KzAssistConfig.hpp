@@ -33,7 +33,8 @@ std::vector<KzAssistEntry> entries();
 void switch_user();
 // The store on its equipment tab.
 void open_shop();
-// The practice window; a tutorial flag on the assist panel passes on to it.
+// The practice window. A tutorial flag on the assist panel passes on to it: the panel's flag
+// is cleared and KzPracticeView::NEW_GUIDE_FLAG becomes 1.
 void open_practice();
 // The message-to-GM form.
 void open_gm();

@@ -1,6 +1,7 @@
 #include "src/legacy/Battle/KzBattleController.hpp"
 
 #include "platform/native/PacketReader.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -22,6 +23,27 @@ void KzBattleController::on_enter_stage_error(korin::Packet& packet) {
     if (auto layers = kz_layer_mng()) layers->show_message(it == ENTER_STAGE_ERR().end() ? "" : it->second);
 }
 
+namespace {
+const utility::Trace log_battle("[KzBattleController]");
+
+void take_without_effect(const char* method, const korin::Packet& packet) {
+    log_battle(std::string(method) + ", " + std::to_string(packet.fields().size()) +
+               " bytes left as they are");
+}
+}  // namespace
+
+void KzBattleController::on_world_pvp_cmd(korin::Packet& packet) {
+    take_without_effect("on_world_pvp_cmd", packet);
+}
+
+void KzBattleController::on_enter_worldboss(korin::Packet& packet) {
+    take_without_effect("on_enter_worldboss", packet);
+}
+
+void KzBattleController::on_battle_add_role(korin::Packet& packet) {
+    take_without_effect("on_battle_add_role", packet);
+}
+
 std::shared_ptr<KzBattleController> kz_battle_controller() {
     return KzSession::get<KzBattleController>(KzBattleController::MEMBER);
 }
@@ -31,8 +53,11 @@ struct FileMember {
     FileMember() {
         KzSession::file_member<KzBattleController>(
             KzBattleController::MEMBER,
-            KzPacketMethodTable<KzBattleController>().on("on_enter_stage_error",
-                                                         &KzBattleController::on_enter_stage_error));
+            KzPacketMethodTable<KzBattleController>()
+                .on("on_enter_stage_error", &KzBattleController::on_enter_stage_error)
+                .on("on_world_pvp_cmd", &KzBattleController::on_world_pvp_cmd)
+                .on("on_enter_worldboss", &KzBattleController::on_enter_worldboss)
+                .on("on_battle_add_role", &KzBattleController::on_battle_add_role));
     }
 } file_member;
 }  // namespace

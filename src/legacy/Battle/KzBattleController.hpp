@@ -1,6 +1,7 @@
 #pragma once
 // One per login: the bundle handed to the next battle scene, the server's refusal to enter a
-// stage, and the flag that a battle was lost until the town has shown its hint.
+// stage, the battle notices the client takes without effect, and the flag that a battle was lost until the
+// town has shown its hint.
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,12 @@ public:
     void release() { bundle_.reset(); }
 
     void on_enter_stage_error(korin::Packet& packet);
+    // The cross-server duel's commands outside a duel, the world-boss entry and a role joining
+    // a running battle: the client has no screen for them, so each packet is taken and left
+    // as it is (one trace line).
+    void on_world_pvp_cmd(korin::Packet& packet);
+    void on_enter_worldboss(korin::Packet& packet);
+    void on_battle_add_role(korin::Packet& packet);
 
     void set_fail_flag(std::optional<bool> flag) { fail_flag_ = flag; }
     std::optional<bool> get_fail_flag() const { return fail_flag_; }

@@ -20,6 +20,8 @@
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Practice/KzPracticeController.hpp"
 
+nlohmann::json KzPracticeView::NEW_GUIDE_FLAG;
+
 namespace {
 
 constexpr double kTextSize = 20;

@@ -3,6 +3,7 @@
 // practice ball that fills with the time, and the draw button. A change of the own level
 // closes it.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "src/legacy/Layer/KzLayerView.hpp"
@@ -16,6 +17,9 @@ class KzLabelTTF;
 class KzPracticeView : public KzLayerView {
 public:
     static constexpr double WIDTH = 541, HEIGHT = 468;
+    // Marks a guided first opening: 1 once the tutorial's practice guide has led the player
+    // here through the assist panel (open_practice); unset before.
+    static nlohmann::json NEW_GUIDE_FLAG;
 
     static std::shared_ptr<KzPracticeView> create();
 

@@ -14,24 +14,37 @@
 namespace korin {
 namespace {
 
-std::optional<int> wholeNumber(const nlohmann::json& v) {
+// A list entry's version converted to a number. Any negative number is below every installed
+// version (those start at 0), so it reads as -1: an old entry. Nothing for a version that is
+// neither a number nor numeric text, or that is not whole.
+std::optional<int> versionNumber(const nlohmann::json& v) {
     if (v.is_number_integer()) {
+        if (v.is_number_unsigned()) {
+            const auto n = v.get<unsigned long long>();
+            if (n <= static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+                return static_cast<int>(n);
+            return std::nullopt;
+        }
         const auto n = v.get<long long>();
-        if (n >= 0 && n <= std::numeric_limits<int>::max()) return static_cast<int>(n);
+        if (n < 0) return -1;
+        if (n <= std::numeric_limits<int>::max()) return static_cast<int>(n);
         return std::nullopt;
     }
     if (v.is_number_float()) {
         const double d = v.get<double>();
-        if (std::isfinite(d) && d >= 0 && d <= std::numeric_limits<int>::max() && std::floor(d) == d)
-            return static_cast<int>(d);
+        if (!std::isfinite(d)) return std::nullopt;
+        if (d < 0) return -1;
+        if (d <= std::numeric_limits<int>::max() && std::floor(d) == d) return static_cast<int>(d);
         return std::nullopt;
     }
     if (v.is_string()) {
         const std::string& s = v.get_ref<const std::string&>();
-        int n = 0;
+        long long n = 0;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-        if (s.empty() || ec != std::errc() || end != s.data() + s.size() || n < 0) return std::nullopt;
-        return n;
+        if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+        if (n < 0) return -1;
+        if (n > std::numeric_limits<int>::max()) return std::nullopt;
+        return static_cast<int>(n);
     }
     return std::nullopt;
 }
@@ -51,7 +64,8 @@ ListEntry CheckDownload::read(const nlohmann::json& record) {
     }
     const auto name = record.value("name", nlohmann::json());
     if (name.is_string()) e.name = name.get<std::string>();
-    e.version = wholeNumber(record.value("version", nlohmann::json()));
+    e.version = versionNumber(record.value("version", nlohmann::json()));
+    // No digest member: the archive's own checks alone decide (Download, PatchInstaller).
     const auto md5 = record.value("md5", nlohmann::json());
     if (e.name.empty()) {
         e.fault = "no name";
@@ -61,13 +75,13 @@ ListEntry CheckDownload::read(const nlohmann::json& record) {
         e.fault = "unsafe name";
     } else if (!e.version) {
         e.fault = "version is not a whole number";
-    } else if (!md5.is_string() || !isMd5(md5.get_ref<const std::string&>())) {
+    } else if (!md5.is_null() && (!md5.is_string() || !isMd5(md5.get_ref<const std::string&>()))) {
         e.fault = "no archive digest";
     }
     if (!e.fault.empty()) return e;
     e.patch.name = e.name;
     e.patch.version = *e.version;
-    e.patch.md5 = md5.get<std::string>();
+    if (md5.is_string()) e.patch.md5 = md5.get<std::string>();
     e.patch.record = record;
     e.patch.record["version"] = *e.version;
     return e;

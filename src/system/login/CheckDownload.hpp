@@ -5,11 +5,16 @@
 //
 // Patches install strictly in order, so a newer entry that cannot be installed is never
 // passed over: an empty name, a name holding a path separator or "..", a version that is not
-// a whole number (or numeric text), or an archive digest ("md5") that is not 32 hex digits
+// a whole number (or numeric text), or an archive digest ("md5") given but not 32 hex digits
 // (the web service lists an archive it does not have with an empty one). The downloads stop
 // before it, nothing newer is installed, and the failure shows with retry and go-on, with a
 // log line naming the entry. An entry whose version cannot be read may be newer: it stops
-// every download. Faulty entries at or below the installed version are ignored.
+// every download. Faulty entries at or below the installed version are ignored, and so is an
+// entry with a negative version (read as -1), which is older than any content.
+//
+// An entry with a digest installs only when the archive matches it; an entry without one
+// installs on the archive's own checks (every member's checksum, no path out of the content
+// folder, no folder replaced, the declared sizes held).
 //
 // An entry's share of the bar counts every entry of the list, also those not newer.
 #include <nlohmann/json.hpp>
@@ -24,14 +29,14 @@ namespace korin {
 struct PatchEntry {
     std::string name;
     int version = 0;
-    std::string md5;
+    std::string md5;        // "" when the list gives none
     nlohmann::json record;  // the list entry, "version" as a number
 };
 
 // One record of a version list's "arr" as read.
 struct ListEntry {
     std::string name;            // "" when absent or not a text
-    std::optional<int> version;  // nothing when not a whole number
+    std::optional<int> version;  // nothing when not a whole number; -1 for any negative one
     std::string fault;           // why it cannot be installed; "" when it can
     PatchEntry patch;            // valid when fault is empty
 };

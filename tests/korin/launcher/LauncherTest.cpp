@@ -111,12 +111,22 @@ struct FailureCase {
     bool keysKept;  // a download had started
 };
 
-std::string versionList(kztest::TestHttpServer& server, const std::string& md5) {
-    return json{{"path", server.url("/p/")}, {"arr", {{{"name", "c2.zip"}, {"version", 2}, {"md5", md5}}}}}
-        .dump();
+// A list of the one entry c2.zip, version 2; without a digest when md5 is nothing.
+std::string versionList(kztest::TestHttpServer& server, const std::optional<std::string>& md5) {
+    json entry{{"name", "c2.zip"}, {"version", 2}};
+    if (md5) entry["md5"] = *md5;
+    return json{{"path", server.url("/p/")}, {"arr", {entry}}}.dump();
 }
 
 const std::string kArchive = kztest::buildZip({{"patch_notes/c2.txt", "two"}});
+
+// kArchive with one byte of its member's content changed: only the member's checksum tells.
+std::string withBadChecksum() {
+    std::string bytes = kArchive;
+    const auto at = bytes.find("two");
+    if (at != std::string::npos) bytes[at] = 'T';
+    return bytes;
+}
 
 class LauncherFailure : public ::testing::TestWithParam<FailureCase>, public kztest::LauncherFixture {};
 
@@ -173,6 +183,25 @@ INSTANTIATE_TEST_SUITE_P(
                         s.put("/version.php", versionList(s, korin::strmd5(cut)));
                     },
                     UpdateMediator::TEXT_DOWNLOAD_FAILED, true},
+        FailureCase{"no digest and a truncated archive",
+                    [](kztest::TestHttpServer& s) {
+                        s.put("/p/c2.zip", kArchive.substr(0, kArchive.size() / 2));
+                        s.put("/version.php", versionList(s, std::nullopt));
+                    },
+                    UpdateMediator::TEXT_DOWNLOAD_FAILED, true},
+        FailureCase{"no digest and a member whose checksum fails",
+                    [](kztest::TestHttpServer& s) {
+                        ASSERT_NE(withBadChecksum(), kArchive);
+                        s.put("/p/c2.zip", withBadChecksum());
+                        s.put("/version.php", versionList(s, std::nullopt));
+                    },
+                    UpdateMediator::TEXT_DOWNLOAD_FAILED, true},
+        FailureCase{"no digest and a member that leaves the content folder",
+                    [](kztest::TestHttpServer& s) {
+                        s.put("/p/c2.zip", kztest::buildZip({{"../patch_notes/c2.txt", "two"}}));
+                        s.put("/version.php", versionList(s, std::nullopt));
+                    },
+                    UpdateMediator::TEXT_DOWNLOAD_FAILED, true},
         FailureCase{
             "archive missing",
             [](kztest::TestHttpServer& s) { s.put("/version.php", versionList(s, korin::strmd5(kArchive))); },
@@ -200,6 +229,40 @@ TEST(LauncherRetry, RetryAfterAFailureRunsTheCheckAgain) {
     EXPECT_TRUE(f.relaunched()) << f.screen->failure;
     EXPECT_EQ(korin::Runtime::instance().getVersion(), 2);
     EXPECT_EQ(readFile(fs::path(f.writable.content()) / "patch_notes/c2.txt"), "two");
+}
+
+// A list in the plain reply form (no digests), versions "3", 1 and 2 and an old -1 entry,
+// with 1 installed: 2 then 3 download, each on the archive's own checks, then the relaunch.
+TEST(LauncherList, AListWithoutDigestsInstallsTheNewerPatchesInOrder) {
+    kztest::LauncherFixture f;
+    kztest::TestHttpServer server;
+    f.setRoot(server.root());
+    for (int v : {1, 2, 3})
+        server.put("/p/c" + std::to_string(v) + ".zip",
+                   kztest::buildZip({{"patch_notes/c.txt", "patch " + std::to_string(v)},
+                                     {"patch_notes/c" + std::to_string(v) + ".txt", "here"}}));
+    server.put("/version.php", json{{"path", server.url("/p/")},
+                                    {"arr",
+                                     {{{"name", "c3.zip"}, {"version", "3"}},
+                                      {{"name", "old.zip"}, {"version", -1}},
+                                      {{"name", "c1.zip"}, {"version", 1}},
+                                      {{"name", "c2.zip"}, {"version", 2}}}}}
+                                   .dump());
+    korin::Runtime::instance().setVersion(1);
+    engine::LogCapture log;
+    f.launch();
+    ASSERT_TRUE(f.runUntil([&] { return f.settled(); }));
+    ASSERT_TRUE(f.relaunched()) << f.screen->failure;
+    std::vector<std::string> started;
+    for (const auto& line : log.lines())
+        if (line.rfind("=> launcher start:  download", 0) == 0) started.push_back(line.substr(20));
+    EXPECT_EQ(started, (std::vector<std::string>{"download c2.zip", "download c3.zip"}));
+    EXPECT_EQ(korin::Runtime::instance().getVersion(), 3);
+    const fs::path content = f.writable.content();
+    EXPECT_EQ(readFile(content / "patch_notes/c.txt"), "patch 3");
+    EXPECT_TRUE(fs::exists(content / "patch_notes/c2.txt"));
+    EXPECT_FALSE(fs::exists(content / "patch_notes/c1.txt"));
+    EXPECT_FALSE(log.contains("[ERR]"));
 }
 
 TEST(LauncherList, NothingNewerHandsOverWithoutRestart) {
@@ -231,6 +294,9 @@ struct PlanCase {
 
 json patch(const std::string& name, json version) {
     return {{"name", name}, {"version", std::move(version)}, {"md5", std::string(32, 'c')}};
+}
+json undigested(const std::string& name, json version) {
+    return {{"name", name}, {"version", std::move(version)}};
 }
 json without(json record, const char* key) {
     record.erase(key);
@@ -265,8 +331,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {patch("c3.zip", "3"), patch("c1.zip", 1.0), patch("c2.zip", 2)},
                  {"c2.zip@46.6667", "c3.zip@73.3333"},
                  ""},
-        PlanCase{"a newer entry without its archive stops the ones after it",
-                 {patch("c2.zip", 2), without(patch("c3.zip", 3), "md5"), patch("c4.zip", 4)},
+        PlanCase{"no digests: the archives' own checks decide",
+                 {undigested("c3.zip", "3"), undigested("c1.zip", 1), undigested("c2.zip", 2)},
+                 {"c2.zip@46.6667", "c3.zip@73.3333"},
+                 ""},
+        PlanCase{"digests on some entries only",
+                 {patch("c3.zip", 3), undigested("c2.zip", 2),
+                  json{{"name", "c4.zip"}, {"version", 4}, {"md5", nullptr}}},
+                 {"c2.zip@20", "c3.zip@46.6667", "c4.zip@73.3333"},
+                 ""},
+        PlanCase{
+            "a newer entry listed with an empty digest (archive missing) stops the ones after it",
+            {patch("c2.zip", 2), json{{"name", "c3.zip"}, {"version", 3}, {"md5", ""}}, patch("c4.zip", 4)},
+            {"c2.zip@20"},
+            "c3.zip: no archive digest"},
+        PlanCase{"a digest that is no text",
+                 {patch("c2.zip", 2), json{{"name", "c3.zip"}, {"version", 3}, {"md5", 12345}}},
                  {"c2.zip@20"},
                  "c3.zip: no archive digest"},
         PlanCase{"a short digest",
@@ -295,10 +375,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {patch("c2.zip", 2), patch("c25.zip", 2.5)},
                  {},
                  "c25.zip: version is not a whole number"},
-        PlanCase{"a negative version",
-                 {patch("c2.zip", 2), patch("n.zip", -1)},
-                 {},
-                 "n.zip: version is not a whole number"},
+        // Any negative version is older than all content: skipped, also when faulty otherwise.
+        PlanCase{"negative versions among valid entries",
+                 {patch("c3.zip", 3), patch("n.zip", -1), undigested("t.zip", "-1"), patch("c2.zip", 2),
+                  without(patch("f.zip", -2.5), "md5"), json{{"name", "../bad.zip"}, {"version", -7}}},
+                 {"c2.zip@73.3333", "c3.zip@86.6667"},
+                 ""},
         PlanCase{"no version",
                  {without(patch("c2.zip", 2), "version")},
                  {},

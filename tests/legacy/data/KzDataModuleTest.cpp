@@ -9,6 +9,7 @@
 #include "platform/engine/base/FileUtils.hpp"
 #include "src/legacy/Data/KzDataModule.hpp"
 #include "src/legacy/Data/KzDefineModules.hpp"
+#include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/actions/KzActionCatalogue.hpp"
 #include "src/legacy/Data/actions/KzActionModelMng.hpp"
 #include "src/legacy/Data/define_battle.hpp"
@@ -33,6 +34,7 @@
 #include "src/legacy/Data/prop_stove_engrave.hpp"
 #include "src/legacy/Data/prop_strengthen.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Model/KzSkillModel.hpp"
 #include "tests/legacy/DataPatchFixture.hpp"
 
 namespace fs = std::filesystem;
@@ -195,6 +197,27 @@ TEST_F(DataTables, BattleAndForgeConstants) {
     EXPECT_EQ(s.STOVE_STRENGTHEN_ATTR_INDEX.at(5), "SUNDER_ARMOR");
     EXPECT_EQ(s.STOVE_STRENGTHEN_ATTR_DESC.at("MAGIC_ATK"), "技能攻击");
     EXPECT_EQ(s.STOVE_INLAY_CANNOT_UPGRADE, 4);
+}
+
+// The skill symbols name the skill table's rows: every job and costume model has a row for
+// each normal attack and special skill, the jump attack none; a skill record takes its MP
+// cost and cooldown from the row and keeps the level it was asked for.
+TEST_F(DataTables, SkillSymbolsNameTheSkillRowsAndASkillRecordReadsItsRow) {
+    const auto& symbols = KzDefineModules::require("define_skill");
+    EXPECT_EQ(symbols.size(), 8u);
+    EXPECT_EQ(KzIdConst::resolve("SKILL_SPECIAL_1"), 310);
+    for (int64_t model : {1, 2, 3, 4, 11, 12, 13, 14})
+        for (const auto& [name, symbol] : symbols) {
+            SCOPED_TRACE(name + " of model " + std::to_string(model));
+            EXPECT_EQ(KzSkillModel::from_table(model, symbol, 3).has_value(), name != "SKILL_JUMP_ATTACK");
+        }
+    const auto skill = KzSkillModel::from_table(1, symbols.at("SKILL_SPECIAL_1"), 7);
+    ASSERT_TRUE(skill);
+    EXPECT_EQ(skill->name_, "亢龙有悔");
+    EXPECT_EQ(skill->level_, 7);
+    EXPECT_DOUBLE_EQ(skill->cost_mp_, 30);
+    EXPECT_DOUBLE_EQ(skill->cooldown_, 5);
+    EXPECT_DOUBLE_EQ(skill->cooldown_end_, 0);
 }
 
 TEST_F(DataTables, GivenRowsByValue) {

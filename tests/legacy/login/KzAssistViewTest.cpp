@@ -11,6 +11,8 @@
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Practice/KzPracticeController.hpp"
+#include "src/legacy/Practice/KzPracticeView.hpp"
 #include "src/legacy/Push/KzPushSettingController.hpp"
 #include "src/legacy/Scene/KzSceneGame.hpp"
 #include "src/legacy/SysSetting/KzSettingView.hpp"
@@ -107,6 +109,37 @@ TEST_F(AssistTest, EntriesFollowTheUnlockLevelOnAGridOfFive) {
         }
         view->close();
     }
+}
+
+// The practice entry opens the practice window; a tutorial flag on the panel is cleared and
+// passed on as the practice window's guided first opening, and no flag passes nothing on.
+TEST_F(AssistTest, ThePracticeEntryPassesTheTutorialFlagOnToThePracticeWindow) {
+    in_town();
+    own_level(24);
+    auto factories = KzSession::factories();
+    factories[KzPracticeController::MEMBER] = filed_.at(KzPracticeController::MEMBER);
+    KzSession::set_factories(factories);
+    KzSession::make_members({KzPracticeController::MEMBER});
+    struct Case {
+        nlohmann::json assist_flag, practice_flag_after, assist_flag_after;
+    };
+    for (const Case& c : {Case{1, 1, nullptr}, Case{"guide", 1, nullptr}, Case{nullptr, nullptr, nullptr},
+                          Case{false, nullptr, false}}) {
+        SCOPED_TRACE(c.assist_flag.dump());
+        KzAssistView::NEW_GUIDE_FLAG = c.assist_flag;
+        KzPracticeView::NEW_GUIDE_FLAG = nullptr;
+        auto view = open_panel();
+        ASSERT_TRUE(view->buttons_.count("practice_button_"));
+        tap(*view->buttons_["practice_button_"]);
+        auto practice = kz_practice_controller();
+        ASSERT_TRUE(practice->practice_view_) << "the practice window opens";
+        EXPECT_EQ(KzPracticeView::NEW_GUIDE_FLAG, c.practice_flag_after);
+        EXPECT_EQ(KzAssistView::NEW_GUIDE_FLAG, c.assist_flag_after);
+        practice->practice_view_->close();
+        if (auto* panel = view.get(); !panel->is_removed()) panel->close();
+    }
+    KzAssistView::NEW_GUIDE_FLAG = nullptr;
+    KzPracticeView::NEW_GUIDE_FLAG = nullptr;
 }
 
 TEST_F(AssistTest, OpeningStoresTheCurrentVolumesWhenNoneWereStored) {

@@ -1,5 +1,5 @@
-// Boot loading of the module order: every module of the order whose code is in the tree is
-// filed under its order name and loaded, and the boot log names only modules without code.
+// Boot loading of the module order: every module of the order is filed under its order name
+// and loaded, and a module of the order that is missing stops the boot.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +11,8 @@
 
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/Log.hpp"
+#include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/TestDriver.hpp"
 #include "src/korin/sdk/ChannelSdk.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
@@ -19,6 +21,8 @@
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/system/login/BootFailure.hpp"
+#include "src/system/login/GameLayerStart.hpp"
 #include "tests/legacy/session/SessionFixture.hpp"
 
 namespace session_test {
@@ -243,6 +247,7 @@ const std::vector<std::string>& expected_loaded() {
         "Interaction/KzInteractionView",
         "Interaction/KzInteractionController",
         "Team/KzTeamController",
+        "Team/KzTeamListView",
         "Activity/KzActivityController",
         "Activity/KzNorMalActivityView",
         "Qujing/KzQujingMng",
@@ -349,40 +354,13 @@ const std::vector<std::string>& expected_loaded() {
         "VipTreasure/KzVipTreasureModel",
         "VipTreasure/KzVipTreasureView",
         "VipTreasure/KzVipTreasureController",
+        "Data/define_skill",
+        "GameChat/KzUIChatView",
+        "Model/KzSkillModel",
+        "BattleField/KzBattleFieldForWorldBoss",
+        "Player/KzActions",
     };
     return list;
-}
-
-// Modules whose code is in the tree but still being completed; each may or may not be filed yet.
-const std::set<std::string>& unfinished() {
-    static const std::set<std::string> set{
-        "Layout/UIControlEvent",  "Layout/UILayoutMng",  "Layout/UIControlAlign", "Layout/UIControlStyle",
-        "Layout/UIControl",       "Layout/UIButton",     "Layout/UICheckBox",     "Layout/UIImage",
-        "Layout/UILayer",         "Layout/UILayerColor", "Layout/UIStage",        "Layout/UIBatch",
-        "Layout/UIProgressTimer", "Layout/UILabel",      "Layout/UILabelBMFont",  "Layout/UILabelTTF",
-        "Layout/UIScale9",
-    };
-    return set;
-}
-
-// Whether the tree holds code for the order path: its class files, or for a data module its table.
-bool has_code(const std::string& path) {
-    const fs::path base = fs::path(KZ_SOURCE_DIR) / "src" / "legacy" / path;
-    for (const char* ext : {".cpp", ".hpp", ".json"})
-        if (fs::exists(base.string() + ext)) return true;
-    return false;
-}
-
-// The paths the boot log line names as not built.
-std::vector<std::string> logged_missing(const engine::LogCapture& log) {
-    std::vector<std::string> out;
-    for (const auto& line : log.lines()) {
-        const auto colon = line.find("not built:");
-        if (colon == std::string::npos) continue;
-        std::istringstream words(line.substr(colon + std::string("not built:").size()));
-        for (std::string w; words >> w;) out.push_back(w);
-    }
-    return out;
 }
 
 // Boots the way the launcher does: the compatibility layer, which loads the boot module, which
@@ -414,11 +392,14 @@ protected:
     std::string previous_;
 };
 
-TEST_F(ModuleOrderTest, EveryBuiltModuleOfTheOrderLoadsAndTheLogNamesOnlyModulesWithoutCode) {
+TEST_F(ModuleOrderTest, EveryModuleOfTheOrderIsBuiltAndLoads) {
     const auto& order = Controller::MODULE_ORDER();
     const std::set<std::string> in_order(order.begin(), order.end());
-    const std::set<std::string> expected(expected_loaded().begin(), expected_loaded().end());
+    std::set<std::string> expected(expected_loaded().begin(), expected_loaded().end());
     for (const auto& path : expected) EXPECT_TRUE(in_order.count(path)) << path << " is not in the order";
+    // The layout toolkit's modules, one per control class, are filed together.
+    for (const auto& path : order)
+        if (path.rfind("Layout/", 0) == 0) expected.insert(path);
 
     engine::LogCapture log;
     LegacyCompat::load();
@@ -427,20 +408,32 @@ TEST_F(ModuleOrderTest, EveryBuiltModuleOfTheOrderLoadsAndTheLogNamesOnlyModules
     for (const auto& path : expected)
         EXPECT_TRUE(registry.is_loaded(ModuleRegistry::module_name(path))) << path << " did not load";
 
-    const auto logged = logged_missing(log);
-    EXPECT_EQ(logged, Controller::missing_modules());
-    for (const auto& path : logged) {
-        EXPECT_FALSE(expected.count(path)) << path << " is built but logged as not built";
-        // A module with code that is neither expected nor still being completed was left unfiled.
-        if (!unfinished().count(path)) {
-            EXPECT_FALSE(has_code(path)) << path << " has code but is not filed";
-        }
-    }
-    // A built module of the order appears in one of the two lists above.
-    for (const auto& path : order)
-        if (has_code(path) && !unfinished().count(path)) {
-            EXPECT_TRUE(expected.count(path)) << path << " has code but is not among the expected modules";
-        }
+    EXPECT_EQ(Controller::missing_modules(), std::vector<std::string>{});
+    // Every module of the order is expected.
+    for (const auto& path : order) EXPECT_TRUE(expected.count(path)) << path << " is not among the expected modules";
+}
+
+// A module of the order that the registry does not know stops the boot with the registry's
+// error naming it: the modules before it are loaded, those after it and the session table
+// are not, and the start ends on the boot-failure screen with a non-zero exit status.
+TEST_F(ModuleOrderTest, AMissingModuleStopsTheBootOnTheFailureScreenWithItsName) {
+    const auto& order = Controller::MODULE_ORDER();
+    const std::vector<std::string> with_a_gap{order[0], "Team/KzNoSuchView", order[1]};
+    auto& registry = ModuleRegistry::instance();
+
+    engine::TestDriver driver;
+    auto& director = engine::Director::instance();
+    engine::LogCapture log;
+    korin::GameLayerStart::set([&] { Controller::load(with_a_gap); });
+    EXPECT_FALSE(korin::GameLayerStart::run());
+    korin::GameLayerStart::set(nullptr);
+
+    EXPECT_TRUE(log.contains("[ERR] [BootFailure] module 'legacy.Team.KzNoSuchView' not found"));
+    EXPECT_EQ(director.getExitStatus(), korin::BootFailure::EXIT_STATUS);
+    EXPECT_TRUE(registry.is_loaded(ModuleRegistry::module_name(order[0])));
+    EXPECT_FALSE(registry.is_loaded(ModuleRegistry::module_name(order[1])));
+    EXPECT_TRUE(KzSession::names().empty());
+    director.reset();
 }
 
 TEST_F(ModuleOrderTest, LoadingRunsTheModulesOwnInitialisation) {

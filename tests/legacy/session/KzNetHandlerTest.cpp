@@ -71,6 +71,33 @@ TEST_F(NetHandlerTest, AMissingMemberOrMethodDropsThePacketWithAnErrorNamingTheT
     }
 }
 
+// With the members the game files, every route of both tables reaches a method; the routes
+// whose operation the client leaves empty take their packets without an error.
+TEST_F(NetHandlerTest, EveryRouteReachesAMethodOfTheFiledMemberAndTheEmptyOnesTakeTheirPacket) {
+    KzSession::set_factories(filed_);
+    std::set<std::string> names;
+    for (const auto& table : {KzNetHandler::routes(), KzCenterNetHandler::routes()})
+        for (const auto& r : table) names.insert(r.member);
+    KzSession::make_members(std::vector<std::string>(names.begin(), names.end()));
+    for (const auto& table : {KzNetHandler::routes(), KzCenterNetHandler::routes()})
+        for (const auto& r : table) {
+            SCOPED_TRACE(protocol::name(r.type));
+            KzSessionMember* member = KzSession::member(r.member);
+            ASSERT_NE(member, nullptr) << r.member;
+            EXPECT_TRUE(member->find_packet_method(r.method)) << r.member << "." << r.method;
+        }
+
+    engine::LogCapture log;
+    for (int type : {ST_PVP_CMD, ST_ENTER_WORLDBOSS, ST_BATTLE_ADD_ROLE}) deliver(packet_of(type, 5, "x"));
+    const auto center = g_center_func_map().find(WTC_PVP_CMD);
+    ASSERT_NE(center, g_center_func_map().end());
+    center->second(packet_of(WTC_PVP_CMD, 5, "x"));
+    EXPECT_EQ(lines_with(log, "[ERR]"), 0u);
+    EXPECT_EQ(lines_with(log, "[KzBattleController] on_world_pvp_cmd"), 2u);
+    EXPECT_EQ(lines_with(log, "[KzBattleController] on_enter_worldboss"), 1u);
+    EXPECT_EQ(lines_with(log, "[KzBattleController] on_battle_add_role"), 1u);
+}
+
 TEST_F(NetHandlerTest, TruncatedPacketIsReportedAndChangesNothing) {
     // The real server counters: a one-counter packet that lacks its value.
     KzSession::make_members({"KzCountMng"});

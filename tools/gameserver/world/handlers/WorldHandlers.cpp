@@ -10,6 +10,7 @@
 #include "tools/gameserver/world/Guilds.hpp"
 #include "tools/gameserver/world/Skills.hpp"
 #include "tools/gameserver/world/Stages.hpp"
+#include "tools/gameserver/world/Walk.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/Handlers.hpp"
 #include "tools/gameserver/world/handlers/VipState.hpp"
@@ -286,20 +287,24 @@ void onGetAllNpc(Context& cx, Request&) {
     }
 }
 
-// PT_PLAYER_MOVE (uint column, uint row, uint move type): where the own character stopped;
-// the players in view see it walk there.
+// PT_PLAYER_MOVE (uint column, uint row, uint move type): where the own character stopped.
+// The store keeps the tile a walk from the stored one gets to (a blocked or cut-off tile
+// ends the walk at the last walkable tile on the way); the players in view see it walk there.
 void onPlayerMove(Context& cx, Request& rq) {
-    const uint32_t x = rq.u32();
-    const uint32_t y = rq.u32();
+    const uint32_t column = rq.u32();
+    const uint32_t row = rq.u32();
     rq.u32();  // move type
     if (!rq.ok()) return;
     const Role role = requireRole(cx);
     if (cx.session.stage != 0) cx.refuse("战斗中");
     const auto& scene = prop_scenes().get(role.sceneId);
-    if (x < 1 || y < 1 || x > static_cast<uint32_t>(scene.tile_width) ||
-        y > static_cast<uint32_t>(scene.tile_height))
+    if (column < 1 || row < 1 || column > static_cast<uint32_t>(scene.tile_width) ||
+        row > static_cast<uint32_t>(scene.tile_height))
         cx.refuse("位置无效");
-    roles::setPosition(cx.store(), role.id, role.sceneId, static_cast<int>(x), static_cast<int>(y));
+    const walk::Tile at =
+        walk::reached(scene, {role.x, role.y}, {static_cast<int>(column), static_cast<int>(row)});
+    const auto x = static_cast<uint32_t>(at.column), y = static_cast<uint32_t>(at.row);
+    roles::setPosition(cx.store(), role.id, role.sceneId, at.column, at.row);
     if (!cx.session.inView) return;
     const auto town = othersInView(cx.world, role.sceneId, cx.session.link);
     for (const auto& [link, other] : town) {
@@ -385,10 +390,8 @@ void onTeleportComplete(Context& cx, Request& rq) {
     enterView(cx, role);
 }
 
-// The stage-list requests: the open stages of the kind, each {stage id, rank, last entry,
-// entries, extra entries}.
-korin::Packet stageList(Context& cx, uint16_t reply, StageKind kind, int64_t sceneId) {
-    const auto list = stages::openList(cx.store(), cx.session.role, kind, sceneId);
+// A stage-list answer: n × {stage id, rank, last entry, entries, extra entries}.
+korin::Packet stageListPacket(uint16_t reply, const std::vector<StageEntry>& list) {
     korin::Packet p(reply);
     p.writeUint(static_cast<uint32_t>(list.size()));
     for (const auto& e : list) {
@@ -405,14 +408,15 @@ korin::Packet stageList(Context& cx, uint16_t reply, StageKind kind, int64_t sce
 void onStageListByResid(Context& cx, Request& rq) {
     const int64_t scene = rq.u32();
     if (!rq.ok()) return;
-    requireRole(cx);
-    cx.send(stageList(cx, ST_STAGE_LIST_BY_RESID, StageKind::NORMAL, scene));
+    const Role role = requireRole(cx);
+    cx.send(
+        stageListPacket(ST_STAGE_LIST_BY_RESID, stages::townList(cx.store(), role.id, role.level, scene)));
 }
 
 template <uint16_t Reply, StageKind Kind>
 void onKindStageList(Context& cx, Request&) {
     requireRole(cx);
-    cx.send(stageList(cx, Reply, Kind, 0));
+    cx.send(stageListPacket(Reply, stages::openList(cx.store(), cx.session.role, Kind, 0)));
 }
 
 // A refused list still ends the wait: an empty list of that kind.
