@@ -1037,10 +1037,10 @@ TEST_F(WorldTownTest, AFullTownShowsEachPlayerOnlyTheNearestUpToTheBound) {
     size_t far = 0;
     for (size_t i = 0; i < others.size(); ++i)
         if (!before.count(others[i].id)) far = i;
-    others[far].x = 25;
-    others[far].y = 9;
     clients[far]->send(PT_PLAYER_MOVE, {Field::u32(25), Field::u32(9), Field::u32(1)});
     ASSERT_TRUE(servedUpTo(*clients[far]));
+    std::tie(others[far].x, others[far].y) = seed().position(others[far].id);  // where its walk ended
+    ASSERT_EQ(others[far].x, 25);
     std::set<int64_t> entered2, left2;
     moves = 0;
     shownChanges(entered2, left2, moves);

@@ -321,8 +321,8 @@ void onPlayerMove(Context& cx, Request& rq) {
     // change who is nearest.
     if (town.size() > kAoiBound) {
         World& world = cx.world;
-        const int64_t scene = role.sceneId;
-        cx.afterCommit([&world, scene] { refreshTown(world, scene); });
+        const int64_t sceneId = role.sceneId;
+        cx.afterCommit([&world, sceneId] { refreshTown(world, sceneId); });
     }
 }
 
