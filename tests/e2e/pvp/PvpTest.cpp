@@ -381,6 +381,9 @@ TEST_F(Pvp, AMatchCalledOffByTheCentreLeavesNoButtonsAndATapLeavesTheScreen) {
     ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
     ASSERT_TRUE(e2e::takeLaterPackage(client));
     ASSERT_TRUE(e2e::noWait(client));
+    // The centre takes only a role in play on the game server: the opponent's role plays.
+    e2e::OtherPlayer bajie(servers.gamePort(), "bajie");
+    ASSERT_TRUE(bajie.join());
     ASSERT_TRUE(search_from_town(client, false));
     auto pvp = kz_pvp_controller();
     auto view = pvp->pvp_view_;
