@@ -45,14 +45,7 @@ protected:
     // A client that sent its registration; answers it when the centre gave it an id (0: none,
     // the centre read it and answered the ping behind it instead).
     std::unique_ptr<TestClient> registering(uint32_t player, uint32_t& dpid, const char* from = nullptr) {
-        auto c = std::make_unique<TestClient>(centre.port(), from);
-        c->send(CTW_REGISTER, registration(player, "x", player * 10));
-        c->send(CTW_PING);
-        auto answer = c->receive();
-        dpid = answer && answer->getType() == WTC_REGISTER ? korin::PacketReader(*answer).readUint() : 0;
-        if (dpid != 0) answer = c->receive();
-        EXPECT_TRUE(answer && answer->getType() == WTC_PING);
-        return c;
+        return kztest::registerAtCentre(centre.port(), registration(player, "x", player * 10), dpid, from);
     }
     // Two fighters matched into a battle that began; answers its id.
     uint32_t matched(TestClient& a, TestClient& b) {

@@ -4438,18 +4438,11 @@ protected:
     // A centre link that sent the role's registration from the address; `dpid` is its centre
     // id, 0 when the centre refused it (the ping behind it is answered first).
     std::unique_ptr<TestClient> atTheCentre(int64_t role, uint32_t& dpid, const char* from = nullptr) {
-        auto c = std::make_unique<TestClient>(server.center, from);
         std::vector<Field> f{Field::str("花果山"), Field::u32(static_cast<uint32_t>(role)),
                              Field::u32(static_cast<uint32_t>(role)), Field::str("x"), Field::u32(1)};
         for (int i = 0; i < 15; ++i) f.push_back(Field::u32(10));
         f.push_back(Field::u32(0));
-        c->send(CTW_REGISTER, f);
-        c->send(CTW_PING);
-        auto p = c->receive();
-        dpid = p && p->getType() == WTC_REGISTER ? korin::PacketReader(*p).readUint() : 0;
-        if (dpid != 0) p = c->receive();
-        EXPECT_TRUE(p && p->getType() == WTC_PING);
-        return c;
+        return kztest::registerAtCentre(server.center, f, dpid, from);
     }
     // A battle of two registered links in which the first wins, both reporting it.
     static void firstWins(TestClient& winner, TestClient& loser) {
