@@ -93,8 +93,8 @@ TEST(ServerPrograms, AFloodOnTheGamePortStarvesNeitherTheCentreNorOtherLinks) {
     const auto until = std::chrono::steady_clock::now() + 5s;
     while (flood.written() < 256 * 1024 && !flood.done() && std::chrono::steady_clock::now() < until)
         std::this_thread::yield();
-    for (auto [port, ask, answer] :
-         {std::tuple{center, CTW_PING, WTC_PING}, std::tuple{game, PT_PING, SPT_PING}}) {
+    for (auto [what, port, ask, answer] : {std::tuple{"the centre", center, CTW_PING, WTC_PING},
+                                           std::tuple{"another game link", game, PT_PING, SPT_PING}}) {
         kztest::TestClient other(port);
         const auto asked = std::chrono::steady_clock::now();
         other.send(ask);
@@ -102,10 +102,10 @@ TEST(ServerPrograms, AFloodOnTheGamePortStarvesNeitherTheCentreNorOtherLinks) {
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked)
                 .count();
-        ASSERT_TRUE(reply) << "port " << port;
+        ASSERT_TRUE(reply) << what;
         EXPECT_EQ(reply->getType(), answer);
         EXPECT_LT(ms, 1000);
-        std::cout << "[ figure ] port " << port << " answered in " << ms << " ms during the flood\n";
+        std::cout << "[ figure ] " << what << " answered in " << ms << " ms during the flood\n";
     }
     flood.join();
     server.sendSignal(SIGTERM);
