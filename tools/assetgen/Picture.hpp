@@ -33,6 +33,10 @@ struct Picture {
     std::string action;
     int frame = 0;
     int frames = 1;
+    // A word picture's own text (UTF-8) in place of its name's words ("3", "开始").
+    std::string caption;
+    // A frame laid over the icon it frames: its middle is left clear.
+    bool hollow = false;
 };
 
 // A class's portrait named by its job number ("pk_pvp_job2").

@@ -333,7 +333,8 @@ TEST_F(Pvp, ADuelIsAcceptedFromThePlayerMenuThenTwoClientsAreMatchedFightInLocks
 }
 
 // A fighter at the centre with no client behind it: it registers for a role, searches, and
-// declares itself ready for the battle it is matched into; then it stands still.
+// declares itself ready for the battle it is matched into; then it stands still. It reports
+// its loss at once: the centre keeps that word until the client's own report agrees.
 class StillFighter {
 public:
     StillFighter(int port, int64_t role) : link_(port) {
@@ -361,7 +362,9 @@ public:
             if (p->getType() != WTC_PVP_START) continue;
             korin::PacketReader in(*p);
             in.readInt();
-            link_.send(CTW_PVP_READY, {tools::Field::u32(in.readUint()), tools::Field::u32(dpid_)});
+            const uint32_t battle = in.readUint();
+            link_.send(CTW_PVP_READY, {tools::Field::u32(battle), tools::Field::u32(dpid_)});
+            link_.send(CTW_PVP_END, {tools::Field::u32(battle), tools::Field::i32(-1), tools::Field::u32(0)});
         }
     }
 
@@ -378,6 +381,9 @@ TEST_F(Pvp, AMatchCalledOffByTheCentreLeavesNoButtonsAndATapLeavesTheScreen) {
     ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
     ASSERT_TRUE(e2e::takeLaterPackage(client));
     ASSERT_TRUE(e2e::noWait(client));
+    // The centre takes only a role in play on the game server: the opponent's role plays.
+    e2e::OtherPlayer bajie(servers.gamePort(), "bajie");
+    ASSERT_TRUE(bajie.join());
     ASSERT_TRUE(search_from_town(client, false));
     auto pvp = kz_pvp_controller();
     auto view = pvp->pvp_view_;
