@@ -13,6 +13,7 @@
 #include "src/legacy/Battle/KzBattlePlayer.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
+#include "src/legacy/Findway/KzFindPath.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyTouch.hpp"
@@ -55,6 +56,9 @@ double depth_of(double height, const KzNode& node) {
 }
 
 }  // namespace
+
+KzLayerMap::KzLayerMap() = default;
+KzLayerMap::~KzLayerMap() = default;
 
 std::shared_ptr<KzLayerMap> KzLayerMap::create() {
     auto layer = std::make_shared<KzLayerMap>();

@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
-#include "src/legacy/Findway/KzFindPath.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
-#include "src/legacy/Player/KzMapLayerView.hpp"
+#include "src/legacy/Layer/KzMapLayerView.hpp"
 
 class KzExiter;
+class KzFindPath;
 class KzNpc;
 class KzPlayer;
 class KzSprite;
@@ -21,6 +21,9 @@ struct KzSceneRecord;
 
 class KzLayerMap : public KzLayer, public KzMapLayerView {
 public:
+    KzLayerMap();
+    ~KzLayerMap() override;
+
     // Builds the whole layer from the scene on screen.
     static std::shared_ptr<KzLayerMap> create();
     // The map layer of the scene on screen, or none.

@@ -18,6 +18,7 @@
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Quest/KzDailyQuestController.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Player/KzMapLayerView.hpp"
+#include "src/legacy/Layer/KzMapLayerView.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
-#include "src/legacy/Player/KzMapLayerView.hpp"
+#include "src/legacy/Layer/KzMapLayerView.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 
