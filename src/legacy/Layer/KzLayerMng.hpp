@@ -31,6 +31,21 @@ public:
     virtual ~KzParkedNotices() = default;
     virtual void show_notices() = 0;
 };
+// The tutorial's hold on the interface while a feature window or the wait overlay is up.
+// Installed by KzNewGuideController::install_services.
+class KzUiLock {
+public:
+    virtual ~KzUiLock() = default;
+    virtual void lock_ui() = 0;
+    virtual void unlock_ui() = 0;
+};
+// The login road's automatic reconnection after the wait overlay's time-out. Installed by
+// KzLoginController.
+class KzLinkRecovery {
+public:
+    virtual ~KzLinkRecovery() = default;
+    virtual void auto_reconnect() = 0;
+};
 
 // The battle scene's stage stands at z 400 (KzBattleField::STAGE_Z_ORDER); a battle's layers
 // stand above it.

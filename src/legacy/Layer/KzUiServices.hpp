@@ -20,11 +20,6 @@ struct KzUiServices {
     // KzSceneMng:get_current_scene and the scene's id.
     std::function<std::shared_ptr<KzNode>()> current_scene;
     std::function<int()> current_scene_id;
-    // KzNewGuideController:lock_ui / unlock_ui (the per-login tutorial controller).
-    std::function<void()> lock_ui;
-    std::function<void()> unlock_ui;
-    // KzSession.KzLoginController:auto_reconnect.
-    std::function<void()> auto_reconnect;
     // KzSession.KzSceneController:send_exit_stage.
     std::function<void()> send_exit_stage;
 

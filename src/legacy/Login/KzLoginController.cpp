@@ -11,6 +11,8 @@
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginScreens.hpp"
@@ -63,6 +65,14 @@ void replay_role_scene() {
     if (auto mng = kz_scene_mng()) mng->replay_scene(SCENE_CREATE_ROLE);
 }
 
+// The wait overlay's time-out reaches the session's login controller.
+class KzSessionLinkRecovery final : public KzLinkRecovery {
+public:
+    void auto_reconnect() override {
+        if (auto self = kz_login_controller()) self->auto_reconnect();
+    }
+};
+
 }  // namespace
 
 std::shared_ptr<KzLoginController> kz_login_controller() {
@@ -96,7 +106,8 @@ KzLoginController::KzLoginController()
         auto self = kz_login_controller();
         return self ? self->login_model_->account_ : std::string();
     };
-    KzUiServices::instance().auto_reconnect = net.auto_reconnect;
+    static KzSessionLinkRecovery recovery;
+    KzUpcall<KzLinkRecovery>::install(&recovery);
     auto& scene = KzSceneSeams::instance();
     scene.set_reconnect_flag = [](bool flag) {
         if (auto self = kz_login_controller()) self->set_reconnect_flag(flag);
