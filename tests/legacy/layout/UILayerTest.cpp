@@ -61,6 +61,39 @@ TEST_F(UILayerTest, AlignmentTable) {
     }
 }
 
+// A layer whose touch box is centred on its origin lays its aligned children out on that box,
+// so what it draws is where it takes touches.
+TEST_F(UILayerTest, AlignedChildrenOfAnOffsetLayerStandOnItsTouchBox) {
+    struct Case {
+        const char* what;
+        const char* child;
+        double x, y;
+    } cases[] = {
+        {"center/middle image", R"({"texture":"btn","horizontalAlign":"center","verticalAlign":"middle"})", 0,
+         0},
+        {"right/top layer with margins",
+         R"({"horizontalAlign":"right","right":10,"verticalAlign":"top","top":20,"width":30,"height":40})",
+         40, 20},
+        {"left/bottom layer", R"({"horizontalAlign":"left","verticalAlign":"bottom","width":30,"height":40})",
+         -80, -80},
+    };
+    for (const auto& k : cases) {
+        auto stage = staged();
+        auto parent = std::make_shared<UILayer>(
+            rec(R"({"x":500,"y":300,"width":160,"height":160,"touchOffsetX":-0.5,"touchOffsetY":-0.5})"));
+        stage->add_child(parent);
+        auto r = rec(k.child);
+        std::shared_ptr<UIControl> child;
+        if (r->contains("texture"))
+            child = std::make_shared<UIImage>(r);
+        else
+            child = std::make_shared<UILayer>(r);
+        parent->add_child(child);
+        EXPECT_DOUBLE_EQ(child->core_->getPositionX(), k.x) << k.what;
+        EXPECT_DOUBLE_EQ(child->core_->getPositionY(), k.y) << k.what;
+    }
+}
+
 TEST_F(UILayerTest, PercentWidthTakesBoundsBeforeResizing) {
     auto stage = staged();
     auto parent = staged_parent(stage, 1000, 100);
