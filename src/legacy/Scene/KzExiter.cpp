@@ -87,6 +87,11 @@ void KzExiter::add_label() {
     add_child(name_ttf_);
 }
 
+bool KzExiter::picture_contains(double x, double y) const {
+    const auto size = get_content_size();
+    return size && box_contains(x, y, *size);
+}
+
 bool KzExiter::is_in_pos(double x, double y) {
     auto size = get_content_size();
     auto anchor = get_anchor_point();

@@ -21,6 +21,9 @@ public:
     // The trigger area around the anchor point: a box a quarter of the portal wide, reaching a
     // quarter of its height below and an eighth above the centre (centre anchor); edges are out.
     bool is_in_pos(double x, double y) override;
+    // Whether the screen point lies on the portal's picture (its whole frame, edges out): the
+    // town map walks a tap there into the portal.
+    bool picture_contains(double x, double y) const;
     // The portal's position in map pixels (x_, y_).
     LegacyPoint get_position() const { return {x_, y_}; }
 

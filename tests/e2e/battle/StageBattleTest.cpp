@@ -25,6 +25,7 @@
 #include "src/legacy/Core/Log.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Layout/UILayer.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
@@ -73,21 +74,28 @@ protected:
         return out;
     }
 
+    // Whether the gamepad takes touches now: the field shields its controls while a step runs
+    // that the player must not disturb (the start, a walk into the next room).
+    bool pad_open() {
+        auto ui = std::dynamic_pointer_cast<UILayer>(field().layout_field("ui"));
+        return ui && ui->get_touch_children() && field().layout_ && field().layout_->get_touch_children();
+    }
+
     // Walks the fighter towards the point for a few frames: every third time by a drag on the
-    // gamepad's wheel, else by holding the direction keys.
+    // gamepad's wheel (while it takes touches), else by holding the direction keys.
     void walk_towards(double x, double z) {
         const auto& own = field().owner_role_;
         const double dx = x - own->get_x(), dz = z - own->get_z();
-        if (++walks_ % 3 == 0) {
+        if (++walks_ % 3 == 0 && pad_open()) {
             auto wheel = client.find("wheel");
             ASSERT_TRUE(wheel);
-            const engine::Vec2 centre = e2e::GameClient::worldCenter(*wheel);
+            const engine::Vec2 centre = e2e::GameClient::drawnCenter(*wheel);
             const double length = std::max(1.0, std::hypot(dx, dz));
             // Screen y grows upwards like the floor's depth (up walks away from the screen).
             const engine::Vec2 toward(centre.x + 60 * dx / length, centre.y + 60 * dz / length);
             std::vector<engine::Vec2> moves(8, toward);
             moves.front() = engine::Vec2((centre.x + toward.x) / 2, (centre.y + toward.y) / 2);
-            client.tapAt(centre, moves);
+            client.tapAt(centre, *wheel, moves);
             return;
         }
         std::vector<engine::KeyCode> keys;
@@ -120,7 +128,7 @@ protected:
             if ((dx > 0) != (own->get_face() > 0)) walk_towards(target->get_x(), own->get_z());
             return;
         }
-        if (round % 2 == 0) {
+        if (round % 2 == 0 && pad_open()) {
             ASSERT_TRUE(client.tap("normal_attack"));
         } else {
             client.driver().keyPressed(engine::KeyCode::J);
@@ -218,7 +226,7 @@ protected:
         return client.runUntil(
             [&] {
                 if (!field().playing_drama_) return true;
-                client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+                client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
                 client.runFor(0.6);
                 return false;
             },

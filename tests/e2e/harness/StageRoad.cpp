@@ -44,7 +44,7 @@ void walkToExit(GameClient& client, KzBattleField& field) {
             if (field->pass_view_ && field->pass_view_->status_ == KzBattlePassView::STATUS_COUNTING)
                 return true;
             if (field->playing_drama_) {
-                client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+                client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
                 client.runFor(0.6);
                 return false;
             }

@@ -192,7 +192,8 @@ TEST_F(LoginRoad, AnAccountWithARoleEntersTheFirstTownAndTheLastServerIsRemember
         const auto size = assist->get_content_size().value_or(LegacySize{});
         const auto anchor = assist->get_anchor_point().value_or(LegacyPoint{0.5, 0.5});
         client.tapAt(
-            engine::Vec2(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height));
+            engine::Vec2(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height),
+            *assist);
     }
     ASSERT_TRUE(client.runUntil([&] { return client.find("swich_button_") != nullptr; }, "the assist panel"));
     client.runFor(0.3);

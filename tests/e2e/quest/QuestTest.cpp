@@ -109,7 +109,7 @@ protected:
     void talk_to_npc() {
         auto figure = players()->get_npc_by_id(NPC)->get_figure_node();
         const LegacyPoint at = figure->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
-        client.tapAt(engine::Vec2(at.x, at.y + 30));
+        client.tapAt(engine::Vec2(at.x, at.y + 30), *figure);
         ASSERT_TRUE(client.runUntil([&] { return quests_->npcview_ != nullptr; }, "the NPC dialogue"));
         client.runFor(0.3);
     }
@@ -254,7 +254,7 @@ TEST_F(QuestLine, TheDailyPaneOpensFromTheTrackerAndTheServerKeepsTheAccept) {
     ASSERT_TRUE(tracker);
     ASSERT_TRUE(client.findCaption("通关副本")) << client.describeScreen();
     ASSERT_TRUE(client.findCaption("(可接)"));
-    client.tapAt(on_screen(*tracker->quest_bg_));
+    client.tapAt(on_screen(*tracker->quest_bg_), *tracker->quest_bg_);
     ASSERT_TRUE(client.runUntil([&] { return daily->daily_view_ != nullptr; }, "the daily pane"));
     client.runFor(0.3);
     ASSERT_TRUE(client.findCaption("通关任意一个副本"));
@@ -326,7 +326,7 @@ TEST_F(QuestLine, PracticeFromTheAssistPanelTicksEachSecond) {
     ASSERT_TRUE(no_wait());
     auto bar = hud() ? hud()->right_ui_button_ : nullptr;
     ASSERT_TRUE(bar && bar->button("assetmodul"));
-    client.tapAt(on_screen(*bar->button("assetmodul")));
+    client.tapAt(on_screen(*bar->button("assetmodul")), *bar->button("assetmodul"));
     ASSERT_TRUE(
         client.runUntil([&] { return client.find("practice_button_") != nullptr; }, "the assist panel"));
     client.runFor(0.3);
@@ -402,7 +402,7 @@ TEST_F(QuestLine, TheEliteChoosersBuyButtonBuysAChallengeFromTheServer) {
     // The HUD's "活动" opens the daily modes; the elite row's "进入" opens the chooser.
     auto bar = hud() ? hud()->top_ui_button_ : nullptr;
     ASSERT_TRUE(bar && bar->button("activity"));
-    client.tapAt(on_screen(*bar->button("activity")));
+    client.tapAt(on_screen(*bar->button("activity")), *bar->button("activity"));
     auto activity = kz_activity_controller();
     ASSERT_TRUE(client.runUntil([&] { return activity->normalacitvity_view_ != nullptr; }, "the daily modes"));
     client.runFor(0.3);

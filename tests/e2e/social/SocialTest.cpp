@@ -11,7 +11,6 @@
 
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/Node.hpp"
-#include "src/legacy/Misc/KzLayerMask.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
@@ -25,12 +24,15 @@
 #include "src/legacy/Friend/KzNearbyFriendController.hpp"
 #include "src/legacy/Friend/KzNearbyFriendView.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
+#include "src/legacy/GameChat/KzChatView.hpp"
 #include "src/legacy/GameChat/KzDelayMsgController.hpp"
 #include "src/legacy/GameChat/KzNoticeButton.hpp"
 #include "src/legacy/Gm/KzGmController.hpp"
 #include "src/legacy/Gm/KzGmView.hpp"
 #include "src/legacy/Interaction/KzInteractionController.hpp"
 #include "src/legacy/Interaction/KzInteractionView.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
 #include "src/legacy/Layer/KzUISystemBar.hpp"
 #include "src/legacy/Mail/KzMailButton.hpp"
@@ -38,6 +40,10 @@
 #include "src/legacy/Mail/KzMailSystemView.hpp"
 #include "src/legacy/Mail/KzMailView.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzChatText.hpp"
+#include "src/legacy/Misc/KzCursorTextField.hpp"
+#include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Misc/KzLayerMask.hpp"
 #include "src/legacy/Misc/KzTagBar.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Mutual/KzMutualView.hpp"
@@ -45,18 +51,13 @@
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Team/KzTeamController.hpp"
-#include "tools/gameserver/world/Store.hpp"
-#include "tools/gameserver/world/World.hpp"
-#include "src/legacy/GameChat/KzChatView.hpp"
-#include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzLayerTop.hpp"
-#include "src/legacy/Misc/KzChatText.hpp"
-#include "src/legacy/Misc/KzCursorTextField.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
 #include "tests/e2e/harness/LocalServers.hpp"
 #include "tests/e2e/harness/OtherPlayer.hpp"
 #include "tests/e2e/harness/TownRoad.hpp"
 #include "tests/tools/WorldSeed.hpp"
+#include "tools/gameserver/world/Store.hpp"
+#include "tools/gameserver/world/World.hpp"
 
 namespace {
 
@@ -132,7 +133,7 @@ protected:
         if (!ui) return ::testing::AssertionFailure() << "no HUD";
         auto button = ui->right_ui_button_->button("interaction");
         if (!button) return ::testing::AssertionFailure() << "no social button";
-        client.tapAt(centre_of(*button));
+        client.tapAt(centre_of(*button), *button);
         return client.runUntil([] { return kz_interaction_controller() && kz_interaction_controller()->view_; },
                                "the social window");
     }
@@ -231,7 +232,9 @@ TEST_F(Social, AFriendRequestFromTheNearbyTabIsAcceptedAndPrivateMessagesGoBothW
         },
         "the friend list"));
     client.step(5);
-    client.tapAt(centre_of(*friends->friend_view_->rows_.front()));
+    // The row is drawn as its texts: the player taps the friend's name.
+    const auto& row = *friends->friend_view_->rows_.front();
+    client.tapAt(centre_of(*row.name_label_), row);
     ASSERT_TRUE(client.runUntil(
         [&] {
             auto f = friends->friend_mng_.get_friend_model_by_id(static_cast<uint32_t>(other_));
@@ -276,7 +279,7 @@ TEST_F(Social, ATeamFormedFromThePlayerMenuShowsOnTheFiguresAndTheStripAndTheLea
 
     // A tap on 八戒's figure opens the menu beside it.
     const LegacyPoint at = seen->convert_to_world_space({0, 40}).value_or(LegacyPoint{});
-    client.tapAt(engine::Vec2(static_cast<float>(at.x), static_cast<float>(at.y)));
+    client.tapAt(engine::Vec2(static_cast<float>(at.x), static_cast<float>(at.y)), *seen);
     auto menu = kz_mutual_controller();
     ASSERT_TRUE(client.runUntil([&] { return menu->mutul_view_ && client.find("mutual_3"); }, "the player menu"));
     EXPECT_TRUE(client.findCaption("八戒  33 级"));
@@ -352,7 +355,7 @@ TEST_F(Social, ASystemMailIsReadAndItsAttachmentTakenIntoTheBag) {
     auto* notices = kz_delay_msg_controller();
     ASSERT_TRUE(client.runUntil([&] { return notices->mail_msg_.notice_button_ != nullptr; }, "the new-mail notice"));
     client.step(5);
-    client.tapAt(centre_of(*notices->mail_msg_.notice_button_));
+    client.tapAt(centre_of(*notices->mail_msg_.notice_button_), *notices->mail_msg_.notice_button_);
     ASSERT_TRUE(client.runUntil([&] { return client.findCaption("收到新邮件") != nullptr; }, "the new-mail alert"));
     ASSERT_TRUE(client.tapCaption("确定"));
     auto mail = kz_mail_controller();
@@ -363,7 +366,7 @@ TEST_F(Social, ASystemMailIsReadAndItsAttachmentTakenIntoTheBag) {
     client.step(10);
     ASSERT_TRUE(client.screenshot("mail"));
 
-    client.tapAt(centre_of(*page->rows_.front()));
+    client.tapAt(centre_of(*page->rows_.front()), *page->rows_.front());
     ASSERT_TRUE(client.runUntil([&] { return page->select_mail_ && page->select_mail_->is_loaded_; }, "the mail's text"));
     EXPECT_EQ(page->select_mail_->mail_state_, MAIL_READ);
     EXPECT_EQ(page->slot_icons_.size(), 1u);

@@ -128,9 +128,8 @@ protected:
             client.runUntil([&] { return client.find("name_input") != nullptr; }, "the login screen"));
         ASSERT_TRUE(client.typeInto("name_input", "wukong"));
         ASSERT_TRUE(client.tap("select_server_btn_"));
-        ASSERT_TRUE(
-            client.runUntil([&] { return client.findCaption("花果山") != nullptr; }, "the server list"));
-        ASSERT_TRUE(client.tapCaption("花果山"));
+        ASSERT_TRUE(client.runUntil([&] { return client.find("server_1") != nullptr; }, "the server list"));
+        ASSERT_TRUE(client.tap("server_1"));
         ASSERT_TRUE(client.tap("select_login_btn_"));
         ASSERT_TRUE(client.runUntil([&] { return in_town(TOWN_A); }, "town 101", 20));
         // The NPC list takes the network wait away; until then the overlay holds every touch.
@@ -169,7 +168,7 @@ protected:
                     client.runFor(0.5);
                     if (auto saved = client.screenshot(screenshot); !saved) return saved;
                 }
-                client.tapAt(engine::Vec2(at.x - 5, at.y + 5));
+                client.tapAt(engine::Vec2(at.x - 5, at.y + 5), *KzLayerMap::current());
                 return ::testing::AssertionSuccess();
             }
             if (at.x == last_x) {
@@ -190,7 +189,7 @@ protected:
             }
             last_x = at.x;
             const double toward = at.x >= width - kSideBars ? width - kSideBars - 20 : kSideBars + 20;
-            client.tapAt(engine::Vec2(toward, at.y + 5));
+            client.tapAt(engine::Vec2(toward, at.y + 5), *KzLayerMap::current());
             auto stopped =
                 client.runUntil([&] { return own().get_status() == PLAYER_STATUS_STATION; }, "a walk");
             if (!stopped) return stopped;
@@ -235,7 +234,7 @@ TEST_F(Town, ARoleWalksItsTownAndSeesAnotherPlayerWalk) {
     ASSERT_TRUE(client.screenshot("town-101"));
 
     // A tap on the ground walks the figure along the found path; where it stops reaches the server.
-    client.tapAt(tile_on_screen(16, 13));
+    client.tapAt(tile_on_screen(16, 13), *KzLayerMap::current());
     EXPECT_EQ(own().get_status(), PLAYER_STATUS_MOVE);
     ASSERT_TRUE(
         client.runUntil([&] { return own().get_status() == PLAYER_STATUS_STATION; }, "the walk's end"));
@@ -307,7 +306,7 @@ TEST_F(Town, TheWorldMapShowsTheReachedCitiesAndAsksForACitysStages) {
     ASSERT_TRUE(hud && hud->top_ui_button_);
     auto map_button = hud->top_ui_button_->button("worldmap");
     ASSERT_TRUE(map_button);
-    client.tapAt(centre_on_screen(*map_button));
+    client.tapAt(centre_on_screen(*map_button), *map_button);
     ASSERT_TRUE(
         client.runUntil([&] { return client.find("worldmap_close_button_") != nullptr; }, "the world map"));
     // Quest 23 finished: 101 and 102 are reached, 103 (quest 51) is not.
