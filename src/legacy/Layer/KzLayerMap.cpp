@@ -189,9 +189,9 @@ bool KzLayerMap::on_touch_begin(double x, double y, bool forced) {
     const auto start = KzTileUtil::change_to_tile_point(player_owner_->get_point_position(), height_);
     const LegacyPoint here = get_point_position();
     LegacyPoint map_point{x - here.x, y - here.y};
-    // A tap on a portal's picture walks into the portal, even where its own tile lies under the
-    // HUD: the walk ends on the corner of the tile just left of and above the portal's point,
-    // which is that point.
+    // A tap on a portal's tap target walks into the portal, even where its own tile lies under
+    // the HUD: the walk ends on the corner of the tile just left of and above the portal's
+    // point, which is that point.
     if (!forced)
         if (auto portal = portal_drawn_at(x, y)) map_point = {portal->x_ - 5, portal->y_ + 5};
     const auto target = KzTileUtil::change_to_tile_point(map_point, height_);
@@ -318,8 +318,8 @@ void KzLayerMap::add_monster(const std::shared_ptr<KzNode>& monster, int objid) 
 
 std::shared_ptr<KzExiter> KzLayerMap::portal_drawn_at(double x, double y) const {
     for (const auto& exit : exiters_)
-        if (exit && exit->picture_contains(x, y)) return exit;
-    if (instance_enter_ && instance_enter_->picture_contains(x, y)) return instance_enter_;
+        if (exit && exit->tap_target_contains(x, y)) return exit;
+    if (instance_enter_ && instance_enter_->tap_target_contains(x, y)) return instance_enter_;
     return nullptr;
 }
 

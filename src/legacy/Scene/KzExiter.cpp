@@ -87,9 +87,9 @@ void KzExiter::add_label() {
     add_child(name_ttf_);
 }
 
-bool KzExiter::picture_contains(double x, double y) const {
+bool KzExiter::tap_target_contains(double x, double y) const {
     const auto size = get_content_size();
-    return size && box_contains(x, y, *size);
+    return size && box_contains(x, y, LegacySize{3 * size->width, size->height});
 }
 
 bool KzExiter::is_in_pos(double x, double y) {

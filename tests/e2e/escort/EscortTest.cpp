@@ -164,7 +164,7 @@ TEST(EscortRoad, ACaravanMovesOnTheRoadAndIsRobbedInABattleWithTheResultToBothPl
 
     // OK leaves the stage for the town.
     ASSERT_TRUE(shown_alert()->ok_button_);
-    client.tapAt(e2e::nodeCentre(*shown_alert()->ok_button_), *shown_alert()->ok_button_);
+    client.tapOn(*shown_alert()->ok_button_);
     ASSERT_TRUE(client.runUntil(in_town, "back in the town", 30));
 }
 

@@ -178,7 +178,9 @@ engine::Vec2 GameClient::drawnCenter(const engine::Node& node) {
 
 ::testing::AssertionResult GameClient::touch(const engine::Vec2& point, const engine::Node& target,
                                              const std::vector<engine::Vec2>& moves) {
-    if (auto can = playerCanTap(point, target); !can) return can;
+    bool overlay = false;
+    auto can = playerCanTap(point, target, &overlay);
+    if (!can && !overlay) return can;
     // Keeps the target alive while the tap's frames may close it.
     const auto keep = const_cast<engine::Node&>(target).shared_from_this();
     constexpr int kPointer = 0;
@@ -194,6 +196,10 @@ engine::Vec2 GameClient::drawnCenter(const engine::Node& node) {
     }
     driver_.touchEnded(last.x, last.y, kPointer);
     step();
+    // Under a listening overlay the tap counts only when the overlay let it through.
+    if (!can && !reached)
+        return ::testing::AssertionFailure()
+               << can.message() << ", and the touch did not pass it: " << reached.message();
     return reached;
 }
 
@@ -214,6 +220,10 @@ engine::Vec2 GameClient::drawnCenter(const engine::Node& node) {
     return tapAt(point, *target.core_, moves);
 }
 
+::testing::AssertionResult GameClient::tapOn(const KzNode& target) {
+    return tapAt(visibleSpot(*target.core()), *target.core());
+}
+
 ::testing::AssertionResult GameClient::tapScreen(const engine::Vec2& point) {
     return tapAt(point, *engine::Director::instance().getRunningScene());
 }
@@ -222,7 +232,7 @@ engine::Vec2 GameClient::drawnCenter(const engine::Node& node) {
                                                const std::string& what) {
     if (!node)
         return ::testing::AssertionFailure() << "no visible " << what << "; screen: " << describeScreen();
-    if (auto made = touch(drawnCentre(*node), *node, {}); !made)
+    if (auto made = touch(visibleSpot(*node), *node, {}); !made)
         return ::testing::AssertionFailure() << "tapping the " << what << ": " << made.message();
     return ::testing::AssertionSuccess();
 }

@@ -102,11 +102,14 @@ public:
                                      const std::vector<engine::Vec2>& moves = {});
     ::testing::AssertionResult tapAt(const engine::Vec2& point, const UIControl& target,
                                      const std::vector<engine::Vec2>& moves = {});
+    // Taps the node where a player would: at a visible spot of what it draws (TapCheck.hpp).
+    ::testing::AssertionResult tapOn(const KzNode& target);
     // Anywhere on the screen (a tap that skips a drama or a pop-up): only the window's bounds
     // and that someone takes the touch are checked.
     ::testing::AssertionResult tapScreen(const engine::Vec2& point);
-    // Taps the centre of what the named node / the label showing the text draws; fails when
-    // there is none or tapAt refuses.
+    // Taps what the named node / the label showing the text draws, at its centre or, when that
+    // is covered, at a visible spot of it (TapCheck.hpp); fails when there is none or the tap
+    // is refused.
     ::testing::AssertionResult tap(const std::string& name);
     ::testing::AssertionResult tapCaption(const std::string& text);
     // Taps the named text input (it takes the keyboard), then types the text a character at

@@ -148,7 +148,17 @@ Box drawnBox(const engine::Node& node) {
 
 }  // namespace
 
-::testing::AssertionResult playerCanTap(const engine::Vec2& point, const engine::Node& target) {
+// The covering node belongs to an overlay apart from the target that hears touches: its
+// nearest listening node (itself or an ancestor) holds no part of the target's branch.
+bool listeningOverlay(const engine::Node& cover, const engine::Node& target) {
+    for (const engine::Node* n = &cover; n && n->getParent(); n = n->getParent())
+        if (n->hasEventListeners()) return !under(&target, n);
+    return false;
+}
+
+::testing::AssertionResult playerCanTap(const engine::Vec2& point, const engine::Node& target,
+                                        bool* overlay) {
+    if (overlay) *overlay = false;
     auto& director = engine::Director::instance();
     const auto size = director.getVisibleSize();
     if (point.x < 0 || point.y < 0 || point.x > size.width || point.y > size.height)
@@ -170,9 +180,11 @@ Box drawnBox(const engine::Node& node) {
     if (!found)
         return ::testing::AssertionFailure() << "nothing is drawn at (" << point.x << ", " << point.y
                                              << "), where " << describe(target) << " should be";
-    if (!under(found, &target))
+    if (!under(found, &target)) {
+        if (overlay) *overlay = listeningOverlay(*found, target);
         return ::testing::AssertionFailure() << describe(target) << " is covered at (" << point.x << ", "
                                              << point.y << ") by " << describe(*found);
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -245,6 +257,22 @@ bool TouchWitness::related(const engine::Node* a, const engine::Node* b) const {
 engine::Vec2 drawnCentre(const engine::Node& node) {
     const Box b = drawnBox(node);
     return b.empty() ? contentBox(node).centre() : b.centre();
+}
+
+engine::Vec2 visibleSpot(const engine::Node& node) {
+    const engine::Vec2 centre = drawnCentre(node);
+    if (playerCanTap(centre, node)) return centre;
+    Box b = drawnBox(node);
+    if (b.empty()) return centre;
+    for (double share : {0.25, 0.45}) {
+        const double dx = (b.right - b.left) * share, dy = (b.top - b.bottom) * share;
+        for (const auto& [i, j] :
+             {std::pair{-1, 0}, {1, 0}, {0, 1}, {0, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}}) {
+            const engine::Vec2 p(centre.x + i * dx, centre.y + j * dy);
+            if (playerCanTap(p, node)) return p;
+        }
+    }
+    return centre;
 }
 
 }  // namespace e2e

@@ -25,7 +25,11 @@ class Node;
 
 namespace e2e {
 
-::testing::AssertionResult playerCanTap(const engine::Vec2& point, const engine::Node& target);
+// With `overlay`, a target covered only by an overlay of its own that hears touches (a guide's
+// glow and hand over the button it points at, a layer that lets touches pass) is reported
+// there: the tap may go ahead, and counts when the touch then reaches the target.
+::testing::AssertionResult playerCanTap(const engine::Vec2& point, const engine::Node& target,
+                                        bool* overlay = nullptr);
 
 // The screen's node tree as it stood just before a touch began, kept alive: a listener may
 // close its window (or the whole scene) while it handles the began, and the relations are
@@ -48,5 +52,9 @@ private:
 // The centre of what the node draws: its own picture, or the box of the shown pictures under
 // it; the centre of its content box when it draws nothing.
 engine::Vec2 drawnCentre(const engine::Node& node);
+// Where a player taps the node: the centre of what it draws, or, when something lies on the
+// centre (a guide's pointing hand, a badge), the first visible spot of two rings of points
+// around it (a quarter and nearly half of its size out); the centre when none is.
+engine::Vec2 visibleSpot(const engine::Node& node);
 
 }  // namespace e2e

@@ -73,7 +73,7 @@ std::shared_ptr<KzLayerUI> townHud() {
             }
             if (guide->sysopenview_ && guide->sysopenview_->icon_) {
                 quiet = 0;
-                client.tapAt(nodeCentre(*guide->sysopenview_->icon_), *guide->sysopenview_->icon_);
+                client.tapOn(*guide->sysopenview_->icon_);
                 client.runFor(0.5);
                 return false;
             }

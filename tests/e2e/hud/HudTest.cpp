@@ -104,7 +104,7 @@ protected:
     }
 
     // Taps a HUD button where it stands on the screen.
-    void tap_button(const KzButton& button) { client.tapAt(on_screen(button), button); }
+    void tap_button(const KzButton& button) { client.tapOn(button); }
 
     // The character sheet from the HUD: the key "figure" holds the companions' button, and the
     // sheet's button stands one slot to its left. Waits for the bag's items.
@@ -290,7 +290,7 @@ TEST_F(Hud, ALevelUpFromTheServerPlaysTheUnlock) {
 
     // Under the guide a tap on another button is swallowed; the tap on the new one passes,
     // closes the guide and runs its entry.
-    tap_button(*ui->bottom_ui_button_->button("quest"));
+    client.tapScreen(on_screen(*ui->bottom_ui_button_->button("quest")));
     client.step(2);
     EXPECT_EQ(kz_quest_controller()->quest_view_, nullptr) << "the guide swallowed the tap";
     tap_button(*rank);
@@ -355,7 +355,7 @@ TEST_F(Hud, TheTrackerWithoutAQuestOffersTheExperienceShortcuts) {
     ASSERT_TRUE(client.runUntil(
         [&] { return tracker->main_status_ttf_ && tracker->main_status_ttf_->get_string() == "(21级可接)"; },
         "the tracker naming the next quest's level", 10));
-    client.tapAt(on_screen(*tracker->main_ttf_), *tracker->main_ttf_);
+    client.tapOn(*tracker->main_ttf_);
     std::shared_ptr<KzLayerEXPTip> dialog;
     ASSERT_TRUE(client.runUntil(
         [&] {

@@ -107,7 +107,9 @@ protected:
         ASSERT_TRUE(client.tap("select_server_btn_"));
         ASSERT_TRUE(
             client.runUntil([&] { return client.find("select_login_btn_") != nullptr; }, "the server list"));
-        ASSERT_TRUE(client.tapCaption(server));
+        // The list's row (the login panel shows the chosen server's name too).
+        const std::string id = server == "花果山" ? "1" : server == "水帘洞" ? "2" : "3";
+        ASSERT_TRUE(client.tap("server_" + id));
     }
     bool on_town() {
         auto s = scene_shown();

@@ -135,7 +135,7 @@ AssertionResult duel(e2e::GameClient& client, const Side& side) {
         if (!client.runUntil([&] { return (other = figure_of(side.other)) != nullptr; },
                              "the other player's figure in the town", 120))
             return AssertionFailure() << "no other player";
-        client.tapAt(e2e::nodeCentre(*other), *other);
+        client.tapOn(*other);
         if (!client.runUntil([] { return static_cast<bool>(client_menu()); }, "the player menu"))
             return AssertionFailure() << "no menu";
         if (auto r = tap_node(client, "mutual_4"); !r) return r;
@@ -148,7 +148,7 @@ AssertionResult duel(e2e::GameClient& client, const Side& side) {
             return AssertionFailure() << "no duel request";
         auto box = kz_pvp_controller()->pk_request_view_;
         if (!box->ok_button_) return AssertionFailure() << "a box without OK";
-        client.tapAt(e2e::nodeCentre(*box->ok_button_), *box->ok_button_);
+        client.tapOn(*box->ok_button_);
         if (!client.runUntil([] { return !kz_pvp_controller()->pk_request_view_; }, "the box answered"))
             return AssertionFailure() << "the box stayed";
         client.runFor(2);
@@ -184,7 +184,7 @@ AssertionResult search_from_town(e2e::GameClient& client, bool screenshots) {
     auto hud = e2e::townHud();
     auto pk = hud && hud->top_ui_button_ ? hud->top_ui_button_->button("pkmodule") : nullptr;
     if (!pk) return AssertionFailure() << "no PK button on the HUD";
-    client.tapAt(e2e::nodeCentre(*pk), *pk);
+    client.tapOn(*pk);
     if (!client.runUntil([] { return kz_pvp_controller() && kz_pvp_controller()->pk_view_; }, "the PK hub"))
         return AssertionFailure() << "no hub";
     if (screenshots && !client.screenshot("pk-hub")) return AssertionFailure() << "pk-hub";

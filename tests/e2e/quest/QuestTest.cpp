@@ -147,7 +147,11 @@ TEST_F(QuestLine, AQuestIsAcceptedInTheNpcDialogueAndShowsInTheLog) {
     ASSERT_TRUE(client.runUntil([&] { return kz_worldmap_controller()->worldmap_view_ != nullptr; },
                                 "the world map at the stage's town"));
     ASSERT_TRUE(client.runUntil([&] { return client.find("copy_view_close") != nullptr; }, "the chooser"));
+    // The chooser's stage list comes under the network wait, which holds every touch.
+    ASSERT_TRUE(client.runUntil([&] { return !kz_layer_mng()->layer_top_->wait_layer_; }, "the stage list"));
     ASSERT_TRUE(client.tap("copy_view_close"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.find("copy_view_close") == nullptr; }, "the chooser closed"));
     kz_worldmap_controller()->close_worldmap();
 
     // The quest log lists it as under way.
@@ -254,7 +258,7 @@ TEST_F(QuestLine, TheDailyPaneOpensFromTheTrackerAndTheServerKeepsTheAccept) {
     ASSERT_TRUE(tracker);
     ASSERT_TRUE(client.findCaption("通关副本")) << client.describeScreen();
     ASSERT_TRUE(client.findCaption("(可接)"));
-    client.tapAt(on_screen(*tracker->quest_bg_), *tracker->quest_bg_);
+    client.tapAt(on_screen(*tracker->quest_bg_), *tracker);
     ASSERT_TRUE(client.runUntil([&] { return daily->daily_view_ != nullptr; }, "the daily pane"));
     client.runFor(0.3);
     ASSERT_TRUE(client.findCaption("通关任意一个副本"));
@@ -326,7 +330,7 @@ TEST_F(QuestLine, PracticeFromTheAssistPanelTicksEachSecond) {
     ASSERT_TRUE(no_wait());
     auto bar = hud() ? hud()->right_ui_button_ : nullptr;
     ASSERT_TRUE(bar && bar->button("assetmodul"));
-    client.tapAt(on_screen(*bar->button("assetmodul")), *bar->button("assetmodul"));
+    client.tapOn(*bar->button("assetmodul"));
     ASSERT_TRUE(
         client.runUntil([&] { return client.find("practice_button_") != nullptr; }, "the assist panel"));
     client.runFor(0.3);
@@ -402,7 +406,7 @@ TEST_F(QuestLine, TheEliteChoosersBuyButtonBuysAChallengeFromTheServer) {
     // The HUD's "活动" opens the daily modes; the elite row's "进入" opens the chooser.
     auto bar = hud() ? hud()->top_ui_button_ : nullptr;
     ASSERT_TRUE(bar && bar->button("activity"));
-    client.tapAt(on_screen(*bar->button("activity")), *bar->button("activity"));
+    client.tapOn(*bar->button("activity"));
     auto activity = kz_activity_controller();
     ASSERT_TRUE(client.runUntil([&] { return activity->normalacitvity_view_ != nullptr; }, "the daily modes"));
     client.runFor(0.3);

@@ -31,6 +31,7 @@
 #include "src/legacy/Gm/KzGmView.hpp"
 #include "src/legacy/Interaction/KzInteractionController.hpp"
 #include "src/legacy/Interaction/KzInteractionView.hpp"
+#include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
@@ -133,7 +134,7 @@ protected:
         if (!ui) return ::testing::AssertionFailure() << "no HUD";
         auto button = ui->right_ui_button_->button("interaction");
         if (!button) return ::testing::AssertionFailure() << "no social button";
-        client.tapAt(centre_of(*button), *button);
+        client.tapOn(*button);
         return client.runUntil([] { return kz_interaction_controller() && kz_interaction_controller()->view_; },
                                "the social window");
     }
@@ -285,6 +286,29 @@ TEST_F(Social, ATeamFormedFromThePlayerMenuShowsOnTheFiguresAndTheStripAndTheLea
     EXPECT_TRUE(client.findCaption("八戒  33 级"));
     EXPECT_TRUE(client.findCaption("邀请组队"));
     ASSERT_TRUE(client.screenshot("player-menu"));
+
+    // The menu keeps a tap on its own box, its lower-left margin too; a tap 40 points right of
+    // and above it lands on the town and closes it.
+    {
+        auto view = menu->mutul_view_;
+        const engine::Vec2 margin = view->core()->convertToWorldSpace(engine::Vec2(6, 6));
+        ASSERT_TRUE(client.tapAt(margin, *view));
+        client.step(5);
+        EXPECT_EQ(menu->mutul_view_, view);
+        EXPECT_TRUE(view->get_parent()) << "a tap on the menu's margin closed it";
+        ASSERT_TRUE(client.screenshot("player-menu-hit"));
+        const engine::Vec2 beyond =
+            view->core()->convertToWorldSpace(engine::Vec2(view->width_ + 40, view->height_ + 40));
+        ASSERT_TRUE(client.tapScreen(beyond));
+        ASSERT_TRUE(
+            client.runUntil([&] { return !view->get_parent(); }, "the menu closed by a tap beside it"));
+        ASSERT_TRUE(client.runUntil([&] { return e2e::ownFigure().get_status() == PLAYER_STATUS_STATION; },
+                                    "the walk the tap started"));
+        const LegacyPoint again = seen->convert_to_world_space({0, 40}).value_or(LegacyPoint{});
+        client.tapAt(engine::Vec2(static_cast<float>(again.x), static_cast<float>(again.y)), *seen);
+        ASSERT_TRUE(client.runUntil([&] { return menu->mutul_view_ && client.find("mutual_3"); },
+                                    "the player menu again"));
+    }
     ASSERT_TRUE(client.tap("mutual_3"));
 
     auto invited = bajie.expect(ST_TEAM_REQUEST_INVITE_TEAM);
@@ -334,6 +358,16 @@ TEST_F(Social, ATeamFormedFromThePlayerMenuShowsOnTheFiguresAndTheStripAndTheLea
     ASSERT_TRUE(left) << "八戒 was not told";
     korin::PacketReader gone(*left);
     EXPECT_EQ(gone.readUint(), static_cast<uint32_t>(other_));
+
+    // A team of one: the strip shows only "离队", beside the player header, and a tap on it
+    // leaves the team.
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.findCaption("离队") != nullptr; }, "the strip's leave button"));
+    client.step(5);
+    ASSERT_TRUE(client.screenshot("team-strip-leave"));
+    ASSERT_TRUE(client.tapCaption("离队"));
+    ASSERT_TRUE(client.runUntil([&] { return teams->get_teammate_num() == 0; }, "the team left"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("离队") == nullptr; }, "the strip gone"));
 }
 
 TEST_F(Social, ASystemMailIsReadAndItsAttachmentTakenIntoTheBag) {
@@ -355,7 +389,7 @@ TEST_F(Social, ASystemMailIsReadAndItsAttachmentTakenIntoTheBag) {
     auto* notices = kz_delay_msg_controller();
     ASSERT_TRUE(client.runUntil([&] { return notices->mail_msg_.notice_button_ != nullptr; }, "the new-mail notice"));
     client.step(5);
-    client.tapAt(centre_of(*notices->mail_msg_.notice_button_), *notices->mail_msg_.notice_button_);
+    client.tapOn(*notices->mail_msg_.notice_button_);
     ASSERT_TRUE(client.runUntil([&] { return client.findCaption("收到新邮件") != nullptr; }, "the new-mail alert"));
     ASSERT_TRUE(client.tapCaption("确定"));
     auto mail = kz_mail_controller();
@@ -366,7 +400,7 @@ TEST_F(Social, ASystemMailIsReadAndItsAttachmentTakenIntoTheBag) {
     client.step(10);
     ASSERT_TRUE(client.screenshot("mail"));
 
-    client.tapAt(centre_of(*page->rows_.front()), *page->rows_.front());
+    client.tapOn(*page->rows_.front());
     ASSERT_TRUE(client.runUntil([&] { return page->select_mail_ && page->select_mail_->is_loaded_; }, "the mail's text"));
     EXPECT_EQ(page->select_mail_->mail_state_, MAIL_READ);
     EXPECT_EQ(page->slot_icons_.size(), 1u);
