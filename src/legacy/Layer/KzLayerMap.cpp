@@ -192,7 +192,9 @@ bool KzLayerMap::on_touch_begin(double x, double y, bool forced) {
     // A tap on a portal's tap target walks into the portal, even where its own tile lies under
     // the HUD: the walk ends on the corner of the tile just left of and above the portal's
     // point, which is that point.
-    if (!forced)
+    const bool on_map =
+        map_point.x >= 0 && map_point.x <= width_ && map_point.y >= 0 && map_point.y <= height_;
+    if (!forced && on_map)
         if (auto portal = portal_drawn_at(x, y)) map_point = {portal->x_ - 5, portal->y_ + 5};
     const auto target = KzTileUtil::change_to_tile_point(map_point, height_);
     if (!start || !target || !find_way_->canMove(target)) return false;

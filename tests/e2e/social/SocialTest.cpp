@@ -304,8 +304,16 @@ TEST_F(Social, ATeamFormedFromThePlayerMenuShowsOnTheFiguresAndTheStripAndTheLea
             client.runUntil([&] { return !view->get_parent(); }, "the menu closed by a tap beside it"));
         ASSERT_TRUE(client.runUntil([&] { return e2e::ownFigure().get_status() == PLAYER_STATUS_STATION; },
                                     "the walk the tap started"));
-        const LegacyPoint again = seen->convert_to_world_space({0, 40}).value_or(LegacyPoint{});
-        client.tapAt(engine::Vec2(static_cast<float>(again.x), static_cast<float>(again.y)), *seen);
+        // The point lies on the NPCs beside 八戒: the walk ends in a dialogue, which the player
+        // closes.
+        client.runFor(0.5);
+        if (client.find("npc_close")) {
+            ASSERT_TRUE(client.tap("npc_close"));
+            ASSERT_TRUE(client.runUntil([&] { return !client.find("npc_close"); }, "the dialogue closed"));
+        }
+        ASSERT_TRUE(client.runUntil([&] { return !kz_layer_mng()->layer_top_->wait_layer_; },
+                                    "the end of the network wait"));
+        ASSERT_TRUE(client.tapOn(*seen));
         ASSERT_TRUE(client.runUntil([&] { return menu->mutul_view_ && client.find("mutual_3"); },
                                     "the player menu again"));
     }

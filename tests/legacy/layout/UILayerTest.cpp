@@ -11,6 +11,13 @@ namespace {
 
 using UILayerTest = LayoutFixture;
 
+// The control of a record: an image when it names a texture, else a layer.
+std::shared_ptr<UIControl> control_of(const char* json) {
+    auto r = UIRecordRead::make(nlohmann::json::parse(json));
+    if (r->contains("texture")) return std::make_shared<UIImage>(r);
+    return std::make_shared<UILayer>(r);
+}
+
 // A parent layer of the given size on a stage, so that added children are laid out.
 std::shared_ptr<UILayer> staged_parent(const std::shared_ptr<UIStage>& stage, double w, double h) {
     auto parent = std::make_shared<UILayer>(
@@ -48,12 +55,7 @@ TEST_F(UILayerTest, AlignmentTable) {
     for (const auto& k : cases) {
         auto stage = staged();
         auto parent = staged_parent(stage, k.parent_w, k.parent_h);
-        auto r = rec(k.child);
-        std::shared_ptr<UIControl> child;
-        if (r->contains("texture"))
-            child = std::make_shared<UIImage>(r);
-        else
-            child = std::make_shared<UILayer>(r);
+        auto child = control_of(k.child);
         parent->add_child(child);
         EXPECT_DOUBLE_EQ(child->core_->getPositionX(), k.x) << k.what;
         EXPECT_DOUBLE_EQ(child->core_->getPositionY(), k.y) << k.what;
@@ -82,12 +84,7 @@ TEST_F(UILayerTest, AlignedChildrenOfAnOffsetLayerStandOnItsTouchBox) {
         auto parent = std::make_shared<UILayer>(
             rec(R"({"x":500,"y":300,"width":160,"height":160,"touchOffsetX":-0.5,"touchOffsetY":-0.5})"));
         stage->add_child(parent);
-        auto r = rec(k.child);
-        std::shared_ptr<UIControl> child;
-        if (r->contains("texture"))
-            child = std::make_shared<UIImage>(r);
-        else
-            child = std::make_shared<UILayer>(r);
+        auto child = control_of(k.child);
         parent->add_child(child);
         EXPECT_DOUBLE_EQ(child->core_->getPositionX(), k.x) << k.what;
         EXPECT_DOUBLE_EQ(child->core_->getPositionY(), k.y) << k.what;
