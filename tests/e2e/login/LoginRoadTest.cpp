@@ -107,7 +107,9 @@ protected:
         ASSERT_TRUE(client.tap("select_server_btn_"));
         ASSERT_TRUE(
             client.runUntil([&] { return client.find("select_login_btn_") != nullptr; }, "the server list"));
-        ASSERT_TRUE(client.tapCaption(server));
+        // The list's row (the login panel shows the chosen server's name too).
+        const std::string id = server == "花果山" ? "1" : server == "水帘洞" ? "2" : "3";
+        ASSERT_TRUE(client.tap("server_" + id));
     }
     bool on_town() {
         auto s = scene_shown();
@@ -192,7 +194,8 @@ TEST_F(LoginRoad, AnAccountWithARoleEntersTheFirstTownAndTheLastServerIsRemember
         const auto size = assist->get_content_size().value_or(LegacySize{});
         const auto anchor = assist->get_anchor_point().value_or(LegacyPoint{0.5, 0.5});
         client.tapAt(
-            engine::Vec2(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height));
+            engine::Vec2(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height),
+            *assist);
     }
     ASSERT_TRUE(client.runUntil([&] { return client.find("swich_button_") != nullptr; }, "the assist panel"));
     client.runFor(0.3);

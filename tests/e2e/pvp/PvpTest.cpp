@@ -117,7 +117,7 @@ std::shared_ptr<KzMutualView> client_menu() {
 AssertionResult tap_node(e2e::GameClient& client, const std::string& name) {
     auto node = client.find(name);
     if (!node) return AssertionFailure() << "no " << name << " on screen:\n" << client.describeScreen();
-    client.tapAt(e2e::GameClient::worldCenter(*node));
+    client.tapAt(e2e::GameClient::worldCenter(*node), *node);
     return AssertionSuccess();
 }
 
@@ -137,7 +137,7 @@ AssertionResult duel(e2e::GameClient& client, const Side& side) {
         if (!client.runUntil([&] { return (other = figure_of(side.other)) != nullptr; },
                              "the other player's figure in the town", 120))
             return AssertionFailure() << "no other player";
-        client.tapAt(e2e::nodeCentre(*other));
+        client.tapOn(*other);
         if (!client.runUntil([] { return static_cast<bool>(client_menu()); }, "the player menu"))
             return AssertionFailure() << "no menu";
         if (auto r = tap_node(client, "mutual_4"); !r) return r;
@@ -150,7 +150,7 @@ AssertionResult duel(e2e::GameClient& client, const Side& side) {
             return AssertionFailure() << "no duel request";
         auto box = kz_pvp_controller()->pk_request_view_;
         if (!box->ok_button_) return AssertionFailure() << "a box without OK";
-        client.tapAt(e2e::nodeCentre(*box->ok_button_));
+        client.tapOn(*box->ok_button_);
         if (!client.runUntil([] { return !kz_pvp_controller()->pk_request_view_; }, "the box answered"))
             return AssertionFailure() << "the box stayed";
         client.runFor(2);
@@ -186,7 +186,7 @@ AssertionResult search_from_town(e2e::GameClient& client, bool screenshots) {
     auto hud = e2e::townHud();
     auto pk = hud && hud->top_ui_button_ ? hud->top_ui_button_->button("pkmodule") : nullptr;
     if (!pk) return AssertionFailure() << "no PK button on the HUD";
-    client.tapAt(e2e::nodeCentre(*pk));
+    client.tapOn(*pk);
     if (!client.runUntil([] { return kz_pvp_controller() && kz_pvp_controller()->pk_view_; }, "the PK hub"))
         return AssertionFailure() << "no hub";
     if (screenshots && !client.screenshot("pk-hub")) return AssertionFailure() << "pk-hub";
@@ -256,7 +256,7 @@ AssertionResult play(e2e::GameClient& client, const std::string& webRoot, const 
     client.step(10);
     if (side.screenshots && !client.screenshot("pvp-reward")) return AssertionFailure() << "pvp-reward";
     const auto size = client.driver().director().getVisibleSize();
-    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+    client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
     if (!client.runUntil([] { return e2e::inTown(TOWN); }, "the town after the reward", 60))
         return AssertionFailure() << "not back in town";
     if (auto r = e2e::noWait(client, 30); !r) return r;
@@ -455,7 +455,7 @@ TEST_F(Pvp, TheTownReachedBackFromACentreBattleStillShowsThePlayersInView) {
     ASSERT_TRUE(client.runUntil([] { return static_cast<bool>(reward_view()); }, "the reward pop-up", 30));
     client.step(10);
     const auto size = client.driver().director().getVisibleSize();
-    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+    client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
     ASSERT_TRUE(client.runUntil([] { return e2e::inTown(TOWN); }, "the town after the reward", 60));
     ASSERT_TRUE(e2e::noWait(client, 30));
     ASSERT_TRUE(client.runUntil([&] { return figure_of(bajie_) != nullptr; }, "八戒 in view again", 20));
