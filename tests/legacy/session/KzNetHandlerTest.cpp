@@ -3,6 +3,7 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
+#include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Network/KzCenterNetHandler.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
 #include "tests/legacy/session/SessionFixture.hpp"
@@ -99,6 +100,42 @@ TEST_F(NetHandlerTest, TruncatedPacketIsReportedAndChangesNothing) {
     full.writeUint(12);
     deliver(std::make_shared<korin::Packet>(ST_SEND_ONE_CNT_CTRL, full.body()));
     EXPECT_EQ(counters->get_count(3), 12);
+}
+
+TEST_F(NetHandlerTest, AHandlerOrListenerThatThrowsHasOnlyItsPacketDropped) {
+    file_recorder("KzQuestController", {"on_quest_list"}, {}, {"on_npc_dialog"});
+    file_recorder("KzPvpController", {"on_world_register"}, {}, {"on_world_pvp_start"});
+    KzSession::make_members({"KzQuestController", "KzPvpController"});
+    g_center_socket() = std::make_shared<KzCenterNet>();
+    g_socket()->add_listener(ST_ENTER_STAGE, KzHandler([](KzEventDispatcher*, const KzArgs&) {
+                                 throw std::runtime_error("stage data out of range");
+                             }));
+    g_socket()->add_listener(ST_BATTLE_DRIVE, KzHandler([](KzEventDispatcher*, const KzArgs&) { throw 7; }));
+    struct Case {
+        KzNetwork* link;
+        int type;
+        const char* reason;
+        int next;  // a route of the same link that must still work afterwards
+        const char* next_member;
+    };
+    const Case cases[] = {
+        {g_socket().get(), ST_NPC_DIALOG, "row out of range", ST_QUEST_LIST, "KzQuestController#1"},
+        {g_socket().get(), ST_ENTER_STAGE, "stage data out of range", ST_QUEST_LIST, "KzQuestController#1"},
+        {g_socket().get(), ST_BATTLE_DRIVE, "unknown exception", ST_QUEST_LIST, "KzQuestController#1"},
+        {g_center_socket().get(), WTC_PVP_START, "row out of range", WTC_REGISTER, "KzPvpController#2"},
+    };
+    uint32_t n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(protocol::name(c.type));
+        engine::LogCapture log;
+        c.link->message_handler(packet_of(c.type, ++n, "bad"), c.type);
+        EXPECT_EQ(lines_with(log, "[ERR]"), 1u);
+        EXPECT_TRUE(log.contains(std::string(protocol::name(c.type)) + ": handler failed (" + c.reason +
+                                 "), packet dropped"));
+        c.link->message_handler(packet_of(c.next, ++n, "next"), c.next);
+        EXPECT_EQ(count(c.next_member + std::string(".packet ") + std::to_string(n) + " next"), 1u);
+    }
+    g_center_socket().reset();
 }
 
 TEST_F(NetHandlerTest, TypesWithoutAnEntryBecomeEventsOnTheConnection) {
