@@ -5,6 +5,7 @@
 #include "src/legacy/Count/KzCountMng.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Network/KzCenterNetHandler.hpp"
+#include "src/legacy/Network/KzKeepAlive.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
 #include "tests/legacy/session/SessionFixture.hpp"
 
@@ -265,6 +266,69 @@ TEST_F(NetHandlerTest, DisconnectResetsAndReconnectsAndPingStampsTheSession) {
     clock = 9000;
     deliver(std::make_shared<korin::Packet>(SPT_PING));
     EXPECT_EQ(KzSession::STATUS()->last_session_time_, 9000);
+}
+
+TEST_F(NetHandlerTest, TwoKeepAliveAnswersMissedCountAsADroppedLink) {
+    int sent = 0, stalls = 0;
+    KzKeepAlive ping(PT_PING, [&](const korin::Packet&) { ++sent; });
+    ping.on_stall([&] { ++stalls; });
+    ping.start(true);
+    EXPECT_EQ(sent, 1);
+    // Answered every cycle (by the server's SPT_PING through the table): never a stall.
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        deliver(std::make_shared<korin::Packet>(SPT_PING));
+        driver.advance(30, 0.5);
+    }
+    EXPECT_EQ(sent, 5);
+    EXPECT_EQ(stalls, 0);
+    // One answer missed is no stall yet; the centre's answer is no answer to this one.
+    driver.advance(30, 0.5);
+    EXPECT_EQ(sent, 6);
+    KzKeepAlive::answered(CTW_PING);
+    EXPECT_EQ(ping.unanswered(), 2);
+    // The second missed: the stall action in place of the next request, then counting anew.
+    driver.advance(30, 0.5);
+    EXPECT_EQ(sent, 6);
+    EXPECT_EQ(stalls, 1);
+    driver.advance(60, 0.5);
+    EXPECT_EQ(sent, 8);
+    EXPECT_EQ(stalls, 1);
+    driver.advance(30, 0.5);
+    EXPECT_EQ(stalls, 2);
+
+    // The game link's stall action: a dropped link outside a reconnection, nothing within one.
+    int reconnects = 0;
+    bool flag = false;
+    auto& hooks = KzNetHooks::instance();
+    hooks.auto_reconnect = [&] { ++reconnects; };
+    hooks.get_reconnect_flag = [&] { return flag; };
+    engine::LogCapture log;
+    KzNetHandler::link_stalled();
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_TRUE(log.contains("2 keep-alive answers missed, the link counts as dropped"));
+    EXPECT_TRUE(log.contains("[KzNetwork] register_script_handler")) << "the socket is reset";
+    flag = true;
+    KzNetHandler::link_stalled();
+    driver.advance(10, 0.5);
+    EXPECT_EQ(reconnects, 1);
+}
+
+// Within a reconnection a link that drops before it is answered (a server that takes a link
+// and closes it at once) waits as long as a failed connect before the next attempt.
+TEST_F(NetHandlerTest, WithinAReconnectionADropOrAFailedConnectWaitsFiveSeconds) {
+    int reconnects = 0;
+    auto& hooks = KzNetHooks::instance();
+    hooks.auto_reconnect = [&] { ++reconnects; };
+    hooks.get_reconnect_flag = [] { return true; };
+    for (int type : {CONNECT_DISCON, CONNECT_FAIL}) {
+        SCOPED_TRACE(type == CONNECT_DISCON ? "CONNECT_DISCON" : "CONNECT_FAIL");
+        reconnects = 0;
+        event(type);
+        driver.advance(4.9, 0.1);
+        EXPECT_EQ(reconnects, 0);
+        driver.advance(0.3, 0.1);
+        EXPECT_EQ(reconnects, 1);
+    }
 }
 
 TEST_F(NetHandlerTest, AFailedSendStartsOneReconnectionStep) {
