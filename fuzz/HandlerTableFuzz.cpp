@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "fuzz/FuzzFolder.hpp"
@@ -31,6 +32,7 @@
 #include "platform/engine/audio/AudioEngine.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/TestDriver.hpp"
+#include "platform/engine/texture/TextureCache.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/init.hpp"
@@ -129,18 +131,37 @@ struct StageListener {
 };
 StageListener* stage = nullptr;
 
+// The pictures decoded for the town and its windows, kept across restorations: leaving the
+// town releases them, and decoding them again made a restoration cost a fifth of a second.
+std::unordered_map<std::string, std::shared_ptr<engine::Texture>>* pinned = nullptr;
+
+void pinPictures() {
+    for (const auto& [key, texture] : engine::TextureCache::instance().textures()) pinned->emplace(key, texture);
+}
+void refilePictures() {
+    auto& cache = engine::TextureCache::instance();
+    for (const auto& [key, texture] : *pinned)
+        if (!cache.getTextureForKey(key)) cache.addTexture(key, texture);
+}
+
 bool inTown() {
     auto mng = kz_scene_mng();
     auto s = mng ? mng->get_current_scene() : nullptr;
     return s && s->scene_index_ == SCENE_GAME_CITY && s->get_scene_id() == TOWN && !s->aoi_lock_;
 }
 
+// Frames of the restoration, the kept pictures filed again before each (a scene change in
+// between releases them).
 void steps(int n) {
-    for (int i = 0; i < n; ++i) driver->step();
+    for (int i = 0; i < n; ++i) {
+        refilePictures();
+        driver->step();
+    }
 }
 
 // A login session in the town with its windows open, made or mended.
 void standInTown() {
+    refilePictures();
     if (!KzSession::STATUS() || !kz_scene_controller()) {
         stage->disarm();
         create_session();
@@ -171,7 +192,8 @@ void standInTown() {
             });
             scenes->on_ntf_teleport(*teleport);
         }
-        for (int i = 0; i < 120 && !inTown(); ++i) driver->step();
+        for (int i = 0; i < 120 && !inTown(); ++i) steps(1);
+        pinPictures();
     }
     bool opened = false;
     if (auto rewards = kz_dayreward_controller(); rewards && !rewards->dayreward_view_) {
@@ -196,7 +218,10 @@ void standInTown() {
         friends->open_friend();
         opened = true;
     }
-    if (opened) steps(2);
+    if (opened) {
+        steps(2);
+        pinPictures();
+    }
     if (!g_center_socket()) g_center_socket() = std::make_shared<KzCenterNet>();
     stage->arm();
 }
@@ -213,6 +238,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     LegacyCompat::load();
     legacy_main();
     stage = new StageListener();
+    pinned = new std::unordered_map<std::string, std::shared_ptr<engine::Texture>>();
     standInTown();
     // The game layer ends as the program's end ends it, before the program's own objects go.
     std::atexit([] {
@@ -249,6 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             kzfuzz::fail((std::string("an exception left the handler of ") + protocol::name(taken.type)).c_str());
         if (n % 4 == 3) driver->step();
     }
+    driver->step();
     // The audio engine's record of calls (read by tests) would grow by every sound.
     engine::AudioEngine::instance().clearCalls();
     return 0;
