@@ -4,16 +4,16 @@
 // is attached afresh once it took a battle's data), and the PvP centre's table and listener
 // types on the centre's connection. Input: a run of packets, each a type (two bytes,
 // big-endian; a number that is no type the client takes stands for the entry of the list of
-// types at its remainder),
-// a body length (two bytes, modulo 512) and the body; a frame of the game passes after every
-// fourth.
+// types at its remainder), a body length (two bytes, modulo 512) and the body; a frame of the
+// game passes after every fourth packet and at the end.
 //
 // The session is a logged-in one standing in a town with the feature windows open (the
-// daily-rewards hub, the escort map with its set-up window, the chat and friends windows). It is made once and kept from input to input: making a login session's members
-// anew for every input held the target to a few inputs a second. Before each input the town,
-// the windows and the stage listener are brought back where an earlier input took them away
-// (a new session included, when a packet ended the login). The reconnection road is cut off
-// (nothing is connected; a failed send would otherwise lead back to the login screen).
+// daily-rewards hub, the escort map with its set-up window, the chat and friends windows). It
+// is made once and kept from input to input: making a login session's members anew for every
+// input cost far more than the input's packets. The town, the windows and the stage listener
+// are brought back where an input took them away (a new session included, when a packet ended
+// the login), at the end of that input. The reconnection road is cut off (nothing is
+// connected; a failed send would otherwise lead back to the login screen).
 //
 // Checked: no crash, no sanitizer report, no exception out of a handler (the connections'
 // guard logs one as "handler failed", which fails the run here); a packet a handler found
@@ -253,7 +253,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto& types = takenTypes();
     kzfuzz::check(!types.empty(), "the client takes no packet type");
-    standInTown();
     static const bool showLog = std::getenv("KZ_FUZZ_LOG") != nullptr;
     kzfuzz::Input input(data, size);
     for (int n = 0; !input.empty() && n < 400; ++n) {
@@ -278,5 +277,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     driver->step();
     // The audio engine's record of calls (read by tests) would grow by every sound.
     engine::AudioEngine::instance().clearCalls();
+    // Mended here rather than before the next input, so that the cost and the coverage of
+    // mending belong to the input that made it needed.
+    standInTown();
     return 0;
 }
