@@ -1,6 +1,4 @@
-// A long field duel in lockstep: two real clients, each in a process of its own (the game
-// layer runs once per process, so the second is a forked copy of this test program started
-// before any client boots), fight one duel through the game server's relay for 6,000 steps,
+// A long field duel in lockstep: two real clients, each in a process of its own, fight one duel through the game server's relay for 6,000 steps,
 // ten minutes of battle time. The relay's step clock runs twenty times faster than the wall
 // clock (the control file's lockstep_speed), and the clients run frames of their own length:
 // 悟空 at a tenth of a second a frame, 八戒 at a third of a second with a seeded random wait of
@@ -8,10 +6,8 @@
 // frames. Both walk and strike from the keys (strikes only facing away, so that nobody falls
 // before the end); the state of both fighters after every step is the same on both clients.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +15,6 @@
 #include <map>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -36,6 +31,7 @@
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
 #include "tests/e2e/harness/LocalServers.hpp"
+#include "tests/e2e/harness/SecondClient.hpp"
 #include "tests/e2e/harness/TownRoad.hpp"
 #include "tests/tools/WorldSeed.hpp"
 
@@ -67,23 +63,6 @@ std::shared_ptr<KzBattleFieldForPK> duel_shown() {
     return scene ? std::dynamic_pointer_cast<KzBattleFieldForPK>(scene->battle_field_) : nullptr;
 }
 
-// x, z, hit points and state of every fighter, in the field's order.
-uint64_t state_hash(const KzBattleField& field) {
-    uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h](uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= (v >> (8 * i)) & 0xff;
-            h *= 1099511628211ull;
-        }
-    };
-    for (const auto& r : field.roles_) {
-        mix(static_cast<uint64_t>(r->get_oid().value_or(0)));
-        for (double v : {r->get_x(), r->get_z(), r->get_model()->get_hp()}) mix(std::bit_cast<uint64_t>(v));
-        mix(static_cast<uint64_t>(r->get_state()));
-    }
-    return h;
-}
-
 // Into the town, where the side says it is ready.
 AssertionResult to_town(e2e::GameClient& client, const std::string& webRoot, const Side& side) {
     if (auto r = e2e::enterTown(client, webRoot, side.account, TOWN); !r) return r;
@@ -108,7 +87,7 @@ AssertionResult fight(e2e::GameClient& client, const Side& side) {
     std::map<long long, uint64_t> hashes;
     duel->schedule([&hashes, driver, field = duel.get()](double) {
         const auto ms = static_cast<long long>(driver->logic_elapse_ + 0.5);
-        if (ms % static_cast<long long>(STEP_MS) == 0) hashes[ms / static_cast<long long>(STEP_MS)] = state_hash(*field);
+        if (ms % static_cast<long long>(STEP_MS) == 0) hashes[ms / static_cast<long long>(STEP_MS)] = e2e::fightersHash(*field);
     });
     const auto& own = duel->owner_role_;
     std::shared_ptr<KzBattleRole> opponent;
@@ -155,18 +134,8 @@ AssertionResult fight(e2e::GameClient& client, const Side& side) {
         korin::HttpClient::instance().wait(1);
     }
     for (auto k : held) engine_driver.keyReleased(k);
-    std::ofstream out(side.hashes);
-    for (const auto& [step, h] : hashes) out << step << ' ' << h << '\n';
+    e2e::writeHashes(side.hashes, hashes);
     return AssertionSuccess();
-}
-
-std::map<long long, uint64_t> read_hashes(const fs::path& file) {
-    std::map<long long, uint64_t> out;
-    std::ifstream in(file);
-    long long t = 0;
-    uint64_t h = 0;
-    while (in >> t >> h) out[t] = h;
-    return out;
 }
 
 class LongDuel : public ::testing::Test {
@@ -194,21 +163,12 @@ TEST_F(LongDuel, SixThousandStepsAtUnevenPaceKeepBothClientsInTheSameState) {
     const auto started = std::chrono::steady_clock::now();
     const Side first{"wukong", 0.1, false, 1, dir_ / "wukong.ready", dir_ / "wukong.hashes"};
     const Side second{"bajie", 1.0 / 3, true, 39, dir_ / "bajie.ready", dir_ / "bajie.hashes"};
-    const pid_t child = ::fork();
+    const pid_t child = e2e::startSecondClient(dir_ / "bajie.result", [&](e2e::GameClient& client) {
+        auto r = to_town(client, servers.webRoot(), second);
+        if (r) r = fight(client, second);
+        return r;
+    });
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The second client: its own process, its own game layer; it reports by its exit status
-        // and a file, and never returns into the test program.
-        int status = 1;
-        {
-            e2e::GameClient client;
-            auto r = to_town(client, servers.webRoot(), second);
-            if (r) r = fight(client, second);
-            std::ofstream(dir_ / "bajie.result") << (r ? "ok" : r.message());
-            status = r ? 0 : 1;
-        }
-        std::_Exit(status);
-    }
     // Both in the town: the relay's clock sped up, then the duel started as an accepted
     // challenge starts it.
     e2e::GameClient client;
@@ -220,16 +180,12 @@ TEST_F(LongDuel, SixThousandStepsAtUnevenPaceKeepBothClientsInTheSameState) {
                             std::to_string(wukong_) + ", \"challenged\": " + std::to_string(bajie_) + "}]}");
         played = fight(client, first);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const auto second_played = e2e::secondClientResult(child, dir_ / "bajie.result");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::ifstream result(dir_ / "bajie.result");
-    std::stringstream second_said;
-    second_said << result.rdbuf();
     ASSERT_TRUE(played) << played.message();
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second client: " << second_said.str();
+    ASSERT_TRUE(second_played);
 
-    const auto a = read_hashes(first.hashes), b = read_hashes(second.hashes);
+    const auto a = e2e::readHashes(first.hashes), b = e2e::readHashes(second.hashes);
     int agreed = 0;
     std::set<uint64_t> states;
     for (int step = 1; step <= STEPS; ++step) {

@@ -113,6 +113,15 @@ protected:
             client.runUntil([&] { return client.find("select_login_btn_") != nullptr; }, "the server list"));
         ASSERT_TRUE(client.tapCaption(server));
     }
+    // 悟空 logged in and standing in the first town, with nothing waiting.
+    void settle_in_town() {
+        seed_role(servers.gamePort(), "wukong", "悟空", 4, 1);
+        boot();
+        pick("wukong", "花果山");
+        ASSERT_TRUE(client.tap("select_login_btn_"));
+        ASSERT_TRUE(client.runUntil([&] { return on_town(); }, "the first town"));
+        ASSERT_TRUE(e2e::noWait(client));
+    }
     bool on_town() {
         auto s = scene_shown();
         return s && s->scene_index_ == SCENE_GAME_CITY && !s->aoi_lock_;
@@ -287,12 +296,7 @@ TEST_F(LoginRoad, ADroppedLinkInTheTownReconnectsInPlace) {
 // link counts as dropped and the reconnection starts under the network-wait overlay; once the
 // server goes on it answers the reconnection and the session resumes in the same town.
 TEST_F(LoginRoad, AStalledServerIsNoticedAndTheSessionResumesOnceItAnswers) {
-    seed_role(servers.gamePort(), "wukong", "悟空", 4, 1);
-    boot();
-    pick("wukong", "花果山");
-    ASSERT_TRUE(client.tap("select_login_btn_"));
-    ASSERT_TRUE(client.runUntil([&] { return on_town(); }, "the first town"));
-    ASSERT_TRUE(e2e::noWait(client));
+    ASSERT_NO_FATAL_FAILURE(settle_in_town());
     const auto town = scene_shown();
     servers.pauseGameServer();
     long frames = 0;
@@ -321,12 +325,7 @@ TEST_F(LoginRoad, AStalledServerIsNoticedAndTheSessionResumesOnceItAnswers) {
 // each attempt waits five seconds of game time after the last drop, so the session outlasts
 // the flapping instead of spending its six attempts at once.
 TEST_F(LoginRoad, AServerThatClosesTheReconnectionBeforeAnsweringIsTriedAgainAfterAPause) {
-    seed_role(servers.gamePort(), "wukong", "悟空", 4, 1);
-    boot();
-    pick("wukong", "花果山");
-    ASSERT_TRUE(client.tap("select_login_btn_"));
-    ASSERT_TRUE(client.runUntil([&] { return on_town(); }, "the first town"));
-    ASSERT_TRUE(e2e::noWait(client));
+    ASSERT_NO_FATAL_FAILURE(settle_in_town());
     const auto town = scene_shown();
     set_switches(servers, R"({"drop_now": true,
         "rules": [{"request": "PT_CLIENT_RECONNECT", "answer": [], "drop": true, "times": 2}]})");
