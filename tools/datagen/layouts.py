@@ -49,7 +49,7 @@ def bar(name, tex, **kw):
 
 def button(name, tex, handler, right):
     return C("UIButton", name, texture=tex, clickHandler=handler, touchEnabled=True, horizontalAlign="right",
-             right=right, verticalAlign="top", top=40, width=80, height=80, touchOffsetX=-0.5, touchOffsetY=-0.5)
+             right=right, verticalAlign="top", top=40, width=80, height=80)
 
 
 def friend(name, top):
@@ -117,7 +117,7 @@ def records():
           horizontalAlign="right", right=40, verticalAlign="middle", middle=120, width=160, height=60),
         C("UICheckBox", "auto_fight", texture="battleui_auto_off", selectedTexture="battleui_auto_on",
           selected=False, changeListener="auto_fight_change_handler", touchEnabled=True, horizontalAlign="right",
-          right=120, verticalAlign="bottom", bottom=300, width=80, height=80, touchOffsetX=-0.5, touchOffsetY=-0.5),
+          right=120, verticalAlign="bottom", bottom=300, width=80, height=80),
         C("UILayer", "auto_fight_layer", [C("UIImage", texture="battleui_auto_fighting")], horizontalAlign="center",
           verticalAlign="bottom", bottom=160, width=200, height=40),
         button("back_button", "battleui_back", "back_button_handler", 40),
