@@ -4,7 +4,6 @@
 
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/VipTreasure/KzVipTreasureController.hpp"
 #include "src/legacy/Activity/KzActivityView.hpp"
 #include "src/legacy/Activity/KzNorMalActivityView.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
@@ -17,6 +16,7 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/Packet.hpp"
+#include "src/legacy/VipTreasure/KzVipTreasureController.hpp"
 
 namespace {
 const utility::Trace log_activity("[KzActivityController]");

@@ -6,10 +6,8 @@
 #include "src/legacy/Activity/KzActivityConfig.hpp"
 #include "src/legacy/Activity/KzActivityController.hpp"
 #include "src/legacy/Activity/KzActivityFrame.hpp"
-#include "src/legacy/Vip/KzVipController.hpp"
-#include "src/legacy/VipTreasure/KzVipTreasureController.hpp"
-#include "src/legacy/VipTreasure/KzVipTreasureView.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_activity_level.hpp"
 #include "src/legacy/Data/prop_activity_pay.hpp"
@@ -27,9 +25,11 @@
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
-#include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Tips/KzItemTips.hpp"
+#include "src/legacy/Vip/KzVipController.hpp"
+#include "src/legacy/VipTreasure/KzVipTreasureController.hpp"
+#include "src/legacy/VipTreasure/KzVipTreasureView.hpp"
 
 namespace {
 

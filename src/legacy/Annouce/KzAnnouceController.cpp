@@ -63,23 +63,23 @@ void KzAnnouceController::init_announce() {
 
 void KzAnnouceController::get_announce() {
     const int serial = ++request_serial_;
-    korin::HttpBridge::instance().request(Configure::get("URL_ANNOUNCEMENT"), [serial](int status,
-                                                                                      const std::string& body) {
-        auto self = kz_annouce_controller();
-        if (!self || self->request_serial_ != serial) return;
-        if (status != 200) {
-            log_announce("get_announce, get annouce fail!");
-            return;
-        }
-        auto parsed = korin::Json::parse(body);
-        if (!parsed.ok()) {
-            log_announce("[ERR] the board is not JSON: " + parsed.error);
-            return;
-        }
-        self->annouce_respone_ = *parsed.value;
-        log_announce(self->annouce_respone_->dump());
-        self->first_open_announce();
-    });
+    korin::HttpBridge::instance().request(
+        Configure::get("URL_ANNOUNCEMENT"), [serial](int status, const std::string& body) {
+            auto self = kz_annouce_controller();
+            if (!self || self->request_serial_ != serial) return;
+            if (status != 200) {
+                log_announce("get_announce, get annouce fail!");
+                return;
+            }
+            auto parsed = korin::Json::parse(body);
+            if (!parsed.ok()) {
+                log_announce("[ERR] the board is not JSON: " + parsed.error);
+                return;
+            }
+            self->annouce_respone_ = *parsed.value;
+            log_announce(self->annouce_respone_->dump());
+            self->first_open_announce();
+        });
 }
 
 void KzAnnouceController::first_open_announce() {
@@ -124,9 +124,7 @@ void open_annouceview() {
 namespace {
 
 struct FileMember {
-    FileMember() {
-        KzSession::file_member<KzAnnouceController>(KzAnnouceController::MEMBER);
-    }
+    FileMember() { KzSession::file_member<KzAnnouceController>(KzAnnouceController::MEMBER); }
 } file_member;
 
 }  // namespace

@@ -153,7 +153,8 @@ void KzBagView::open_tips(int cell) {
     if (auto controller = kz_figure_controller())
         if (controller->figure_view_) partner = controller->figure_view_->get_selected_partner();
     const auto at = icon->convert_to_world_space({-45 * g_res, 45 * g_res}).value_or(LegacyPoint{});
-    if (auto layers = kz_layer_mng()) layers->add_tips(KzBagTips::make_bag_tips(item, partner.value_or(0), at));
+    if (auto layers = kz_layer_mng())
+        layers->add_tips(KzBagTips::make_bag_tips(item, partner.value_or(0), at));
 }
 
 static KzModuleRegistrar registrar("legacy.Figure.KzBagView", [] { return std::any{}; });

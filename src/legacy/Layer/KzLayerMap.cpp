@@ -1,7 +1,5 @@
 #include "src/legacy/Layer/KzLayerMap.hpp"
 
-#include "src/legacy/Friend/KzNearbyFriendController.hpp"
-
 #include <cmath>
 #include <limits>
 
@@ -14,6 +12,7 @@
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Findway/KzFindPath.hpp"
+#include "src/legacy/Friend/KzNearbyFriendController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyTouch.hpp"

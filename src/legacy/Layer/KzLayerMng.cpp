@@ -2,11 +2,11 @@
 
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerNotify.hpp"
 #include "src/legacy/Layer/KzLayerTips.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
-#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/ModuleRegistry.hpp"

@@ -95,15 +95,16 @@ void KzUITeamList::build() {
                 "plist", "frameui_levelteam",
                 [pid] {
                     if (auto self = kz_team_controller()) self->send_kick_team(pid);
-                }, TOUCH_LAYER_UI,
-                "踢出", 16);
+                },
+                TOUCH_LAYER_UI, "踢出", 16);
             kick->set_position(x, y - 75);
             add_child(kick, 2);
         }
         x += 100;
     }
     auto leave = std::make_shared<KzButton>(
-        "plist", "frameui_levelteam", [] {
+        "plist", "frameui_levelteam",
+        [] {
             if (auto self = kz_team_controller()) self->send_leave_team();
         },
         TOUCH_LAYER_UI, "离队", 16);

@@ -2,8 +2,8 @@
 
 #include "platform/engine/core/IntervalAction.hpp"
 #include "platform/engine/core/Node.hpp"
-#include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
+#include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"

@@ -163,11 +163,10 @@ void KzUISystemBottom::on_button_added(const KzUIButtonRow& row, const std::shar
 }
 
 void KzUISystemBottom::refresh_skill_badge() {
-    if (auto b = badge(SKILL_ROW))
-        {
-            auto skills = kz_skill_controller();
-            b->set_visible(skills && skills->has_skill_canupgrade());
-        }
+    if (auto b = badge(SKILL_ROW)) {
+        auto skills = kz_skill_controller();
+        b->set_visible(skills && skills->has_skill_canupgrade());
+    }
 }
 
 void KzUISystemBottom::schedule_stove_badge() {

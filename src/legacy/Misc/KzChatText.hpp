@@ -23,7 +23,8 @@ public:
     virtual ~KzChatCardMaker() = default;
     // The card of the message's sender, placed from the world position of the sender's name
     // and built; the chat line shows it in the tip layer.
-    virtual std::shared_ptr<KzNode> make_chat_tips(const KzChatMsgModel& model, const LegacyPoint& name_world) = 0;
+    virtual std::shared_ptr<KzNode> make_chat_tips(const KzChatMsgModel& model,
+                                                   const LegacyPoint& name_world) = 0;
 };
 
 class KzChatMsgModel {

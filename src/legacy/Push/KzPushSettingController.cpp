@@ -68,9 +68,7 @@ std::string KzPushSettingController::get_local_push_string(int type) const {
 namespace {
 
 struct FileMember {
-    FileMember() {
-        KzSession::file_member<KzPushSettingController>(KzPushSettingController::MEMBER);
-    }
+    FileMember() { KzSession::file_member<KzPushSettingController>(KzPushSettingController::MEMBER); }
 } file_member;
 
 }  // namespace

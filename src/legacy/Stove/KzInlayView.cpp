@@ -13,9 +13,9 @@
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Tips/KzBagTips.hpp"
 #include "src/legacy/Stove/KzStoveMng.hpp"
 #include "src/legacy/Stove/KzStoveView.hpp"
+#include "src/legacy/Tips/KzBagTips.hpp"
 
 namespace {
 constexpr double kRowHeight = 200;

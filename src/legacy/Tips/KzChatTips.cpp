@@ -2,8 +2,8 @@
 
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
-#include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
+#include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 
 namespace {
@@ -69,7 +69,8 @@ namespace {
 
 class KzChatTipsMaker final : public KzChatCardMaker {
 public:
-    std::shared_ptr<KzNode> make_chat_tips(const KzChatMsgModel& model, const LegacyPoint& name_world) override {
+    std::shared_ptr<KzNode> make_chat_tips(const KzChatMsgModel& model,
+                                           const LegacyPoint& name_world) override {
         return KzChatTips::make_chat_tips(model, name_world);
     }
 };

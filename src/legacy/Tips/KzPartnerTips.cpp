@@ -1,6 +1,5 @@
 #include "src/legacy/Tips/KzPartnerTips.hpp"
 
-
 KzPartnerTips::KzPartnerTips(double width, double height, int priority, int tips_type)
     : KzBagTips(width, height, priority), tips_type_(tips_type) {
     name_ = "KzPartnerTips";

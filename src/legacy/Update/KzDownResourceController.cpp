@@ -217,9 +217,7 @@ std::shared_ptr<KzDownResourceController> kz_down_resource_controller() {
 namespace {
 
 struct FileMember {
-    FileMember() {
-        KzSession::file_member<KzDownResourceController>(KzDownResourceController::MEMBER);
-    }
+    FileMember() { KzSession::file_member<KzDownResourceController>(KzDownResourceController::MEMBER); }
 } file_member;
 
 }  // namespace

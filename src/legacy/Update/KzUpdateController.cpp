@@ -139,9 +139,7 @@ std::shared_ptr<KzUpdateController> kz_update_controller() {
 namespace {
 
 struct FileMember {
-    FileMember() {
-        KzSession::file_member<KzUpdateController>(KzUpdateController::MEMBER);
-    }
+    FileMember() { KzSession::file_member<KzUpdateController>(KzUpdateController::MEMBER); }
 } file_member;
 
 }  // namespace

@@ -260,7 +260,8 @@ TEST_F(Activities, TheHubEntersAModeFromItsGateLevelAndSaysWhenItOpensBelow) {
     activity->open_normalactivity_view();
     activity->normalacitvity_view_->enter(5);
     EXPECT_FALSE(activity->normalacitvity_view_) << "the hub closes first";
-    EXPECT_TRUE(until([] { return kz_qujing_controller()->qujing_view_ != nullptr; })) << "the escort map opens";
+    EXPECT_TRUE(until([] { return kz_qujing_controller()->qujing_view_ != nullptr; }))
+        << "the escort map opens";
 
     // Exactly at the gate: the Tang monk's 35.
     own->level_ = 35;
