@@ -29,6 +29,7 @@ public:
     explicit ReferenceSearch(const Matrix& m)
         : h_(int(m.size())), w_(h_ ? int(m[0].size()) : 0), stride_(w_ + 2) {
         cells_.resize(size_t(stride_) * size_t(h_ + 2));
+        by_order_.resize(cells_.size());
         for (int r = 0; r < h_; ++r)
             for (int c = 0; c < w_ && c < int(m[r].size()); ++c)
                 cells_[size_t((r + 1) * stride_ + c + 1)].walk = (m[r][c] == 0 || m[r][c] == 2);
@@ -45,7 +46,7 @@ public:
     std::vector<LegacyPoint> find(int sx, int sy, int gx, int gy) {
         ++search_;
         heap_.clear();
-        by_order_.clear();
+        uint32_t opened = 0;
         const int start = sy * stride_ + sx, goal = gy * stride_ + gx;
         fresh(start);
         int cur = start;
@@ -77,8 +78,8 @@ public:
                     if (g == n.g) continue;
                 } else {
                     n.state = kOpen;
-                    n.order = uint32_t(by_order_.size());
-                    by_order_.push_back(nb);
+                    n.order = opened;
+                    by_order_[opened++] = nb;
                     n.parent = cur;
                 }
                 n.g = g;
@@ -141,7 +142,7 @@ private:
     int dx_[8], dy_[8], offset_[8];
     uint32_t search_ = 0;
     std::vector<uint64_t> heap_;  // f << 32 | order of first opening
-    std::vector<int> by_order_;   // the cell of each order
+    std::vector<int> by_order_;   // the cell of each order (a cell opens once a search)
 };
 
 Matrix open_grid(int n) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -42,6 +43,7 @@ KzFindPath::KzFindPath(const std::vector<std::vector<int>>& matrix) {
         }
     }
     for (int k = 0; k < 8; ++k) offsets_[k] = kSteps[k][1] * stride_ + kSteps[k][0];
+    opened_.resize(grid_.size());
 }
 
 KzFindPath::Cell KzFindPath::cell(int column, int row) const {
@@ -82,7 +84,6 @@ void KzFindPath::initBlock() {
         stamp_ = 1;
     }
     heap_.clear();
-    opened_.clear();
 }
 
 KzFindPath::Node& KzFindPath::touch(int cell) {
@@ -147,6 +148,10 @@ std::optional<std::vector<LegacyPoint>> KzFindPath::find(LegacyPoint start, Lega
     // compiler need not reload them after every store.
     Node* const grid = grid_.data();
     const int stride = stride_, goal_cell = end_point_;
+    const uint32_t stamp = stamp_;
+    uint32_t opened = 0;  // cells opened so far; each is opened at most once
+    int offsets[8];
+    std::copy(std::begin(offsets_), std::end(offsets_), offsets);
     int current = start_point_;
     for (;;) {
         Node& here = grid[current];
@@ -155,7 +160,7 @@ std::optional<std::vector<LegacyPoint>> KzFindPath::find(LegacyPoint start, Lega
         const int cx = current % stride, cy = current / stride;
         bool arrived = false;
         for (int k = 0; k < 8; ++k) {
-            const int neighbour = current + offsets_[k];
+            const int neighbour = current + offsets[k];
             const bool diagonal = k >= 4;
             if (neighbour == goal_cell && !diagonal) {
                 // A cell opened by an expanded goal would make the chain run in a circle; the
@@ -166,8 +171,8 @@ std::optional<std::vector<LegacyPoint>> KzFindPath::find(LegacyPoint start, Lega
             }
             Node& n = grid[neighbour];
             if (!n.walkable) continue;
-            if (n.stamp != stamp_) {
-                n.stamp = stamp_;
+            if (n.stamp != stamp) {
+                n.stamp = stamp;
                 n.closed = n.opened = false;
             }
             if (n.closed) continue;
@@ -183,8 +188,8 @@ std::optional<std::vector<LegacyPoint>> KzFindPath::find(LegacyPoint start, Lega
                 if (g == n.g) continue;
             } else {
                 n.opened = true;
-                n.order = static_cast<uint32_t>(opened_.size());
-                opened_.push_back(neighbour);
+                n.order = opened;
+                opened_[opened++] = neighbour;
                 n.parent = current;
             }
             n.g = g;

@@ -78,7 +78,7 @@ private:
     std::vector<Node> grid_;  // (width_ + 2) x (height_ + 2), row-major, rows from the top
     int offsets_[8] = {};     // the neighbours in search order
     uint32_t stamp_ = 0;
-    // Heap of (f << 32 | order); opened_[order] is the cell.
+    // Heap of (f << 32 | order); opened_[order] is the cell, for every order of this search.
     std::vector<uint64_t> heap_;
     std::vector<int> opened_;
     int start_point_ = -1;
