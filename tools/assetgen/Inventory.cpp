@@ -431,10 +431,12 @@ void applyLaidOutSizes(Inventory& inv) {
         {"frameui_friend_add", Kind::Icon, 40, 40},
         {"frameui_teamlogo", Kind::Icon, 36, 36},
         {"frameui_item_selected", Kind::Panel, 330, 90},
-        // the assist panel: each entry's backing square under its 80-point button (entries
-        // stand 120 apart), and the push toggle's two buttons in the 76-point gaps between
-        // their words, the chosen one marked with a tick
-        {"frameui_setting_bg", Kind::Panel, 100, 100},
+        // the assist panel: each entry's backing square just around its 80-point button, clear
+        // of the caption 50 below the button's centre, and the push toggle's two buttons in the
+        // 76-point gaps between their words, the chosen one marked with a tick
+        {"frameui_setting_bg", Kind::Panel, 84, 84},
+        {"frameui_setting_select_bg", Kind::Button, 60, 40},
+        {"frameui_setting_selected", Kind::Icon, 32, 32},
         // the PvP matching screen's background, which the screen stretches to its width: at
         // the screen's own size its border stays a thin line instead of a band under the
         // bottom bar's words
@@ -444,8 +446,6 @@ void applyLaidOutSizes(Inventory& inv) {
         // stretches twice across: wider than the 130-point text it frames
         {"createrole_touxiang_bg", Kind::Panel, 100, 100},
         {"login_createrol_nameinput_center", Kind::Panel, 76, 44},
-        {"frameui_setting_select_bg", Kind::Button, 60, 40},
-        {"frameui_setting_selected", Kind::Icon, 32, 32},
     };
     for (auto& picture : inv.sheets[Inventory::COMMON_SHEET])
         for (const auto& shape : shapes) {
