@@ -91,6 +91,7 @@ void KzLayerNotify::show_next() {
     label->set_anchor_point(0.5, 0.5);
     label->set_position(center.x, center.y);
     label->set_color(makeColor3(ATTR_LABEL_COLOR2_R, ATTR_LABEL_COLOR2_G, ATTR_LABEL_COLOR2_B));
+    if (label->core_) label->core_->setName("float_message");
     add_child(label);
 
     const auto alive = life_token();
