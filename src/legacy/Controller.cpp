@@ -1,7 +1,5 @@
 #include "src/legacy/Controller.hpp"
 
-#include <set>
-
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzPatchedCopy.hpp"
@@ -13,12 +11,6 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
-
-namespace {
-
-const utility::Trace log_controller("[Controller]");
-
-}  // namespace
 
 KzSessionSeams& KzSessionSeams::instance() {
     static KzSessionSeams seams;
@@ -375,11 +367,6 @@ const std::vector<std::string>& MODULE_ORDER() {
     return order;
 }
 
-const std::set<std::string>& AWAITED_MODULES() {
-    static const std::set<std::string> awaited{"Team/KzTeamListView"};
-    return awaited;
-}
-
 std::vector<std::string> missing_modules() {
     std::vector<std::string> out;
     const auto& registry = ModuleRegistry::instance();
@@ -394,18 +381,8 @@ void load() {
 
 void load(const std::vector<std::string>& order) {
     auto& registry = ModuleRegistry::instance();
-    std::vector<std::string> awaited;
-    for (const auto& path : order)
-        if (AWAITED_MODULES().count(path) && !registry.has_module(ModuleRegistry::module_name(path)))
-            awaited.push_back(path);
-    if (!awaited.empty()) {
-        std::string line = "load, " + std::to_string(awaited.size()) + " modules of the order are not built:";
-        for (const auto& path : awaited) line += " " + path;
-        log_controller(line);
-    }
     for (const auto& path : order) {
         const std::string name = ModuleRegistry::module_name(path);
-        if (AWAITED_MODULES().count(path) && !registry.has_module(name)) continue;
         // A module the registry does not know stops the load with the registry's error, as
         // one that fails while loading does. A patched data file that fails its checks gives
         // way to its packaged copy.

@@ -8,7 +8,6 @@
 // UI toolkit, chat, scenes and login, features, network, counters, battle, town characters,
 // remaining features).
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -24,14 +23,11 @@ const std::vector<std::string>& MODULE_ORDER();
 // found"), as a module that fails while loading does: the later modules and the session
 // table are not made, and the start ends on the boot-failure screen (GameLayerStart). A data
 // module whose patched copy fails its checks is refused with one "[ERR]" line and loads from
-// its packaged copy (KzPatchedCopy.hpp). The awaited modules, when not filed, are named in
-// one log line and skipped. Then makes the session table's boot members.
+// its packaged copy (KzPatchedCopy.hpp). Then makes the session table's boot members.
 void load();
 // The same over another list of module paths.
 void load(const std::vector<std::string>& order);
 
-// Modules of the order whose code is still to come.
-const std::set<std::string>& AWAITED_MODULES();
 
 // The order's paths whose modules are not filed in the module registry.
 std::vector<std::string> missing_modules();

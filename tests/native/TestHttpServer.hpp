@@ -21,6 +21,7 @@ public:
         });
         server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(mutex_);
+            ++hits_[req.path];
             auto it = bodies_.find(req.path);
             if (it == bodies_.end()) {
                 res.status = 404;
@@ -51,6 +52,11 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         bodies_[path] = std::move(body);
     }
+    // How many requests asked for the path so far.
+    int hits(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return hits_[path];
+    }
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
@@ -58,6 +64,7 @@ public:
 
 private:
     httplib::Server server_;
+    std::map<std::string, int> hits_;
     std::thread thread_;
     int port_ = 0;
     std::mutex mutex_;

@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tools/gameserver/world/Context.hpp"
 #include "tools/gameserver/world/Counters.hpp"
 #include "tools/gameserver/world/Items.hpp"
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/Store.hpp"
+#include "tools/gameserver/world/Values.hpp"
 #include "tools/gameserver/world/World.hpp"
 
 namespace kztest {
@@ -121,6 +123,28 @@ public:
     std::optional<tools::world::items::Item> worn(int64_t role, int slot) {
         return tools::world::items::at(store_, role, tools::world::items::kEquip, slot);
     }
+    // A team of the roles, the first its leader, as the world keeps a formed one; answers its id.
+    int64_t team(const std::string& name, const std::vector<int64_t>& members) {
+        int64_t id = 0;
+        write([&] {
+            store_.exec("INSERT INTO team (name, leader_id) VALUES (?, ?)", name, members.front());
+            id = store_.lastInsertId();
+            int64_t joined = 0;
+            for (int64_t m : members)
+                store_.exec("INSERT INTO team_member (team_id, role_id, joined) VALUES (?, ?, ?)", id, m,
+                            ++joined);
+        });
+        return id;
+    }
+    // Whether the role wears its costume.
+    bool dressed(int64_t role) {
+        return store_.number("SELECT dressed FROM role_growth WHERE role_id = ?", role).value_or(0) != 0;
+    }
+    // The role's combat power as the server works it out (level and what it wears).
+    int64_t combatPower(int64_t role) {
+        const auto level = store_.number("SELECT level FROM role WHERE id = ?", role).value_or(1);
+        return tools::world::values::combatPower(store_, role, static_cast<int>(level));
+    }
     // The role's gold (the currency refreshes and speed-ups are paid in).
     void gold(int64_t role, int64_t gold) {
         write([&] { store_.exec("UPDATE role SET gold = ? WHERE id = ?", gold, role); });
@@ -178,6 +202,16 @@ public:
     }
     int64_t arenaRank(int64_t role) { return number("SELECT rank FROM arena_rank WHERE role_id = ?", role); }
     // The Unix second the role's practice time counts from.
+    // The role's cross-server fighting spirit left today, counted now.
+    void fightingSpirit(int64_t role, int points) {
+        const int64_t now = tools::world::Context::now();
+        write([&] {
+            store_.exec(
+                "INSERT OR REPLACE INTO role_pvp (role_id, zhanyi, zhanyi_at, zhanyi_day) VALUES (?, ?, ?, "
+                "?)",
+                role, points, now, tools::world::counters::dayOf(now));
+        });
+    }
     void practiceSince(int64_t role, int64_t since) {
         write([&] {
             store_.exec("INSERT OR REPLACE INTO role_practice (role_id, since) VALUES (?, ?)", role, since);

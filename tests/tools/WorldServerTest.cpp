@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,28 +23,27 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/Settings.hpp"
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
-#include "src/legacy/Data/prop_brother.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
-#include "src/legacy/Count/define_count_ctrl.hpp"
+#include "src/legacy/Data/prop_banquet.hpp"
+#include "src/legacy/Data/prop_brother.hpp"
 #include "src/legacy/Data/prop_buy_gold.hpp"
 #include "src/legacy/Data/prop_daily_task.hpp"
 #include "src/legacy/Data/prop_destiny.hpp"
-#include "src/legacy/Data/prop_banquet.hpp"
-#include "src/legacy/Data/prop_gold_peach.hpp"
 #include "src/legacy/Data/prop_destiny_prac.hpp"
+#include "src/legacy/Data/prop_gold_peach.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
 #include "src/legacy/Data/prop_protect.hpp"
+#include "src/legacy/Data/prop_report.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_skill.hpp"
-#include "src/legacy/Data/prop_report.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/DayReward/KzDRBanquetDefine.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Guild/define_guild.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "tests/tools/ChildProcess.hpp"
 #include "tests/tools/TestClient.hpp"
@@ -50,6 +51,7 @@
 #include "tools/gameserver/world/Destiny.hpp"
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/Store.hpp"
+#include "tools/gameserver/world/Walk.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/WorldEntry.hpp"
 
@@ -356,6 +358,22 @@ TEST_F(WorldServerTest, CreationIsRefusedForBadOrTakenNamesAndForeignAccounts) {
         {"empty name", true, 1, 1, "", "second"},
         {"broken UTF-8", true, 1, 1, std::string("a\xE4\xB8", 3), "second"},
         {"control character", true, 1, 1, "a\nb", "second"},
+        {"overlong NUL", true, 1, 1,
+         "a\xC0\x80"
+         "b",
+         "second"},
+        {"surrogate", true, 1, 1, "\xED\xA0\x80", "second"},
+        {"past U+10FFFF", true, 1, 1, "\xF4\x90\x80\x80", "second"},
+        {"C1 control", true, 1, 1,
+         "a\xC2\x85"
+         "b",
+         "second"},
+        {"blank", true, 1, 1, " \xE3\x80\x80", "second"},
+        {"zero-width spaces", true, 1, 1, "\xE2\x80\x8B\xE2\x80\x8B", "second"},
+        {"direction override", true, 1, 1,
+         "\xE2\x80\xAE"
+         "abc",
+         "second"},
         {"class 0", true, 0, 1, "白龙", "second"},
         {"class 5", true, 5, 1, "白龙", "second"},
         {"sex 2", true, 1, 2, "白龙", "second"},
@@ -566,14 +584,21 @@ TEST_F(WorldServerTest, TheTownsNpcsAreAskedForAgainAndMovesAreKept) {
     c->send(PT_PLAYER_MOVE, {Field::u32(25), Field::u32(12), Field::u32(1)});
     c->send(PT_PLAYER_MOVE, {Field::u32(9999), Field::u32(12), Field::u32(1)});
     EXPECT_FALSE(expectHint(*c).empty()) << "a tile outside the town is refused";
+    // A blocked tile (the town's corner) is not stored: the walk ends on a walkable tile.
+    c->send(PT_PLAYER_MOVE, {Field::u32(1), Field::u32(1), Field::u32(1)});
+    c->send(PT_PLAYER_MOVE, {Field::u32(9999), Field::u32(12), Field::u32(1)});
+    EXPECT_FALSE(expectHint(*c).empty()) << "the move before it was taken";
 
     auto d = connect();
     const auto roles = roleList(*d, "ma");
     d->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str("ma")});
     const auto e = gameStart(*d);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->x, 25);
-    EXPECT_EQ(e->y, 12);
+    const auto& town = prop_scenes().get(kFirstTown);
+    ASSERT_FALSE(tools::world::walk::walkable(town, {1, 1})) << "the corner is blocked";
+    EXPECT_TRUE(tools::world::walk::walkable(town, {e->x, e->y})) << e->x << "," << e->y;
+    EXPECT_EQ(tools::world::walk::reached(town, {25, 12}, {1, 1}), (tools::world::walk::Tile{e->x, e->y}))
+        << "the last walkable tile on the way";
 }
 
 TEST_F(WorldServerTest, AReconnectingClientResumesItsRoleOnTheNewLink) {
@@ -952,6 +977,100 @@ TEST_F(WorldTownTest, PlayersInOneTownSeeEachOtherArriveWalkAndLeave) {
     EXPECT_EQ(closed->readUint(), static_cast<uint32_t>(second));
 }
 
+// A town fuller than the bound shows each player only the 50 nearest others (by tile distance,
+// then role id); a step that brings another within them shows it and hides the one it pushed
+// out, and a player nobody nearest sees walks unseen.
+TEST_F(WorldTownTest, AFullTownShowsEachPlayerOnlyTheNearestUpToTheBound) {
+    constexpr size_t kBound = 50;
+    constexpr int kOthers = 55;
+    auto w = seed();
+    struct Placed {
+        int64_t id;
+        int x, y;
+    };
+    std::vector<Placed> others;
+    for (int i = 0; i < kOthers; ++i) {
+        const int x = 18 + (i * 7) % 15, y = 2 + i % 13;
+        const std::string name = "p" + std::to_string(i);
+        others.push_back({w.role(name, name, 1 + i % 4, kFirstTown, x, y), x, y});
+    }
+    const int64_t me = w.role("guan", "观音", 2, kFirstTown, 25, 8);
+    auto nearest = [&](int fromX, int fromY) {
+        std::vector<std::pair<int64_t, int64_t>> d;
+        for (const auto& o : others)
+            d.emplace_back((o.x - fromX) * (o.x - fromX) + (o.y - fromY) * (o.y - fromY), o.id);
+        std::sort(d.begin(), d.end());
+        std::set<int64_t> out;
+        for (size_t i = 0; i < kBound; ++i) out.insert(d[i].second);
+        return out;
+    };
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (int i = 0; i < kOthers; ++i) clients.push_back(play("p" + std::to_string(i)));
+    auto c = play("guan");
+
+    // The server has served what the client sent: its keep-alive sent now is answered.
+    auto servedUpTo = [](TestClient& t) {
+        t.send(PT_PING);
+        for (auto p = t.receive(5000ms); p; p = t.receive(5000ms))
+            if (p->getType() == SPT_PING) return true;
+        return false;
+    };
+    // What the observer is shown, up to the answer of a keep-alive sent now.
+    auto shownChanges = [&](std::set<int64_t>& entered, std::set<int64_t>& left, int& moves) {
+        c->send(PT_PING);
+        for (auto p = c->receive(); p && p->getType() != SPT_PING; p = c->receive()) {
+            korin::PacketReader in(*p);
+            if (p->getType() == ST_PLAYER_ENTER_AOI) entered.insert(in.readUint());
+            if (p->getType() == ST_OBJ_LEAVE) left.insert(in.readUint());
+            if (p->getType() == ST_OBJ_MOVE) ++moves;
+        }
+    };
+    std::set<int64_t> entered, left;
+    int moves = 0;
+    shownChanges(entered, left, moves);
+    EXPECT_EQ(entered.size(), kBound);
+    EXPECT_EQ(entered, nearest(25, 8));
+    EXPECT_TRUE(left.empty());
+
+    // The farthest player walks up beside the observer: it is shown, the one it pushed out goes.
+    const std::set<int64_t> before = nearest(25, 8);
+    size_t far = 0;
+    for (size_t i = 0; i < others.size(); ++i)
+        if (!before.count(others[i].id)) far = i;
+    clients[far]->send(PT_PLAYER_MOVE, {Field::u32(25), Field::u32(9), Field::u32(1)});
+    ASSERT_TRUE(servedUpTo(*clients[far]));
+    std::tie(others[far].x, others[far].y) = seed().position(others[far].id);  // where its walk ended
+    ASSERT_EQ(others[far].x, 25);
+    std::set<int64_t> entered2, left2;
+    moves = 0;
+    shownChanges(entered2, left2, moves);
+    const std::set<int64_t> after = nearest(25, 8);
+    std::set<int64_t> in, out;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::inserter(in, in.end()));
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                        std::inserter(out, out.end()));
+    EXPECT_EQ(in, std::set<int64_t>{others[far].id});
+    EXPECT_EQ(entered2, in);
+    EXPECT_EQ(left2, out);
+    EXPECT_EQ(moves, 0) << "the walker was not shown while it walked";
+
+    // A player among the nearest that steps in place stays shown and is seen walking.
+    const size_t near =
+        std::distance(others.begin(), std::find_if(others.begin(), others.end(), [&](const Placed& o) {
+                          return after.count(o.id) && o.id != others[far].id;
+                      }));
+    clients[near]->send(PT_PLAYER_MOVE,
+                        {Field::u32(others[near].x), Field::u32(others[near].y), Field::u32(1)});
+    ASSERT_TRUE(servedUpTo(*clients[near]));
+    std::set<int64_t> entered3, left3;
+    moves = 0;
+    shownChanges(entered3, left3, moves);
+    EXPECT_TRUE(entered3.empty());
+    EXPECT_TRUE(left3.empty());
+    EXPECT_EQ(moves, 1);
+}
+
 TEST_F(WorldTownTest, StageListsHoldThePassedStagesAndTheNextOne) {
     auto w = seed();
     const int64_t id = w.role("long", "小白龙", 1, kFirstTown, 20, 12);
@@ -983,6 +1102,22 @@ TEST_F(WorldTownTest, StageListsHoldThePassedStagesAndTheNextOne) {
     EXPECT_EQ(list(PT_TANGSHENG_STAGE_LIST, ST_TANGSHENG_STAGE_LIST), std::vector<uint32_t>{40101});
     EXPECT_EQ(list(PT_QISHIER_STAGE_LIST, ST_QISHIER_STAGE_LIST), std::vector<uint32_t>{50101});
     EXPECT_TRUE(list(PT_BATTLEFIELD_STAGE_LIST, ST_BATTLEFIELD_STAGE_LIST).empty());
+
+    // From a town's elite and devil levels its list holds, after its run, the stages of those
+    // kinds' own lists that lie in the town and that the role's level reaches.
+    w.level(id, 11);
+    EXPECT_EQ(list(PT_STAGE_LIST_BY_RESID, ST_STAGE_LIST_BY_RESID, {Field::u32(101)}),
+              (std::vector<uint32_t>{10101, 10102, 10103, 20101, 30101}));
+    w.stage(id, 20101, 2);
+    EXPECT_EQ(list(PT_STAGE_LIST_BY_RESID, ST_STAGE_LIST_BY_RESID, {Field::u32(101)}),
+              (std::vector<uint32_t>{10101, 10102, 10103, 20101, 30101}))
+        << "20102 wants level 12";
+    w.level(id, 12);
+    EXPECT_EQ(list(PT_STAGE_LIST_BY_RESID, ST_STAGE_LIST_BY_RESID, {Field::u32(101)}),
+              (std::vector<uint32_t>{10101, 10102, 10103, 20101, 20102, 30101}));
+    EXPECT_EQ(list(PT_STAGE_LIST_BY_RESID, ST_STAGE_LIST_BY_RESID, {Field::u32(102)}),
+              std::vector<uint32_t>{10201})
+        << "another town's elite stages are not reached yet";
 }
 
 // The stage's battle data as the client reads it: the own character's record, then every
@@ -1434,6 +1569,40 @@ TEST_F(WorldStagePassTest, AWonStageCostsTheStaminaOfItsKindOnce) {
     }
 }
 
+// A battle over by its clock (demon-king stages allow 90 s) is settled as a won one: the time
+// score is the stage-close table's for the seconds used, and the grade pays as for any pass.
+TEST_F(WorldStagePassTest, AStageOverByItsClockIsScoredByTheSecondsUsedAndPaid) {
+    auto w = seed();
+    const int64_t id = w.role("sha", "沙悟净", 1, kFirstTown, 24, 10);
+    w.level(id, 11);
+    w.counter(id, COUNT_CTRL_MOW_LEFT, 3);
+    auto c = play("sha");
+    drain(*c);
+    const struct {
+        uint32_t seconds, time_score, silver;
+    } cases[] = {{90, 900, 2400}, {301, 100, 1200}, {20000, 100, 1200}};
+    for (const auto& k : cases) {
+        w.power(id, 50);
+        const int64_t silver = seed().silver(id);
+        enterStage(*c, 30101);
+        sendPass(*c, 30101, "沙悟净", id, 100, 0, k.seconds);
+        auto answer = expectNext(*c, ST_STAGE_PASS);
+        ASSERT_TRUE(answer) << k.seconds << " s";
+        const auto got = words(*answer);
+        ASSERT_EQ(got.size(), 7u) << "a demon-king stage's answer ends at its stage type";
+        EXPECT_EQ(got[0], 1000u);
+        EXPECT_EQ(got[1], 100u);
+        EXPECT_EQ(got[2], k.time_score) << k.seconds << " s";
+        EXPECT_EQ(got[3], k.silver) << k.seconds << " s";
+        EXPECT_EQ(got[6], static_cast<uint32_t>(STAGE_TYPE_MOW));
+        drain(*c);
+        EXPECT_EQ(seed().silver(id), silver + k.silver) << k.seconds << " s";
+        c->send(PT_EXIT_STAGE);
+        ASSERT_TRUE(expectNext(*c, ST_NTF_TELEPORT));
+        drain(*c);
+    }
+}
+
 // Purchases the server refuses, each leaving the gold and the counters as they were.
 TEST_F(WorldStagePassTest, AttemptPurchasesOutsideTheRulesAreRefused) {
     auto w = seed();
@@ -1550,18 +1719,21 @@ std::map<uint16_t, int32_t> readPartnerEntry(Answer& p) {
 // in lockstep.
 class WorldLockstepTest : public WorldStagePassTest {
 protected:
-    // 悟空 and 八戒 in play in the first town, 八戒 in 悟空's team, every answer so far read.
+    // 悟空 and 八戒 in play in the first town, 八戒 in 悟空's team, every answer so far read but
+    // the team's creation that 悟空 got and the whole team that 八戒 got.
     void formTeam() {
         auto w = seed();
         wukong = w.role("wukong", "悟空", 1, kFirstTown, 24, 10);
         bajie = w.role("bajie", "八戒", 2, kFirstTown, 20, 10);
+        w.level(bajie, 30);
         a = play("wukong");
         b = play("bajie");
         drain(*a);
         a->send(PT_TEAM_REQUEST_INVITE_TEAM, {Field::u32(static_cast<uint32_t>(bajie)), Field::str("八戒")});
         ASSERT_TRUE(nextOf(*b, ST_TEAM_REQUEST_INVITE_TEAM));
         b->send(PT_TEAM_RETURN_INVITE_TEAM, {Field::i8(1), Field::u32(static_cast<uint32_t>(wukong))});
-        ASSERT_TRUE(nextOf(*b, ST_TEAM_INFO));
+        ASSERT_TRUE(teamInfo = nextOf(*b, ST_TEAM_INFO));
+        ASSERT_TRUE(created = nextOf(*a, ST_TEAM_CREATE_TEAM));
         drain(*a);
         drain(*b);
     }
@@ -1622,7 +1794,50 @@ protected:
 
     int64_t wukong = 0, bajie = 0;
     std::unique_ptr<TestClient> a, b;
+    std::unique_ptr<Answer> created, teamInfo;
 };
+
+// Every team message carries the combat power the server works out for each member: the
+// creation the leader's, each member record its member's, the recruit list the team's sum.
+TEST_F(WorldLockstepTest, TeamMessagesCarryTheMembersCombatPower) {
+    ASSERT_NO_FATAL_FAILURE(formTeam());
+    auto w = seed();
+    const int64_t wukongPower = w.combatPower(wukong), bajiePower = w.combatPower(bajie);
+    ASSERT_GT(wukongPower, 0);
+    ASSERT_NE(wukongPower, bajiePower) << "levels apart, so a swap would show";
+
+    created->readUint();
+    created->readString();
+    EXPECT_EQ(created->readUint(), static_cast<uint32_t>(wukongPower));
+
+    teamInfo->readUint();
+    teamInfo->readString();
+    EXPECT_EQ(teamInfo->readUint(), static_cast<uint32_t>(wukong)) << "the leader";
+    ASSERT_EQ(teamInfo->readUbyte(), 2);
+    std::map<uint32_t, uint32_t> power;
+    for (int i = 0; i < 2; ++i) {
+        const uint32_t id = teamInfo->readUint();
+        teamInfo->readString();
+        for (int k = 0; k < 3; ++k) teamInfo->readUbyte();
+        teamInfo->readUint();
+        power[id] = teamInfo->readUint();
+    }
+    EXPECT_FALSE(teamInfo->isBad());
+    EXPECT_EQ(power[static_cast<uint32_t>(wukong)], static_cast<uint32_t>(wukongPower));
+    EXPECT_EQ(power[static_cast<uint32_t>(bajie)], static_cast<uint32_t>(bajiePower));
+
+    b->send(PT_TEAM_RECRUIT_GET_INFO, {Field::u32(10101)});
+    auto list = nextOf(*b, ST_TEAM_RECRUIT_GET_INFO);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->readUint(), 1u);
+    list->readUint();
+    EXPECT_EQ(list->readUint(), static_cast<uint32_t>(wukong));
+    list->readUbyte();
+    EXPECT_EQ(list->readUbyte(), 2) << "members";
+    list->readString();
+    EXPECT_EQ(list->readUint(), static_cast<uint32_t>(wukongPower + bajiePower));
+    EXPECT_EQ(list->remaining(), 0u);
+}
 
 // The leader takes its team into the stage: both are teleported, both read the same battle data
 // with both characters and the stage's monsters, both get one start, and a command of either
@@ -4075,8 +4290,10 @@ protected:
                 Field::u32(500), Field::u32(1000), Field::str(keyed("5001000"))});
         ASSERT_TRUE(nextOf(c, ST_MONEY_TREE_RESULT));
     }
-    // A cross-server battle of the role against another fighter, ended at the PvP centre.
-    void fightAtTheCentre(int64_t role, int64_t other) {
+    // A cross-server battle of the role against another fighter, which comes into play on its
+    // account for it; lost by the role at the PvP centre.
+    void fightAtTheCentre(int64_t role, int64_t other, const std::string& otherAccount) {
+        auto rival = play(otherAccount);
         std::vector<std::unique_ptr<TestClient>> centre;
         for (int64_t fighter : {role, other}) {
             auto c = std::make_unique<TestClient>(server.center);
@@ -4094,8 +4311,11 @@ protected:
         start->readInt();
         const uint32_t battle = start->readUint();
         centre[0]->send(CTW_PVP_END, {Field::u32(battle), Field::i32(-1), Field::u32(0)});
-        centre[0]->send(CTW_PING);
-        ASSERT_TRUE(nextOf(*centre[0], WTC_PING));
+        centre[1]->send(CTW_PVP_END, {Field::u32(battle), Field::i32(1), Field::u32(100)});
+        for (auto& c : centre) {
+            c->send(CTW_PING);
+            ASSERT_TRUE(nextOf(*c, WTC_PING));
+        }
     }
 };
 
@@ -4159,7 +4379,7 @@ TEST_F(WorldDailyKindsTest, EachDailyKindIsDoneByItsOwnAction) {
              challenge(*c, opponent);
              result(*c, opponent, 1);
          }},
-        {"a cross-server battle", 6, gaze, [&] { fightAtTheCentre(id, rival); }},
+        {"a cross-server battle", 6, gaze, [&] { fightAtTheCentre(id, rival, "jia"); }},
     };
     const std::string status = "SELECT status FROM role_daily_quest WHERE role_id = ?";
     for (const auto& k : cases) {
@@ -4215,7 +4435,85 @@ protected:
             if (p->getType() == type) return p;
         return std::nullopt;
     }
+    // A centre link that sent the role's registration from the address; `dpid` is its centre
+    // id, 0 when the centre refused it (the ping behind it is answered first).
+    std::unique_ptr<TestClient> atTheCentre(int64_t role, uint32_t& dpid, const char* from = nullptr) {
+        std::vector<Field> f{Field::str("花果山"), Field::u32(static_cast<uint32_t>(role)),
+                             Field::u32(static_cast<uint32_t>(role)), Field::str("x"), Field::u32(1)};
+        for (int i = 0; i < 15; ++i) f.push_back(Field::u32(10));
+        f.push_back(Field::u32(0));
+        return kztest::registerAtCentre(server.center, f, dpid, from);
+    }
+    // A battle of two registered links in which the first wins, both reporting it.
+    static void firstWins(TestClient& winner, TestClient& loser) {
+        uint32_t battle = 0;
+        for (TestClient* c : {&winner, &loser}) c->send(CTW_PVP_MATCH_FIGHTER);
+        for (TestClient* c : {&winner, &loser}) {
+            auto start = nextOf(*c, WTC_PVP_START);
+            ASSERT_TRUE(start);
+            korin::PacketReader in(*start);
+            in.readInt();
+            battle = in.readUint();
+        }
+        winner.send(CTW_PVP_END, {Field::u32(battle), Field::i32(1), Field::u32(500)});
+        loser.send(CTW_PVP_END, {Field::u32(battle), Field::i32(-1), Field::u32(0)});
+        for (TestClient* c : {&winner, &loser}) {
+            c->send(CTW_PING);
+            ASSERT_TRUE(nextOf(*c, WTC_PING));
+        }
+    }
+    // Whether a reward came before the answer to a keep-alive sent now.
+    static bool rewarded(TestClient& c) {
+        c.send(PT_PING);
+        bool reward = false;
+        for (auto p = c.receive(); p; p = c.receive()) {
+            if (p->getType() == ST_WORLD_PVP_REWARD) reward = true;
+            if (p->getType() == SPT_PING) return reward;
+        }
+        ADD_FAILURE() << "no keep-alive answer";
+        return false;
+    }
 };
+
+// The centre takes a role in play on this server from the address it plays from, and the
+// world pays only a role of the feature's level with fighting spirit left.
+TEST_F(WorldPvpTest, TheCentreTakesOnlyPlayingRolesAndTheWorldPaysOnlyTheLevelWithSpirit) {
+    const int64_t a = seed().role("erlang", "二郎神", 1, kFirstTown, 20, 12);
+    const int64_t low = seed().role("nezha", "哪吒", 2, kFirstTown, 21, 12);
+    const int64_t spent = seed().role("taibai", "太白", 3, kFirstTown, 22, 12);
+    const int64_t away = seed().role("leigong", "雷公", 4, kFirstTown, 23, 12);
+    seed().level(a, 45);
+    seed().level(low, 39);
+    seed().level(spent, 45);
+    seed().level(away, 45);
+    seed().fightingSpirit(spent, 0);
+    std::vector<korin::Packet> rest;
+    auto ca = joined("erlang", rest);
+    auto cl = joined("nezha", rest);
+    auto cs = joined("taibai", rest);
+
+    uint32_t dpid = 0;
+    atTheCentre(away, dpid);
+    EXPECT_EQ(dpid, 0u) << "a role not in play";
+    atTheCentre(a, dpid, "127.0.0.2");
+    EXPECT_EQ(dpid, 0u) << "a role registering from another address than it plays from";
+
+    auto fa = atTheCentre(a, dpid);
+    ASSERT_NE(dpid, 0u);
+    auto fl = atTheCentre(low, dpid);
+    ASSERT_NE(dpid, 0u);
+    auto fs = atTheCentre(spent, dpid);
+    ASSERT_NE(dpid, 0u);
+    firstWins(*fa, *fl);
+    EXPECT_TRUE(rewarded(*ca));
+    EXPECT_FALSE(rewarded(*cl)) << "below the feature's level";
+    firstWins(*fa, *fs);
+    EXPECT_TRUE(rewarded(*ca));
+    EXPECT_FALSE(rewarded(*cs)) << "no fighting spirit left";
+    EXPECT_EQ(seed().roleValue(a, "pvp_wins"), 2);
+    EXPECT_EQ(seed().roleValue(low, "pvp_losses"), 0);
+    EXPECT_EQ(seed().roleValue(spent, "pvp_losses"), 0);
+}
 
 TEST_F(WorldPvpTest, TheCrossServerLevelGetsTheDayRewardOfferedAtTheJoinAndPaidOnceADay) {
     const int64_t high = seed().role("erlang", "二郎神", 1, kFirstTown, 20, 12);

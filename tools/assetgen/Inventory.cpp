@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -109,6 +111,9 @@ Picture sharedPicture(const std::string& name) {
             contains(name, "gamepad") || contains(name, "page") || contains(name, "saizi"))
             p.width = p.height = 64;
         if (endsWith(name, "_header")) p.width = p.height = 40;
+    } else if (name == "battleui_hp") {
+        // The fill of a fighter's small hp bar, inside the bar's frame.
+        p.kind = Kind::Bar, p.width = 150, p.height = 14;
     } else if (contains(name, "_bar") || contains(name, "progress") || contains(name, "process")) {
         p.kind = Kind::Bar, p.width = 160, p.height = 20;
     } else if (name.rfind("icon_", 0) == 0 || contains(name, "_icon") || contains(name, "head") ||
@@ -138,8 +143,9 @@ Picture sharedPicture(const std::string& name) {
         if (contains(name, "_bg") || contains(name, "select"))
             p.kind = Kind::Panel, p.width = 240, p.height = 64;
     } else if (name.rfind("count_down_", 0) == 0) {
-        // The battle's count-down: a window large enough to carry its name.
-        p.kind = Kind::Panel, p.width = 240, p.height = 140;
+        // The battle's count-down: its numeral, and the word of the start.
+        p.kind = Kind::Word, p.width = 200, p.height = 140;
+        p.caption = name == "count_down_begin" ? "开始" : name.substr(11);
     } else {
         p.kind = Kind::Panel, p.width = 96, p.height = 64;
         if (contains(name, "shuimo"))
@@ -202,13 +208,26 @@ void collectModels(const fs::path& data, Inventory& inv, std::set<std::string>& 
                 } else {
                     p.kind = Kind::Effect, p.width = p.height = EFFECT_SIZE, p.action = base;
                 }
-                // The sheets the index names for this model's action; else the sheet of the
-                // frame's own base name.
+                // The sheets the index names for this model's action. An action the index does
+                // not list (a skill's stronger form, 331 beside 330) goes into the sheets of the
+                // model's nearest listed action below it: a battle loads every listed sheet of
+                // its models, and no other. A model the index lacks: the sheet of the frame's
+                // own base name.
                 std::vector<std::string> sheets;
                 auto entry = entries.find(id);
-                if (entry != entries.end() && entry->second->contains(symbol)) {
-                    const size_t list = entry->second->at(symbol).get<size_t>();
-                    for (const auto& s : lists.at(list)) sheets.push_back("res/" + s.get<std::string>());
+                if (entry != entries.end()) {
+                    const json& listed = *entry->second;
+                    const json* list = listed.contains(symbol) ? &listed.at(symbol) : nullptr;
+                    if (!list) {
+                        int best = -1;
+                        const int wanted = std::atoi(symbol.c_str());
+                        for (const auto& [other, at] : listed.items())
+                            if (const int n = std::atoi(other.c_str()); n < wanted && n > best)
+                                best = n, list = &at;
+                    }
+                    if (list)
+                        for (const auto& s : lists.at(list->get<size_t>()))
+                            sheets.push_back("res/" + s.get<std::string>());
                 }
                 if (sheets.empty()) sheets.push_back("res/images/actions/" + base + ".plist");
                 bool placed = false;
@@ -279,6 +298,25 @@ void walkLayout(const json& record, Inventory& inv) {
     }
     if (auto children = record.find("children"); children != record.end() && children->is_array())
         for (const auto& child : *children) walkLayout(child, inv);
+}
+
+// The textures of image records drawn over an earlier sibling named "icon" (a skill button's
+// frame over its skill's icon): those frames are painted hollow so the icon shows.
+void collectFramesOverIcons(const json& record, std::set<std::string>& out) {
+    if (!record.is_object()) return;
+    if (auto root = record.find("root"); root != record.end() && !record.contains("class"))
+        return collectFramesOverIcons(*root, out);
+    auto children = record.find("children");
+    if (children == record.end() || !children->is_array()) return;
+    bool icon = false;
+    for (const auto& child : *children) {
+        if (!child.is_object()) continue;
+        if (icon && child.value("class", "") == "UIImage" && child.contains("texture") &&
+            child["texture"].is_string())
+            out.insert(child["texture"].get<std::string>());
+        icon = icon || child.value("name", "") == "icon";
+        collectFramesOverIcons(child, out);
+    }
 }
 
 // Numbered animation frames named in a source: numbered("prefix", first, last, digits).
@@ -361,14 +399,15 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         }
         addNumbered(text, inv, sheets);
     }
-    // The header's portraits, one per job.
+    // The header's portraits, one per job, and the icons of each job's skills.
     const json overview = readJson(source / "src/legacy/Data/prop_action_overview.json");
     for (const auto& [job, row] : overview.items())
-        if (row.contains("portrait") && row["portrait"].is_string()) {
-            Picture p = sharedPicture(row["portrait"].get<std::string>());
-            p.kind = Kind::Icon, p.width = p.height = 80;
-            inv.addFrame(Inventory::COMMON_SHEET, p);
-        }
+        for (const auto& [key, value] : row.items())
+            if (value.is_string() && (key == "portrait" || value.get<std::string>().rfind("icon_", 0) == 0)) {
+                Picture p = sharedPicture(value.get<std::string>());
+                p.kind = Kind::Icon, p.width = p.height = 80;
+                inv.addFrame(Inventory::COMMON_SHEET, p);
+            }
 }
 
 // Sizes as the screens lay the shared frames out, applied once every frame is listed (some
@@ -408,6 +447,11 @@ void applyLaidOutSizes(Inventory& inv) {
         {"frameui_exppress_pres_center", Kind::Bar, 64, 10},
         {"frameui_exppress_bglr", Kind::Panel, 8, 14},
         {"frameui_express_jiedian", Kind::Panel, 2, 14},
+        // the VIP bar: the fill as wide as its track and inside its rim (3 pixels above and
+        // below), so a share of the fill is that share of the track
+        {"frameui_press_bg", Kind::Bar, 120, 24},
+        {"frameui_press_center", Kind::Bar, 120, 18},
+        {"frameui_press_lr", Kind::Panel, 10, 24},
         // the upgrade dialogs' shortcuts and the tips' price line
         {"frame_ui_tip_bg", Kind::Button, 180, 64},
         {"frame_ui_tip_select", Kind::Panel, 188, 72},
@@ -457,6 +501,40 @@ void applyLaidOutSizes(Inventory& inv) {
                 continue;
             picture.kind = shape.kind, picture.width = shape.width, picture.height = shape.height;
         }
+}
+
+// Animations the code plays frame by frame from a prefix: kz_looping_frames("prefix", first,
+// last, ...) (the role-selection ring, the creation page's tips) and the top layer's quest
+// effects, quest_effect("prefix") over its kEffectFrames frames counted from 1.
+void collectFrameLoops(const fs::path& source, Inventory& inv) {
+    static const std::regex looping(R"re(kz_looping_frames\("([a-z0-9_]+)",\s*(\d+),\s*(\d+))re");
+    static const std::regex quest(R"re(quest_effect\("([a-z0-9_]+)"\))re");
+    static const std::regex count(R"re(kEffectFrames\s*=\s*(\d+))re");
+    auto add = [&](const std::string& prefix, int first, int last) {
+        for (int i = first; i <= last; ++i) {
+            Picture p = sharedPicture(prefix + std::to_string(i));
+            const bool known = std::any_of(inv.sheets.begin(), inv.sheets.end(), [&](const auto& sheet) {
+                return inv.hasFrame(sheet.first, p.name);
+            });
+            if (known) continue;
+            p.kind = Kind::Effect, p.width = p.height = EFFECT_SIZE;
+            p.action = prefix, p.frame = i - first, p.frames = last - first + 1;
+            inv.addFrame(Inventory::COMMON_SHEET, p);
+        }
+    };
+    for (const auto& file : fs::recursive_directory_iterator(source / "src/legacy")) {
+        if (file.path().extension() != ".cpp") continue;
+        const std::string text = readText(file.path());
+        if (text.find("kz_looping_frames(\"") == std::string::npos &&
+            text.find("quest_effect(\"") == std::string::npos)
+            continue;
+        for (std::sregex_iterator it(text.begin(), text.end(), looping), end; it != end; ++it)
+            add((*it)[1].str(), std::stoi((*it)[2].str()), std::stoi((*it)[3].str()));
+        std::smatch frames;
+        if (!std::regex_search(text, frames, count)) continue;
+        for (std::sregex_iterator it(text.begin(), text.end(), quest), end; it != end; ++it)
+            add((*it)[1].str(), 1, std::stoi(frames[1].str()));
+    }
 }
 
 // The window backgrounds the common utilities stretch: nine_slice("frame", inset, ...).
@@ -664,6 +742,8 @@ void collectCodeLiterals(const fs::path& source, Inventory& inv, std::set<std::s
         // The role-creation page's class description: two lines, 35 and 75 below its top, with
         // the create button below it.
         if (path.ends_with("login/createrole_jobdesc_bg.png")) p.width = 380, p.height = 110;
+        // A highlight laid over a cell ("..._select.png"): its frame only, the cell showing through.
+        if (p.kind == Kind::Panel && fs::path(path).stem().string().ends_with("_select")) p.hollow = true;
         inv.pictures.emplace(path, p);
     }
 }
@@ -940,6 +1020,74 @@ void collectBanquet(Inventory& inv) {
     }
 }
 
+// Every quoted sound file name of a text ("audios/skill/qiang-1.mp3"), found by its
+// extension (the data modules are large: no pattern search over them).
+void addSoundNames(const std::string& text, Inventory& inv) {
+    for (const char* ext : {".mp3\"", ".wav\"", ".ogg\""})
+        for (size_t at = text.find(ext); at != std::string::npos; at = text.find(ext, at + 1)) {
+            const size_t open = text.rfind('"', at);
+            if (open == std::string::npos) continue;
+            const std::string name = text.substr(open + 1, at + 4 - open - 1);
+            if (name.empty() || name.find_first_of(" \n%") != std::string::npos || name.find("..") != std::string::npos ||
+                name.front() == '/')
+                continue;
+            const std::string path = name.rfind("res/", 0) == 0 ? name : "res/" + name;
+            inv.sounds.emplace(path, soundKindOf(path));
+        }
+}
+
+// The sounds the data modules (scenes' music, actions' key frames) and the game layer's code
+// (the login's music, the button press, the level-up, a town's entry) name.
+void collectSounds(const fs::path& source, Inventory& inv) {
+    for (const char* folder : {"src/legacy", "src/system", "src/scene"}) {
+        if (!fs::exists(source / folder)) continue;
+        for (const auto& file : fs::recursive_directory_iterator(source / folder)) {
+            const auto ext = file.path().extension();
+            if (ext == ".json" || ext == ".cpp" || ext == ".hpp") addSoundNames(readText(file.path()), inv);
+        }
+    }
+}
+
+// The bitmap fonts the game layer's code names ("res/images/font/normal_atk_number.fnt") and
+// the layouts' bitmap-font labels, with the characters their labels draw: numbers with their
+// signs, and a critical blow's caption before its number ("爆击-1234").
+void collectFonts(const fs::path& source, Inventory& inv) {
+    static const std::string NUMBERS = "0123456789+-/%";
+    static const std::map<std::string, std::string> captions = {{"critical_atk_number", "爆击"}};
+    auto add = [&](const std::string& name) {
+        const std::string path = name.rfind("res/", 0) == 0 ? name : "res/" + name;
+        const auto caption = captions.find(fs::path(path).stem().string());
+        inv.fonts.emplace(path, NUMBERS + (caption == captions.end() ? "" : caption->second));
+    };
+    for (const char* folder : {"src/legacy", "src/system", "src/scene"}) {
+        if (!fs::exists(source / folder)) continue;
+        for (const auto& file : fs::recursive_directory_iterator(source / folder)) {
+            const auto ext = file.path().extension();
+            if (ext != ".cpp" && ext != ".hpp") continue;
+            const std::string text = readText(file.path());
+            for (size_t at = text.find(".fnt\""); at != std::string::npos; at = text.find(".fnt\"", at + 1)) {
+                const size_t open = text.rfind('"', at);
+                if (open != std::string::npos && open + 1 < at) add(text.substr(open + 1, at + 4 - open - 1));
+            }
+        }
+    }
+    for (const auto& file : fs::directory_iterator(source / "src/legacy/Data/layouts")) {
+        if (file.path().extension() != ".json") continue;
+        std::function<void(const json&)> walk = [&](const json& record) {
+            if (record.is_object()) {
+                if (record.value("class", "") == "UILabelBMFont" && record.contains("fontFamily") &&
+                    record["fontFamily"].is_string())
+                    add(record["fontFamily"].get<std::string>());
+                for (const auto& [key, value] : record.items())
+                    if (value.is_structured()) walk(value);
+            } else if (record.is_array()) {
+                for (const auto& child : record) walk(child);
+            }
+        };
+        walk(readJson(file.path()));
+    }
+}
+
 Inventory collect(const fs::path& source) {
     const fs::path data = source / "src/legacy/Data";
     Inventory inv;
@@ -947,8 +1095,15 @@ Inventory collect(const fs::path& source) {
     collectCodeSheets(source, namedSheets);
     collectScenes(data, inv, namedSheets);
     collectModels(data, inv, namedSheets);
+    std::set<std::string> overIcons;
     for (const auto& file : fs::directory_iterator(data / "layouts"))
-        if (file.path().extension() == ".json") walkLayout(readJson(file.path()), inv);
+        if (file.path().extension() == ".json") {
+            const json layout = readJson(file.path());
+            walkLayout(layout, inv);
+            collectFramesOverIcons(layout, overIcons);
+        }
+    for (auto& picture : inv.sheets[Inventory::COMMON_SHEET])
+        if (overIcons.count(picture.name)) picture.hollow = true;
     collectResourceNames(source, inv);
     collectWindowBackgrounds(source, inv);
     collectTownInterface(source, inv);
@@ -963,6 +1118,9 @@ Inventory collect(const fs::path& source) {
     collectEscort(inv);
     collectBanquet(inv);
     collectCodeLiterals(source, inv, namedSheets);
+    collectFrameLoops(source, inv);
+    collectSounds(source, inv);
+    collectFonts(source, inv);
     applyLaidOutSizes(inv);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it
     // holds one frame named after it, so loading it succeeds.

@@ -132,8 +132,8 @@ def records():
     out["layouts/layout_battle_scene"] = {"symbol": "battle_scene", "root": C("UILayer", "battle_scene", [
         C("KzBattleMap", "battle", [C("UIImage", "background", width=2040, height=640, anchorX=0, anchorY=0),
                                     C("UILayer", "bottom_layer", **pct),
-                                    # Under the host's resources path, which the layout reader adds.
-                                    C("UIBatch", "shadow_layer", path="images/frameui/frameui.png", capacity=10,
+                                    # A resource name: the shared frames' picture under the resource root.
+                                    C("UIBatch", "shadow_layer", path="res/images/frameui/frameui.png", capacity=10,
                                       **pct),
                                     C("UILayer", "role_layer", **pct), C("UILayer", "hurt_layer", **pct)],
           standalone=True, relative=True, width=960, height=640, touchEnabled=False, touchChildren=False),

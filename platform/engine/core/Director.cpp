@@ -53,6 +53,7 @@ void Director::reset() {
                                [am = actionManager_](double dt) { am->update(dt); });
     view_ = View();
     projection_ = Projection::DEFAULT;
+    depthTest_ = true;
     displayStats_ = false;
     paused_ = false;
     ended_ = false;

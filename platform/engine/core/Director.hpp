@@ -71,6 +71,9 @@ public:
     void setTargetPlatform(int code) { targetPlatform_ = code; }
     void setProjection(Projection p) { projection_ = p; }
     Projection getProjection() const { return projection_; }
+    // Whether drawing tests depth (on in a fresh director).
+    void setDepthTest(bool on) { depthTest_ = on; }
+    bool isDepthTest() const { return depthTest_; }
     void setDisplayStats(bool show) { displayStats_ = show; }
     bool isDisplayStats() const { return displayStats_; }
     // Seconds per frame the backend aims for.
@@ -119,6 +122,7 @@ private:
     View view_;
     Renderer* renderer_ = nullptr;
     Projection projection_ = Projection::DEFAULT;
+    bool depthTest_ = true;
     bool displayStats_ = false;
     bool paused_ = false;
     int targetPlatform_ = TARGET_PLATFORM_LINUX;

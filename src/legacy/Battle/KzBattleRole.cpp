@@ -21,9 +21,11 @@
 #include "src/legacy/Battle/KzBattleSymbol.hpp"
 #include "src/legacy/Battle/KzBattleUtil.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Layout/UILabel.hpp"
+#include "src/legacy/Layout/UILayoutMng.hpp"
 #include "src/legacy/Layout/UIProgressTimer.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
@@ -165,6 +167,31 @@ void KzBattleRole::add_name() {
     name_label_->set_position(header_offset_.x, header_offset_.y);
     name_label_->set_scaleX(face_);
     add_child(name_label_);
+}
+
+void KzBattleRole::add_hp_progress() {
+    if (hp_bar_) return;
+    // The bar's frame, and over it the fill that empties towards the left.
+    static const UIRecord record = UIRecordRead::make(
+        {{"class", "UILayer"},
+         {"children", nlohmann::json::array({{{"class", "UIImage"}, {"texture", KzResourceName::HP_BAR}},
+                                             {{"class", "UIProgressTimer"},
+                                              {"name", "hp"},
+                                              {"texture", KzResourceName::HP},
+                                              {"type", 1},
+                                              {"percentage", 100},
+                                              {"midpointX", 0},
+                                              {"midpointY", 1},
+                                              {"changeRateX", 1},
+                                              {"changeRateY", 0}}})}});
+    auto built = UILayoutMng::instantiate(record);
+    auto bar = built ? built->control : nullptr;
+    if (!bar || !bar->core_ || !core_) return;
+    bar->set_position(header_offset_.x, header_offset_.y);
+    bar->core_->setScaleX(face_);
+    core_->addChild(bar->core_);
+    hp_bar_ = bar;
+    set_state_layout(KzBattleStatePanel::of(bar));
 }
 
 void KzBattleRole::update_mp_progress(bool animated) {
@@ -478,6 +505,7 @@ void KzBattleRole::set_face(double face) {
     KzBattleElement::set_face(face);
     // The name reads correctly on a mirrored body.
     if (name_label_) name_label_->set_scaleX(face_);
+    if (hp_bar_ && hp_bar_->core_) hp_bar_->core_->setScaleX(face_);
 }
 
 void KzBattleRole::set_scheduler(std::shared_ptr<engine::Scheduler> scheduler) {

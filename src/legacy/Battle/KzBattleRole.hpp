@@ -32,6 +32,7 @@ class KzBattleRoleWorld;
 class KzBattleCollisionMng;
 class KzLabelTTF;
 struct KzBattleStatePanel;
+class UIControl;
 
 class KzBattleRole : public KzBattleElement, public KzBattleRoleRef {
 public:
@@ -87,6 +88,9 @@ public:
     void update_mp_progress(bool animated);
     void update_hp_progress();
     void set_state_layout(std::shared_ptr<KzBattleStatePanel> panel) { state_layout_ = std::move(panel); }
+    // A small hp bar of its own over the head (at the header offset), made the role's panel:
+    // every hp refresh then shows on it. Once per role.
+    void add_hp_progress();
     // The name over the head, once per role.
     void add_name();
 
@@ -216,6 +220,7 @@ public:
     std::shared_ptr<KzAI> ai_;
     std::shared_ptr<KzBattleRoleAIView> ai_view_;
     std::shared_ptr<KzBattleStatePanel> state_layout_;
+    std::shared_ptr<UIControl> hp_bar_;  // the bar of add_hp_progress, when it has one
     std::shared_ptr<KzLabelTTF> name_label_;
     std::function<void()> did_attack;
     std::function<void(int)> flush_launch_skill;

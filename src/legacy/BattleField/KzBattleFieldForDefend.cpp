@@ -86,6 +86,8 @@ void KzBattleFieldForDefend::on_create_monster(const std::shared_ptr<KzBattleRol
     role->type_role_ = KzBattleRoleType::PLAYER;
     role->set_always_on_ground(true);
     role->set_protected(true);
+    // Its own hp bar over its head; the field's refresh keeps it in step with its hits.
+    role->add_hp_progress();
     role->update_hp_progress();
 }
 

@@ -14,7 +14,6 @@
 #include "src/legacy/Battle/KzBattleUtil.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForBF.hpp"
 #include "src/legacy/BattleField/KzBattleFieldMng.hpp"
-#include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/BattleField/KzStageResult.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Copy/KzBattlePassView.hpp"
@@ -75,13 +74,6 @@ void KzBattleFieldForPass::destroy() {
     KzBattleField::destroy();
 }
 
-void KzBattleFieldForPass::enter_settlement() {
-    const bool timed_out = game_state_ == KzBattleFieldState::OVER_TIME;
-    KzBattleField::enter_settlement();
-    // The time ran out before the stage was cleared: the battle is lost.
-    if (timed_out) show_defeat();
-}
-
 korin::Packet KzBattleFieldForPass::pass_packet() const {
     auto players = KzWorldLinks::session().player_mng.lock();
     const auto& own = players ? players->get_player_owner_model() : nullptr;
@@ -89,7 +81,7 @@ korin::Packet KzBattleFieldForPass::pass_packet() const {
     const int64_t player_id = own ? own->get_player_id().value_or(0) : 0;
     const KzAttackerModel* fighter = owner_role_ ? owner_role_->get_model() : nullptr;
     const uint32_t hp_rate = fighter ? KzStageResult::hp_rate(fighter->get_hp(), fighter->get_max_hp()) : 0;
-    const auto combos = static_cast<uint32_t>(std::max(0.0, std::ceil(std::max(max_combos_, combo_count_))));
+    const auto combos = static_cast<uint32_t>(std::max(0.0, std::ceil(max_combos_)));
     const uint32_t seconds = KzStageResult::whole_seconds(KzBattleUtil::second());
 
     korin::Packet packet(PT_STAGE_PASS);

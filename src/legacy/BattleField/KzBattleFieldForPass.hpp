@@ -5,8 +5,8 @@
 // begins (the waiting room-end step completes). A won battle, or one whose time ran out, sends
 // PT_STAGE_PASS behind the wait overlay; the send is kept by the login controller, so a
 // reconnection while the battle is still shown sends it again with the clock read anew. The
-// server's ST_STAGE_PASS opens the victory screen; a battle whose time ran out shows the
-// defeat screen. The card replies of elite stages reach the victory screen.
+// server's ST_STAGE_PASS opens the victory screen, for a battle whose time ran out as for a
+// won one. The card replies of elite stages reach the victory screen.
 #include <optional>
 
 #include "src/legacy/BattleField/KzBattleField.hpp"
@@ -23,12 +23,11 @@ public:
     ~KzBattleFieldForPass() override;
     void destroy() override;
 
-    // WIN and OVER_TIME send the result; OVER_TIME also shows the defeat screen.
-    void enter_settlement() override;
     void send_result() override;
     // PT_STAGE_PASS in the pass form, every value read now: the head, the owner's hp rate,
-    // the highest combo, the battle clock in seconds, then the digest of the own character's
-    // name, its player id and those three values.
+    // the longest finished combo chain (one still running at the end does not count), the
+    // battle clock in seconds, then the digest of the own character's name, its player id and
+    // those three values.
     virtual korin::Packet pass_packet() const;
     // ST_STAGE_PASS: the scores, the gains and the stage type, then the items of a normal
     // stage or the card count and picks of an elite one. A malformed reply is dropped.

@@ -194,12 +194,16 @@ void KzBattleCopyView::choose(const KzStageRecord& stage) {
 void KzBattleCopyView::set_stage_tips(const KzStageRecord& stage) {
     tips_ = KzCopyViewTips::create(680 * g_res, 350 * g_res);
     const auto* row = propStage().get(stage.stage_id_);
-    if (row && (row->StageType == 0 || row->StageType == 1)) tips_->config_normal_copy(stage);
-    // The elite kinds have their own variant with their attempt counts.
+    if (row && (row->StageType == 0 || row->StageType == 1))
+        tips_->config_normal_copy(stage);
+    else if (row && (row->StageType == STAGE_TYPE_ELITE || row->StageType == STAGE_TYPE_MOW))
+        tips_->config_elite_copy(stage);
+    // Any other kind leaves the pop-up its frame and close button.
     if (auto layers = kz_layer_mng()) layers->add_tips(tips_);
 }
 
 static KzModuleRegistrar registrar("legacy.Copy.KzBattleCopyView", [] {
+    define_stage_close();
     // The scene controller opens this chooser for a town's dungeon entrance, a city of the world
     // map and a quest's normal stage.
     KzSceneSeams::instance().make_battle_copy_view = [](int scene_id) -> std::shared_ptr<KzStageChooser> {

@@ -8,6 +8,7 @@
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Battle/KzBattleScene.hpp"
 #include "src/legacy/BattleField/KzBattleField.hpp"
+#include "src/legacy/Copy/KzCopyChooser.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_stage_close.hpp"
 #include "src/legacy/GlobalDefine.hpp"
@@ -15,6 +16,7 @@
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Layout/UIControl.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/LegacyEngine.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
@@ -116,9 +118,12 @@ std::shared_ptr<KzBattlePassView> KzBattlePassView::open(KzBattleField& field, R
 }
 
 int64_t KzBattlePassView::grade_of(double hp_score, double time_score, double combo_score) {
-    const KzPropStageCloseRow* row = propStageClose().get(1);
-    if (!row) return 3;
-    return stage_grade(*row, stage_weighted_total(*row, hp_score, time_score, combo_score));
+    // The choosers' modules define the grading row; a screen shown before either loaded loads
+    // one.
+    if (!propStageCloseDefine) require_ex("Copy/KzBattleCopyView");
+    if (!propStageCloseDefine) return 3;
+    const KzPropStageCloseRow& row = *propStageCloseDefine;
+    return stage_grade(row, stage_weighted_total(row, hp_score, time_score, combo_score));
 }
 
 bool KzBattlePassView::deals_cards() const {
@@ -296,6 +301,10 @@ void KzBattlePassView::show_card_page() {
     title->set_position(left_top.x + 180, left_top.y - 70);
     add_child(title);
     if (continue_button_) continue_button_->set_visible(false);
+    // The cards turn in perspective, drawn without depth tests; the screen leaves it so.
+    auto& director = engine::Director::instance();
+    director.setProjection(kProjection3D);
+    director.setDepthTest(false);
 
     status_ = STATUS_PLAYING;
     cards_.assign(CARD_COUNT, Card{});

@@ -28,6 +28,13 @@ std::shared_ptr<KzDispacher> dispacher() {
 
 }  // namespace
 
+std::optional<KzPropStageCloseRow> propStageCloseDefine;
+
+void define_stage_close() {
+    const KzPropStageCloseRow* row = propStageClose().get(1);
+    propStageCloseDefine = row ? std::optional<KzPropStageCloseRow>(*row) : std::nullopt;
+}
+
 KzCopyChooser::KzCopyChooser(const std::string& name, int view_type, double width, double height)
     : copy_view_type_(view_type) {
     name_ = name;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "src/legacy/Data/prop_stage_close.hpp"
 #include "src/legacy/Layer/KzLayerView.hpp"
 #include "src/legacy/Scene/KzStageList.hpp"
 
@@ -25,6 +26,12 @@ inline constexpr int MW_COPY_VIEW = 3;
 inline constexpr int BF_COPY_VIEW = 12;
 inline constexpr int TANGSHENG_COPY_VIEW = 13;
 inline constexpr int QISHIER_COPY_VIEW = 14;
+
+// The grading row of a won stage (row 1 of the stage-close table), which the victory screen
+// grades with: set when a chooser's module loads, nothing before.
+extern std::optional<KzPropStageCloseRow> propStageCloseDefine;
+// Sets propStageCloseDefine from the table.
+void define_stage_close();
 
 class KzCopyChooser : public KzLayerView, public KzStageChooser {
 public:

@@ -1,9 +1,11 @@
 #include "src/legacy/Copy/KzCopyViewTips.hpp"
 
+#include <algorithm>
+
 #include "platform/engine/core/Node.hpp"
-#include "src/legacy/BattleAssist/KzBattleAssistController.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
+#include "src/legacy/Copy/KzStageAttempts.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
@@ -14,18 +16,22 @@
 #include "src/legacy/Hook/KzHookController.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerView.hpp"
+#include "src/legacy/Layer/KzUIConfig.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
+#include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Vip/KzBuyCopyView.hpp"
 #include "src/legacy/Vip/KzVipController.hpp"
 
 namespace {
@@ -105,47 +111,75 @@ void KzCopyViewTips::config_battle_copy(const KzStageRecord& stage) {
     add_label_ttf(power_text(prop_stage_ ? prop_stage_->StageType : -1), kTextSize * res,
                   {left + 110 * res, y}, KzColor::NORMAL, std::make_pair(0, 0.5));
     y -= 60 * res;
-    const std::pair<const char*, int64_t> rewards[] = {
-        {"frameui_silver", prop_stage_ ? prop_stage_->Gold_1 : 0},
-        {"frameui_exp", prop_stage_ ? prop_stage_->StageExp_1 : 0},
-        {"frameui_xiuwei", prop_stage_ ? prop_stage_->Xiuwei_1 : 0},
+    struct Reward {
+        const char* frame;
+        int64_t value;
+        std::shared_ptr<KzSprite>* logo;
+        std::shared_ptr<KzLabelTTF>* label;
+    };
+    const Reward rewards[] = {
+        {"frameui_silver", prop_stage_ ? prop_stage_->Gold_1 : 0, &goldlogo_, &drop_gold_ttf_},
+        {"frameui_exp", prop_stage_ ? prop_stage_->StageExp_1 : 0, &explogo_, &drop_exp_ttf_},
+        {"frameui_xiuwei", prop_stage_ ? prop_stage_->Xiuwei_1 : 0, &xiuweilogo_, &drop_xiuwei_ttf_},
     };
     double x = left;
-    for (const auto& [frame, value] : rewards) {
-        auto icon = add_sprite(frame, {x, y}, std::make_pair(0.0, 0.5));
-        const double after = x + icon->get_content_size().value_or(LegacySize{40, 0}).width + 8 * res;
-        add_label_ttf(kz_number_text(static_cast<double>(value)), kTextSize * res, {after, y}, KzColor::VALUE,
-                      std::make_pair(0, 0.5));
+    for (const auto& r : rewards) {
+        *r.logo = add_sprite(r.frame, {x, y}, std::make_pair(0.0, 0.5));
+        *r.label = add_label_ttf(kz_number_text(static_cast<double>(r.value)), kTextSize * res, {x, y},
+                                 KzColor::VALUE, std::make_pair(0, 0.5));
+        place_reward(**r.logo, **r.label, {x, y});
         x += 190 * res;
     }
+}
+
+void KzCopyViewTips::place_reward(KzSprite& logo, KzLabelTTF& label, const LegacyPoint& at) {
+    logo.set_point_position(at);
+    label.set_point_position(
+        {at.x + logo.get_content_size().value_or(LegacySize{40, 0}).width + 8 * g_res, at.y});
+}
+
+std::shared_ptr<KzButton> KzCopyViewTips::add_button(const std::string& text, std::function<void()> act,
+                                                     double x) {
+    auto b = std::make_shared<KzButton>("plist", "frameui_normalbutton", std::move(act), TOUCH_LAYER_TIPS - 1,
+                                        text, kTextSize * g_res);
+    b->set_position(x, 45 * g_res);
+    add_child(b, 5);
+    return b;
+}
+
+void KzCopyViewTips::add_brother_button(double x) {
+    // The companion window (buy a companion, send it to fight or let it rest); off once the
+    // day's invitations have reached the limit. The pop-up gives way first, as for the sweep:
+    // the window opens among the views, under the tip slot.
+    brother_btn_ = add_button(
+        "伙伴",
+        [] {
+            remove_tips();
+            open_brother();
+        },
+        x);
+    auto counts = KzSession::get<KzCountMng>("KzCountMng");
+    if (counts && counts->get_count(COUNT_CTRL_BROTHER) >= BROTHER_LIMIT) brother_btn_->set_enable(false);
+    if (brother_btn_->core_) brother_btn_->core_->setName("copy_tips_brother");
+}
+
+void KzCopyViewTips::add_enter_button(double x) {
+    const auto alive = life_token();
+    enter_btn_ = add_button(
+        "进入",
+        [this, alive] {
+            if (!alive.expired()) enter();
+        },
+        x);
+    if (enter_btn_->core_) enter_btn_->core_->setName("copy_tips_enter");
 }
 
 void KzCopyViewTips::config_normal_copy(const KzStageRecord& stage) {
     config_battle_copy(stage);
     const double res = g_res;
-    const double y = 45 * res;
-    auto button = [&](const std::string& text, std::function<void()> act, double x) {
-        auto b = std::make_shared<KzButton>("plist", "frameui_normalbutton", std::move(act),
-                                            TOUCH_LAYER_TIPS - 1, text, kTextSize * res);
-        b->set_position(x, y);
-        add_child(b, 5);
-        return b;
-    };
     const uint32_t stage_id = stage.stage_id_;
-    // The companion picker for this stage (its invitations are counted against the limit).
-    brother_btn_ = button(
-        "伙伴",
-        [stage_id] {
-            auto assist = kz_battle_assist_controller();
-            if (!assist) return;
-            assist->set_stage_id(static_cast<int>(stage_id));
-            assist->show_view();
-        },
-        width_ / 2 - 200 * res);
-    auto counts = KzSession::get<KzCountMng>("KzCountMng");
-    if (counts && counts->get_count(COUNT_CTRL_BROTHER) >= BROTHER_LIMIT) brother_btn_->set_enable(false);
-
-    hook_btn_ = button(
+    add_brother_button(width_ / 2 - 200 * res);
+    hook_btn_ = add_button(
         "扫荡",
         [stage_id] {
             remove_tips();
@@ -158,15 +192,78 @@ void KzCopyViewTips::config_normal_copy(const KzStageRecord& stage) {
     const auto* main_row = main ? propQuest().get(main->id_) : nullptr;
     if (main_row && main_row->RunData[0] == static_cast<int64_t>(stage_id)) hook_btn_->set_enable(false);
     if (hook_btn_->core_) hook_btn_->core_->setName("copy_tips_hook");
+    add_enter_button(width_ / 2 + 200 * res);
+}
 
+void KzCopyViewTips::config_elite_copy(const KzStageRecord& stage) {
+    config_battle_copy(stage);
+    const double res = g_res;
+    const double left = 50 * res, row = height_ - 150 * res;
+    // Silver and experience side by side, cultivation below silver.
+    place_reward(*goldlogo_, *drop_gold_ttf_, {left, row});
+    place_reward(*explogo_, *drop_exp_ttf_, {left + 160 * res, row});
+    place_reward(*xiuweilogo_, *drop_xiuwei_ttf_, {left, row - 50 * res});
+
+    // The day's attempts on the right half.
+    const double right = width_ / 2 + 40 * res;
+    add_label_ttf("挑战次数: ", kTextSize * res, {right, row + 10 * res}, KzColor::TITLE,
+                  std::make_pair(0, 0.5));
+    const double value_x = right + 140 * res;
+    add_label_ttf("剩余次数: ", kTextSize * res, {value_x, row - 30 * res}, KzColor::TITLE,
+                  std::make_pair(1, 0.5));
+    tiaozhan_num_ = add_label_ttf(" ", kTextSize * res, {value_x, row - 30 * res}, KzColor::VALUE,
+                                  std::make_pair(0, 0.5));
+    if (tiaozhan_num_->core_) tiaozhan_num_->core_->setName("copy_tips_left");
+    add_label_ttf("购买次数: ", kTextSize * res, {value_x, row - 70 * res}, KzColor::TITLE,
+                  std::make_pair(1, 0.5));
+    goumai_num_ = add_label_ttf(" ", kTextSize * res, {value_x, row - 70 * res}, KzColor::VALUE,
+                                std::make_pair(0, 0.5));
+    if (goumai_num_->core_) goumai_num_->core_->setName("copy_tips_bought");
+
+    add_brother_button(width_ / 2 - 200 * res);
+    add_enter_button(width_ / 2 + 200 * res);
+    update_elite_copy();
+
+    // The buy button above the enter button, at the end of the purchases line.
     const auto alive = life_token();
-    enter_btn_ = button(
-        "进入",
+    buy_btn_ = std::make_shared<KzButton>(
+        "plist", "frameui_square_btn",
         [this, alive] {
-            if (!alive.expired()) enter();
+            if (!alive.expired()) buy();
         },
-        width_ / 2 + 200 * res);
-    if (enter_btn_->core_) enter_btn_->core_->setName("copy_tips_enter");
+        TOUCH_LAYER_TIPS - 1);
+    // The plus sign centred on the button, within its inner part.
+    const auto size = buy_btn_->get_content_size().value_or(LegacySize{});
+    auto plus = buy_btn_->add_sprite("frameui_add_sprite", {size.width / 2, size.height / 2},
+                                     std::make_pair(0.5, 0.5));
+    if (const auto p = plus->get_content_size(); p && p->width > 0 && p->height > 0)
+        plus->set_scale(0.6 * std::min(size.width / p->width, size.height / p->height));
+    buy_btn_->set_position(width_ - 80 * res, row - 70 * res);
+    if (buy_btn_->core_) buy_btn_->core_->setName("copy_tips_buy");
+    add_child(buy_btn_, 5);
+}
+
+void KzCopyViewTips::update_elite_copy() {
+    if (!prop_stage_ || !enter_btn_) return;
+    const int vip = player_model_ ? player_model_->get_vip().value_or(0) : 0;
+    const auto a = KzStageAttempts::of(prop_stage_->StageType, vip);
+    enter_btn_->set_enable(a.left > 0);
+    tiaozhan_num_->set_string(std::to_string(a.left));
+    goumai_num_->set_string(std::to_string(a.bought) + "/" + std::to_string(a.max));
+    buy_num_ = a.bought;
+    max_buy_num_ = a.max;
+}
+
+void KzCopyViewTips::buy() {
+    if (!buy_num_ || !max_buy_num_) return;
+    if (*buy_num_ >= *max_buy_num_) {
+        if (auto layers = kz_layer_mng()) layers->show_message("今天的购买次数已经用完");
+        return;
+    }
+    // The dialog names this price; the server charges the kind's own.
+    auto dialog = KzBuyCopyView::create(buy_price(*buy_num_), static_cast<int>(stage_.stage_id_));
+    auto mng = kz_scene_mng();
+    if (auto scene = mng ? mng->get_current_scene() : nullptr) scene->add_child(dialog, SHOW_LAYER_TOP);
 }
 
 void KzCopyViewTips::enter() {

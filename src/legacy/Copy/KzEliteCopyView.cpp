@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Copy/KzStageAttempts.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
@@ -307,17 +308,13 @@ void KzEliteCopyView::update_elite_copy() {
     if (!prop_stage_) return;
     log_elite("update_elite_copy, stage type " + std::to_string(prop_stage_->StageType));
     const int vip = player_model_ ? player_model_->get_vip().value_or(0) : 0;
-    const Counts c = counts_of(prop_stage_->StageType, vip);
-    auto counts = count_mng();
-    const int64_t left = counts && c.left_counter ? counts->get_count(c.left_counter) : 0;
-    const int64_t open = counts && c.buy_counter ? counts->get_count(c.buy_counter) : 0;
-    const int64_t bought = c.max - open;
-    teambtn_->set_enable(left > 0);
-    enterbtn_->set_enable(left > 0);
-    tiaozhan_num_->set_string(std::to_string(left));
-    goumai_num_->set_string(std::to_string(bought) + "/" + std::to_string(c.max));
-    buy_num_ = bought;
-    max_buy_num_ = c.max;
+    const auto a = KzStageAttempts::of(prop_stage_->StageType, vip);
+    teambtn_->set_enable(a.left > 0);
+    enterbtn_->set_enable(a.left > 0);
+    tiaozhan_num_->set_string(std::to_string(a.left));
+    goumai_num_->set_string(std::to_string(a.bought) + "/" + std::to_string(a.max));
+    buy_num_ = a.bought;
+    max_buy_num_ = a.max;
 }
 
 void KzEliteCopyView::enter() {
@@ -365,6 +362,7 @@ void KzEliteCopyView::close() {
 }
 
 static KzModuleRegistrar registrar("legacy.Copy.KzEliteCopyView", [] {
+    define_stage_close();
     // The scene controller opens this chooser for the limited stage kinds and for a quest that
     // points at an elite or devil stage.
     KzSceneSeams::instance().make_elite_copy_view = [](int view_type) -> std::shared_ptr<KzStageChooser> {

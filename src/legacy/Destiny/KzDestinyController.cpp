@@ -233,7 +233,7 @@ void KzDestinyController::on_destiny_move(korin::Packet& packet) {
     const int result = in.readUbyte();
     KzDestinyVoPtr orb;
     if (result != 0) orb = read_destiny_block(in);
-    in.readUint();  // the partner of the reply's orb
+    const int64_t named_partner = in.readUint();  // whose orbit the reply's orb lies in
     if (in.isBad()) return;
     auto mng = kz_destiny_mng();
     if (!mng) return;
@@ -244,8 +244,9 @@ void KzDestinyController::on_destiny_move(korin::Packet& packet) {
         if (view) view->show_model();
         return;
     }
+    // The remembered move's source and destination, each in the bag or in the orbit of the
+    // remembered partner; the resulting orb goes where the reply puts it.
     const int64_t partner = move_partner_id_;
-    // The remembered move's source and destination, each in the bag or in the orbit.
     const bool src_bag =
         move_type_ == KzDestinyMng::DESTINY_BAG_TO_BAG || move_type_ == KzDestinyMng::DESTINY_BAG_TO_EQUIP;
     const bool dst_bag =
@@ -266,7 +267,7 @@ void KzDestinyController::on_destiny_move(korin::Packet& packet) {
     if (result == 1) {
         stored = mng->add_to_destiny_bag(orb);
     } else if (result == 2) {
-        stored = mng->add_to_destiny_equip(partner, orb);
+        stored = mng->add_to_destiny_equip(named_partner, orb);
     } else {
         log_destiny("on_destiny_move, unknown result " + std::to_string(result));
         return;

@@ -91,18 +91,8 @@ void KzInviteView::add_invite_partner() {
     mask_layer_->add_layer_object(choosed_, 20);
     if (pages > 0) mask_layer_->set_current_page(1);
     for (int side = -1; side <= 1; side += 2) {
-        auto page_btn = std::make_shared<KzButton>(
-            "plist", "frameui_nextpage",
-            [this, alive, side] {
-                if (alive.expired()) return;
-                if (side > 0)
-                    mask_layer_->next_page();
-                else
-                    mask_layer_->pre_page();
-            },
-            TOUCH_LAYER_VIEW - 1);
+        auto page_btn = KzLayerMask::make_page_button(mask_layer_, side > 0, TOUCH_LAYER_VIEW - 1);
         page_btn->set_position(c.x + side * (w / 2 + 30 * g_res), c.y + 10 * g_res);
-        if (side > 0) page_btn->set_rotation(180);
         add_child(page_btn, 50);
     }
     if (invite_partner_list_.empty()) {

@@ -511,7 +511,7 @@ void KzGuildController::on_guildop_status(korin::Packet& packet) {
             if (ok && member_list_view_) get_member_list();
             break;
         case guild_data::STATUS_KICKED:
-            if (personal_view_) close_personal_view();
+            if (ok && personal_view_) close_personal_view();
             break;
         default:
             break;

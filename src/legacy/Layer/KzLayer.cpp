@@ -21,6 +21,17 @@ void KzLayer::set_enable_touch(bool flag) {
     if (core_) setLayerTouchEnabled(core_, flag);
 }
 
+std::shared_ptr<KzLayer> KzLayer::add_touch_layer(KzNode& owner, TouchHandler on_touch, int priority) {
+    auto layer = std::make_shared<KzLayer>();
+    owner.add_child(layer);
+    layer->set_enable_touch(true);
+    layer->register_touch_handler([alive = owner.life_token(), on_touch = std::move(on_touch)](
+                                      const std::string& phase, double x, double y,
+                                      int id) { return !alive.expired() && on_touch(phase, x, y, id); },
+                                  priority);
+    return layer;
+}
+
 void KzLayer::register_script_keypad_handler(std::function<void(engine::KeyCode)> callback) {
     keypad_callback_ = std::move(callback);
     rebind_keypad();

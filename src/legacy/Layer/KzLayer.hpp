@@ -31,6 +31,9 @@ public:
     // TOUCH_LAYER_ constant) and multi are handed on and have no effect on the order.
     void register_touch_handler(TouchHandler on_touch, int priority = 0, bool multi = false);
     void set_enable_touch(bool flag);
+    // A child layer of the owner that takes touches with the handler at that priority; the
+    // handler runs only while the owner lives (else the touch is not claimed).
+    static std::shared_ptr<KzLayer> add_touch_layer(KzNode& owner, TouchHandler on_touch, int priority);
 
     // The layer's one key handler: the callback gets the key of every key the engine
     // reports to the layer (once per key, at its release). A second call replaces it; an

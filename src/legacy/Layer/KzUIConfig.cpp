@@ -132,6 +132,8 @@ std::vector<KzUIConfig::Entry> make_entries() {
              if (auto quests = kz_quest_controller()) quests->do_branch_quest();
          }},
         {"do_athletic_show", "KzAthleticController", "do_athletic_quest", owner_only("do_athletic_show")},
+        // the daily quest's cross-server task: the matching screen itself, not the PK hub
+        {"open_pvp_view", "KzPvpController", "syn_open_pvp_view", owner_only("open_pvp_view")},
         {"do_stage_enter", "KzSceneController", "send_enter_stage",
          [] {
              if (auto scene = kz_scene_controller()) scene->send_enter_stage(kTestStage, 0);

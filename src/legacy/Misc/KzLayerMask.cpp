@@ -10,6 +10,7 @@
 #include "src/legacy/Layer/KzLayer.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/LegacyTouch.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzListItem.hpp"
 
 namespace {
@@ -306,6 +307,24 @@ void KzLayerMask::next_or_pre_page(int step) {
     add_page(page);
     page_index_ = page;
     page_glide(page);
+}
+
+std::shared_ptr<KzButton> KzLayerMask::make_page_button(const std::shared_ptr<KzLayerMask>& mask, bool next,
+                                                        int priority) {
+    const std::weak_ptr<KzLayerMask> pane = mask;
+    auto button = std::make_shared<KzButton>(
+        "plist", "frameui_nextpage",
+        [pane, next] {
+            auto shown = pane.lock();
+            if (!shown) return;
+            if (next)
+                shown->next_page();
+            else
+                shown->pre_page();
+        },
+        priority);
+    if (next) button->set_rotation(180);
+    return button;
 }
 
 void KzLayerMask::next_page() {

@@ -20,6 +20,7 @@
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Misc/KzScrollView.hpp"
 
+class KzButton;
 class KzLayer;
 class KzLayerColor;
 
@@ -61,6 +62,10 @@ public:
     void next_or_pre_page(int step);
     void next_page();
     void pre_page();
+    // A page button of the pane, the picture "frameui_nextpage" (turned by 180 degrees for the
+    // next page): a tap turns the pane one page within its pages while the pane exists.
+    static std::shared_ptr<KzButton> make_page_button(const std::shared_ptr<KzLayerMask>& mask, bool next,
+                                                      int priority);
 
     // ---- fields ----
     LegacyColor color_;

@@ -159,13 +159,9 @@ KzBattleProcess::KzBattleProcess(const std::string& background_frame, std::funct
     face_->set_point_position(get_center());
     add_child(face_);
 
-    layer_ = std::make_shared<KzLayer>();
-    add_child(layer_);
-    layer_->set_enable_touch(true);
-    const auto alive = life_token();
-    layer_->register_touch_handler(
-        [this, alive](const std::string& phase, double x, double y, int) {
-            if (alive.expired()) return false;
+    layer_ = KzLayer::add_touch_layer(
+        *this,
+        [this](const std::string& phase, double x, double y, int) {
             if (phase == PHASE_BEGAN) {
                 if (!is_in_pos(x, y)) return false;
                 if (enable_) KzNode::run_action(engine::ScaleTo::create(0.05, 1.25));

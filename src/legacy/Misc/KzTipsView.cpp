@@ -27,13 +27,9 @@ double label_height(const KzLabelTTF& label, double size) {
 KzTipsView::KzTipsView(double width, double height, int priority) : width_(width), height_(height) {
     name_ = "KzTipsView";
     set_content_size(width, height);
-    layer_ = std::make_shared<KzLayer>();
-    add_child(layer_);
-    layer_->set_enable_touch(true);
-    const auto alive = life_token();
-    layer_->register_touch_handler(
-        [this, alive](const std::string& phase, double x, double y, int) {
-            if (alive.expired()) return false;
+    layer_ = KzLayer::add_touch_layer(
+        *this,
+        [this](const std::string& phase, double x, double y, int) {
             if (phase == PHASE_BEGAN) return on_touch_begin(x, y);
             if (phase == PHASE_ENDED) on_touch_end(x, y);
             return false;

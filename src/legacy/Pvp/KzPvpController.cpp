@@ -410,6 +410,9 @@ const bool filed = [] {
     KzUIConfig::file_entry("open_pkview", [] {
         if (auto pvp = kz_pvp_controller()) pvp->open_pk_view();
     });
+    KzUIConfig::file_entry("open_pvp_view", [] {
+        if (auto pvp = kz_pvp_controller()) pvp->syn_open_pvp_view();
+    });
     return true;
 }();
 const KzModuleRegistrar reg("legacy.Pvp.KzPvpController", [] { return std::any{}; });

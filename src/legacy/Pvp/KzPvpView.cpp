@@ -65,7 +65,11 @@ KzPvpView::KzPvpView() {
     name_ = "KzPvpView";
     width_ = g_screen_width;
     height_ = g_screen_height;
-    register_touch_func([](double, double) { return true; });
+    const auto alive = life_token();
+    register_touch_func([](double, double) { return true; }, {},
+                        [this, alive](double, double) {
+                            if (!alive.expired() && leave_on_tap_) on_back();
+                        });
 }
 
 std::string KzPvpView::portrait_frame(int64_t job) {
@@ -322,8 +326,13 @@ void KzPvpView::pvp_cancel() {
     if (enemy_name_) enemy_name_->set_string(kUnknown);
     if (enemy_power_) enemy_power_->set_string(std::string("战力:") + kUnknown);
     remove_countdown_layer();
-    // Cancelled after the opponent was shown: the way back to the town is offered again.
-    if (!find_button_ && !close_button_ && !closing_) add_back_button();
+    // Cancelled after the opponent was shown: the buttons stay gone, and a tap anywhere
+    // leaves the screen as the back button would.
+    if (!find_button_ && !close_button_ && !closing_ && !leave_on_tap_) {
+        leave_on_tap_ = true;
+        leave_hint_ = add_label_ttf(LEAVE_HINT, kText * g_res, {g_pos_center.x, g_pos_center.y - 150 * g_res},
+                                    KzColor::TITLE, std::make_pair(0.5, 0.5));
+    }
 }
 
 void KzPvpView::close() {

@@ -9,7 +9,8 @@
 // fighting-spirit update above 0). A tap on find searches (CTW_PVP_MATCH_FIGHTER, "取消",
 // a 30 s search countdown); a second tap cancels. An opponent shown removes the back and find
 // buttons for good: the start countdown leads into the battle. Should the centre cancel after
-// that, a back button is offered again so the player can leave.
+// that, the buttons stay gone: a line where the find button stood says that a tap anywhere
+// leaves, and a tap then leaves as the back button does.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ public:
     // The cross-server stage, checked before every search.
     static constexpr int PVP_STAGE_ID = 10002;
     static constexpr int SEARCH_SECONDS = 30;
+    static constexpr const char* LEAVE_HINT = "对手已取消，点击屏幕返回";
 
     static std::shared_ptr<KzPvpView> create();
 
@@ -65,6 +67,9 @@ public:
     std::shared_ptr<KzNode> zhanyi_layer_;
     int zhanyi_id_ = 0, jingjie_id_ = 0, xinfa_id_ = 0;
     bool closing_ = false;
+    // The centre cancelled after the opponent was shown: the next tap leaves the screen.
+    bool leave_on_tap_ = false;
+    std::shared_ptr<KzLabelTTF> leave_hint_;
 
 private:
     KzPvpView();

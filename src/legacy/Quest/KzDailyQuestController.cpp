@@ -125,7 +125,7 @@ void KzDailyQuestController::close_daily_view() {
 void KzDailyQuestController::daily_quest_guide() {
     if (auto quests = kz_quest_controller()) quests->close_quest_view();
     static const char* entries[] = {"open_stove",    "open_skill",       "open_destiny",
-                                    "do_day_reward", "do_athletic_show", "open_pkview"};
+                                    "do_day_reward", "do_athletic_show", "open_pvp_view"};
     const int idx = daily_idx_.value_or(0);
     if (idx >= QUEST_STRENGTHEN && idx <= QUEST_PK) {
         KzUIConfig::call(entries[idx - 1]);

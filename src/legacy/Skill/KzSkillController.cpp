@@ -34,14 +34,8 @@ KzSkillController::KzSkillController() : model_(std::make_shared<KzSkillInfoMode
 
 void KzSkillController::open_view() {
     if (view_) view_->close();
-    // Before the first list of the login the records come from the levels the world entry
-    // named, so the window has its entries at once; the list that follows replaces them.
-    auto owner = growth::owner_model();
-    if (model_ && model_->get_skill_num() == 0 && owner && !owner->get_skill_level_list().empty()) {
-        std::map<int64_t, int64_t> levels;
-        for (const auto& [id, level] : owner->get_skill_level_list()) levels[id] = level;
-        model_->init_data(owner->get_job().value_or(1), levels);
-    }
+    // Before the first list of the login the window opens without entries; the list it asks
+    // for fills them.
     view_ = std::make_shared<KzSkillView>(model_);
     view_->show();
     skill_list_from_serv();
@@ -70,7 +64,8 @@ void KzSkillController::skill_upgrade(int64_t skill_id) {
 }
 
 bool KzSkillController::can_upgrade(const KzSkillInfo& info, double xiuwei, double silver, int64_t level) {
-    return xiuwei >= info.get_need_xiuwei() && silver >= info.get_need_gold() && level > info.get_level();
+    return info.has_row() && xiuwei >= info.get_need_xiuwei() && silver >= info.get_need_gold() &&
+           level > info.get_level();
 }
 
 bool KzSkillController::has_skill_canupgrade() const {
@@ -106,7 +101,7 @@ void KzSkillController::on_skill_list(korin::Packet& packet) {
         for (const auto& [id, level] : levels)
             owner->skill_level_list_[static_cast<int>(id)] = static_cast<int>(level);
     if (model_) model_->init_data(kind, levels);
-    if (view_) view_->show_cur_skill();
+    if (view_) view_->on_skill_list();
     call_owner_callbacks(KzAttrCode::SILVER, owner ? owner->get_silver().value_or(0) : 0);
 }
 

@@ -30,7 +30,8 @@ public:
     // below the character's.
     bool has_skill_canupgrade() const;
     // Whether one skill record can be upgraded by a character with that cultivation, silver
-    // and level (the costs may be met exactly; the level must be above the skill's).
+    // and level (the costs may be met exactly; the level must be above the skill's). A skill the
+    // table has no row for never can: its costs are unknown, not free.
     static bool can_upgrade(const KzSkillInfo& info, double xiuwei, double silver, int64_t level);
     std::shared_ptr<KzSkillInfo> get_skill_info_by_oid(int64_t oid, int64_t skill_id) const;
 

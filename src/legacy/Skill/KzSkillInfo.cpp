@@ -10,6 +10,7 @@ bool KzSkillInfo::init_by_prop(std::optional<int64_t> kind, int64_t skill_id, st
     skill_level_ = level.value_or(0);
     const auto prop = KzUtil::get_skill_prop(kid_, skill_id_, skill_level_);
     if (!prop) return false;
+    has_row_ = true;
     skill_name_ = prop->SkillName;
     skill_level_name_ = prop->LevelName;
     need_gold_ = prop->Silver;

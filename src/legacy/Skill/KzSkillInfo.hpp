@@ -23,6 +23,9 @@ public:
     const std::string& get_name() const { return skill_name_; }
     double get_need_gold() const { return need_gold_; }
     double get_need_xiuwei() const { return need_xiuwei_; }
+    // Whether the record was filled from a table row: a skill without one has no costs and
+    // cannot be upgraded.
+    bool has_row() const { return has_row_; }
     // Nothing while the record was never filled from a row.
     std::optional<double> get_ratio() const { return ratio_; }
     std::optional<double> get_next_ratio() const { return next_ratio_; }
@@ -36,6 +39,7 @@ public:
 
     int64_t kid_ = 1;
     int64_t skill_id_ = 0;
+    bool has_row_ = false;
     int64_t skill_level_ = 0;
     std::string skill_name_;
     std::string skill_level_name_;

@@ -266,6 +266,11 @@ void KzSkillView::select_skill(int64_t skill_id) {
     update_status();
 }
 
+void KzSkillView::on_skill_list() {
+    if (skill_btn_list_.empty()) config_entries();
+    show_cur_skill();
+}
+
 void KzSkillView::show_cur_skill() {
     if (!cur_id_) cur_id_ = KzSkillInfoModel::id_at(1);
     select_skill(*cur_id_);

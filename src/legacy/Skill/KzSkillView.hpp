@@ -30,6 +30,8 @@ public:
     explicit KzSkillView(std::shared_ptr<KzSkillInfoModel> model);
 
     void select_skill(int64_t skill_id);
+    // A skill list arrived: a window opened before the first list lays out its entries now.
+    void on_skill_list();
     void show_cur_skill();
     void show_skill(const KzSkillInfo& info);
     void update_status();

@@ -19,6 +19,7 @@
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
+#include "src/legacy/Team/KzTeamListView.hpp"
 #include "src/legacy/Team/KzTeamView.hpp"
 
 namespace {
@@ -131,9 +132,39 @@ void KzTeamController::clear_teamdata() {
     if (team_view_) team_view_->refresh_memberlist();
 }
 
+void KzTeamController::open_teamlist_view(uint32_t stage_id) {
+    close_teamlist_view();
+    auto view = std::make_shared<KzTeamListView>();
+    teamlist_view_ = view;
+    const std::weak_ptr<KzTeamListView> shown = view;
+    // A scene change takes the window off the screen: it is forgotten then too.
+    view->set_close_callback([shown] {
+        auto self = kz_team_controller();
+        if (self && self->teamlist_view_ && self->teamlist_view_ == shown.lock()) {
+            self->teamlist_view_.reset();
+            self->recruit_list_.clear();
+        }
+    });
+    view->show();
+    get_recruit_into(stage_id);
+}
+
+void KzTeamController::close_teamlist_view() {
+    auto view = std::move(teamlist_view_);
+    teamlist_view_.reset();
+    recruit_list_.clear();
+    if (view) view->close();
+}
+
 void KzTeamController::destroy() {
-    team_view_.reset();
+    release();
     my_team_.reset();
+}
+
+void KzTeamController::release() {
+    team_view_.reset();
+    teamlist_view_.reset();
+    recruit_list_.clear();
 }
 
 void KzTeamController::refresh() {
@@ -380,9 +411,10 @@ void KzTeamController::on_team_recruit_info(korin::Packet& packet) {
         r.team_power_ = in.readUint();
         list.push_back(std::move(r));
     }
-    if (in.isBad()) return;
-    // No screen shows the recruit list.
+    // Without an open recruit list the answer is dropped.
+    if (in.isBad() || !teamlist_view_) return;
     recruit_list_ = std::move(list);
+    teamlist_view_->refresh_teamlist(recruit_list_);
 }
 
 namespace {

@@ -2,7 +2,8 @@
 // The per-login owner of teams: keeps the record of the own team (the game server forms,
 // changes and dissolves teams), invites players, asks to join a leader's team, answers
 // invitations and applications, kicks and leaves; keeps the team logos over the leaders in
-// town, the HUD's team strip and the social window's "组队" tab up to date.
+// town, the HUD's team strip and the social window's "组队" tab up to date; opens the recruit
+// list of the teams recruiting for a stage.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@ namespace korin {
 class Packet;
 }
 class KzPlayerModel;
+class KzTeamListView;
 class KzTeamView;
 
 // The own team.
@@ -42,6 +44,10 @@ public:
     // ---- views ----
     std::shared_ptr<KzTeamView> open_team_view();
     void close_view() { team_view_.reset(); }
+    // Closes an open recruit list, opens a new one and asks for the teams recruiting for the
+    // stage; the answer fills it.
+    void open_teamlist_view(uint32_t stage_id);
+    void close_teamlist_view();
 
     // ---- requests ----
     void send_team_invite(uint32_t player_id, const std::string& player_name);
@@ -71,10 +77,12 @@ public:
     void on_team_recruit_info(korin::Packet& packet);
 
     void destroy();
-    void release() { team_view_.reset(); }
+    void release();
 
     std::unique_ptr<KzTeamRecord> my_team_;
     std::shared_ptr<KzTeamView> team_view_;
+    std::shared_ptr<KzTeamListView> teamlist_view_;
+    // The last answer the open recruit list shows; empty without one.
     std::vector<KzRecruitRecord> recruit_list_;
 
 private:

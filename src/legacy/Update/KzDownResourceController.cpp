@@ -54,19 +54,26 @@ KzDownResourceController::KzDownResourceController() {
 }
 
 void KzDownResourceController::check_resource_first() {
+    // One first fetch at a time: a caller that asks while it runs (the role screen asks on
+    // every re-check) waits for the same list.
+    if (fetching_first_) return;
     fetching_first_ = true;
     request_list(true);
 }
 
 void KzDownResourceController::check_down_resource() {
+    arm_request(DOWN_RES_CHECK_TIME, false);
+}
+
+void KzDownResourceController::arm_request(double delay, bool first) {
     if (check_down_timer_) KzTimerMng::del_timer(check_down_timer_);
     std::weak_ptr<KzDownResourceController> weak = weak_from_this();
-    check_down_timer_ = KzTimerMng::add_timer(DOWN_RES_CHECK_TIME, [weak](double) {
+    check_down_timer_ = KzTimerMng::add_timer(delay, [weak, first](double) {
         auto self = weak.lock();
         if (!self) return;
         KzTimerMng::del_timer(self->check_down_timer_);
         self->check_down_timer_.reset();
-        self->request_list(false);
+        self->request_list(first);
     });
 }
 
@@ -79,9 +86,11 @@ void KzDownResourceController::request_list(bool first) {
             const bool taken = status == 200 && self->take_list(body);
             if (!taken) log_down("patch list request failed, status " + std::to_string(status));
             if (first && !taken) {
-                self->request_list(true);
+                // The web service is down or busy: ask again soon, not in a tight loop.
+                self->arm_request(FIRST_RETRY_DELAY, true);
                 return;
             }
+            if (first) self->fetching_first_ = false;
             self->check_down_resource();
         });
 }
@@ -198,6 +207,7 @@ void KzDownResourceController::down_progress(const std::string& file, int percen
 void KzDownResourceController::destroy() {
     if (check_down_timer_) KzTimerMng::del_timer(check_down_timer_);
     check_down_timer_.reset();
+    fetching_first_ = false;
 }
 
 namespace {

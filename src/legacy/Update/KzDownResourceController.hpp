@@ -20,14 +20,16 @@ class KzDownResourceController : public std::enable_shared_from_this<KzDownResou
 public:
     static constexpr const char* MEMBER = "KzDownResourceController";
     static constexpr double DOWN_RES_CHECK_TIME = 600;  // seconds
+    // The wait before the first fetch asks again after a failure, seconds.
+    static constexpr double FIRST_RETRY_DELAY = 1;
 
     using Action = std::function<void()>;
     using Progress = std::function<void(const std::string& file, int percent)>;
 
     KzDownResourceController();
 
-    // First fetch of the list; a failure is retried at once. Once it succeeds the 600 s
-    // refresh starts.
+    // First fetch of the list; a failure is retried FIRST_RETRY_DELAY later. Asked again
+    // while it runs, nothing more is sent. Once it succeeds the 600 s refresh starts.
     void check_resource_first();
     // Arms the next refresh.
     void check_down_resource();
@@ -62,8 +64,11 @@ public:
 
 private:
     bool fetching_first_ = false;
-    // Sends the list request; `first` retries a failure at once, a refresh re-arms.
+    // Sends the list request; `first` retries a failure after FIRST_RETRY_DELAY, a refresh
+    // re-arms.
     void request_list(bool first);
+    // The next request (of the first fetch or of the refresh) in `delay` seconds.
+    void arm_request(double delay, bool first);
     // Takes a status-200 body; false when it is not a list object with `arr` and `path`.
     bool take_list(const std::string& body);
     void start_download(size_t index);

@@ -1,11 +1,14 @@
 #include "src/legacy/VipTreasure/KzVipTreasureView.hpp"
 
+#include "platform/engine/core/CompositeActions.hpp"
+#include "platform/engine/core/InstantAction.hpp"
 #include "platform/engine/core/IntervalAction.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -119,7 +122,7 @@ LegacyPoint KzVipTreasureView::cell_position(int cell) const {
 
 void KzVipTreasureView::build_ring() {
     auto bg = std::make_shared<KzSprite>();
-    bg->set_sprite_from_file("yyactivity/yyactivity_viptreasure_bg.png");
+    bg->set_sprite_from_file(std::string(RESOURCE_PATH) + "yyactivity/yyactivity_viptreasure_bg.png");
     bg->set_anchor_point(0, 0);
     bg->set_position(origin_.x, origin_.y);
     add_child(bg, 0);
@@ -133,7 +136,8 @@ void KzVipTreasureView::build_ring() {
         gz_list_.push_back(gz);
     }
     selected_bg_ = std::make_shared<KzSprite>();
-    selected_bg_->set_sprite_from_file("yyactivity/yyactivity_viptreasure_select.png");
+    selected_bg_->set_sprite_from_file(std::string(RESOURCE_PATH) +
+                                       "yyactivity/yyactivity_viptreasure_select.png");
     selected_bg_->set_position(cell_position(2).x, cell_position(2).y);
     add_child(selected_bg_, 4);
 }
@@ -241,27 +245,51 @@ void KzVipTreasureView::show_cur_page() {
 }
 
 void KzVipTreasureView::load_item_list(const std::vector<KzTreasureCell>& cells) {
-    if (!built_) return;
-    for (int k = 0; k < MAX_GZ_NUM && k < static_cast<int>(cells.size()); ++k) {
-        auto& prize = item_sprite_list_[static_cast<size_t>(k)];
-        if (prize.icon) prize.icon->remove_from_parent();
-        prize = {nullptr, cells[static_cast<size_t>(k)].itemID, cells[static_cast<size_t>(k)].rewrard_num};
-        const LegacyPoint at = cell_position(k + 1);
-        if (auto icon = icon_of(prize.item_id)) {
-            prize.icon = frame(*icon);
-            prize.icon->set_position(at.x, at.y);
-            add_child(prize.icon, 2);
-        }
-        auto& label = item_num_ttf_[static_cast<size_t>(k)];
-        if (!label) {
-            label = std::make_shared<KzLabelTTF>(std::string(""), "Arial", 16.0);
-            label->set_anchor_point(0, 0);
-            label->set_position(at.x - CELL / 2 * g_res + 4 * g_res, at.y - CELL / 2 * g_res + 2 * g_res);
-            add_child(label, 3);
-        }
-        label->set_string(std::to_string(cells[static_cast<size_t>(k)].remain));
+    if (!built_ || !selected_bg_) return;
+    // The highlight sweeps the ring once: at each cell it fades out, the cell takes its prize
+    // and count, and it fades in; after the last cell it fades out. A new fill replaces a
+    // sweep still running.
+    if (fill_sweep_) selected_bg_->stop_action(fill_sweep_);
+    const auto alive = life_token();
+    std::vector<engine::FiniteActionPtr> steps;
+    for (int cell = 1; cell <= MAX_GZ_NUM; ++cell) {
+        steps.push_back(engine::CallFunction::create([this, alive, cell] {
+            if (alive.expired()) return;
+            const LegacyPoint at = cell_position(cell);
+            selected_bg_->set_position(at.x, at.y);
+        }));
+        steps.push_back(engine::FadeOut::create(FILL_FADE));
+        if (cell <= static_cast<int>(cells.size()))
+            steps.push_back(engine::CallFunction::create([this, alive, cell, prize = cells[cell - 1]] {
+                if (!alive.expired()) fill_cell(cell, prize);
+            }));
+        steps.push_back(engine::FadeIn::create(FILL_FADE));
     }
-    if (selected_bg_) selected_bg_->run_action(engine::FadeOut::create(0.2));
+    steps.push_back(engine::FadeOut::create(FILL_END_FADE));
+    steps.push_back(engine::CallFunction::create([this, alive] {
+        if (!alive.expired()) fill_sweep_.reset();
+    }));
+    fill_sweep_ = selected_bg_->run_action(engine::Sequence::create(std::move(steps)));
+}
+
+void KzVipTreasureView::fill_cell(int cell, const KzTreasureCell& content) {
+    auto& prize = item_sprite_list_[static_cast<size_t>(cell - 1)];
+    if (prize.icon) prize.icon->remove_from_parent();
+    prize = {nullptr, content.itemID, content.rewrard_num};
+    const LegacyPoint at = cell_position(cell);
+    if (auto icon = icon_of(prize.item_id)) {
+        prize.icon = frame(*icon);
+        prize.icon->set_position(at.x, at.y);
+        add_child(prize.icon, 2);
+    }
+    auto& label = item_num_ttf_[static_cast<size_t>(cell - 1)];
+    if (!label) {
+        label = std::make_shared<KzLabelTTF>(std::string(""), "Arial", 16.0);
+        label->set_anchor_point(0, 0);
+        label->set_position(at.x - CELL / 2 * g_res + 4 * g_res, at.y - CELL / 2 * g_res + 2 * g_res);
+        add_child(label, 3);
+    }
+    label->set_string(std::to_string(content.remain));
 }
 
 void KzVipTreasureView::move_to_item(int64_t prize) {

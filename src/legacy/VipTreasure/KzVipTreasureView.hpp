@@ -41,7 +41,12 @@ public:
     ~KzVipTreasureView() override;
 
     void show_cur_page();
+    // The ring fill: the highlight sweeps cells 1 to 12, each taking its prize as it passes.
+    static constexpr double FILL_FADE = 0.01, FILL_END_FADE = 0.2;
     void load_item_list(const std::vector<KzTreasureCell>& cells);
+    bool filling() const { return static_cast<bool>(fill_sweep_); }
+    // The centre of a ring cell (1 to 12, clockwise from the top-left corner).
+    LegacyPoint cell_position(int cell) const;
     void move_to_item(int64_t prize);
     void update_xunbaofu_num();
     void update_my_record();
@@ -78,7 +83,7 @@ private:
     void build_records();
     void build_token_line();
     void build_button();
-    LegacyPoint cell_position(int cell) const;
+    void fill_cell(int cell, const KzTreasureCell& content);
     void spin_step();
     void end_spin();
     void update_record(const std::shared_ptr<KzLayerMask>& box, const std::shared_ptr<KzLabelTTF>& label,
@@ -91,4 +96,5 @@ private:
     size_t spin_at_ = 0;
     int64_t spin_prize_ = 0;
     std::shared_ptr<KzTimer> spin_timer_;
+    std::shared_ptr<engine::Action> fill_sweep_;
 };

@@ -4,7 +4,7 @@
 // goes to the server, whose answer opens the victory screen with its scores, rewards and grade
 // (on an elite stage the reward cards, picked by taps); the continue button leads back to the
 // town, where the server's store holds what the stage gave. A demon-king stage left to its
-// clock ends in the defeat screen, which leaves for the town by itself.
+// clock is settled like a won one: the victory screen shows the server's grade and pays.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -174,22 +174,29 @@ TEST_F(StageResult, AnEliteStagesCardsArePickedByTapsIntoTheStoredBag) {
     for (int64_t item : {11001, 12001, 26003}) EXPECT_EQ(store.bagCount(own_, item), 1) << item;
 }
 
-TEST_F(StageResult, ADemonKingStageLostToItsClockShowsTheDefeatScreen) {
+TEST_F(StageResult, ADemonKingStageOverByItsClockShowsTheVictoryScreenAndPays) {
     kztest::WorldSeed(servers.gameData()).level(own_, 20);  // outlasts the clock
     ASSERT_TRUE(servers.start()) << servers.error();
     const int64_t silver = kztest::WorldSeed(servers.gameData()).silver(own_);
     ASSERT_TRUE(enter_stage(30101));
-    // Nothing is fought: the clock runs out, the result goes out and the defeat screen shows.
+    // Nothing is fought: the clock runs out, the result goes out and the server grades it.
     ASSERT_TRUE(
         play_until([&] { return shown_field() && field().game_state_ == KzBattleFieldState::OVER_TIME; },
                    "the clock run out", 300));
-    ASSERT_TRUE(client.runUntil([&] { return kz_battle_controller()->get_fail_flag() == true; },
-                                "the defeat screen"));
-    client.runFor(0.6);
-    ASSERT_TRUE(client.screenshot("stage-defeat"));
-    // The screen leaves by itself after its five seconds.
-    ASSERT_TRUE(client.runUntil([&] { return e2e::inTown(TOWN); }, "town 101 again", 30));
-    EXPECT_EQ(kztest::WorldSeed(servers.gameData()).silver(own_), silver) << "a lost stage gives nothing";
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto view = shown_field() ? field().pass_view_ : nullptr;
+            return view && view->status_ == KzBattlePassView::STATUS_COUNTING;
+        },
+        "the victory screen", 30));
+    auto view = field().pass_view_;
+    EXPECT_NE(kz_battle_controller()->get_fail_flag(), true) << "no defeat screen";
+    ASSERT_TRUE(client.findCaption("总得分"));
+    EXPECT_GT(view->add_silver_, 0u);
+    client.runFor(0.5);
+    ASSERT_TRUE(client.screenshot("stage-timeout"));
+    EXPECT_EQ(kztest::WorldSeed(servers.gameData()).silver(own_), silver + view->add_silver_)
+        << "paid as a pass";
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Companions as a player meets them, against the real local game server: in town the HUD's
 // companion button opens the companion window, where the player buys the dearest companion
 // (the question answered with OK) and sends it to fight; then the stage pop-up's "伙伴"
-// button opens the companion picker, a candidate is chosen and invited, and in the stage both
-// companions, the hired one and the invited one, fight the monsters beside the player, who
-// only watches.
+// button gives way to the same window, showing the companion sent to fight; the stage's pop-up
+// opened again enters the stage by its "进入", where the hired companion fights the monsters
+// beside the player, who only watches.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,6 @@
 #include "src/legacy/Battle/KzBattleRole.hpp"
 #include "src/legacy/Battle/KzBattleScene.hpp"
 #include "src/legacy/Battle/KzPartnerType.hpp"
-#include "src/legacy/BattleAssist/KzBattleAssistController.hpp"
 #include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/BattleField/KzBattleRuleForAssist.hpp"
 #include "src/legacy/Brother/KzBrotherController.hpp"
@@ -94,7 +93,7 @@ protected:
     int64_t own_ = 0;
 };
 
-TEST_F(BrotherRoad, ABoughtCompanionAndAnInvitedOneFightBesideThePlayer) {
+TEST_F(BrotherRoad, ABoughtCompanionIsShownFromTheStagePopUpAndFightsBesideThePlayer) {
     ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
     ASSERT_TRUE(client.runUntil([] { return !kz_layer_mng()->layer_top_->wait_layer_ && hud(); },
                                 "the town's NPC list"));
@@ -128,7 +127,7 @@ TEST_F(BrotherRoad, ABoughtCompanionAndAnInvitedOneFightBesideThePlayer) {
     ASSERT_TRUE(client.tap("brother_close"));
     ASSERT_TRUE(client.runUntil([&] { return !window(); }, "the window closed"));
 
-    // The dungeon entrance, the stage's pop-up and its "伙伴": the companion picker.
+    // The dungeon entrance, the stage's pop-up and its "伙伴": the companion window again.
     ASSERT_TRUE(client.runUntil([&] { return !KzLayerMap::current()->npcs_.empty(); }, "the town's NPCs"));
     auto entrance = KzLayerMap::current()->get_instance_enter();
     ASSERT_TRUE(entrance);
@@ -145,24 +144,31 @@ TEST_F(BrotherRoad, ABoughtCompanionAndAnInvitedOneFightBesideThePlayer) {
     ASSERT_TRUE(client.runUntil([&] { return chooser->tips_ && chooser->tips_->get_parent(); }, "the pop-up"));
     client.runFor(0.3);
     ASSERT_TRUE(client.tapCaption("伙伴"));
-    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("确定邀请") != nullptr; }, "the picker"));
-    EXPECT_EQ(KzBattleAssistController::price(), 2) << "the first invitation";
-    // Without a choice the picker asks for one.
-    ASSERT_TRUE(client.tapCaption("确定邀请"));
-    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("请选择一位师兄") != nullptr; }, "the hint"));
-    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("请选择一位师兄") == nullptr; }, "the hint gone", 10));
-    ASSERT_TRUE(client.tap("assist_brother_1"));
+    ASSERT_TRUE(client.runUntil([&] { return window() && window()->cur_brother; }, "the companion window"));
+    EXPECT_FALSE(chooser->tips_ && chooser->tips_->get_parent()) << "the pop-up gave way to the window";
+    EXPECT_EQ(client.findCaption("确定邀请"), nullptr) << "not the picker";
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.findCaption("休息") != nullptr; }, "the fighting companion"));
+    EXPECT_TRUE(window()->brother_tabs.at(DEAREST)->fight_icon->get_is_visible().value_or(false));
+    client.runFor(0.5);
+    ASSERT_TRUE(client.screenshot("stage-tips-brothers"));
+    ASSERT_TRUE(client.tap("brother_close"));
+    ASSERT_TRUE(client.runUntil([&] { return !window(); }, "the window closed"));
+    // The chooser is still there: the stage's pop-up again, and its "进入".
+    ASSERT_TRUE(chooser->get_parent());
+    ASSERT_TRUE(client.tap("stage_" + std::to_string(STAGE)));
+    ASSERT_TRUE(
+        client.runUntil([&] { return chooser->tips_ && chooser->tips_->get_parent(); }, "the pop-up again"));
     client.runFor(0.3);
-    ASSERT_TRUE(client.screenshot("battle-assist"));
-    ASSERT_TRUE(client.tapCaption("确定邀请"));
+    ASSERT_TRUE(client.tapCaption("进入"));
 
-    // The battle: the bundle holds the assist rule alone, and both companions stand.
+    // The battle: the bundle holds the assist rule alone, and the hired companion stands.
     ASSERT_TRUE(client.runUntil([&] { return field_shown() && field_shown()->owner_role_; }, "the battle", 30));
     const auto& rules = field_shown()->battle_rules_;
     ASSERT_EQ(rules.size(), 1u);
     auto assist = std::dynamic_pointer_cast<KzBattleRuleForAssist>(rules.front());
     ASSERT_TRUE(assist);
-    ASSERT_TRUE(client.runUntil([&] { return companions().size() == 2; }, "two companions", 20));
+    ASSERT_TRUE(client.runUntil([&] { return companions().size() == 1; }, "the companion", 20));
     // Through the opening drama and the count-down; then the player stands still.
     const auto size = client.driver().director().getVisibleSize();
     ASSERT_TRUE(client.runUntil(
@@ -173,7 +179,7 @@ TEST_F(BrotherRoad, ABoughtCompanionAndAnInvitedOneFightBesideThePlayer) {
             return false;
         },
         "the fight's start", 60));
-    EXPECT_EQ(assist->assists_.size(), 2u);
+    EXPECT_EQ(assist->assists_.size(), 1u);
     for (const auto& c : companions()) EXPECT_TRUE(c->get_ai() && c->get_ai()->is_running());
     const double before = monsters_hp();
     bool shot = false;

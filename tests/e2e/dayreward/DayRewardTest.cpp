@@ -9,10 +9,12 @@
 
 #include "platform/engine/core/Director.hpp"
 
+#include "src/legacy/Battle/KzBattleController.hpp"
 #include "src/legacy/Battle/KzBattleScene.hpp"
 #include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForDevil.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForMoneyTree.hpp"
+#include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/DayReward/KzDRBanquetDefine.hpp"
 #include "src/legacy/DayReward/KzDRBanquetModel.hpp"
 #include "src/legacy/DayReward/KzDRBanquetView.hpp"
@@ -288,6 +290,36 @@ TEST_F(DayRewardHub, TheMoneyTreeIsStruckAndLeftThroughItsResultBox) {
     const int64_t pay = tools::world::moneyTreePay(45);
     play_daily_stage("tree_button_", MONEY_TREE_RES_ID, "您打摇钱树获得金币" + std::to_string(pay), "field-moneytree");
     EXPECT_EQ(seed().silver(own_), silver + pay) << "the felled tree pays in full";
+}
+
+// The tree left standing until the stage's 300 s run out: the tree's result goes out and
+// its box alone answers (nothing struck off, nothing paid); no defeat screen opens, so the
+// town greets the player with no combat-power dialog.
+TEST_F(DayRewardHub, AMoneyTreeLeftToItsClockEndsInItsResultBoxAlone) {
+    ASSERT_TRUE(servers.start()) << servers.error();
+    const int64_t silver = seed().silver(own_);
+    ASSERT_TRUE(open_hub());
+    ASSERT_TRUE(client.tap("tree_button_"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.tap("dayreward_enter"));
+    ASSERT_TRUE(client.runUntil([&] { return shown_field() && shown_field()->owner_role_ != nullptr; },
+                                "the stage's battle field", 30));
+    ASSERT_EQ(shown_field()->scene_id_, MONEY_TREE_RES_ID);
+    ASSERT_TRUE(play_until([&] { return shown_field()->game_state_ == KzBattleFieldState::OVER_TIME; },
+                           "the clock run out", 400));
+    const std::string box = "您打摇钱树获得金币0";
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.findCaption(box) != nullptr; }, "the tree's result box", 30));
+    client.runFor(6);  // longer than a defeat screen would stay
+    EXPECT_NE(kz_battle_controller()->get_fail_flag(), true) << "no defeat screen";
+    EXPECT_EQ(client.findCaption("战斗力提升"), nullptr);
+    ASSERT_TRUE(client.findCaption(box)) << "the box waits for its OK";
+    ASSERT_TRUE(client.screenshot("field-moneytree-timeout"));
+    ASSERT_TRUE(client.tapCaption("确定"));
+    ASSERT_TRUE(client.runUntil([&] { return e2e::inTown(TOWN); }, "back in the town", 30));
+    client.runFor(2);
+    EXPECT_EQ(client.findCaption("战斗力提升"), nullptr) << "no combat-power dialog for a paid stage";
+    EXPECT_EQ(seed().silver(own_), silver);
 }
 
 TEST_F(DayRewardHub, TheHeartDemonIsFoughtAndLeftThroughItsResultBox) {

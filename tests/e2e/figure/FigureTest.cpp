@@ -2,8 +2,8 @@
 // in town opens its character sheet from the HUD, looks at its bag and attributes, equips a
 // weapon from the bag (its combat power changes and the HUD's forge button wears its badge),
 // strengthens it in the forge opened from the HUD (the server takes the silver and
-// keeps the new level), sets a gem into it, looks at the engrave page and the costume, and
-// views another player's sheet from the menu that a tap on that player's figure in town opens.
+// keeps the new level), sets a gem into it, looks at the engrave page, puts the costume on and
+// off from its window, and views another player's sheet from the menu that a tap on that player's figure in town opens.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -235,13 +235,20 @@ TEST_F(Figure, EquipStrengthenAndInlayFromTheSheetAndTheForge) {
     ASSERT_TRUE(client.tap("stove_close"));
     ASSERT_TRUE(client.runUntil([&] { return !stove->stove_view_; }, "the forge closed"));
 
-    // The costume window, from its controller (no screen leads to it).
+    // The costume window, from its controller (no screen leads to it): "兑换" puts the costume
+    // on at the server, "升星" takes it off.
     auto dress = kz_dress_controller();
     ASSERT_TRUE(dress);
     dress->open_view();
     ASSERT_TRUE(client.runUntil([&] { return dress->view_ && !dress->view_->load_; }, "the costume window"));
     ASSERT_TRUE(client.screenshot("costume"));
+    ASSERT_FALSE(stored().dressed(own_));
+    ASSERT_TRUE(client.tapCaption("兑换"));
+    ASSERT_TRUE(client.runUntil([&] { return stored().dressed(own_); }, "the costume worn at the server"));
+    ASSERT_TRUE(client.tapCaption("升星"));
+    ASSERT_TRUE(client.runUntil([&] { return !stored().dressed(own_); }, "the costume put away at the server"));
     ASSERT_TRUE(client.tap("dress_close"));
+    ASSERT_TRUE(client.runUntil([&] { return !dress->view_; }, "the costume window closed"));
 }
 
 TEST_F(Figure, TappingAnotherPlayersFigureOpensTheirSheet) {

@@ -1,5 +1,6 @@
 #include "tests/e2e/harness/GameClient.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,12 @@ GameClient::GameClient() = default;
 GameClient::~GameClient() {
     if (!booted_) return;
     saveLog();
+    const auto missing = missingAssetLines();
+    if (!missing.empty()) {
+        std::string text;
+        for (const auto& line : missing) text += "  " + line + "\n";
+        ADD_FAILURE() << "the client's log holds missing-asset lines:\n" << text;
+    }
     entry::stop();  // the program's own end: the game layer, then the engine's scenes
     backend_.reset();
     korin::Runtime::instance().setLaunchHandler(nullptr);
@@ -241,6 +248,34 @@ std::string GameClient::screenshotPath(const std::string& name) {
     if (!backend::ClientBackend::screenshot(engine::Director::instance(), path))
         return ::testing::AssertionFailure() << "the screenshot " << path << " was not written";
     return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> GameClient::missingAssetLines() const {
+    // The lines the engine and the game layer log for a file or frame that is not there.
+    static const char* const kinds[] = {
+        "picture not found",
+        "no sprite frame",
+        "a placeholder stands in",
+        "sound not found",
+        "[ERR] [BitmapFontLabel]",
+        "has no glyph for",
+        "cannot load the batch texture",
+        "[FileUtils] file not found",
+        "data file not found",
+        "[FontCache] cannot open",
+        "cannot load the character map",
+        "layout data is not found",
+    };
+    std::vector<std::string> out;
+    for (const auto& line : log_.lines()) {
+        const bool missing = std::any_of(std::begin(kinds), std::end(kinds),
+                                         [&](const char* k) { return line.find(k) != std::string::npos; });
+        const bool expected =
+            std::any_of(expectedMissing_.begin(), expectedMissing_.end(),
+                        [&](const std::string& f) { return line.find(f) != std::string::npos; });
+        if (missing && !expected) out.push_back(line);
+    }
+    return out;
 }
 
 std::string GameClient::lastLogLines(std::size_t count) const {

@@ -106,6 +106,12 @@ public:
     const std::vector<std::string>& logLines() const { return log_.lines(); }
     bool logged(const std::string& fragment) const { return log_.contains(fragment); }
     const kztest::TempWritable& writable() const { return writable_; }
+    // A test that takes a file away on purpose names it: its missing-asset lines are expected.
+    // Any other missing-asset line of the log (a picture, frame, font, sound, data or layout
+    // file not found, a placeholder standing in) fails the test when the client ends.
+    void expectMissing(const std::string& file) { expectedMissing_.push_back(file); }
+    // The log's missing-asset lines that name no expected file.
+    std::vector<std::string> missingAssetLines() const;
     engine::TestDriver& driver() { return driver_; }
 
 private:
@@ -119,6 +125,7 @@ private:
     engine::TestDriver driver_{false};
     std::unique_ptr<backend::ClientBackend> backend_;
     bool booted_ = false;
+    std::vector<std::string> expectedMissing_;
 };
 
 }  // namespace e2e

@@ -6,7 +6,8 @@
 // search; the centre matches them, both count down and fight in lockstep from the keys and the
 // attack button, every logic step's state hash the same on both; both see the reward and
 // return to the town. A town reached back from the centre's battle still shows the player who
-// stood in view before it.
+// stood in view before it. A match that the centre calls off leaves the matching screen without
+// its buttons, and a tap leads back to the town.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
@@ -331,7 +333,8 @@ TEST_F(Pvp, ADuelIsAcceptedFromThePlayerMenuThenTwoClientsAreMatchedFightInLocks
 }
 
 // A fighter at the centre with no client behind it: it registers for a role, searches, and
-// declares itself ready for the battle it is matched into; then it stands still.
+// declares itself ready for the battle it is matched into; then it stands still. It reports
+// its loss at once: the centre keeps that word until the client's own report agrees.
 class StillFighter {
 public:
     StillFighter(int port, int64_t role) : link_(port) {
@@ -347,13 +350,21 @@ public:
         link_.send(CTW_PVP_MATCH_FIGHTER);
     }
     bool registered() const { return dpid_ != 0; }
+    // Waits for the start of the battle it is matched into, without answering it.
+    bool matched() {
+        while (auto p = link_.receive(std::chrono::milliseconds(5000)))
+            if (p->getType() == WTC_PVP_START) return true;
+        return false;
+    }
     // Reads what the centre sent; answers a battle's start with its readiness.
     void poll() {
         while (auto p = link_.receive(std::chrono::milliseconds(0))) {
             if (p->getType() != WTC_PVP_START) continue;
             korin::PacketReader in(*p);
             in.readInt();
-            link_.send(CTW_PVP_READY, {tools::Field::u32(in.readUint()), tools::Field::u32(dpid_)});
+            const uint32_t battle = in.readUint();
+            link_.send(CTW_PVP_READY, {tools::Field::u32(battle), tools::Field::u32(dpid_)});
+            link_.send(CTW_PVP_END, {tools::Field::u32(battle), tools::Field::i32(-1), tools::Field::u32(0)});
         }
     }
 
@@ -361,6 +372,54 @@ private:
     kztest::TestClient link_;
     uint32_t dpid_ = 0;
 };
+
+// The opponent's link closes after the match, before the battle began: the centre calls the
+// battle off. The matching screen's texts go back to the search's, the back and find buttons
+// stay gone, and a tap anywhere on the screen leads back to the town.
+TEST_F(Pvp, AMatchCalledOffByTheCentreLeavesNoButtonsAndATapLeavesTheScreen) {
+    e2e::GameClient client;
+    ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
+    ASSERT_TRUE(e2e::takeLaterPackage(client));
+    ASSERT_TRUE(e2e::noWait(client));
+    // The centre takes only a role in play on the game server: the opponent's role plays.
+    e2e::OtherPlayer bajie(servers.gamePort(), "bajie");
+    ASSERT_TRUE(bajie.join());
+    ASSERT_TRUE(search_from_town(client, false));
+    auto pvp = kz_pvp_controller();
+    auto view = pvp->pvp_view_;
+    ASSERT_TRUE(view);
+    {
+        // Matched with the searching player, then gone: the centre has sent the start to both,
+        // and calls the battle off when it sees the link close.
+        StillFighter opponent(servers.centerPort(), bajie_);
+        ASSERT_TRUE(opponent.registered());
+        ASSERT_TRUE(opponent.matched());
+    }
+    // Frames of no game time, so that the start countdown cannot run out before the cancel is
+    // read: the order of the two messages alone decides.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!view->leave_hint_ && std::chrono::steady_clock::now() < deadline) {
+        client.driver().step(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(view->leave_hint_) << "no cancel read:\n" << client.describeScreen();
+    // The card keeps the opponent's server line; its name and power read "???" again.
+    EXPECT_EQ(view->enemy_server_->get_string(), "本地测试服");
+    EXPECT_FALSE(pvp->pvp_count_down_) << "the start countdown is gone";
+    EXPECT_FALSE(view->find_button_);
+    EXPECT_FALSE(view->close_button_);
+    EXPECT_EQ(view->enemy_name_->get_string(), "???");
+    client.step(5);
+    ASSERT_TRUE(client.findCaption(KzPvpView::LEAVE_HINT)) << client.describeScreen();
+    EXPECT_FALSE(client.find("pvp_back"));
+    ASSERT_TRUE(client.screenshot("pvp-called-off"));
+
+    const auto size = client.driver().director().getVisibleSize();
+    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+    ASSERT_TRUE(client.runUntil([&] { return !pvp->pvp_view_ && !view->get_parent(); }, "the screen left"));
+    EXPECT_FALSE(pvp->is_ping_running()) << "the centre link is closed";
+    EXPECT_TRUE(e2e::inTown(TOWN));
+}
 
 // The game server never sees a role leave its town for the centre's battle: the town drawn
 // again after the battle still shows the player who stood in view before it.

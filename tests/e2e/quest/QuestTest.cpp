@@ -5,6 +5,10 @@
 // into the bag and offers the next quest.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "src/legacy/Activity/KzActivityController.hpp"
 #include "src/legacy/Assist/KzAssistView.hpp"
 #include "src/legacy/Copy/KzBattleCopyView.hpp"
@@ -30,11 +34,14 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Practice/KzPracticeController.hpp"
 #include "src/legacy/Practice/KzPracticeView.hpp"
+#include "src/legacy/Pvp/KzPvpController.hpp"
+#include "src/legacy/Pvp/KzPvpView.hpp"
 #include "src/legacy/Quest/KzDailyQuestController.hpp"
 #include "src/legacy/Quest/KzDailyQuestView.hpp"
 #include "src/legacy/Quest/KzNpcView.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Quest/KzQuestView.hpp"
+#include "src/legacy/Scene/KzExiter.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -64,6 +71,18 @@ protected:
         own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
         seed.level(own_, 12);
         seed.finished(own_, finished);
+    }
+
+    // A VIP 4 role of that level with 100 gold (it buys three elite attempts a day) whose day's
+    // elite challenges are used up.
+    void seed_elite_buyer(int level) {
+        kztest::WorldSeed seed(servers.gameData());
+        own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+        seed.level(own_, level);
+        seed.finished(own_, 23);
+        seed.values(own_, 0, 4);
+        seed.gold(own_, 100);
+        seed.counter(own_, COUNT_CTRL_ELITE_LEFT, 0);
     }
 
     void enter_town() {
@@ -112,6 +131,29 @@ protected:
         const LegacyPoint at = figure->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
         client.tapAt(engine::Vec2(at.x, at.y + 30));
         ASSERT_TRUE(client.runUntil([&] { return quests_->npcview_ != nullptr; }, "the NPC dialogue"));
+        client.runFor(0.3);
+    }
+
+    // A role at level 55 with the main line done, so that the day's daily quests are open, and
+    // the day's quest of the kind under way when one is given. In the town the tracker's entry
+    // shows the captions, and a tap on it opens the daily pane.
+    void open_daily_pane(const std::vector<std::string>& entry,
+                         std::optional<int> accepted_kind = std::nullopt) {
+        kztest::WorldSeed seed(servers.gameData());
+        own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+        seed.level(own_, 55);
+        seed.finished(own_, 100000);
+        if (accepted_kind) seed.daily(own_, 0, *accepted_kind, QUEST_ACCEPT);
+        ASSERT_NO_FATAL_FAILURE(enter_town());
+        ASSERT_NO_FATAL_FAILURE(download_later_package());
+        auto daily = kz_daily_quest_controller();
+        ASSERT_TRUE(client.runUntil([&] { return daily->daily_status_.has_value(); }, "the daily state"));
+        ASSERT_TRUE(no_wait());
+        auto tracker = hud() ? hud()->ui_quest_ : nullptr;
+        ASSERT_TRUE(tracker);
+        for (const auto& caption : entry) ASSERT_TRUE(client.findCaption(caption)) << client.describeScreen();
+        client.tapAt(on_screen(*tracker->quest_bg_));
+        ASSERT_TRUE(client.runUntil([&] { return daily->daily_view_ != nullptr; }, "the daily pane"));
         client.runFor(0.3);
     }
 
@@ -241,23 +283,9 @@ TEST_F(QuestLine, TheQuestLogLeadsToTheQuestsStageInTheChooserAndIntoIt) {
 }
 
 TEST_F(QuestLine, TheDailyPaneOpensFromTheTrackerAndTheServerKeepsTheAccept) {
-    // Level 55, the main line done: the tracker shows the day's first daily quest.
-    kztest::WorldSeed seed(servers.gameData());
-    own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
-    seed.level(own_, 55);
-    seed.finished(own_, 100000);
-    enter_town();
-    download_later_package();
+    // Level 55, the main line done: the tracker shows the day's first daily quest, to accept.
+    ASSERT_NO_FATAL_FAILURE(open_daily_pane({"通关副本", "(可接)"}));
     auto daily = kz_daily_quest_controller();
-    ASSERT_TRUE(client.runUntil([&] { return daily->daily_status_.has_value(); }, "the daily state"));
-    ASSERT_TRUE(no_wait());
-    auto tracker = hud() ? hud()->ui_quest_ : nullptr;
-    ASSERT_TRUE(tracker);
-    ASSERT_TRUE(client.findCaption("通关副本")) << client.describeScreen();
-    ASSERT_TRUE(client.findCaption("(可接)"));
-    client.tapAt(on_screen(*tracker->quest_bg_));
-    ASSERT_TRUE(client.runUntil([&] { return daily->daily_view_ != nullptr; }, "the daily pane"));
-    client.runFor(0.3);
     ASSERT_TRUE(client.findCaption("通关任意一个副本"));
     ASSERT_TRUE(client.findCaption("1/10"));
     ASSERT_TRUE(client.findCaption("接受"));
@@ -272,6 +300,24 @@ TEST_F(QuestLine, TheDailyPaneOpensFromTheTrackerAndTheServerKeepsTheAccept) {
               QUEST_ACCEPT);
     ASSERT_TRUE(client.runUntil([&] { return kz_worldmap_controller()->worldmap_view_ != nullptr; },
                                 "the world map"));
+}
+
+// The day's cross-server task leads from the daily pane straight to the matching screen,
+// which registers with the PvP centre; the PK hub is not on the way.
+TEST_F(QuestLine, TheDailyCrossServerTaskOpensTheMatchingScreen) {
+    ASSERT_NO_FATAL_FAILURE(open_daily_pane({"跨服PK赛"}, QUEST_PK));
+    ASSERT_TRUE(client.findCaption("进行跨服PK赛1次"));
+    ASSERT_TRUE(client.tap("daily_ok"));
+    auto pvp = kz_pvp_controller();
+    ASSERT_TRUE(pvp);
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            return pvp->pvp_view_ && pvp->pvp_view_->find_button_ &&
+                   pvp->pvp_view_->find_button_->get_enable();
+        },
+        "the matching screen registered with the centre"));
+    EXPECT_FALSE(pvp->pk_view_) << "the PK hub stays closed";
+    ASSERT_TRUE(client.screenshot("daily-pvp-matching"));
 }
 
 TEST_F(QuestLine, ASweepFromTheStagePopUpCountsDownAgainstTheServer) {
@@ -443,16 +489,9 @@ TEST_F(QuestLine, TheEliteChooserShowsTheDaysChallengesAndEntersTheStage) {
 }
 
 TEST_F(QuestLine, TheEliteChoosersBuyButtonBuysAChallengeFromTheServer) {
-    // VIP 4 buys three elite attempts a day, the first for 10 gold; the day's three challenges
-    // are used up.
-    kztest::WorldSeed seed(servers.gameData());
-    own_ = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
-    seed.level(own_, 29);
-    seed.finished(own_, 23);
-    seed.values(own_, 0, 4);
-    seed.gold(own_, 100);
-    seed.stage(own_, 20101, 1);
-    seed.counter(own_, COUNT_CTRL_ELITE_LEFT, 0);
+    // The first attempt costs 10 gold.
+    seed_elite_buyer(29);
+    kztest::WorldSeed(servers.gameData()).stage(own_, 20101, 1);
     enter_town();
     ASSERT_TRUE(no_wait());
     // The HUD's "活动" opens the daily modes; the elite row's "进入" opens the chooser.
@@ -494,6 +533,76 @@ TEST_F(QuestLine, TheEliteChoosersBuyButtonBuysAChallengeFromTheServer) {
     EXPECT_EQ(stored.counterValue(own_, COUNT_CTRL_ELITE_LEFT), 1);
     client.runFor(0.5);
     ASSERT_TRUE(client.screenshot("elite-bought"));
+}
+
+// An elite stage in its town's chooser: the dungeon entrance lists it once the role's level
+// reaches it; its pop-up shows the day's challenges and purchases; the buy button's dialog
+// buys one more challenge from the server; the pop-up opened again counts it and enters.
+TEST_F(QuestLine, AnEliteStagesPopUpInTheTownBuysAChallengeAndEntersTheStage) {
+    seed_elite_buyer(12);
+    kztest::WorldSeed(servers.gameData()).power(own_, 50);
+    enter_town();
+    ASSERT_TRUE(no_wait());
+    auto entrance = KzLayerMap::current()->get_instance_enter();
+    ASSERT_TRUE(entrance) << "town 101's dungeon entrance";
+    client.runFor(1);
+    ASSERT_TRUE(e2e::walkInto(client, *entrance));
+    std::shared_ptr<KzBattleCopyView> chooser;
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            chooser = std::dynamic_pointer_cast<KzBattleCopyView>(kz_scene_controller()->normal_copy_view_);
+            return chooser && chooser->get_parent() && chooser->enter_stage_button_.count(20101);
+        },
+        "the town's chooser with its elite stage", 20));
+    ASSERT_TRUE(no_wait());
+    client.runFor(0.3);
+    ASSERT_TRUE(client.tap("stage_20101"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.find("copy_tips_left") != nullptr; }, "the elite pop-up"));
+    client.runFor(0.3);
+    auto tips = chooser->tips_;
+    ASSERT_TRUE(tips);
+    EXPECT_EQ(tips->tiaozhan_num_->get_string(), "0");
+    EXPECT_EQ(tips->goumai_num_->get_string(), "0/3");
+    EXPECT_FALSE(tips->enter_btn_->get_enable());
+    ASSERT_TRUE(client.findCaption("(挑战成功会消耗 10 体力点)"));
+    ASSERT_TRUE(client.findCaption("剩余次数: "));
+    ASSERT_TRUE(client.screenshot("elite-tips"));
+
+    // The buy button's dialog offers 2 gold; the server charges the kind's own price, 10.
+    ASSERT_TRUE(client.tap("copy_tips_buy"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.find("buy_copy_buy") != nullptr; }, "the purchase dialog"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.findCaption("2"));
+    ASSERT_TRUE(client.tap("buy_copy_buy"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("购买成功") != nullptr; }, "the purchase"));
+    kztest::WorldSeed stored(servers.gameData());
+    EXPECT_EQ(stored.roleValue(own_, "gold"), 90);
+    EXPECT_EQ(stored.counterValue(own_, COUNT_CTRL_ELITE_LEFT), 1);
+    EXPECT_EQ(tips->tiaozhan_num_->get_string(), "0") << "the open pop-up keeps its counts";
+
+    // Closed and opened again, the pop-up counts the bought challenge and enters the stage.
+    ASSERT_TRUE(no_wait());
+    ASSERT_TRUE(client.tap("copy_tips_close"));
+    ASSERT_TRUE(client.runUntil([&] { return !tips->get_parent(); }, "the pop-up closed"));
+    client.runFor(0.3);
+    ASSERT_TRUE(client.tap("stage_20101"));
+    ASSERT_TRUE(client.runUntil([&] { return chooser->tips_ != tips && client.find("copy_tips_left"); },
+                                "the pop-up again"));
+    tips = chooser->tips_;
+    EXPECT_EQ(tips->tiaozhan_num_->get_string(), "1");
+    EXPECT_EQ(tips->goumai_num_->get_string(), "1/3");
+    ASSERT_TRUE(tips->enter_btn_->get_enable());
+    client.runFor(0.3);
+    ASSERT_TRUE(client.tap("copy_tips_enter"));
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            auto mng = kz_scene_mng();
+            auto s = mng ? mng->get_current_scene() : nullptr;
+            return s && s->get_scene_id() == 20101;
+        },
+        "the elite stage's battle", 30));
 }
 
 }  // namespace

@@ -45,6 +45,8 @@
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Team/KzTeamController.hpp"
+#include "src/legacy/Team/KzTeamListView.hpp"
+#include "src/legacy/Misc/KzSprite.hpp"
 #include "tools/gameserver/world/Store.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "src/legacy/GameChat/KzChatView.hpp"
@@ -303,6 +305,12 @@ TEST_F(Social, ATeamFormedFromThePlayerMenuShowsOnTheFiguresAndTheStripAndTheLea
     ASSERT_TRUE(kz_interaction_controller()->view_);
     EXPECT_TRUE(teams->team_view_);
     ASSERT_TRUE(client.runUntil([&] { return client.findCaption("八戒  LV 33") != nullptr; }, "八戒's panel"));
+    // Each panel shows the member's combat power as the server works it out.
+    for (int64_t member : {own_, other_}) {
+        const int64_t power = kztest::WorldSeed(servers.gameData()).combatPower(member);
+        ASSERT_GT(power, 0);
+        EXPECT_TRUE(client.findCaption(std::to_string(power))) << member << ": " << client.describeScreen();
+    }
     client.step(10);
     ASSERT_TRUE(client.screenshot("team"));
     // 八戒's side: the team record, and the logo over its leader.
@@ -331,6 +339,73 @@ TEST_F(Social, ATeamFormedFromThePlayerMenuShowsOnTheFiguresAndTheStripAndTheLea
     ASSERT_TRUE(left) << "八戒 was not told";
     korin::PacketReader gone(*left);
     EXPECT_EQ(gone.readUint(), static_cast<uint32_t>(other_));
+}
+
+// The recruit list, opened through its controller (no screen leads to it): the game server's
+// answer names the five teams with room, four to a page; the page button turns to the fifth,
+// a tapped team gets the marker, "创建队伍" says how a team is made, and the close button
+// closes the window.
+TEST_F(Social, TheRecruitListShowsTheServersTeamsPageByPage) {
+    std::vector<int64_t> leaders;
+    {
+        kztest::WorldSeed seed(servers.gameData());
+        const char* names[] = {"沙僧", "白龙", "红孩儿", "牛魔王", "铁扇"};
+        for (int i = 0; i < 5; ++i) {
+            const int64_t leader =
+                seed.role("leader" + std::to_string(i), names[i], 1 + i % 4, TOWN, 16 + i, 12);
+            seed.level(leader, 20 + i);
+            leaders.push_back(leader);
+        }
+        seed.team("取经一队", {leaders[0], other_});
+        for (int i = 1; i < 5; ++i) seed.team(std::string(names[i]) + "的队伍", {leaders[i]});
+        // A full team of three is not recruiting.
+        const int64_t third = seed.role("third", "哪吒", 3, TOWN, 22, 12);
+        seed.team("满员队", {seed.role("fourth", "二郎", 4, TOWN, 23, 12),
+                             seed.role("fifth", "嫦娥", 2, TOWN, 24, 12), third});
+    }
+    enter_town();
+    auto teams = kz_team_controller();
+    ASSERT_TRUE(teams);
+    teams->open_teamlist_view(10101);
+    auto view = teams->teamlist_view_;
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(client.runUntil([&] { return view->team_list_.size() == 5; }, "the recruiting teams"));
+    // The teams in the server's order, each with the sum of its members' combat power.
+    kztest::WorldSeed stored(servers.gameData());
+    EXPECT_EQ(view->team_list_[0].leader_pid_, static_cast<uint32_t>(leaders[0]));
+    EXPECT_EQ(view->team_list_[0].team_num_, 2);
+    EXPECT_EQ(view->team_list_[0].team_power_,
+              static_cast<uint32_t>(stored.combatPower(leaders[0]) + stored.combatPower(other_)));
+    EXPECT_EQ(view->team_list_[4].team_power_, static_cast<uint32_t>(stored.combatPower(leaders[4])));
+    EXPECT_EQ(view->team_button_.size(), 4u) << "page 1";
+    client.step(10);
+    ASSERT_TRUE(client.screenshot("team-recruit"));
+
+    // A tap on the team's button, as drawn, puts the marker on it.
+    const auto mark = [&](uint32_t team) {
+        const std::string name = "teamlist_team_" + std::to_string(team);
+        if (auto r = client.tap(name); !r) return r;
+        return client.runUntil(
+            [&] {
+                return view->choosed_->get_point_position().x ==
+                       view->team_button_[team]->get_point_position().x;
+            },
+            "the marker on " + name);
+    };
+    ASSERT_TRUE(mark(view->team_list_[1].team_id_));
+    const uint32_t fifth = view->team_list_[4].team_id_;
+    ASSERT_TRUE(client.tap("teamlist_next"));
+    ASSERT_TRUE(client.runUntil([&] { return view->team_button_.count(fifth) == 1; }, "page 2"));
+    client.runFor(0.5);
+    ASSERT_TRUE(mark(fifth));
+    ASSERT_TRUE(client.screenshot("team-recruit-page2"));
+
+    ASSERT_TRUE(client.tap("teamlist_create"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption(KzTeamListView::CREATE_HINT) != nullptr; },
+                                "the hint of 创建队伍"));
+    ASSERT_TRUE(client.tap("teamlist_close"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return !teams->teamlist_view_ && !view->get_parent(); }, "the list closed"));
 }
 
 TEST_F(Social, ASystemMailIsReadAndItsAttachmentTakenIntoTheBag) {

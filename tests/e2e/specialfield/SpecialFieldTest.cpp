@@ -14,6 +14,8 @@
 #include "src/legacy/Battle/KzBattleCollisionMng.hpp"
 #include "src/legacy/Copy/KzBattlePassView.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layout/UIProgressTimer.hpp"
+#include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
 #include "src/legacy/Layer/KzUISystemBar.hpp"
@@ -88,8 +90,8 @@ protected:
     }
 
     // Auto-fight until the victory screen counts.
-    void win(const char* shot) {
-        client.runFor(1.5);
+    void win(const char* shot, double before_shot = 1.5) {
+        client.runFor(before_shot);
         ASSERT_TRUE(client.screenshot(shot));
         ASSERT_TRUE(e2e::winStageByAutoFight(client, 240));
     }
@@ -108,7 +110,19 @@ TEST_F(SpecialField, TheDefendStageIsWonWithTheGuardedFigureStanding) {
         KzBattleFieldForDefend::DEFENDED_KID, "kid_"));
     ASSERT_TRUE(guarded) << "the guarded figure stands in the first wave";
     EXPECT_EQ(guarded->type_role_, KzBattleRoleType::PLAYER);
-    ASSERT_NO_FATAL_FAILURE(win("field-defend"));
+    // Its own hp bar over its head, from the start of the battle.
+    ASSERT_TRUE(guarded->hp_bar_ && guarded->hp_bar_->core_ && guarded->hp_bar_->core_->isVisible());
+    auto bar = guarded->hp_bar_->field_as<UIProgressTimer>("hp");
+    ASSERT_TRUE(bar);
+    // The monsters come at it while the player stands: its first hit shows on the bar.
+    const double max_hp = guarded->get_model()->get_max_hp();
+    ASSERT_TRUE(client.runUntil([&] { return guarded->get_model()->get_hp() < max_hp || guarded->is_dead(); },
+                                "the guarded figure hit", 120));
+    ASSERT_FALSE(guarded->is_dead());
+    client.runFor(0.3);  // the field's refresh; the hits go on meanwhile, so the bar may lag
+    EXPECT_LT(bar->get_percentage(), 100);
+    EXPECT_GE(bar->get_percentage(), 100 * guarded->get_model()->get_hp() / max_hp - 0.5);
+    ASSERT_NO_FATAL_FAILURE(win("field-defend", 0));
     EXPECT_FALSE(guarded->is_dead());
 }
 

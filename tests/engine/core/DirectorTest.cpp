@@ -156,12 +156,14 @@ TEST_F(DirectorTest, EndStopsTheProgramAndTheRunningScene) {
 TEST_F(DirectorTest, ResetGivesAFreshDirector) {
     auto oldScheduler = d.getScheduler();
     d.setProjection(Projection::_3D);
+    d.setDepthTest(false);
     d.getView().setDesignResolutionSize(100, 100, ResolutionPolicy::EXACT_FIT);
     d.getEventDispatcher().addCustomEventListener("x", [](EventCustom&) {});
     d.reset();
     EXPECT_NE(d.getScheduler(), oldScheduler);
     EXPECT_EQ(d.getRunningScene(), nullptr);
     EXPECT_EQ(d.getProjection(), Projection::DEFAULT);
+    EXPECT_TRUE(d.isDepthTest());
     EXPECT_EQ(d.getEventDispatcher().listenerCount(), 0u);
     EXPECT_EQ(d.getView().getResolutionPolicy(), ResolutionPolicy::UNKNOWN);
     EXPECT_EQ(d.getTotalFrames(), 0u);

@@ -1,5 +1,6 @@
-// The special stage fields: the defend field's wave timer, end test and announcement; the actor
-// field's skills and model; the money tree without a count-down and with its standing death.
+// The special stage fields: the defend field's wave timer, end test, announcement and the
+// guarded figure's hp bar; the actor field's skills and model; the money tree without a
+// count-down and with its standing death.
 #include <gtest/gtest.h>
 
 #include "platform/native/PacketReader.hpp"
@@ -12,6 +13,7 @@
 #include "src/legacy/BattleField/KzBattleFieldForMoneyTree.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/Layout/UILabel.hpp"
+#include "src/legacy/Layout/UIProgressTimer.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
@@ -135,6 +137,42 @@ TEST_F(SpecialFieldTest, TheDefendBattleIsLostWhenEitherMainFighterOfTheOwnSideF
         field.reset();
         scene->destroy();
     }
+}
+
+// The defended figure carries an hp bar of its own at its header offset, which follows its
+// hits; the other monsters of the wave have none.
+TEST_F(SpecialFieldTest, TheDefendedFigureCarriesAnHpBarOverItsHeadThatFollowsItsHits) {
+    make<KzBattleFieldForDefend>(DEFEND_STAGE);
+    deliver(with_guarded(BattleData::of_stage(DEFEND_STAGE)));
+    auto& wave = field->model_->monsters_.at(0).at(0).monsters_;
+    ASSERT_GE(wave.size(), 2u);
+    auto guarded_model = wave.at(0);
+    guarded_model->set_kid(KzBattleFieldForDefend::DEFENDED_KID);
+    ASSERT_TRUE(until_wave_start(1));
+    auto guarded = field->find_role(guarded_model->get_oid());
+    ASSERT_TRUE(guarded);
+    ASSERT_TRUE(guarded->hp_bar_ && guarded->hp_bar_->core_);
+    EXPECT_EQ(guarded->hp_bar_->core_->getParent(), guarded->core().get()) << "carried by the figure";
+    EXPECT_GT(guarded->header_offset_.y, 0) << "the model gives a point above its head";
+    EXPECT_DOUBLE_EQ(guarded->hp_bar_->core_->getPositionX(), guarded->header_offset_.x);
+    EXPECT_DOUBLE_EQ(guarded->hp_bar_->core_->getPositionY(), guarded->header_offset_.y);
+    auto bar = guarded->hp_bar_->field_as<UIProgressTimer>("hp");
+    ASSERT_TRUE(bar);
+    EXPECT_DOUBLE_EQ(bar->get_percentage(), 100);
+    for (const auto& other : wave) {
+        auto role = other != guarded_model ? field->find_role(other->get_oid()) : nullptr;
+        if (role) {
+            EXPECT_FALSE(role->hp_bar_) << "a plain monster";
+        }
+    }
+
+    const double max_hp = guarded_model->get_max_hp();
+    ASSERT_GT(max_hp, 4);
+    const auto hurt = static_cast<int64_t>(max_hp / 4);
+    field->sender_->send(guarded_model->get_oid(), "update_hp", {std::to_string(hurt)});
+    ASSERT_TRUE(run_until([&] { return bar->get_percentage() < 100; }, 1));
+    EXPECT_NEAR(bar->get_percentage(), 100 * (max_hp - static_cast<double>(hurt)) / max_hp, 1e-6);
+    EXPECT_FALSE(guarded->is_dead());
 }
 
 TEST_F(SpecialFieldTest, TheActorStageGivesThePlayerTheActorsModelAndSkillsAndNoJump) {

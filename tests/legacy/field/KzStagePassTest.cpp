@@ -1,15 +1,15 @@
 // The stage result of the pass field: the signed PT_STAGE_PASS as it goes out over a real
 // socket (and out again after a reconnection), the server's victory reply opening the victory
-// screen, the screen's grade, taps and cards, the defeat screen's timing, and the battlefield
-// stages' player scale.
+// screen, the screen's grade, taps and cards, a time-out settled like a win, the defeat
+// screen's timing, and the battlefield stages' player scale.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 
+#include "platform/engine/core/Director.hpp"
 #include "platform/native/Md5.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
@@ -19,17 +19,21 @@
 #include "src/legacy/Battle/KzBattleUtil.hpp"
 #include "src/legacy/BattleField/KzBattleFieldEvent.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForBF.hpp"
+#include "src/legacy/BattleField/KzBattleFieldForDevil.hpp"
+#include "src/legacy/BattleField/KzBattleFieldForMoneyTree.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForPass.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/BattleField/KzStageResult.hpp"
 #include "src/legacy/Copy/KzBattleFailView.hpp"
 #include "src/legacy/Copy/KzBattlePassView.hpp"
+#include "src/legacy/Copy/KzCopyChooser.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
+#include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/CNetWork.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
@@ -75,6 +79,17 @@ TEST(StageResultTest, TheGradeWeighsTheScoresByTheStageCloseTable) {
     for (const auto& c : cases)
         EXPECT_EQ(KzBattlePassView::grade_of(c.hp, c.time, c.combo), c.grade)
             << c.hp << " " << c.time << " " << c.combo;
+
+    // The screen grades with the row the choosers' modules keep, not with the table itself.
+    require_ex("Copy/KzEliteCopyView");
+    ASSERT_TRUE(propStageCloseDefine);
+    EXPECT_EQ(propStageCloseDefine->Id, 1);
+    const KzPropStageCloseRow kept = *propStageCloseDefine;
+    propStageCloseDefine->LeftHpRate = 100;
+    propStageCloseDefine->TimeRate = propStageCloseDefine->AttackContinueRate = 0;
+    EXPECT_EQ(KzBattlePassView::grade_of(1000, 0, 0), 1);
+    propStageCloseDefine = kept;
+    EXPECT_EQ(KzBattlePassView::grade_of(1000, 0, 0), 3);
 }
 
 // A pass field on a battle scene of stage 10101, the own character named and numbered, its
@@ -113,11 +128,12 @@ protected:
         }
         return true;
     }
-    void make_pass_field(double hp, double max_hp) {
+    using MakeField = std::function<std::shared_ptr<KzBattleFieldForPass>(KzBattleScene*)>;
+    void make_pass_field(double hp, double max_hp, const MakeField& make = {}) {
         scene = std::make_shared<KzBattleScene>(SCENE_TYPE_STAGE, 10101);
         driver.director().replaceScene(std::static_pointer_cast<engine::Scene>(scene->core()));
         driver.step(0);
-        pass = std::make_shared<KzBattleFieldForPass>(scene.get(), nullptr);
+        pass = make ? make(scene.get()) : std::make_shared<KzBattleFieldForPass>(scene.get(), nullptr);
         field = pass;
         fighter = std::make_unique<KzAttackerModel>(pass.get(), pass->tables_);
         fighter->set_max_hp(max_hp);
@@ -261,8 +277,13 @@ TEST_F(PassFieldTest, ANormalStagesScreenWaitsForItsEntryThenOneTapLeavesOnce) {
 TEST_F(PassFieldTest, EliteCardsArePickedThroughTheServerAndTheRestRevealed) {
     auto view = elite_screen(1);
     ASSERT_TRUE(view);
+    auto& director = engine::Director::instance();
+    director.setProjection(engine::Projection::_2D);
+    director.setDepthTest(true);
     view->on_touch_began(10, 10);
     EXPECT_EQ(view->cur_page_, KzBattlePassView::PAGE_CARD);
+    EXPECT_EQ(director.getProjection(), engine::Projection::_3D) << "the cards turn in perspective";
+    EXPECT_FALSE(director.isDepthTest());
     run(1.2);
     ASSERT_EQ(view->cards_.size(), 4u);
     // A tap on card 3 asks the server for it.
@@ -328,18 +349,72 @@ TEST_F(PassFieldTest, TheGradeLightCyclesAndACardTurnsAboutItsVerticalAxis) {
     EXPECT_NEAR(card.card_->core_->getSkewY(), 0, 1e-9);
 }
 
-TEST_F(PassFieldTest, ATimeOutSendsTheResultAndShowsTheDefeatScreen) {
+// A battle over by its clock settles like a won one in every pass-based mode: the mode's
+// result goes out once and no defeat screen opens (nor does the stage leave by itself); the
+// pass stage's answer then opens the victory screen.
+TEST_F(PassFieldTest, ATimeOutSendsTheModesResultAndOpensNoDefeatScreen) {
     int opened = 0;
     KzBattleFieldSeams::instance().open_fail_view = [&](KzBattleScene*, std::function<void()> closed) {
         ++opened;
         closed();
     };
+    const struct {
+        const char* mode;
+        MakeField make;
+        bool victory_screen;  // answered by ST_STAGE_PASS (the others by a result box)
+    } modes[] = {
+        {"pass", [](KzBattleScene* s) { return std::make_shared<KzBattleFieldForPass>(s, nullptr); }, true},
+        {"money tree",
+         [](KzBattleScene* s) { return std::make_shared<KzBattleFieldForMoneyTree>(s, nullptr); }, false},
+        {"heart demon", [](KzBattleScene* s) { return std::make_shared<KzBattleFieldForDevil>(s, nullptr); },
+         false},
+    };
+    size_t sent = 0;
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        make_pass_field(10, 10, m.make);
+        pass->game_state_ = KzBattleFieldState::OVER_TIME;
+        pass->enter_settlement();
+        ASSERT_TRUE(until([&] { return capture.count(PT_STAGE_PASS) == sent + 1; }));
+        ++sent;
+        run(6);  // past the defeat screen's own close
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(exits, 0);
+        EXPECT_NE(kz_battle_controller()->get_fail_flag(), true) << "the next town greets no loser";
+        EXPECT_EQ(capture.count(PT_STAGE_PASS), sent) << "sent once";
+        if (m.victory_screen) {
+            pass_reply(STAGE_TYPE_NORMAL, [](korin::Packet& p) { p.writeUint(0); });
+            EXPECT_TRUE(pass->pass_view_) << "the victory screen";
+        }
+        pass->destroy();
+        pass.reset();
+        field.reset();
+        scene->destroy();
+    }
+}
+
+// Field 4 of the pass result is the longest finished chain: a chain still running when the
+// battle ends does not count, one that has ended does.
+TEST_F(PassFieldTest, TheResultCountsOnlyFinishedComboChains) {
+    const struct {
+        double best, running;
+        bool ended;
+        uint32_t sent;
+    } cases[] = {{2, 7, false, 2}, {2, 7, true, 7}, {12, 3, false, 12}, {12, 3, true, 12},
+                 {0, 5, false, 0}, {0, 0, true, 0}, {4.2, 0, false, 5}};
     make_pass_field(10, 10);
-    pass->game_state_ = KzBattleFieldState::OVER_TIME;
-    pass->enter_settlement();
-    ASSERT_TRUE(until([&] { return capture.count(PT_STAGE_PASS) == 1; }));
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(exits, 1);
+    for (const auto& c : cases) {
+        pass->max_combos_ = c.best;
+        pass->combo_count_ = c.running;
+        if (c.ended) pass->reset_combo();
+        korin::Packet packet = pass->pass_packet();
+        korin::PacketReader in(packet);
+        in.readUint();
+        in.readString();
+        in.readUint();
+        EXPECT_EQ(in.readUint(), c.sent)
+            << "best " << c.best << ", running " << c.running << (c.ended ? ", ended" : "");
+    }
 }
 
 TEST_F(PassFieldTest, TheDefeatScreenIgnoresEarlyTapsAndClosesOnceByTapOrByItself) {

@@ -88,6 +88,8 @@ TEST(DestinyMng, OrbitSlotsOpenOneByOneFromTheUnlockLevel) {
 
 class Destiny : public GrowthTest {
 protected:
+    static constexpr int SECOND_PARTNER = 600;
+
     void SetUp() override {
         GrowthTest::SetUp();
         KzSession::make_members({"KzDestinyMng", "KzDestinyController", "KzShopMng", "KzShopController"});
@@ -215,15 +217,22 @@ TEST_F(Destiny, ServerMessagesFillTheModel) {
     EXPECT_FALSE(mng->destiny_bag_list_.count(8)) << "an id without a row is left out";
     EXPECT_EQ(mng->destiny_stage_, 3) << "the stage is stored all the same";
 
-    // A bag-to-orbit reply: the orb goes into the remembered partner's orbit, the count is the
-    // main partner's.
+    // A bag-to-orbit reply: the orb goes into the orbit of the partner the reply names, which
+    // need not be the remembered move's; the count is the main partner's.
+    auto second = std::make_shared<KzPlayerModel>();
+    second->is_partner_ = true;
+    second->partner_id_ = SECOND_PARTNER;
+    players->add_partner_model(SECOND_PARTNER, second);
     orbit(PARTNER, {});
-    destiny->send_destiny_move(KzDestinyMng::DESTINY_BAG_TO_EQUIP, 7, 1, PARTNER);
-    moved(0, nullptr, PARTNER);
+    orbit(SECOND_PARTNER, {});
+    destiny->send_destiny_move(KzDestinyMng::DESTINY_BAG_TO_EQUIP, 7, 1, SECOND_PARTNER);
+    moved(0, nullptr, SECOND_PARTNER);
     EXPECT_TRUE(mng->destiny_bag_list_.count(7)) << "result 0 removes nothing";
     moved(2, orb("II_DI_02", 1, 1, 10), PARTNER);
     EXPECT_FALSE(mng->destiny_bag_list_.count(7));
-    EXPECT_TRUE(mng->orbit_of(PARTNER)->count(1));
+    EXPECT_TRUE(mng->orbit_of(PARTNER)->count(1)) << "the reply's partner";
+    const auto* remembered = mng->orbit_of(SECOND_PARTNER);
+    EXPECT_TRUE(!remembered || !remembered->count(1)) << "not the remembered move's";
     EXPECT_EQ(mng->destiny_value_, 1);
 
     // A one-key merge gathers the bag into the reply's orb; result 0 leaves the bag.

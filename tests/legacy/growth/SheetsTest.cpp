@@ -13,6 +13,7 @@
 #include "src/legacy/Figure/KzPartnerView.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Shader/KzShaderMng.hpp"
 #include "tests/legacy/growth/GrowthFixture.hpp"
 
@@ -293,9 +294,18 @@ TEST_F(GrowthTest, TheCostumeWindowIsCompleteFromTheNextFrameAndItsButtonsSendOn
     settle(2);
     EXPECT_FALSE(view->load_);
     EXPECT_GT(view->children().size(), before + 20);
-    dress->dress_up();
-    dress->dress_take_off();
-    dress->dress_up();
+    // Each press of a button, a tap where it stands, sends its one request.
+    std::map<std::string, std::shared_ptr<KzButton>> buttons;
+    for (const auto& [raw, child] : view->children())
+        if (auto b = std::dynamic_pointer_cast<KzButton>(child); b && b->get_string())
+            buttons[*b->get_string()] = b;
+    ASSERT_TRUE(buttons.count("兑换") && buttons.count("升星"));
+    KzNetHooks::remove_wait();
+    for (const char* caption : {"兑换", "升星", "兑换"}) {
+        const LegacyPoint at = buttons[caption]->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+        driver.tap(at.x, at.y);
+        settle(2);
+    }
     flush();
     EXPECT_EQ(capture.count(PT_DRESS_UP), 2u);
     EXPECT_EQ(capture.count(PT_DRESS_TAKE_OFF), 1u);

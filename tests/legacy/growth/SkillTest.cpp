@@ -115,6 +115,20 @@ TEST_F(Skills, TheUpgradeTestNeedsTheCostsAndALevelAboveTheSkills) {
     own->silver_ = own->xiuwei_ = 1000000;
     list({{210, 60}, {310, 60}, {330, 1}});
     EXPECT_FALSE(skills->has_skill_canupgrade()) << "330 is not at a position of a three-skill list";
+    // A kind the table has no rows for: its skills have no costs to meet and are never
+    // upgradable, neither for the badge nor in the window.
+    own->silver_ = own->xiuwei_ = 0;
+    list({{210, 3}, {310, 3}}, 999);
+    ASSERT_TRUE(skills->get_model().get_skill(210));
+    EXPECT_FALSE(skills->get_model().get_skill(210)->has_row());
+    EXPECT_FALSE(skills->has_skill_canupgrade());
+    skills->open_view();
+    list({{210, 3}, {310, 3}}, 999);  // the window's own request answered
+    const auto& entries = skills->view_->skill_btn_list_;
+    ASSERT_EQ(entries.size(), 2u);
+    for (const auto& [position, entry] : entries)
+        EXPECT_FALSE(entry.upgrade_icon_->get_is_visible().value_or(true)) << position;
+    EXPECT_TRUE(skills->view_->upgrade_grey_);
 }
 
 TEST_F(Skills, ListsReplaceTheRecordsAndUpgradesChangeOneLevel) {
@@ -150,17 +164,21 @@ TEST_F(Skills, TheWindowShowsTheSelectedSkillAndSendsItsUpgrade) {
     own->level_ = 3;
     own->silver_ = 20000;
     own->xiuwei_ = 9999;
+    // The world entry named levels; the window still waits for the skill list.
+    own->skill_level_list_ = {{210, 0}, {310, 3}};
     skills->open_view();
     ASSERT_TRUE(skills->view_);
     auto view = skills->view_;
     flush();
     EXPECT_EQ(capture.count(PT_SKILL_GET_LIST), 1u);
     EXPECT_TRUE(view->skill_btn_list_.empty()) << "opened before any list";
+    EXPECT_EQ(skills->get_model().get_skill_num(), 0);
     EXPECT_FALSE(view->select_sprite_);
     EXPECT_EQ(text_of(view->gold_ttf_), "2万");
     EXPECT_EQ(text_of(view->xiuwei_ttf_), "9999");
 
     list({{210, 0}, {310, 3}});
+    EXPECT_EQ(view->skill_btn_list_.size(), 2u) << "the list lays out the entries";
     EXPECT_EQ(text_of(view->name_ttf_), "枪术专精") << "the list shows skill 210";
     EXPECT_EQ(text_of(view->skill_level_ttf_), "1阶0级");
     EXPECT_EQ(text_of(view->next_effect_ttf_), "100%");

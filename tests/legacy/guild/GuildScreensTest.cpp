@@ -187,6 +187,23 @@ TEST_F(GuildScreensTest, BeingKickedOutEmptiesTheStackUnderTheMembersScreen) {
     guild->end_guild_view();
 }
 
+// Only a kick that went through closes the screens; any other flag still says the text.
+TEST_F(GuildScreensTest, AKickNoticeWithAFlagOtherThanSuccessLeavesTheScreensOpen) {
+    member_of(static_cast<int>(GUILD_MEMBER));
+    guild->syn_open_guild();
+    guild->show_member_list_view();
+    ASSERT_EQ(guild->view_stack_->size(), 2u);
+    for (uint32_t flag : {0u, FLAG_NAME_TAKEN, FLAG_NO_RIGHT, FLAG_NOT_MEMBER, FLAG_BAD_REQUEST}) {
+        status(STATUS_KICKED, flag);
+        EXPECT_TRUE(alert_saying("您已经被踢出了帮派")) << flag;
+        ASSERT_TRUE(guild->view_stack_) << flag;
+        EXPECT_EQ(guild->view_stack_->size(), 2u) << flag;
+        EXPECT_TRUE(guild->personal_view_) << flag;
+        close_alerts();
+    }
+    guild->end_guild_view();
+}
+
 TEST_F(GuildScreensTest, TheMoneyTreeButtonsFollowTheCountersAndAReplyAfterLeavingDoesNothing) {
     member_of(static_cast<int>(GUILD_MEMBER));
     auto counts = KzSession::get<KzCountMng>("KzCountMng");

@@ -2,6 +2,7 @@
 
 #include "platform/native/PacketReader.hpp"
 #include "src/legacy/Battle/KzCountDownLayer.hpp"
+#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
@@ -345,6 +346,41 @@ TEST_F(KzPvpViewTest, InATeamFindOnlySaysTheStageRefusesTeams) {
     driver.steps(10, 0);
     EXPECT_EQ(centre_got(CTW_PVP_MATCH_FIGHTER), 0u);
     KzSceneSeams::instance().reset();
+}
+
+// Once the opponent is shown neither button comes back, also after the centre cancels; only
+// after the cancel does a tap (where the back button stood, or anywhere) leave the screen.
+TEST_F(KzPvpViewTest, ACancelAfterTheOpponentIsShownLeavesTheButtonsGoneAndTheNextTapLeaves) {
+    registered();
+    pvp()->dpid_ = 555;
+    deliver_start(start_message(1, 46, {{555, OWN_ID, "悟空"}, {556, 12, "甲"}}));
+    ASSERT_FALSE(view->find_button_);
+    ASSERT_FALSE(view->close_button_);
+    const LegacyPoint back{g_pos_rightTop.x - 60 * g_res, g_pos_rightTop.y - 50 * g_res};
+    driver.tap(back.x, back.y);
+    driver.steps(3, 0);
+    ASSERT_TRUE(pvp()->pvp_view_) << "a tap before the cancel does nothing";
+
+    korin::Packet cancel(WTC_PVP_CANCEL);
+    pvp()->on_pvp_battle_cancel(cancel);
+    EXPECT_FALSE(view->find_button_);
+    EXPECT_FALSE(view->close_button_);
+    EXPECT_EQ(view->enemy_name_->get_string(), "???");
+    EXPECT_EQ(view->enemy_power_->get_string(), "战力:???");
+    EXPECT_EQ(view->enemy_server_->get_string(), "花果山") << "the server line keeps what it shows";
+    ASSERT_TRUE(view->leave_hint_);
+    EXPECT_EQ(view->leave_hint_->get_string(), KzPvpView::LEAVE_HINT);
+    // A second cancel adds no second line.
+    const size_t children = view->children().size();
+    pvp()->on_pvp_battle_cancel(cancel);
+    EXPECT_EQ(view->children().size(), children);
+
+    driver.tap(back.x, back.y);
+    driver.steps(3, 0);
+    EXPECT_FALSE(pvp()->pvp_view_);
+    EXPECT_FALSE(view->get_parent());
+    EXPECT_FALSE(pvp()->is_ping_running());
+    ASSERT_TRUE(until([&] { return centre_got(CTW_PVP_CANCEL) == 1; }));
 }
 
 TEST_F(KzPvpViewTest, TheBackButtonCancelsClosesTheCentreLinkAndTheScreen) {

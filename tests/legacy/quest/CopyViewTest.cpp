@@ -5,6 +5,7 @@
 
 #include "src/legacy/Copy/KzBattleCopyView.hpp"
 #include "src/legacy/Copy/KzCopyViewTips.hpp"
+#include "src/legacy/Copy/KzDropItem.hpp"
 #include "src/legacy/Copy/KzEliteCopyView.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
@@ -18,6 +19,7 @@
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Tips/KzBagTips.hpp"
 #include "src/legacy/Vip/KzBuyCopyView.hpp"
 #include "tests/legacy/quest/TestShaders.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
@@ -53,15 +55,21 @@ protected:
     // The chooser as the town's dungeon entrance opens it, with a list of n open stages from
     // the first (and the locked next one).
     std::shared_ptr<KzBattleCopyView> open_with(int open) {
+        std::vector<uint32_t> ids;
+        for (int i = 0; i < open; ++i) ids.push_back(FIRST + i);
+        return open_listing(ids);
+    }
+    // The chooser with the server's list of those stages.
+    std::shared_ptr<KzBattleCopyView> open_listing(const std::vector<uint32_t>& ids) {
         controller->open_stage_list(TOWN);
         auto view = std::dynamic_pointer_cast<KzBattleCopyView>(controller->normal_copy_view_);
         EXPECT_TRUE(view);
         if (!view) return nullptr;
         g_func_map().at(ST_STAGE_LIST_BY_RESID)(
             std::make_shared<korin::Packet>(incoming(ST_STAGE_LIST_BY_RESID, [&](korin::Packet& p) {
-                p.writeUint(open);
-                for (int i = 0; i < open; ++i)
-                    for (uint32_t v : {FIRST + i, 1u, 0u, 1u, 0u}) p.writeUint(v);
+                p.writeUint(static_cast<uint32_t>(ids.size()));
+                for (uint32_t id : ids)
+                    for (uint32_t v : {id, 1u, 0u, 1u, 0u}) p.writeUint(v);
             })));
         return view;
     }
@@ -258,6 +266,103 @@ TEST_F(CopyViewTest, ThePowerLabelFollowsThePowerAndEntryNeedsFive) {
     tips->enter();
     ASSERT_TRUE(until([&] { return capture.count(PT_ENTER_STAGE) == 1; }));
     EXPECT_EQ(capture.last(PT_ENTER_STAGE)->readUint(), FIRST);
+}
+
+// The pop-up of an elite or devil stage in a town's chooser: the day's challenges left and
+// attempts bought from the server's counters and the VIP level, the entry only while
+// challenges are left, and the buy button's price of two gold more per attempt bought.
+TEST_F(CopyViewTest, AnEliteStagesPopUpCountsTheDaysAttemptsAndBuysOne) {
+    // VIP 4 buys three elite attempts a day; two are still open, so one is bought.
+    own->vip_ = 4;
+    own->set_val(KzAttrCode::POWER, 5);
+    counter(COUNT_CTRL_ELITE_BUY, 2);
+    counter(COUNT_CTRL_ELITE_LEFT, 0);
+    counter(COUNT_CTRL_BROTHER, 10);
+    auto view = open_listing({10001, FIRST, 20101, 30101});
+    ASSERT_TRUE(view);
+    tap(*view->enter_stage_button_.at(20101));
+    auto tips = view->tips_;
+    ASSERT_TRUE(tips && tips->get_parent());
+    ASSERT_TRUE(tips->tiaozhan_num_ && tips->goumai_num_ && tips->buy_btn_ && tips->enter_btn_);
+    EXPECT_FALSE(tips->hook_btn_) << "no sweep of an elite stage";
+    EXPECT_EQ(tips->tiaozhan_num_->get_string(), "0");
+    EXPECT_EQ(tips->goumai_num_->get_string(), "1/3");
+    EXPECT_FALSE(tips->enter_btn_->get_enable()) << "no challenge left";
+    EXPECT_FALSE(tips->brother_btn_->get_enable()) << "the day's invitations are used up";
+    EXPECT_EQ(KzCopyViewTips::power_text(STAGE_TYPE_ELITE), "(挑战成功会消耗 10 体力点)");
+
+    // The buy button: the dialog with (1 + 1) × 2 gold for this stage, and its purchase.
+    tap(*tips->buy_btn_);
+    std::shared_ptr<KzBuyCopyView> dialog;
+    for (const auto& [raw, child] : mng->get_current_scene()->children())
+        if (auto d = std::dynamic_pointer_cast<KzBuyCopyView>(child)) dialog = d;
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->price_, 4);
+    EXPECT_EQ(dialog->stage_id_, 20101);
+    dialog->remove_from_parent();
+
+    // The counts are read again on demand: two challenges left, every purchase used.
+    counter(COUNT_CTRL_ELITE_LEFT, 2);
+    counter(COUNT_CTRL_ELITE_BUY, 0);
+    EXPECT_EQ(tips->tiaozhan_num_->get_string(), "0") << "the open pop-up keeps what it read";
+    tips->update_elite_copy();
+    EXPECT_EQ(tips->tiaozhan_num_->get_string(), "2");
+    EXPECT_EQ(tips->goumai_num_->get_string(), "3/3");
+    EXPECT_TRUE(tips->enter_btn_->get_enable());
+    tips->buy();
+    EXPECT_TRUE(said("今天的购买次数已经用完"));
+    for (const auto& [raw, child] : mng->get_current_scene()->children())
+        EXPECT_FALSE(std::dynamic_pointer_cast<KzBuyCopyView>(child)) << "no second dialog";
+
+    // A devil stage shows its own cost and counters, and enters with five power.
+    counter(COUNT_CTRL_MOW_LEFT, 1);
+    view->choose(view->stage_list_[3]);
+    tips = view->tips_;
+    ASSERT_TRUE(tips && tips->tiaozhan_num_);
+    EXPECT_EQ(tips->tiaozhan_num_->get_string(), "1");
+    EXPECT_EQ(tips->goumai_num_->get_string(), "1/1") << "VIP 4 buys one; a counter not sent reads 0";
+    tips->buy();
+    EXPECT_TRUE(said("今天的购买次数已经用完"));
+    tap(*tips->enter_btn_);
+    ASSERT_TRUE(until([&] { return capture.count(PT_ENTER_STAGE) == 1; }));
+    EXPECT_EQ(capture.last(PT_ENTER_STAGE)->readUint(), 30101u);
+
+    // A stage of another kind (the arena's) opens the bare frame.
+    view->choose(view->stage_list_[0]);
+    ASSERT_TRUE(view->tips_);
+    EXPECT_FALSE(view->tips_->enter_btn_);
+    EXPECT_FALSE(view->tips_->tiaozhan_num_);
+    EXPECT_TRUE(view->tips_->close_btn_);
+}
+
+// A drop's picture opens an item tip at the touch point in the second tip slot, beside the
+// pop-up it lies on; a touch beside it opens nothing.
+TEST_F(CopyViewTest, ADropItemOpensItsTipWhereItIsTouched) {
+    auto view = open_with(1);
+    ASSERT_TRUE(view);
+    view->set_stage_tips(view->stage_list_.front());
+    auto tips = view->tips_;
+    ASSERT_TRUE(tips);
+    auto drop = std::make_shared<KzDropItem>("plist", "frameui_close", nullptr, TOUCH_LAYER_TIPS - 1);
+    drop->set_position(tips->width_ / 2, tips->height_ / 2);
+    tips->add_child(drop, 20);
+    auto* layers = kz_layer_mng()->layer_tips_.get();
+    ASSERT_TRUE(layers);
+    const LegacyPoint centre = drop->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+
+    driver.tap(centre.x + 100, centre.y);
+    settle(5);
+    EXPECT_FALSE(layers->current_tips_2_) << "a touch beside the picture";
+
+    driver.tap(centre.x, centre.y);
+    settle(5);
+    auto bag = std::dynamic_pointer_cast<KzBagTips>(layers->current_tips_2_);
+    ASSERT_TRUE(bag);
+    EXPECT_EQ(layers->current_tips_, tips) << "the pop-up stays open";
+    // The tip's top-right corner at the touch point.
+    const LegacyPoint corner = bag->get_point_position();
+    EXPECT_NEAR(corner.x + KzDropItem::TIP_WIDTH, centre.x, 1);
+    EXPECT_NEAR(corner.y + KzDropItem::TIP_HEIGHT, centre.y, 1);
 }
 
 }  // namespace

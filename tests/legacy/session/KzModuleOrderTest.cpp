@@ -247,6 +247,7 @@ const std::vector<std::string>& expected_loaded() {
         "Interaction/KzInteractionView",
         "Interaction/KzInteractionController",
         "Team/KzTeamController",
+        "Team/KzTeamListView",
         "Activity/KzActivityController",
         "Activity/KzNorMalActivityView",
         "Qujing/KzQujingMng",
@@ -362,33 +363,6 @@ const std::vector<std::string>& expected_loaded() {
     return list;
 }
 
-// The one module of the order whose code is still to come; the boot skips it while it is not
-// filed.
-const std::set<std::string>& awaited() {
-    static const std::set<std::string> set{"Team/KzTeamListView"};
-    return set;
-}
-
-// Whether the tree holds code for the order path: its class files, or for a data module its table.
-bool has_code(const std::string& path) {
-    const fs::path base = fs::path(KZ_SOURCE_DIR) / "src" / "legacy" / path;
-    for (const char* ext : {".cpp", ".hpp", ".json"})
-        if (fs::exists(base.string() + ext)) return true;
-    return false;
-}
-
-// The paths the boot log line names as not built.
-std::vector<std::string> logged_missing(const engine::LogCapture& log) {
-    std::vector<std::string> out;
-    for (const auto& line : log.lines()) {
-        const auto colon = line.find("not built:");
-        if (colon == std::string::npos) continue;
-        std::istringstream words(line.substr(colon + std::string("not built:").size()));
-        for (std::string w; words >> w;) out.push_back(w);
-    }
-    return out;
-}
-
 // Boots the way the launcher does: the compatibility layer, which loads the boot module, which
 // loads the order. Stored settings go to a private writable folder.
 class ModuleOrderTest : public SessionTest {
@@ -418,7 +392,7 @@ protected:
     std::string previous_;
 };
 
-TEST_F(ModuleOrderTest, EveryModuleOfTheOrderLoadsAndOnlyTheAwaitedOneMayBeMissing) {
+TEST_F(ModuleOrderTest, EveryModuleOfTheOrderIsBuiltAndLoads) {
     const auto& order = Controller::MODULE_ORDER();
     const std::set<std::string> in_order(order.begin(), order.end());
     std::set<std::string> expected(expected_loaded().begin(), expected_loaded().end());
@@ -426,7 +400,6 @@ TEST_F(ModuleOrderTest, EveryModuleOfTheOrderLoadsAndOnlyTheAwaitedOneMayBeMissi
     // The layout toolkit's modules, one per control class, are filed together.
     for (const auto& path : order)
         if (path.rfind("Layout/", 0) == 0) expected.insert(path);
-    EXPECT_EQ(Controller::AWAITED_MODULES(), awaited());
 
     engine::LogCapture log;
     LegacyCompat::load();
@@ -435,16 +408,9 @@ TEST_F(ModuleOrderTest, EveryModuleOfTheOrderLoadsAndOnlyTheAwaitedOneMayBeMissi
     for (const auto& path : expected)
         EXPECT_TRUE(registry.is_loaded(ModuleRegistry::module_name(path))) << path << " did not load";
 
-    const auto logged = logged_missing(log);
-    EXPECT_EQ(logged, Controller::missing_modules());
-    for (const auto& path : logged) {
-        EXPECT_TRUE(awaited().count(path)) << path << " is missing";
-        EXPECT_FALSE(has_code(path)) << path << " has code but is not filed";
-    }
-    // Every module of the order is expected or awaited.
-    for (const auto& path : order)
-        EXPECT_TRUE(expected.count(path) || awaited().count(path))
-            << path << " is not among the expected modules";
+    EXPECT_EQ(Controller::missing_modules(), std::vector<std::string>{});
+    // Every module of the order is expected.
+    for (const auto& path : order) EXPECT_TRUE(expected.count(path)) << path << " is not among the expected modules";
 }
 
 // A module of the order that the registry does not know stops the boot with the registry's

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "src/legacy/Layer/KzLayerTips.hpp"
+#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzLayerMask.hpp"
+#include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzMapFigure.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Team/KzTeamListView.hpp"
 #include "src/legacy/Team/KzTeamView.hpp"
 #include "tests/legacy/social/SocialTownFixture.hpp"
 
@@ -50,6 +54,30 @@ protected:
     std::shared_ptr<KzPlayer> figure(int pid) const {
         auto f = players->get_player_by_pid(pid);
         return f ? std::dynamic_pointer_cast<KzPlayer>(f->get_figure_node()) : nullptr;
+    }
+    // A recruit answer of teams 11, 12, ... of one member each.
+    void recruit(int teams_in_answer) {
+        auto p = in(ST_TEAM_RECRUIT_GET_INFO, [&](korin::Packet& w) {
+            w.writeUint(static_cast<uint32_t>(teams_in_answer));
+            for (int i = 0; i < teams_in_answer; ++i) {
+                w.writeUint(static_cast<uint32_t>(11 + i));
+                w.writeUint(static_cast<uint32_t>(500 + i));
+                w.writeUbyte(1);
+                w.writeUbyte(1);
+                w.writeString("队伍" + std::to_string(i + 1));
+                w.writeUint(3000);
+            }
+        });
+        teams()->on_team_recruit_info(p);
+    }
+    // A tap on the node's centre once the town's network wait is over.
+    void tap(const KzNode& node) {
+        KzNetHooks::remove_wait();
+        const LegacyPoint at = node.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+        const LegacySize size = node.get_content_size().value_or(LegacySize{});
+        const LegacyPoint anchor = node.get_anchor_point().value_or(LegacyPoint{0.5, 0.5});
+        driver.tap(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height);
+        settle(20);
     }
     void broadcast(uint32_t leader, uint32_t old_leader, int operation) {
         auto p = in(ST_TEAM_CREATE_BROADCASE, [&](korin::Packet& w) {
@@ -179,6 +207,68 @@ TEST_F(KzTeamTest, TheMenuOnAFigureWithALogoAsksToJoinAndPkIsRefusedInATeam) {
         if (auto b = std::dynamic_pointer_cast<KzButton>(child); b && b->get_string() == "PK") pk = b;
     pk->callback_func_();
     EXPECT_TRUE(said("组队下不可切磋"));
+}
+
+// The recruit list opens empty and asks for its stage; the answer fills it four teams a page,
+// page 2 built when first turned to; a tap on a team moves the marker onto it.
+TEST_F(KzTeamTest, TheRecruitListShowsTheAnswerFourTeamsAPageAndMarksATappedTeam) {
+    teams()->open_teamlist_view(10101);
+    auto first = teams()->teamlist_view_;
+    ASSERT_TRUE(first && first->get_parent());
+    EXPECT_DOUBLE_EQ(first->width_, 920 * g_res);
+    EXPECT_DOUBLE_EQ(first->height_, 526 * g_res);
+    EXPECT_FALSE(first->mask_layer_) << "empty until the answer";
+    ASSERT_TRUE(first->close_button_ && first->create_team_btn_);
+    EXPECT_EQ(first->create_team_btn_->get_string(), "创建队伍");
+    teams()->open_teamlist_view(10102);
+    EXPECT_FALSE(first->get_parent()) << "a second opening closes the first window";
+    flush_social();
+    ASSERT_EQ(social.count(PT_TEAM_RECRUIT_GET_INFO), 2u);
+    EXPECT_EQ(social.last(PT_TEAM_RECRUIT_GET_INFO)->readUint(), 10102u);
+
+    auto view = teams()->teamlist_view_;
+    recruit(5);
+    EXPECT_EQ(teams()->recruit_list_.size(), 5u);
+    ASSERT_TRUE(view->mask_layer_);
+    EXPECT_EQ(view->page_count(), 2);
+    ASSERT_EQ(view->team_button_.size(), 4u) << "page 1 only";
+    for (uint32_t id = 11; id <= 14; ++id) {
+        ASSERT_TRUE(view->team_button_.count(id)) << id;
+        EXPECT_DOUBLE_EQ(view->team_button_[id]->get_point_positionX(),
+                         (static_cast<double>(id - 11) + 0.5) * KzTeamListView::TEAM_PITCH * g_res)
+            << id;
+    }
+    EXPECT_LT(view->choosed_->get_point_positionX(), 0) << "the marker starts off the pane";
+    tap(*view->team_button_[13]);
+    EXPECT_DOUBLE_EQ(view->choosed_->get_point_positionX(), view->team_button_[13]->get_point_positionX());
+
+    view->mask_layer_->next_page();
+    settle(20);
+    EXPECT_EQ(view->mask_layer_->page_index_, 2);
+    ASSERT_TRUE(view->team_button_.count(15));
+    EXPECT_EQ(view->team_button_.size(), 5u);
+    view->mask_layer_->next_page();
+    settle(20);
+    EXPECT_EQ(view->mask_layer_->page_index_, 2) << "no page past the last";
+
+    // Its close button closes it through the controller; a later answer is dropped.
+    view->close_button_->callback_func_();
+    EXPECT_FALSE(teams()->teamlist_view_);
+    EXPECT_FALSE(view->get_parent());
+    recruit(2);
+    EXPECT_TRUE(teams()->recruit_list_.empty());
+}
+
+TEST_F(KzTeamTest, TheEndOfTheLoginForgetsTheRecruitListAndAnEmptyAnswerShowsNoTeam) {
+    teams()->open_teamlist_view(10101);
+    recruit(0);
+    auto view = teams()->teamlist_view_;
+    ASSERT_TRUE(view && view->mask_layer_);
+    EXPECT_EQ(view->page_count(), 0);
+    EXPECT_TRUE(view->team_button_.empty());
+    teams()->destroy();
+    EXPECT_FALSE(teams()->teamlist_view_);
+    EXPECT_FALSE(teams()->team_view_);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "src/legacy/Update/KzUpdateController.hpp"
 #include "src/legacy/Update/KzUpdateHandler.hpp"
 #include "tests/legacy/update/UpdateFixture.hpp"
+#include "tests/native/TestHttpServer.hpp"
 
 namespace {
 
@@ -57,6 +58,38 @@ TEST_F(DownResourceTest, APatchThatFailsItsDigestIsNotInstalled) {
     ASSERT_TRUE(pump([] { return !korin::HttpBridge::instance().isBusy(); }));
     EXPECT_FALSE(complete);
     EXPECT_EQ(stored("resource-version-code"), "");
+}
+
+// The web service refuses the list: the role screen asks on each of its re-checks (every
+// 0.5 s), yet one fetch runs, and it asks again only after its retry delay; once the service
+// answers, the next retry takes the list and asking stops.
+TEST_F(DownResourceTest, AFailingListIsAskedForByOneFetchAtATimeAfterADelay) {
+    kztest::TestHttpServer web;  // no list: every request is refused
+    korin::Settings::instance().set("web_root", web.root());
+    Configure::load();
+    const std::string list = "/resource_patch.php";
+    constexpr double seconds = 4, recheck = 0.5;
+    int frame = 0;
+    for (double t = 0; t < seconds; t += 1.0 / 60, ++frame) {
+        if (frame % 30 == 0) down->check_resource_first();
+        driver.step(1.0 / 60);
+        korin::HttpClient::instance().wait(2);
+    }
+    const int asked = web.hits(list);
+    EXPECT_GE(asked, 2) << "a failure is asked again";
+    EXPECT_LE(asked, static_cast<int>(seconds / KzDownResourceController::FIRST_RETRY_DELAY) + 1)
+        << "one fetch, each retry after its delay (" << seconds / recheck << " re-checks)";
+    EXPECT_FALSE(down->has_resource_info());
+
+    web.put(list, R"({"path": "patches/", "arr": []})");
+    for (int i = 0; i < 180 && !down->has_resource_info(); ++i) {
+        driver.step(1.0 / 60);
+        korin::HttpClient::instance().wait(2);
+    }
+    EXPECT_TRUE(down->has_resource_info());
+    const int taken = web.hits(list);
+    for (int i = 0; i < 180; ++i) driver.step(1.0 / 60);
+    EXPECT_EQ(web.hits(list), taken) << "no more asking once the list is in";
 }
 
 TEST_F(DownResourceTest, GateRulesOnLevels) {

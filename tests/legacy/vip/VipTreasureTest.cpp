@@ -2,6 +2,9 @@
 // order, the spin's steps onto a prize (and off the ring), a drawn prize on the model, the
 // special prizes, the other players' finds and the own records with their order and cap, and
 // the panel fed by the controller.
+#include <algorithm>
+#include <cmath>
+
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -184,6 +187,8 @@ TEST_F(VipTreasure, ThePanelShowsTheRingAndSpinsOntoTheDrawnPrize) {
     own->vip_ = 2;
     bag({record(token1 + 1, 1, 2)});
     auto view = treasure->open_view();
+    // The operations-activity window shows the panel on the scene, where its actions run.
+    kz_scene_mng()->get_current_scene()->add_child(view);
     status(2, ring_with(PRIZE_A, {3}));
     EXPECT_FALSE(view->built()) << "five frames to build";
     settle(8);
@@ -194,6 +199,37 @@ TEST_F(VipTreasure, ThePanelShowsTheRingAndSpinsOntoTheDrawnPrize) {
     view->show_cur_page();
     EXPECT_EQ(view->page_ttf_->get_string(), "2");
     EXPECT_EQ(view->xunbaofu_ttf_->get_string(), "级寻宝符 x 2");
+    // The highlight sweeps the ring from cell 1 to 12, each cell taking its prize and count as
+    // it passes (out and in by 0.01 s), then fades out in 0.2 s.
+    ASSERT_TRUE(view->filling());
+    std::vector<int> visited;
+    double took = 0;
+    while (view->filling() && took < 2) {
+        driver.step(0.005);
+        took += 0.005;
+        for (int cell = 1; cell <= MAX_GZ_NUM; ++cell) {
+            const auto at = view->selected_bg_->get_point_position();
+            const auto want = view->cell_position(cell);
+            if (std::abs(at.x - want.x) > 0.5 || std::abs(at.y - want.y) > 0.5) continue;
+            if (visited.empty() || visited.back() != cell) visited.push_back(cell);
+            // Cells ahead of the highlight still wait for their counts.
+            if (cell < MAX_GZ_NUM) {
+                const auto& next = view->item_num_ttf_[static_cast<size_t>(cell)];
+                EXPECT_TRUE(!next || next->get_string() != "5")
+                    << "cell " << cell + 1 << " before the highlight";
+            }
+        }
+    }
+    EXPECT_FALSE(view->filling());
+    EXPECT_NEAR(took, 12 * 2 * KzVipTreasureView::FILL_FADE + KzVipTreasureView::FILL_END_FADE, 0.03);
+    ASSERT_FALSE(visited.empty());
+    EXPECT_EQ(visited.front(), 1);
+    EXPECT_EQ(visited.back(), 12);
+    std::string seen;
+    for (int cell : visited) seen += std::to_string(cell) + " ";
+    EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end())) << "in ring order: " << seen;
+    ASSERT_TRUE(view->selected_bg_->core_);
+    EXPECT_EQ(view->selected_bg_->core_->getOpacity(), 0) << "faded out after the sweep";
     EXPECT_EQ(view->item_num_ttf_[2]->get_string(), "5");
     ASSERT_TRUE(view->treasure_btn_);
     view->treasure_btn_->callback_func_();

@@ -16,6 +16,7 @@ LockstepBattle& LockstepBattles::open(LockstepBattle::Kind kind, int64_t stage, 
     auto battle = std::unique_ptr<LockstepBattle>(
         new LockstepBattle{id, kind, stage, roles, LockstepRoom(roles, send)});
     LockstepBattle& b = *battle;
+    b.room.setLog([&world, id](const std::string& line) { world.log("lockstep battle " + std::to_string(id) + ": " + line); });
     battles_.emplace(id, std::move(battle));
     std::string who;
     for (int64_t r : roles) who += " " + std::to_string(r);

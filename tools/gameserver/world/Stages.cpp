@@ -56,6 +56,16 @@ std::vector<StageEntry> openList(Store& store, int64_t role, StageKind kind, int
     return out;
 }
 
+std::vector<StageEntry> townList(Store& store, int64_t role, int64_t level, int64_t sceneId) {
+    auto out = openList(store, role, StageKind::NORMAL, sceneId);
+    for (StageKind kind : {StageKind::ELITE, StageKind::MW})
+        for (const auto& e : openList(store, role, kind, 0)) {
+            const auto* row = propStage().get(e.stageId);
+            if (row && row->SceneID == sceneId && row->Lv <= level) out.push_back(e);
+        }
+    return out;
+}
+
 int64_t powerCostOfWin(int64_t stageType) {
     switch (stageType) {
         case STAGE_TYPE_NORMAL:

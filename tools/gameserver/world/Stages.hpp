@@ -32,6 +32,11 @@ void put(Store& store, int64_t role, const StageEntry& entry);
 // the locked stage after the last one itself.
 std::vector<StageEntry> openList(Store& store, int64_t role, StageKind kind, int64_t sceneId);
 
+// The stages behind a town's dungeon entrance: the town's normal run, then the open elite and
+// devil stages of that town (those of the kind's own list that lie in the town) once the
+// role's level reaches each one's level.
+std::vector<StageEntry> townList(Store& store, int64_t role, int64_t level, int64_t sceneId);
+
 // The stamina a won stage of the StageType costs: 5 for a normal stage, 10 for an elite one,
 // 20 for the demon-king, Tang Seng and seventy-two-transformation stages; nothing for the
 // others (the opening battle, and the fields that pay their own way).

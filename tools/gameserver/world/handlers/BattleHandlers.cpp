@@ -271,8 +271,6 @@ korin::Packet enterStagePacket(Context& cx, const Role& role, int64_t stageId) {
 // ---- the stage battle under way (table role_battle) ----
 
 constexpr int kCards = 4;
-// The answer kept for a battle whose time ran out: nothing was given.
-const char* const kTimedOut = "-";
 
 struct Battle {
     int64_t stage = 0;
@@ -360,10 +358,10 @@ void onDuelWon(Context& cx, Request& rq, const std::string& stageDigest) {
 
 // PT_STAGE_PASS (uint scene id, string stage digest, uint hp rate, uint max combos, uint
 // seconds, string result digest): both digests must be those of the values and the protocol
-// key. A battle whose time limit ran out gets only the wait overlay removed. Otherwise
-// ST_STAGE_PASS: hp, combo and time scores, silver, experience, cultivation, the stage type
-// (normal stages as STAGE_TYPE_NORMAL), then a normal stage's items (n × item id, count) or an
-// elite stage's card count and picks; after it the role's new values, the bag cells and the
+// key. A battle whose time limit ran out is settled as a won one, its time score read from the
+// stage-close table for the seconds it used. ST_STAGE_PASS: hp, combo and time scores, silver, experience,
+// cultivation, the stage type (normal stages as STAGE_TYPE_NORMAL), then a normal stage's items (n × item id,
+// count) or an elite stage's card count and picks; after it the role's new values, the bag cells and the
 // quests the pass advanced. The same pass sent again gets the same answer and nothing more.
 void onStagePass(Context& cx, Request& rq) {
     const uint32_t sceneId = rq.u32();
@@ -390,10 +388,6 @@ void onStagePass(Context& cx, Request& rq) {
     if (stageDigest != digestOf(std::to_string(sceneId), key) || resultDigest != digestOf(values, key) ||
         hpRate > 100)
         cx.refuse("战斗数据校验失败");
-    if (battle->answer == kTimedOut) {
-        cx.send(korin::Packet(ST_REMOVE_WAIT));
-        return;
-    }
     if (!battle->answer.empty()) {
         cx.send(passAnswer(battle->answer));
         return;
@@ -401,15 +395,6 @@ void onStagePass(Context& cx, Request& rq) {
     const auto* stage = propStage().get(sceneId);
     const auto* close = propStageClose().get(1);
     if (!stage || !close) cx.refuse("不在副本中");
-    if (stage->ExpireTime > 0 && seconds >= stage->ExpireTime) {
-        battle->answer = kTimedOut;
-        putBattle(cx.store(), role.id, *battle);
-        cx.send(korin::Packet(ST_REMOVE_WAIT));
-        cx.world.log("role " + std::to_string(role.id) + " ran out of time in stage " +
-                     std::to_string(sceneId));
-        return;
-    }
-
     const int64_t hpScore = partScore(close->LeftHpScore, hpRate);
     const int64_t comboScore = partScore(close->AttackContinueScore, combos);
     const int64_t timeScore = partScore(close->TimeScore, seconds);

@@ -13,6 +13,7 @@
 #include "src/legacy/Data/prop_item.hpp"
 #include "tools/gameserver/world/Items.hpp"
 #include "tools/gameserver/world/Roles.hpp"
+#include "tools/gameserver/world/Values.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/Handlers.hpp"
 #include "tools/gameserver/world/handlers/WorldEntry.hpp"
@@ -566,23 +567,27 @@ std::optional<Team> teamOf(Store& store, int64_t role) {
     return t;
 }
 
-void writeMember(korin::Packet& p, const Role& r) {
+int64_t combatPowerOf(Store& store, const Role& r) {
+    return values::combatPower(store, r.id, r.level);
+}
+
+void writeMember(Store& store, korin::Packet& p, const Role& r) {
     p.writeUint(asUint(r.id));
     p.writeString(r.name);
     p.writeUbyte(asUbyte(r.job));
     p.writeUbyte(asUbyte(r.vip));
     p.writeUbyte(asUbyte(r.level));
     p.writeUint(asUint(r.power));
-    p.writeUint(0);  // combat power
+    p.writeUint(asUint(combatPowerOf(store, r)));
 }
 
-korin::Packet teamInfoPacket(const Team& t) {
+korin::Packet teamInfoPacket(Store& store, const Team& t) {
     korin::Packet p(ST_TEAM_INFO);
     p.writeUint(asUint(t.id));
     p.writeString(t.name);
     p.writeUint(asUint(t.leader));
     p.writeUbyte(asUbyte(static_cast<int64_t>(t.members.size())));
-    for (const auto& m : t.members) writeMember(p, m);
+    for (const auto& m : t.members) writeMember(store, p, m);
     return p;
 }
 
@@ -612,10 +617,10 @@ void addMember(Context& cx, const Team& team, const Role& joiner) {
                     Context::now());
     for (const auto& m : team.members) {
         korin::Packet p(ST_TEAM_ADD_MEMBER);
-        writeMember(p, joiner);
+        writeMember(cx.store(), p, joiner);
         sendToRole(cx, m.id, std::move(p));
     }
-    if (auto now = teamOf(cx.store(), joiner.id)) sendToRole(cx, joiner.id, teamInfoPacket(*now));
+    if (auto now = teamOf(cx.store(), joiner.id)) sendToRole(cx, joiner.id, teamInfoPacket(cx.store(), *now));
 }
 
 // A member goes (leaving or kicked): every member hears it, the leaving one included. A leader
@@ -689,7 +694,7 @@ void onReturnInviteTeam(Context& cx, Request& rq) {
         korin::Packet created(ST_TEAM_CREATE_TEAM);
         created.writeUint(asUint(teamId));
         created.writeString(leader->name + "的队伍");
-        created.writeUint(0);  // combat power
+        created.writeUint(asUint(combatPowerOf(cx.store(), *leader)));
         sendToRole(cx, leader->id, std::move(created));
         broadcastLogo(cx, teamId, leader->id, 0, kLogoOn);
         team = teamOf(cx.store(), leader->id);
@@ -762,7 +767,8 @@ void onLeaveTeam(Context& cx, Request&) {
     removeMember(cx, *team, me.id);
 }
 
-// PT_TEAM_RECRUIT_GET_INFO (uint stage id): every team with room left.
+// PT_TEAM_RECRUIT_GET_INFO (uint stage id): every team with room left; its power is the sum of
+// its members' combat power.
 void onRecruitInfo(Context& cx, Request& rq) {
     rq.u32();  // stage: teams are not formed per stage here
     if (!rq.ok()) return;
@@ -782,7 +788,9 @@ void onRecruitInfo(Context& cx, Request& rq) {
         p.writeUbyte(asUbyte(t.members.front().vip));
         p.writeUbyte(asUbyte(static_cast<int64_t>(t.members.size())));
         p.writeString(t.name);
-        p.writeUint(0);  // team power
+        int64_t power = 0;
+        for (const auto& m : t.members) power += combatPowerOf(cx.store(), m);
+        p.writeUint(asUint(power));
     }
     cx.send(std::move(p));
 }
@@ -796,7 +804,7 @@ uint32_t teamLedBy(Store& store, int64_t role) {
 
 std::vector<korin::Packet> socialJoinPackets(Context& cx, const Role& role) {
     std::vector<korin::Packet> out;
-    if (auto team = teamOf(cx.store(), role.id)) out.push_back(teamInfoPacket(*team));
+    if (auto team = teamOf(cx.store(), role.id)) out.push_back(teamInfoPacket(cx.store(), *team));
     return out;
 }
 
