@@ -3,6 +3,7 @@
 #include "platform/engine/core/CompositeActions.hpp"
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/InstantAction.hpp"
+#include "platform/engine/core/Node.hpp"
 #include "platform/engine/core/IntervalAction.hpp"
 #include "src/korin/Event.hpp"
 #include "src/korin/sdk/ChannelSdk.hpp"
