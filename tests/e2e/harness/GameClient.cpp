@@ -20,6 +20,7 @@
 #include "platform/native/Settings.hpp"
 #include "src/ClientStart.hpp"
 #include "src/korin/app/Korin.hpp"
+#include "tests/e2e/harness/LabelLayout.hpp"
 
 namespace e2e {
 
@@ -247,7 +248,7 @@ std::string GameClient::screenshotPath(const std::string& name) {
     fs::create_directories(fs::path(path).parent_path(), ec);
     if (!backend::ClientBackend::screenshot(engine::Director::instance(), path))
         return ::testing::AssertionFailure() << "the screenshot " << path << " was not written";
-    return ::testing::AssertionSuccess();
+    return checkLabelLayout(name);
 }
 
 std::vector<std::string> GameClient::missingAssetLines() const {

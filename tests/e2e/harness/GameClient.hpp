@@ -99,7 +99,8 @@ public:
     void pressKey(engine::KeyCode key);
 
     // ---- output ----
-    // Draws the current screen offscreen into <build>/screens/<name>.png.
+    // Draws the current screen offscreen into <build>/screens/<name>.png, then checks the
+    // labels on it are laid out cleanly (LabelLayout.hpp).
     ::testing::AssertionResult screenshot(const std::string& name);
     static std::string screenshotPath(const std::string& name);
     // Every line the client logged since this object was made.
