@@ -269,6 +269,33 @@ TEST(PacketServerPolling, TheBacklogOfAClosedLinkIsNotServed) {
     std::cout << "[ figure ] " << served << " of " << pings << " pings of the closed link served\n";
 }
 
+// What a link sends just before it closes (a cancel, a logout) is still served in the round
+// that sees the close; only what lies beyond that round's budget is dropped.
+TEST(PacketServerPolling, TheLastMessagesOfAClosingLinkAreServed) {
+    tools::GameServer server;
+    const int port = server.listen(0);
+    ASSERT_GT(port, 0);
+    // (One message: a ping's answer written to the closed peer fails, and a failed link
+    // serves nothing more.)
+    for (const size_t count : {size_t{1}}) {
+        const auto before = countOf(server.receivedTypes(), PT_PING);
+        {
+            kztest::FloodLink link(port);
+            ASSERT_TRUE(link.connected());
+            link.start(kztest::FloodLink::frames(PT_PING, count * korin::Packet(PT_PING).encode().size()), true);
+            link.join();
+            ASSERT_FALSE(link.failed());
+        }
+        bool connected = false;
+        for (int round = 0; round < 500 && !(connected && server.linkCount() == 0); ++round) {
+            server.poll(10);
+            connected = connected || server.linkCount() > 0;
+        }
+        ASSERT_EQ(server.linkCount(), 0u);
+        EXPECT_EQ(countOf(server.receivedTypes(), PT_PING) - before, count);
+    }
+}
+
 TEST(CenterServer, AnswersTheCentrePing) {
     tools::CenterServer centre;
     const int port = centre.listen(0);

@@ -49,7 +49,7 @@ def bar(name, tex, **kw):
 
 def button(name, tex, handler, right):
     return C("UIButton", name, texture=tex, clickHandler=handler, touchEnabled=True, horizontalAlign="right",
-             right=right, verticalAlign="top", top=40, width=80, height=80, touchOffsetX=-0.5, touchOffsetY=-0.5)
+             right=right, verticalAlign="top", top=40, width=80, height=80)
 
 
 def friend(name, top):
@@ -119,10 +119,10 @@ def records():
         C("UILayer", "combo_layer", [lbl("combo", text="0", fontSize=36, fontColor=[255, 204, 0])],
           horizontalAlign="right", right=40, verticalAlign="middle", middle=120, width=160, height=60),
         C("UICheckBox", "auto_fight", texture="battleui_auto_off", selectedTexture="battleui_auto_on",
-          # In the top row, left of the back and reload buttons with its touch box clear of
-          # theirs, above the field where the fighters' names go.
+          # In the top row, left of the back and reload buttons and right of the enemy panel,
+          # above the field where the fighters' names go.
           selected=False, changeListener="auto_fight_change_handler", touchEnabled=True, horizontalAlign="right",
-          right=290, verticalAlign="top", top=40, width=80, height=80, touchOffsetX=-0.5, touchOffsetY=-0.5),
+          right=280, verticalAlign="top", top=40, width=80, height=80),
         C("UILayer", "auto_fight_layer", [C("UIImage", texture="battleui_auto_fighting")], horizontalAlign="center",
           verticalAlign="bottom", bottom=160, width=200, height=40),
         button("back_button", "battleui_back", "back_button_handler", 40),

@@ -138,6 +138,7 @@ void PacketServer::acceptAll() {
 void PacketServer::serve(Link& link, bool readable) {
     // Read at most a round's bytes, and nothing while the link's unread input is at its cap:
     // the rest waits in the socket, and a peer that keeps writing is slowed by its own backlog.
+    bool closed = false;
     if (readable && link.reader_.buffered() < limits_.maxInput) {
         const size_t room = std::min(limits_.bytesPerRound, limits_.maxInput - link.reader_.buffered());
         uint8_t buffer[64 * 1024];
@@ -151,14 +152,9 @@ void PacketServer::serve(Link& link, bool readable) {
             }
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-            // 0: the client closed; anything else: the link failed. Nobody waits for the answers
-            // of what it left unserved, so that backlog goes with it.
-            if (link.reader_.buffered() > 0)
-                log("link " + std::to_string(link.id_) + " closed; " +
-                    std::to_string(link.reader_.buffered()) + " bytes it sent are not served");
-            link.failed_ = true;
-            link.backlog_ = false;
-            return;
+            // 0: the client closed; anything else: the link failed.
+            closed = true;
+            break;
         }
     }
     size_t served = 0;
@@ -173,6 +169,17 @@ void PacketServer::serve(Link& link, bool readable) {
         ++served;
         received_.push_back(packet->getType());
         dispatch(link, *packet);
+    }
+    if (closed) {
+        // A link that closes gets this last round, so a message sent just before the close (a
+        // cancel, a logout) is served; nobody waits for the answers of what it left beyond
+        // the round's budget, so that backlog goes with it.
+        if (link.reader_.buffered() > 0)
+            log("link " + std::to_string(link.id_) + " closed; " + std::to_string(link.reader_.buffered()) +
+                " bytes it sent are not served");
+        link.failed_ = true;
+        link.backlog_ = false;
+        return;
     }
     if (link.reader_.isBroken()) {
         log("[ERR] link " + std::to_string(link.id_) + ": " + link.reader_.error() + "; dropping it");

@@ -35,6 +35,8 @@ public:
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
+    // Every cached texture by its key.
+    const std::unordered_map<std::string, std::shared_ptr<Texture>>& textures() const { return textures_; }
     // Loads still queued.
     size_t pendingAsync() const { return queue_.size(); }
 

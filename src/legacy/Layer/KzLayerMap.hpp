@@ -39,6 +39,8 @@ public:
     void set_players_visible(bool flag);
     void add_monster(const std::shared_ptr<KzNode>& monster, int objid);
     std::shared_ptr<KzExiter> get_inpos_exiter(const LegacyPoint& point) const;
+    // The portal or entrance whose tap target holds the screen point, or none.
+    std::shared_ptr<KzExiter> portal_drawn_at(double x, double y) const;
     std::shared_ptr<KzExiter> get_inpos_instance(const LegacyPoint& point) const;
     std::shared_ptr<KzMapFigure> get_inpos_npc(const LegacyPoint& point) const;
     const std::shared_ptr<KzExiter>& get_instance_enter() const { return instance_enter_; }

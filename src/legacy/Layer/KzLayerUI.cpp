@@ -100,7 +100,8 @@ void KzUITeamList::build() {
     auto leave = std::make_shared<KzButton>(
         "plist", "frameui_levelteam", [] { KzHudSeams::call(KzHudSeams::instance().send_leave_team); },
         TOUCH_LAYER_UI, "离队", 16);
-    leave->set_position(g_pos_leftTop.x + 200, g_pos_leftTop.y - 30);
+    // At the end of the row, right of the player header (which covers the corner itself).
+    leave->set_position(x, y);
     add_child(leave, 2);
 }
 

@@ -73,6 +73,7 @@ KzLoginController::KzLoginController()
       start_time_(KzSession::now_seconds()),
       ping_timer_(PT_PING, send),
       login_queue_timer_(PT_PING, send) {
+    ping_timer_.on_stall(KzNetHandler::link_stalled);
     // The connections, the world entry and the UI toolkit reach this controller only through
     // these slots; each looks the member up when called, so nothing outlives the session table.
     auto& net = KzNetHooks::instance();

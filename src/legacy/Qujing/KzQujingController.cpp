@@ -181,6 +181,18 @@ void KzQujingController::sent_qujing_times(int kind) {
 
 // ---- server messages ----
 
+namespace {
+
+// An envoy the tables know: 1 to 5. Another from the server is ignored with a log line.
+bool envoy_known(int envoy, const char* message) {
+    if (envoy >= 1 && envoy <= 5) return true;
+    trace(std::string("[ERR][KzQujingController] ") + message + ": envoy " + std::to_string(envoy) +
+          " out of range, ignored");
+    return false;
+}
+
+}  // namespace
+
 void KzQujingController::on_get_qujing_info(korin::Packet& packet) {
     korin::PacketReader in(packet);
     const int stage = in.readUbyte();
@@ -195,7 +207,7 @@ void KzQujingController::on_get_qujing_info(korin::Packet& packet) {
     }
     auto mng = kz_qujing_mng();
     if (!mng) return;
-    mng->qujing_stage_ = stage;
+    if (envoy_known(stage, "ST_QUJING_GET_INFO")) mng->qujing_stage_ = stage;
     mng->qujing_use_ = use;
     mng->qujing_time_ = KzQujingMng::start_of(left, KzQujingMng::now());
     mng->dajie_times_ = robbed;
@@ -279,6 +291,7 @@ void KzQujingController::on_qujing_stage(korin::Packet& packet) {
     const int stage = in.readUbyte();
     if (in.isBad()) return;
     log_qujing("on_qujing_stage " + std::to_string(stage));
+    if (!envoy_known(stage, "ST_QUJING_STAGE")) return;
     auto mng = kz_qujing_mng();
     if (!mng) return;
     mng->qujing_stage_ = stage;

@@ -105,7 +105,8 @@ TEST_F(Editor, SwitchedOnTheBarDragsSavesAndStops) {
     const LegacyPoint before = bg->get_point_position();
     // A free spot of the bar: below "save", beside the colour field.
     const engine::Vec2 from = bg->core_->convertToWorldSpace(engine::Vec2(860, 12));
-    client.tapAt(from, {engine::Vec2(from.x + 20, from.y - 10), engine::Vec2(from.x + 40, from.y - 20)});
+    client.tapAt(from, *bg->core_,
+                 {engine::Vec2(from.x + 20, from.y - 10), engine::Vec2(from.x + 40, from.y - 20)});
     client.runFor(0.2);
     const LegacyPoint after = bg->get_point_position();
     EXPECT_NEAR(after.x, before.x + 40, 1);

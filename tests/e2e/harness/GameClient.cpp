@@ -20,7 +20,10 @@
 #include "platform/native/Settings.hpp"
 #include "src/ClientStart.hpp"
 #include "src/korin/app/Korin.hpp"
+#include "src/legacy/Layout/UIControl.hpp"
+#include "src/legacy/Misc/KzNode.hpp"
 #include "tests/e2e/harness/LabelLayout.hpp"
+#include "tests/e2e/harness/TapCheck.hpp"
 
 namespace e2e {
 
@@ -177,24 +180,68 @@ std::string GameClient::describeScreen() const {
     return first ? "(no named node, no caption)" : out.str();
 }
 
-void GameClient::tapAt(const engine::Vec2& point, const std::vector<engine::Vec2>& moves) {
-    driver_.touchBegan(point.x, point.y);
+engine::Vec2 GameClient::drawnCenter(const engine::Node& node) {
+    return drawnCentre(node);
+}
+
+::testing::AssertionResult GameClient::touch(const engine::Vec2& point, const engine::Node& target,
+                                             const std::vector<engine::Vec2>& moves) {
+    bool overlay = false;
+    auto can = playerCanTap(point, target, &overlay);
+    if (!can && !overlay) return can;
+    // Keeps the target alive while the tap's frames may close it.
+    const auto keep = const_cast<engine::Node&>(target).shared_from_this();
+    constexpr int kPointer = 0;
+    const TouchWitness witness;
+    driver_.touchBegan(point.x, point.y, kPointer);
+    auto reached = witness.reached(kPointer, target);
     step();
     engine::Vec2 last = point;
     for (const auto& m : moves) {
-        driver_.touchMoved(m.x, m.y);
+        driver_.touchMoved(m.x, m.y, kPointer);
         step();
         last = m;
     }
-    driver_.touchEnded(last.x, last.y);
+    driver_.touchEnded(last.x, last.y, kPointer);
     step();
+    // Under a listening overlay the tap counts only when the overlay let it through.
+    if (!can && !reached)
+        return ::testing::AssertionFailure()
+               << can.message() << ", and the touch did not pass it: " << reached.message();
+    return reached;
+}
+
+::testing::AssertionResult GameClient::tapAt(const engine::Vec2& point, const engine::Node& target,
+                                             const std::vector<engine::Vec2>& moves) {
+    auto made = touch(point, target, moves);
+    if (!made) ADD_FAILURE() << "tapAt: " << made.message();
+    return made;
+}
+
+::testing::AssertionResult GameClient::tapAt(const engine::Vec2& point, const KzNode& target,
+                                             const std::vector<engine::Vec2>& moves) {
+    return tapAt(point, *target.core(), moves);
+}
+
+::testing::AssertionResult GameClient::tapAt(const engine::Vec2& point, const UIControl& target,
+                                             const std::vector<engine::Vec2>& moves) {
+    return tapAt(point, *target.core_, moves);
+}
+
+::testing::AssertionResult GameClient::tapOn(const KzNode& target) {
+    return tapAt(visibleSpot(*target.core()), *target.core());
+}
+
+::testing::AssertionResult GameClient::tapScreen(const engine::Vec2& point) {
+    return tapAt(point, *engine::Director::instance().getRunningScene());
 }
 
 ::testing::AssertionResult GameClient::tapNode(const std::shared_ptr<engine::Node>& node,
                                                const std::string& what) {
     if (!node)
         return ::testing::AssertionFailure() << "no visible " << what << "; screen: " << describeScreen();
-    tapAt(worldCenter(*node));
+    if (auto made = touch(visibleSpot(*node), *node, {}); !made)
+        return ::testing::AssertionFailure() << "tapping the " << what << ": " << made.message();
     return ::testing::AssertionSuccess();
 }
 

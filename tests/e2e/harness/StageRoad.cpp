@@ -48,7 +48,7 @@ void walkToExit(GameClient& client, KzBattleField& field) {
             // A lost stage never reaches its victory screen: say so at once instead of waiting.
             if (field->game_state_ == KzBattleFieldState::LOSE) return lost = true;
             if (field->playing_drama_) {
-                client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+                client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
                 client.runFor(0.6);
                 return false;
             }

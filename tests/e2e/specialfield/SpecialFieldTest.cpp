@@ -64,7 +64,8 @@ protected:
         auto layers = kz_layer_mng();
         auto ui = std::dynamic_pointer_cast<KzLayerUI>(layers->get_layer(SHOW_LAYER_UI));
         ASSERT_TRUE(ui && ui->top_ui_button_ && ui->top_ui_button_->button("activity"));
-        client.tapAt(on_screen(*ui->top_ui_button_->button("activity")));
+        client.tapAt(on_screen(*ui->top_ui_button_->button("activity")),
+                     *ui->top_ui_button_->button("activity"));
         auto activities = kz_activity_controller();
         ASSERT_TRUE(client.runUntil([&] { return activities->normalacitvity_view_ != nullptr; }, "the hub"));
         client.runFor(0.3);
@@ -81,7 +82,7 @@ protected:
             [&] {
                 if (shown_field()->playing_drama_) {
                     const auto size = client.driver().director().getVisibleSize();
-                    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+                    client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
                     client.runFor(0.6);
                 }
                 return shown_field()->is_running_state();

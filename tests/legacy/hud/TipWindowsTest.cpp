@@ -13,6 +13,7 @@
 #include "src/legacy/Layer/KzLayerTips.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Misc/KzTipsView.hpp"
 #include "src/legacy/Tips/KzBagTips.hpp"
 #include "src/legacy/Tips/KzChatTips.hpp"
 #include "src/legacy/Tips/KzDestinyTips.hpp"
@@ -250,6 +251,33 @@ TEST_F(TipWindows, EscortCard) {
     KzQujingTips::sent_qujing_dajie() = nullptr;
     EXPECT_EQ(robbed, std::vector<int64_t>{99});
     EXPECT_FALSE(layers->layer_tips_->current_tips_);
+}
+
+// A tip takes the touches on its drawn box and no others: each tap goes through the engine's
+// touch dispatch to a fresh tip whose top-right corner stands at (600, 400).
+TEST_F(TipWindows, ATipKeepsTheTouchesOnItsDrawnBoxAndClosesOnTheRest) {
+    enter_town();
+    struct Case {
+        double x, y;
+        bool stays;
+        const char* where;
+    };
+    // The box: [350..600] x [120..400].
+    for (const auto& c :
+         {Case{355, 125, true, "inside the lower-left margin"}, Case{475, 260, true, "the middle"},
+          Case{595, 395, true, "inside the top-right margin"}, Case{345, 260, false, "just left of it"},
+          Case{475, 115, false, "just below it"}, Case{640, 440, false, "40 points right of and above it"},
+          Case{610, 260, false, "just right of it"}}) {
+        auto tip = std::make_shared<KzTipsView>(250, 280);
+        tip->set_tips_position({600, 400});
+        layers->add_tips(tip);
+        driver.step();
+        ASSERT_EQ(layers->layer_tips_->current_tips_, tip);
+        tap(c.x, c.y);
+        EXPECT_EQ(layers->layer_tips_->current_tips_ == tip, c.stays) << c.where;
+        EXPECT_EQ(tip->is_in_pos(c.x, c.y), c.stays) << c.where;
+        layers->layer_tips_->remove_tips();
+    }
 }
 
 }  // namespace

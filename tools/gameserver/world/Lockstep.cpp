@@ -34,7 +34,7 @@ LockstepBattle* LockstepBattles::of(int64_t role) {
 void LockstepBattles::leave(int64_t role) {
     LockstepBattle* b = of(role);
     if (!b) return;
-    b->room.leave(role, LockstepRoom::Clock::now());
+    b->room.leave(role, now());
     world_.log("role " + std::to_string(role) + " left lockstep battle " + std::to_string(b->id));
     if (b->room.empty()) {
         world_.log("lockstep battle " + std::to_string(b->id) + " closed");
@@ -43,8 +43,15 @@ void LockstepBattles::leave(int64_t role) {
 }
 
 void LockstepBattles::pump() {
-    const auto now = LockstepRoom::Clock::now();
-    for (auto& [id, b] : battles_) b->room.pump(now);
+    const auto at = now();
+    for (auto& [id, b] : battles_) b->room.pump(at);
+}
+
+LockstepRoom::Clock::time_point LockstepBattles::now() {
+    const auto wall = LockstepRoom::Clock::now();
+    lastStep_ += (wall - lastWall_) * world_.switches().lockstepSpeed;
+    lastWall_ = wall;
+    return lastStep_;
 }
 
 }  // namespace tools::world
