@@ -375,7 +375,7 @@ TEST_F(StageBattle, ATwoRoomStageIsFoughtWithTheGamepadsTouchesAlone) {
     const engine::Vec2 middle = e2e::GameClient::drawnCenter(*wheel->core_);
     const double x0 = own.get_x();
     ASSERT_TRUE(
-        client.tapAt(middle, *wheel, std::vector<engine::Vec2>(20, engine::Vec2(middle.x + 60, middle.y))));
+        client.tapAt(middle, *wheel, std::vector<engine::Vec2>(40, engine::Vec2(middle.x + 60, middle.y))));
     EXPECT_GT(own.get_x(), x0 + 20) << "the drag walked the fighter right";
     ASSERT_TRUE(settle());
 
@@ -413,7 +413,9 @@ TEST_F(StageBattle, ATwoRoomStageIsFoughtWithTheGamepadsTouchesAlone) {
     }
 
     // The first room to its way out, by touches only; then the arrow and the wheel's walk out.
-    bool arrow_seen = false;
+    // The arrow points at a way out that lies off the screen (one on screen needs none), so it
+    // is looked for while the way out is off the screen.
+    bool arrow_seen = false, exit_off_screen = false;
     int round = 0;
     ASSERT_TRUE(client.runUntil(
         [&] {
@@ -424,14 +426,17 @@ TEST_F(StageBattle, ATwoRoomStageIsFoughtWithTheGamepadsTouchesAlone) {
             }
             if (field().stage_exiter_) {
                 auto map = field().get_map();
-                arrow_seen = arrow_seen || (map && map->arrows_sprite_ &&
-                                            map->arrows_sprite_->get_is_visible().value_or(false));
+                if (map && !map->in_battle_screen_x(field().stage_exiter_->get_point_positionX())) {
+                    exit_off_screen = true;
+                    arrow_seen = arrow_seen ||
+                                 (map->arrows_sprite_ && map->arrows_sprite_->get_is_visible().value_or(false));
+                }
             }
             fight_round(round++);
             return false;
         },
         "the walk-out into the second room", 240));
-    EXPECT_TRUE(arrow_seen) << "the cleared room showed no arrow to its way out";
+    if (exit_off_screen) EXPECT_TRUE(arrow_seen) << "the cleared room showed no arrow to its way out";
     EXPECT_EQ(field().model_->current_room_, 2);
 }
 

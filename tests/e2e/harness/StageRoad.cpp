@@ -11,6 +11,7 @@
 #include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/Copy/KzBattlePassView.hpp"
+#include "src/legacy/Layout/UICheckBox.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 #include "tests/e2e/harness/OpeningRoad.hpp"
 
@@ -79,7 +80,10 @@ void walkToExit(GameClient& client, KzBattleField& field) {
     bool automatic = false;
     return playStage(client, seconds, "the stage's victory screen by auto-fight", [&] {
         if (automatic) return false;
-        automatic = static_cast<bool>(client.tap("auto_fight"));
+        // Already fighting by itself (the test switched it on): a tap would switch it off.
+        auto field = battleField();
+        auto box = field ? std::dynamic_pointer_cast<UICheckBox>(field->layout_field("auto_fight")) : nullptr;
+        automatic = (box && box->is_selected()) || static_cast<bool>(client.tap("auto_fight"));
         return true;
     });
 }

@@ -369,7 +369,7 @@ TEST_F(Pvp, AMatchCalledOffByTheCentreLeavesNoButtonsAndATapLeavesTheScreen) {
     ASSERT_TRUE(client.screenshot("pvp-called-off"));
 
     const auto size = client.driver().director().getVisibleSize();
-    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+    ASSERT_TRUE(client.tapScreen(engine::Vec2(size.width / 2, size.height / 2)));
     ASSERT_TRUE(client.runUntil([&] { return !pvp->pvp_view_ && !view->get_parent(); }, "the screen left"));
     EXPECT_FALSE(pvp->is_ping_running()) << "the centre link is closed";
     EXPECT_TRUE(e2e::inTown(TOWN));

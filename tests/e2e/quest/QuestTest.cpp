@@ -414,7 +414,7 @@ TEST_F(QuestLine, TheTutorialsPracticeGuideReachesThePracticeWindowThroughTheAss
     auto bar = hud() ? hud()->right_ui_button_ : nullptr;
     ASSERT_TRUE(bar && bar->button("assetmodul"));
     auto open_practice_from_the_panel = [&] {
-        client.tapAt(on_screen(*bar->button("assetmodul")), *bar->button("assetmodul"));
+        ASSERT_TRUE(client.tapOn(*bar->button("assetmodul")));
         ASSERT_TRUE(
             client.runUntil([&] { return client.find("practice_button_") != nullptr; }, "the assist panel"));
         client.runFor(0.3);

@@ -115,11 +115,13 @@ TEST_F(SpecialField, TheDefendStageIsWonWithTheGuardedFigureStanding) {
     ASSERT_TRUE(guarded->hp_bar_ && guarded->hp_bar_->core_ && guarded->hp_bar_->core_->isVisible());
     auto bar = guarded->hp_bar_->field_as<UIProgressTimer>("hp");
     ASSERT_TRUE(bar);
-    // The monsters come at it while the player stands: its first hit shows on the bar.
+    // The monsters come at it while the player stands: its first hit shows on the bar. The
+    // player then fights by itself at once (left standing longer, the figure can fall).
     const double max_hp = guarded->get_model()->get_max_hp();
     ASSERT_TRUE(client.runUntil([&] { return guarded->get_model()->get_hp() < max_hp || guarded->is_dead(); },
                                 "the guarded figure hit", 120));
     ASSERT_FALSE(guarded->is_dead());
+    ASSERT_TRUE(client.tap("auto_fight"));
     client.runFor(0.3);  // the field's refresh; the hits go on meanwhile, so the bar may lag
     EXPECT_LT(bar->get_percentage(), 100);
     EXPECT_GE(bar->get_percentage(), 100 * guarded->get_model()->get_hp() / max_hp - 0.5);
