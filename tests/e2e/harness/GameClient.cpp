@@ -29,8 +29,6 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 const std::string* captionOf(const engine::Node& node) {
     if (auto* l = dynamic_cast<const engine::FontLabel*>(&node)) return &l->getString();
     if (auto* l = dynamic_cast<const engine::BitmapFontLabel*>(&node)) return &l->getString();
@@ -38,6 +36,8 @@ const std::string* captionOf(const engine::Node& node) {
     if (auto* l = dynamic_cast<const engine::TextField*>(&node)) return &l->getString();
     return nullptr;
 }
+
+namespace {
 
 // A label's own children (its glyphs) are not searched: the label stands for its text.
 void collect(const std::shared_ptr<engine::Node>& node, const std::function<bool(const engine::Node&)>& match,

@@ -47,6 +47,10 @@ class UIControl;
 
 namespace e2e {
 
+// The text a label shows (a font, bitmap-font or atlas label, or a text field); nullptr for
+// any other node.
+const std::string* captionOf(const engine::Node& node);
+
 class GameClient {
 public:
     static constexpr double FRAME_DT = 1.0 / 60;

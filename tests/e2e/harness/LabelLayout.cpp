@@ -10,13 +10,11 @@
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "platform/engine/core/Scene.hpp"
-#include "platform/engine/label/AtlasLabel.hpp"
-#include "platform/engine/label/BitmapFontLabel.hpp"
 #include "platform/engine/label/FontLabel.hpp"
-#include "platform/engine/label/TextField.hpp"
 #include "platform/engine/nodes/ClippingNode.hpp"
 #include "platform/engine/nodes/Layout.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
+#include "tests/e2e/harness/GameClient.hpp"
 
 namespace e2e {
 
@@ -65,9 +63,9 @@ const Allowed ALLOWED[] = {
      "the scrolling banner's row enters at the screen's right edge and leaves at its left"},
     {Fault::Clip, "roll_announce", nullptr,
      "the scrolling banner's row moves through its clipped strip, cut at both ends"},
-    {Fault::Overlap, "hurt_layer", "hurt_layer",
-     "damage numbers rise from each hit for a moment: blows landing together start them on top "
-     "of each other"},
+    {Fault::Overlap, "hurt_layer", "",
+     "damage numbers rise for a moment from each hit, over the fighter struck and its name; "
+     "blows landing together start them on top of each other"},
     {Fault::Overlap, "float_message", "",
      "a floating message rises from the screen's centre over whatever the screen shows, and "
      "fades"},
@@ -115,14 +113,6 @@ Box contentBox(const engine::Node& node) {
     return worldBox(node, 0, 0, s.width, s.height);
 }
 
-const std::string* textOf(const engine::Node& node) {
-    if (auto* l = dynamic_cast<const engine::FontLabel*>(&node)) return &l->getString();
-    if (auto* l = dynamic_cast<const engine::BitmapFontLabel*>(&node)) return &l->getString();
-    if (auto* l = dynamic_cast<const engine::AtlasLabel*>(&node)) return &l->getString();
-    if (auto* l = dynamic_cast<const engine::TextField*>(&node)) return &l->getString();
-    return nullptr;
-}
-
 // The box the text takes: the content box, grown where a font label's measured text is
 // larger than the dimensions it was given (toward the side its alignment leaves open).
 Box textBox(const engine::Node& node) {
@@ -155,7 +145,7 @@ bool blank(const std::string& text) {
 
 // A picture a label can sit in: a textured sprite or a nine-slice picture with a size.
 bool isFrame(const engine::Node& node) {
-    if (textOf(node)) return false;
+    if (captionOf(node)) return false;
     const auto& s = node.getContentSize();
     if (s.width <= 0 || s.height <= 0) return false;
     if (node.kind() == engine::NodeKind::NineSliceSprite) return true;
@@ -213,7 +203,7 @@ void collect(const engine::Node& node, std::optional<Box> clip, std::vector<Box>
     const Box& window = walk.window;
     if (node.getScaleX() == 0 || node.getScaleY() == 0) return;
     const std::string here = node.getName().empty() ? path : path + "/" + node.getName();
-    if (const std::string* text = textOf(node)) {
+    if (const std::string* text = captionOf(node)) {
         if (blank(*text)) return;
         const Box box = textBox(node);
         if (box.empty() || intersect(box, window).empty()) return;  // nothing of it on the screen
