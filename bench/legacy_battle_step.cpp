@@ -281,7 +281,9 @@ void BM_BattleStepBesideUncachedLookups(benchmark::State& state) {
     state.counters["ref_file_lookups_per_step"] = static_cast<double>(uncached::fileLookups - lookupsBefore) / steps;
     state.counters["ref_frame_probes_per_step"] = static_cast<double>(uncached::frameProbes - probesBefore) / steps;
     // 1 while the two battles went the same way.
-    state.counters["same_battle"] = project.state() == reference.state() ? 1 : 0;
+    const bool same = project.state() == reference.state();
+    state.counters["same_battle"] = same ? 1 : 0;
+    if (!same) state.SkipWithError("the two battles went different ways");
 }
 BENCHMARK(BM_BattleStepBesideUncachedLookups)->Unit(benchmark::kMicrosecond);
 
