@@ -175,6 +175,13 @@ void collectModels(const fs::path& data, Inventory& inv, std::set<std::string>& 
         if (!std::regex_match(leaf, m, model)) continue;
         const int id = std::stoi(m[1].str());
         const json actions = readJson(file.path());
+        // The game writes a figure's name centred on its head point: the figure stays a
+        // name's half height (and a little) below it.
+        double head = 0;
+        if (const auto props = actions.find("properties");
+            props != actions.end() && props->contains("headerOffset"))
+            head = props->at("headerOffset").value("y", 0.0);
+        constexpr double NAME_CLEARANCE = 18;
         for (const auto& [symbol, action] : actions.items()) {
             if (!action.is_object() || !action.contains("frames")) continue;
             const auto& frames = action.at("frames");
@@ -195,6 +202,8 @@ void collectModels(const fs::path& data, Inventory& inv, std::set<std::string>& 
                     if (y > FIGURE_H / 4.0) {
                         p.height = std::clamp(static_cast<int>(2 * y), 64, 420);
                         p.width = std::clamp(static_cast<int>(p.height * 0.6), 64, 256);
+                        if (head > 2 * NAME_CLEARANCE)
+                            p.bodyHeight = std::min(p.height, static_cast<int>(head - NAME_CLEARANCE));
                     }
                 } else {
                     p.kind = Kind::Effect, p.width = p.height = EFFECT_SIZE, p.action = base;
@@ -390,7 +399,21 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         }
         addNumbered(text, inv, sheets);
     }
-    // Sizes as the HUD lays them out: a name, or a prefix ending in '_' for numbered frames.
+    // The header's portraits, one per job, and the icons of each job's skills.
+    const json overview = readJson(source / "src/legacy/Data/prop_action_overview.json");
+    for (const auto& [job, row] : overview.items())
+        for (const auto& [key, value] : row.items())
+            if (value.is_string() && (key == "portrait" || value.get<std::string>().rfind("icon_", 0) == 0)) {
+                Picture p = sharedPicture(value.get<std::string>());
+                p.kind = Kind::Icon, p.width = p.height = 80;
+                inv.addFrame(Inventory::COMMON_SHEET, p);
+            }
+}
+
+// Sizes as the screens lay the shared frames out, applied once every frame is listed (some
+// are named only by the code's literals): a name, or a prefix ending in '_' for numbered
+// frames.
+void applyLaidOutSizes(Inventory& inv) {
     struct Shape {
         const char* name;
         Kind kind;
@@ -403,8 +426,10 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         {"frameui_quest", Kind::Panel, 300, 36},
         {"frameui_quest_suojin", Kind::Button, 28, 36},
         {"frameui_chat", Kind::Icon, 64, 64},
-        {"vip_level_logo", Kind::Panel, 40, 22},
-        {"vip_level_", Kind::Icon, 16, 22},
+        // the header's VIP mark and digits, 40 below the top: low enough to leave the combat
+        // power, 20 below it, clear
+        {"vip_level_logo", Kind::Panel, 40, 18},
+        {"vip_level_", Kind::Icon, 14, 18},
         {"vip_big_", Kind::Icon, 26, 34},
         {"vip_world4", Kind::Word, 120, 30},
         {"vip_world5", Kind::Word, 110, 30},
@@ -450,6 +475,21 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         {"frameui_friend_add", Kind::Icon, 40, 40},
         {"frameui_teamlogo", Kind::Icon, 36, 36},
         {"frameui_item_selected", Kind::Panel, 330, 90},
+        // the assist panel: each entry's backing square just around its 80-point button, clear
+        // of the caption 50 below the button's centre, and the push toggle's two buttons in the
+        // 76-point gaps between their words, the chosen one marked with a tick
+        {"frameui_setting_bg", Kind::Panel, 84, 84},
+        {"frameui_setting_select_bg", Kind::Button, 60, 40},
+        {"frameui_setting_selected", Kind::Icon, 32, 32},
+        // the PvP matching screen's background, which the screen stretches to its width: at
+        // the screen's own size its border stays a thin line instead of a band under the
+        // bottom bar's words
+        {"pk_pvp_bg", Kind::Panel, 1136, 640},
+        // the role-creation page: the plain square behind each class button (the button's
+        // picture carries the class's name), and the name field's middle, which the page
+        // stretches twice across: wider than the 130-point text it frames
+        {"createrole_touxiang_bg", Kind::Panel, 100, 100},
+        {"login_createrol_nameinput_center", Kind::Panel, 76, 44},
     };
     for (auto& picture : inv.sheets[Inventory::COMMON_SHEET])
         for (const auto& shape : shapes) {
@@ -461,15 +501,6 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
                 continue;
             picture.kind = shape.kind, picture.width = shape.width, picture.height = shape.height;
         }
-    // The header's portraits, one per job, and the icons of each job's skills.
-    const json overview = readJson(source / "src/legacy/Data/prop_action_overview.json");
-    for (const auto& [job, row] : overview.items())
-        for (const auto& [key, value] : row.items())
-            if (value.is_string() && (key == "portrait" || value.get<std::string>().rfind("icon_", 0) == 0)) {
-                Picture p = sharedPicture(value.get<std::string>());
-                p.kind = Kind::Icon, p.width = p.height = 80;
-                inv.addFrame(Inventory::COMMON_SHEET, p);
-            }
 }
 
 // Animations the code plays frame by frame from a prefix: kz_looping_frames("prefix", first,
@@ -708,6 +739,9 @@ void collectCodeLiterals(const fs::path& source, Inventory& inv, std::set<std::s
         if (contains(path, "logo")) p.kind = Kind::Word, p.width = 400, p.height = 160;
         if (contains(path, "/worldmap/")) p.kind = Kind::Background, p.width = 1136, p.height = 640;
         if (contains(path, "_bg")) p.width = std::max(p.width, 360), p.height = std::max(p.height, 220);
+        // The role-creation page's class description: two lines, 35 and 75 below its top, with
+        // the create button below it.
+        if (path.ends_with("login/createrole_jobdesc_bg.png")) p.width = 380, p.height = 110;
         // A highlight laid over a cell ("..._select.png"): its frame only, the cell showing through.
         if (p.kind == Kind::Panel && fs::path(path).stem().string().ends_with("_select")) p.hollow = true;
         inv.pictures.emplace(path, p);
@@ -1087,6 +1121,7 @@ Inventory collect(const fs::path& source) {
     collectFrameLoops(source, inv);
     collectSounds(source, inv);
     collectFonts(source, inv);
+    applyLaidOutSizes(inv);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it
     // holds one frame named after it, so loading it succeeds.
     for (const auto& sheet : namedSheets)

@@ -17,7 +17,11 @@ void paintPanel(Canvas& c, const Picture& p) {
     const int inset = border + 3;
     if (!p.hollow) c.gradient(0, 0, w, h, tint.scaled(0.9), tint.scaled(0.55));
     c.outline(0, 0, w, h, border, Rgba{214, 186, 120, 255});
-    if (w > 2 * inset && h > 2 * inset)
+    // The middle piece of a frame put together from pieces is stretched with narrow corners
+    // kept: an inset line there would widen into a light block over the text it frames.
+    const bool middle =
+        p.name.ends_with("_center") || p.name.ends_with("_ct") || p.name.ends_with("_bgcenter");
+    if (w > 2 * inset && h > 2 * inset && !middle)
         c.outline(inset, inset, w - 2 * inset, h - 2 * inset, 1, tint.scaled(1.6));
     // Corner studs mark the parts a nine-slice keeps unstretched.
     const int stud = std::max(1, border);

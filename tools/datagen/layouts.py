@@ -101,10 +101,13 @@ def records():
         lbl("label", text="案例测试", x=100, y=200)], **full)}
     hud = C("UILayer", "ui", [
         C("UIFile", "gamepad", customClass="UILayer", symbol="gamepad", standalone=True, touchChildren=True, **pct),
+        # The bars start right of the portrait and run under their texts, which are centred on
+        # them; the level stands under the portrait's lower edge.
         C("KzBattleLayout_MyState", "my", [C("UIImage", "portrait", texture="icon_portrait_L1", x=50, y=-50),
-                                           lbl("level", x=50, y=-95), bar("hp", "battleui_hp_bar", x=110, y=-40),
-                                           bar("mp", "battleui_mp_bar", x=110, y=-60), lbl("hp_txt", x=180, y=-40),
-                                           lbl("mp_txt", x=180, y=-60)],
+                                           lbl("level", x=50, y=-102),
+                                           bar("hp", "battleui_hp_bar", anchorX=0, x=100, y=-40),
+                                           bar("mp", "battleui_mp_bar", anchorX=0, x=100, y=-60),
+                                           lbl("hp_txt", x=180, y=-40), lbl("mp_txt", x=180, y=-60)],
           standalone=True, horizontalAlign="left", verticalAlign="top", width=300, height=110),
         C("KzBattleLayout_EnemyState", "enemy", [bar("hp", "battleui_enemy_hp_bar"), lbl("hp_txt", y=-20),
                                                  lbl("name", y=20)],
@@ -116,8 +119,10 @@ def records():
         C("UILayer", "combo_layer", [lbl("combo", text="0", fontSize=36, fontColor=[255, 204, 0])],
           horizontalAlign="right", right=40, verticalAlign="middle", middle=120, width=160, height=60),
         C("UICheckBox", "auto_fight", texture="battleui_auto_off", selectedTexture="battleui_auto_on",
+          # In the top row, left of the back and reload buttons and right of the enemy panel,
+          # above the field where the fighters' names go.
           selected=False, changeListener="auto_fight_change_handler", touchEnabled=True, horizontalAlign="right",
-          right=120, verticalAlign="bottom", bottom=300, width=80, height=80),
+          right=280, verticalAlign="top", top=40, width=80, height=80),
         C("UILayer", "auto_fight_layer", [C("UIImage", texture="battleui_auto_fighting")], horizontalAlign="center",
           verticalAlign="bottom", bottom=160, width=200, height=40),
         button("back_button", "battleui_back", "back_button_handler", 40),

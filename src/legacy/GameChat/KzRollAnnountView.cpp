@@ -33,6 +33,7 @@ std::shared_ptr<KzLabelTTF> make_label(const std::string& text, int color_id) {
 
 KzRollAnnountView::KzRollAnnountView(std::weak_ptr<KzChatController> owner) : owner_(std::move(owner)) {
     name_ = "KzRollAnnountView";
+    if (core_) core_->setName("roll_announce");
     const double screen_width = g_winSize.width;
     width_ = screen_width + 20;
     set_enable_touch(false);

@@ -8,6 +8,7 @@
 #include "platform/engine/base/Assert.hpp"
 #include "platform/engine/core/CompositeActions.hpp"
 #include "platform/engine/core/IntervalAction.hpp"
+#include "platform/engine/core/Node.hpp"
 #include "src/legacy/Battle/KzBattlePlayer.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
@@ -82,6 +83,7 @@ void KzLayerMap::install_services() {
 
 void KzLayerMap::build() {
     name_ = "KzLayerMap";
+    if (core_) core_->setName("town_map");
     scene_ = KzPlayerSeams::scene();
     scene_id_ = KzPlayerSeams::scene_id();
     prop_scene_ = KzPlayerSeams::prop_scene();

@@ -22,13 +22,12 @@
 #include "src/korin/app/Korin.hpp"
 #include "src/legacy/Layout/UIControl.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
+#include "tests/e2e/harness/LabelLayout.hpp"
 #include "tests/e2e/harness/TapCheck.hpp"
 
 namespace e2e {
 
 namespace fs = std::filesystem;
-
-namespace {
 
 const std::string* captionOf(const engine::Node& node) {
     if (auto* l = dynamic_cast<const engine::FontLabel*>(&node)) return &l->getString();
@@ -37,6 +36,8 @@ const std::string* captionOf(const engine::Node& node) {
     if (auto* l = dynamic_cast<const engine::TextField*>(&node)) return &l->getString();
     return nullptr;
 }
+
+namespace {
 
 // A label's own children (its glyphs) are not searched: the label stands for its text.
 void collect(const std::shared_ptr<engine::Node>& node, const std::function<bool(const engine::Node&)>& match,
@@ -294,7 +295,7 @@ std::string GameClient::screenshotPath(const std::string& name) {
     fs::create_directories(fs::path(path).parent_path(), ec);
     if (!backend::ClientBackend::screenshot(engine::Director::instance(), path))
         return ::testing::AssertionFailure() << "the screenshot " << path << " was not written";
-    return ::testing::AssertionSuccess();
+    return checkLabelLayout(name);
 }
 
 std::vector<std::string> GameClient::missingAssetLines() const {

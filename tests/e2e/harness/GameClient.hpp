@@ -47,6 +47,10 @@ class UIControl;
 
 namespace e2e {
 
+// The text a label shows (a font, bitmap-font or atlas label, or a text field); nullptr for
+// any other node.
+const std::string* captionOf(const engine::Node& node);
+
 class GameClient {
 public:
     static constexpr double FRAME_DT = 1.0 / 60;
@@ -120,7 +124,8 @@ public:
     void pressKey(engine::KeyCode key);
 
     // ---- output ----
-    // Draws the current screen offscreen into <build>/screens/<name>.png.
+    // Draws the current screen offscreen into <build>/screens/<name>.png, then checks the
+    // labels on it are laid out cleanly (LabelLayout.hpp).
     ::testing::AssertionResult screenshot(const std::string& name);
     static std::string screenshotPath(const std::string& name);
     // Every line the client logged since this object was made.
