@@ -370,15 +370,21 @@ TEST_F(StageBattle, ATwoRoomStageIsFoughtWithTheGamepadsTouchesAlone) {
     };
     ASSERT_TRUE(settle());
 
-    // The wheel: a drag from the pad's middle to the right walks the fighter right.
+    // The wheel: a drag from the pad's middle to one side walks the fighter that way. A
+    // monster in the way, a blow or the room's edge can hold the fighter, so the player drags
+    // right, then left, and again.
     auto wheel = pad->field("wheel");
     const engine::Vec2 middle = e2e::GameClient::drawnCenter(*wheel->core_);
-    const double x0 = own.get_x();
-    ASSERT_TRUE(
-        client.tapAt(middle, *wheel, std::vector<engine::Vec2>(40, engine::Vec2(middle.x + 60, middle.y))));
-    // Walking right (a monster standing in the way may stop the walk after a few steps).
-    EXPECT_GT(own.get_x(), x0 + 1) << "the drag walked the fighter right";
-    ASSERT_TRUE(settle());
+    bool walked = false;
+    for (int attempt = 0; attempt < 4 && !walked; ++attempt) {
+        const double side = attempt % 2 == 0 ? 1 : -1;
+        const double x0 = own.get_x();
+        ASSERT_TRUE(client.tapAt(middle, *wheel,
+                                 std::vector<engine::Vec2>(40, engine::Vec2(middle.x + side * 60, middle.y))));
+        walked = side * (own.get_x() - x0) > 1;
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_TRUE(walked) << "no drag on the wheel walked the fighter";
 
     // The buttons, each at the centre of its picture, and the state each puts the fighter in.
     struct Press {

@@ -69,6 +69,9 @@ const Allowed ALLOWED[] = {
     {Fault::Overlap, "hurt_layer", "",
      "damage numbers rise for a moment from each hit, over the fighter struck and its name; "
      "blows landing together start them on top of each other"},
+    {Fault::Overlap, "role_layer", "role_layer",
+     "each fighter's name stands over its head: fighters standing together have their names over "
+     "each other"},
     {Fault::Overlap, "float_message", "",
      "a floating message rises from the screen's centre over whatever the screen shows, and "
      "fades"},
