@@ -170,7 +170,8 @@ AssertionResult search_from_town(e2e::GameClient& client, bool screenshots) {
     client.tapOn(*pk);
     if (!client.runUntil([] { return kz_pvp_controller() && kz_pvp_controller()->pk_view_; }, "the PK hub"))
         return AssertionFailure() << "no hub";
-    if (screenshots && !client.screenshot("pk-hub")) return AssertionFailure() << "pk-hub";
+    if (screenshots)
+        if (auto r = client.screenshot("pk-hub"); !r) return r;
     if (auto r = tap_node(client, "pk_pvp"); !r) return r;
     if (!client.runUntil(
             [] {
@@ -182,7 +183,8 @@ AssertionResult search_from_town(e2e::GameClient& client, bool screenshots) {
         return AssertionFailure() << "not registered";
     if (auto r = tap_node(client, "pvp_find"); !r) return r;
     client.step(10);
-    if (screenshots && !client.screenshot("pvp-matching")) return AssertionFailure() << "pvp-matching";
+    if (screenshots)
+        if (auto r = client.screenshot("pvp-matching"); !r) return r;
     return AssertionSuccess();
 }
 
@@ -232,7 +234,8 @@ AssertionResult play(e2e::GameClient& client, const std::string& webRoot, const 
     if (!client.runUntil([] { return static_cast<bool>(reward_view()); }, "the reward pop-up", 30))
         return AssertionFailure() << "no reward";
     client.step(10);
-    if (side.screenshots && !client.screenshot("pvp-reward")) return AssertionFailure() << "pvp-reward";
+    if (side.screenshots)
+        if (auto r = client.screenshot("pvp-reward"); !r) return r;
     const auto size = client.driver().director().getVisibleSize();
     client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
     if (!client.runUntil([] { return e2e::inTown(TOWN); }, "the town after the reward", 60))
@@ -266,6 +269,9 @@ protected:
 TEST_F(Pvp, ADuelIsAcceptedFromThePlayerMenuThenTwoClientsAreMatchedFightInLockstepAndSeeTheReward) {
     const Side second{"bajie", false, dir_ / "bajie.hashes", wukong_, false, dir_ / "bajie.ready"};
     const Side first{"wukong", true, dir_ / "wukong.hashes", bajie_, true, dir_ / "bajie.ready"};
+    // The town duel's relay steps five times as fast as the wall clock (the centre's battle
+    // keeps its own clock): the duel is a short one, and the test stays well inside its time.
+    servers.gameControl("{\"lockstep_speed\": 5}");
     const pid_t child = e2e::startSecondClient(
         dir_ / "bajie.result", [&](e2e::GameClient& client) { return play(client, servers.webRoot(), second); });
     ASSERT_GE(child, 0);
