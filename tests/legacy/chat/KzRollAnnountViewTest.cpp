@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/engine/base/Sanitizers.hpp"
 #include "src/legacy/GameChat/KzRollAnnountView.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzClippingNode.hpp"
@@ -158,12 +157,11 @@ TEST_F(KzRollAnnountViewTest, AFloodOfAnnouncementsKeepsABoundedQueueAndEachPass
     // The bound itself: no row lays out more glyphs than a few entries' texts and headers.
     EXPECT_GT(max_glyphs, TEXT_CHARS);  // the labels do lay glyphs out
     EXPECT_LE(max_glyphs, KzRollAnnountView::ENTRIES_PER_PASS * (TEXT_CHARS + std::string("[公告]:").size()));
-    // Each frame's own work, the first pass's layout and every later one included. An
-    // instrumented build (the sanitizers) runs several times slower: there the glyph bound
-    // above is the check.
-#if !KZ_ADDRESS_SANITIZER
-    EXPECT_LT(max_cpu_ms, 2.0);
-#endif
+    // Each frame's own work, the first pass's layout and every later one included: about 1 ms
+    // on an idle machine, where the unbounded row took most of a second. The glyph bound above
+    // is the exact check; this one stays clear of a loaded machine and the sanitizers' slower
+    // code, which read up to 6 ms.
+    EXPECT_LT(max_cpu_ms, 20.0);
     std::printf(
         "[ figures  ] %zu passes, at most %zu glyph sprites a row; slowest frame %.3f ms (steady clock), "
         "%.3f ms (thread CPU)\n",
