@@ -261,6 +261,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
+    // 悟空's client in the town, ready for taps, with 八戒 in play on the game server.
+    void enter_town_beside(e2e::GameClient& client, e2e::OtherPlayer& other) {
+        ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
+        ASSERT_TRUE(e2e::takeLaterPackage(client));
+        ASSERT_TRUE(e2e::noWait(client));
+        ASSERT_TRUE(other.join());
+    }
+
     e2e::LocalServers servers;
     int64_t wukong_ = 0, bajie_ = 0;
     fs::path dir_;
@@ -338,12 +346,9 @@ private:
 // stay gone, and a tap anywhere on the screen leads back to the town.
 TEST_F(Pvp, AMatchCalledOffByTheCentreLeavesNoButtonsAndATapLeavesTheScreen) {
     e2e::GameClient client;
-    ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
-    ASSERT_TRUE(e2e::takeLaterPackage(client));
-    ASSERT_TRUE(e2e::noWait(client));
     // The centre takes only a role in play on the game server: the opponent's role plays.
     e2e::OtherPlayer bajie(servers.gamePort(), "bajie");
-    ASSERT_TRUE(bajie.join());
+    ASSERT_NO_FATAL_FAILURE(enter_town_beside(client, bajie));
     ASSERT_TRUE(search_from_town(client, false));
     auto pvp = kz_pvp_controller();
     auto view = pvp->pvp_view_;
@@ -385,11 +390,8 @@ TEST_F(Pvp, AMatchCalledOffByTheCentreLeavesNoButtonsAndATapLeavesTheScreen) {
 // again after the battle still shows the player who stood in view before it.
 TEST_F(Pvp, TheTownReachedBackFromACentreBattleStillShowsThePlayersInView) {
     e2e::GameClient client;
-    ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
-    ASSERT_TRUE(e2e::takeLaterPackage(client));
-    ASSERT_TRUE(e2e::noWait(client));
     e2e::OtherPlayer bajie(servers.gamePort(), "bajie");
-    ASSERT_TRUE(bajie.join());
+    ASSERT_NO_FATAL_FAILURE(enter_town_beside(client, bajie));
     ASSERT_TRUE(client.runUntil([&] { return figure_of(bajie_) != nullptr; }, "八戒 in view"));
 
     ASSERT_TRUE(search_from_town(client, false));
