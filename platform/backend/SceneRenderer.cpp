@@ -175,6 +175,33 @@ SDL_Rect hull(std::span<const Vec2> pts) {
     return SDL_Rect{ix0, iy0, int(std::ceil(x1)) - ix0, int(std::ceil(y1)) - iy0};
 }
 
+// Texture coordinates of a batched copy's corners. SDL's software renderer turns a quad
+// of two triangles over its top-left to bottom-right diagonal back into a copy, reading the
+// source rectangle off those two corners' coordinates in float: x = (int)(u0 * size) and
+// w = (int)(u1 * size - x), a negative width meaning a flip. The nearest float to a texel
+// edge can land a hair below it and lose the texel to the truncation; these answer a float
+// that SDL's reading takes back to the texel exactly. `texel` is the copy's first column
+// (row) on screen, `size` the texture's width (height).
+float uvOfFirst(int texel, int size) {
+    const float n = float(size);
+    float u = float(texel) / n;
+    for (int i = 0; i < 8 && int(u * n) < texel; ++i) u = std::nextafter(u, 1.0f);
+    for (int i = 0; i < 8 && int(u * n) > texel; ++i) u = std::nextafter(u, 0.0f);
+    return u;
+}
+
+// The coordinate of the copy's last edge on screen, `texel`, seen from its first, `first`:
+// the width SDL reads, (int)(u * size - first), is texel - first exactly.
+float uvOfLast(int texel, int first, int size) {
+    const float n = float(size);
+    const int want = texel - first;
+    auto read = [&](float u) { return int(u * n - float(first)); };
+    float u = float(texel) / n;
+    for (int i = 0; i < 8 && read(u) < want; ++i) u = std::nextafter(u, 1.0f);
+    for (int i = 0; i < 8 && read(u) > want; ++i) u = std::nextafter(u, 0.0f);
+    return u;
+}
+
 // Where a sprite frame's picture lies in its node and how node points find their texels.
 struct FrameGeometry {
     Rect quad;  // the trimmed picture in node space
@@ -242,6 +269,8 @@ std::vector<std::array<Vec2, 3>> sectorTriangles(const Size& box, const Vec2& c,
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), textures_(renderer), glyphs_(renderer) {
+    SDL_RendererInfo info{};
+    softwareOutput_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
     const uint8_t px[4] = {255, 255, 255, 255};
     if (white_) {
@@ -307,6 +336,9 @@ void SceneRenderer::drawTree(engine::Node& root, const engine::View& view) {
     toScreen.d = -view.getScaleY() * ky;
     toScreen.tx = vp.origin.x * kx;
     toScreen.ty = h - vp.origin.y * ky;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    quadCopies_ = batchCopies_ && softwareOutput_ && scaleX == 1 && scaleY == 1;
     clips_.assign(1, outputRect());
     applyClip();
     walk(root, toScreen, nullptr);
@@ -578,7 +610,7 @@ void SceneRenderer::drawSprite(engine::Sprite& sprite, engine::NodeKind kind, co
         // The whole picture of an unrotated frame: a texel rectangle from two of its corners.
         if (clips_.back().w <= 0 || clips_.back().h <= 0) return;
         const Vec2 s[4] = {m.apply(pts[0]), m.apply(pts[1]), m.apply(pts[2]), m.apply(pts[3])};
-        if (copyTexels(tex, geo.nodeToTexel(pts[0]), geo.nodeToTexel(pts[2]), s, color)) return;
+        if (copyTexels(tex, tw, th, geo.nodeToTexel(pts[0]), geo.nodeToTexel(pts[2]), s, color)) return;
     }
     fan(tex, pts, quadTexels(pts), tw, th, one(color), m);
 }
@@ -808,7 +840,7 @@ void SceneRenderer::fan(SDL_Texture* texture, std::span<const Vec2> points, std:
                         int texW, int texH, std::span<const SDL_Color> colors, const AffineTransform& m) {
     if (points.size() < 3 || !texture) return;
     if (clips_.back().w <= 0 || clips_.back().h <= 0) return;
-    if (points.size() == 4 && copyRect(texture, points, texels, colors, m)) return;
+    if (points.size() == 4 && copyRect(texture, texW, texH, points, texels, colors, m)) return;
     if (texture != batchTexture_ || blend_ != batchBlend_) {
         flush();
         batchTexture_ = texture;
@@ -831,7 +863,8 @@ void SceneRenderer::fan(SDL_Texture* texture, std::span<const Vec2> points, std:
 // by a whole-pixel rectangle of the texture (plain sprites, glyphs, slices, bars), is one copy;
 // an axis-aligned solid one is a fill. The software renderer blits and rotates pictures many
 // times faster than it rasterises triangles. Answers false when the shape is anything else.
-bool SceneRenderer::copyRect(SDL_Texture* texture, std::span<const Vec2> p, std::span<const Vec2> t,
+bool SceneRenderer::copyRect(SDL_Texture* texture, int texW, int texH, std::span<const Vec2> p,
+                             std::span<const Vec2> t,
                              std::span<const SDL_Color> colors, const AffineTransform& m) {
     if (p[0].y != p[1].y || p[1].x != p[2].x || p[2].y != p[3].y || p[3].x != p[0].x) return false;
     for (size_t i = 1; i < colors.size(); ++i)
@@ -853,15 +886,15 @@ bool SceneRenderer::copyRect(SDL_Texture* texture, std::span<const Vec2> p, std:
         return true;
     }
     if (t[0].y != t[1].y || t[1].x != t[2].x || t[2].y != t[3].y || t[3].x != t[0].x) return false;
-    return copyTexels(texture, t[0], t[2], s, c);
+    return copyTexels(texture, texW, texH, t[0], t[2], s, c);
 }
 
 // The copy of a texture rectangle onto a screen rectangle. The texel rectangle has opposite
 // corners t0 and t2, the others are (t2.x, t0.y) and (t0.x, t2.y); s holds the screen points
 // of the four corners in that order. False when the texels are not whole pixels or the
 // screen shape is skewed.
-bool SceneRenderer::copyTexels(SDL_Texture* texture, const Vec2& t0, const Vec2& t2, const Vec2 (&s)[4],
-                               SDL_Color c) {
+bool SceneRenderer::copyTexels(SDL_Texture* texture, int texW, int texH, const Vec2& t0, const Vec2& t2,
+                               const Vec2 (&s)[4], SDL_Color c) {
     auto whole = [](double v) { return isWhole(v) || std::abs(v - std::round(v)) < 1e-6; };
     if (!whole(t0.x) || !whole(t0.y) || !whole(t2.x) || !whole(t2.y)) return false;
     const double tx0 = std::min(t0.x, t2.x), tx1 = std::max(t0.x, t2.x);
@@ -886,11 +919,59 @@ bool SceneRenderer::copyTexels(SDL_Texture* texture, const Vec2& t0, const Vec2&
     const Vec2 centre = (s[0] + s[2]) * 0.5;
     const SDL_FRect dst{float(centre.x - w / 2), float(centre.y - h / 2), float(w), float(h)};
     const SDL_Rect src{toInt(tx0), toInt(ty0), toInt(tx1 - tx0), toInt(ty1 - ty0)};
+    if (quadCopies_) {
+        if (angle == 0) {
+            batchCopy(texture, texW, texH, src, dst, false, flipV, c);
+            return true;
+        }
+        // Half a turn of a copy whose size is whole pixels is the same as mirroring it both
+        // ways: the software renderer turns it about its rectangle's own centre then. (Of a
+        // fractional size the centre lies off the pixel rectangle's and the picture lands a
+        // pixel aside.)
+        if (std::abs(angle) == 180 && isWhole(dst.w) && isWhole(dst.h)) {
+            batchCopy(texture, texW, texH, src, dst, true, !flipV, c);
+            return true;
+        }
+    }
     if (!indices_.empty()) flush();
     copies_.push_back(Copy{texture, src, dst, angle, c, flipV});
     ++drawCalls_;
     if (copies_.size() >= kCopyRun) flushCopies();
     return true;
+}
+
+// An upright copy as two triangles of its texture's batch. SDL's software renderer draws a
+// batch's axis-aligned, evenly coloured quads as copies of their own: it sets the texture's
+// modulation to the quad's colour and copies the source rectangle it reads off the corners
+// (see uvOfFirst) onto the rectangle between them, mirrored where the coordinates run
+// backwards. A copy of its own truncates its float rectangle to whole pixels, so the quad
+// is laid on that truncated rectangle and the two land on the same pixels. The source is
+// clipped to the texture first, as a copy's is; a copy that truncates to no pixels is left
+// out.
+void SceneRenderer::batchCopy(SDL_Texture* texture, int texW, int texH, SDL_Rect src, const SDL_FRect& dst,
+                              bool flipH, bool flipV, SDL_Color c) {
+    const SDL_Rect bounds{0, 0, texW, texH};
+    if (!SDL_IntersectRect(&src, &bounds, &src)) return;
+    const int x = int(dst.x), y = int(dst.y), w = int(dst.w), h = int(dst.h);
+    if (w <= 0 || h <= 0) return;
+    if (!copies_.empty()) flushCopies();
+    if (texture != batchTexture_ || batchBlend_ != SDL_BLENDMODE_BLEND) {
+        flush();
+        batchTexture_ = texture;
+        batchBlend_ = SDL_BLENDMODE_BLEND;  // a copy blends by its texture's mode
+    }
+    // Source columns from the left of the screen to the right, rows from the top down.
+    const int colFirst = flipH ? src.x + src.w : src.x, colLast = flipH ? src.x : src.x + src.w;
+    const int rowFirst = flipV ? src.y + src.h : src.y, rowLast = flipV ? src.y : src.y + src.h;
+    const float u0 = uvOfFirst(colFirst, texW), u1 = uvOfLast(colLast, colFirst, texW);
+    const float v0 = uvOfFirst(rowFirst, texH), v1 = uvOfLast(rowLast, rowFirst, texH);
+    const float x0 = float(x), y0 = float(y), x1 = float(x + w), y1 = float(y + h);
+    const int base = int(vertices_.size());
+    vertices_.push_back(SDL_Vertex{SDL_FPoint{x0, y0}, c, SDL_FPoint{u0, v0}});
+    vertices_.push_back(SDL_Vertex{SDL_FPoint{x1, y0}, c, SDL_FPoint{u1, v0}});
+    vertices_.push_back(SDL_Vertex{SDL_FPoint{x1, y1}, c, SDL_FPoint{u1, v1}});
+    vertices_.push_back(SDL_Vertex{SDL_FPoint{x0, y1}, c, SDL_FPoint{u0, v1}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
 // Source x along X: the angle. A copy upright on screen, the usual case, needs no
@@ -945,6 +1026,8 @@ void SceneRenderer::flush() {
     SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
                        int(indices_.size()));
     if (own_mode) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_BLEND);
+    // The software renderer's copies of the batch's quads left their colour on the texture.
+    if (batchTexture_ == modTexture_) modTexture_ = nullptr;
     ++drawCalls_;
     vertices_.clear();
     indices_.clear();

@@ -3,8 +3,10 @@
 // with per-vertex colour (SDL_RenderGeometry), batched while the texture stays the same, so
 // node transforms (position, anchor, scale, rotation, skew), opacity and colour need no
 // special cases; a picture rectangle that stays a rectangle on screen (turned or not) is one
-// copy instead, as the software renderer blits far faster than it rasterises. Copies and
-// batches reach SDL in drawing order. Rectangle clips that stay axis-aligned on screen use
+// copy instead, as the software renderer blits far faster than it rasterises. Upright copies
+// join the batch of their texture as quads that SDL's software renderer turns back into the
+// very copies (see batchCopy); turned ones are copies of their own. Copies and batches reach
+// SDL in drawing order. Rectangle clips that stay axis-aligned on screen use
 // the clip rectangle; other stencils render the clipped children and the stencil into a
 // target texture and keep the children's pixels where the stencil's alpha passes the
 // threshold.
@@ -59,8 +61,12 @@ public:
     // As the director's renderer: the frame is drawn when the director's frame ends.
     void endFrame() override;
 
-    // Geometry calls of the last render (for the benchmark and tests).
+    // Calls into SDL that drew something in the last render: batches, copies of their own,
+    // fills (for the benchmark and tests).
     int lastDrawCalls() const { return drawCalls_; }
+    // Off: every picture copy goes to SDL as a copy of its own, the way to check that the
+    // batches draw the same pixels (benchmarks, tests). On by default.
+    void setBatchCopies(bool on) { batchCopies_ = on; }
     SDL_Renderer* sdl() const { return renderer_; }
 
 private:
@@ -85,11 +91,14 @@ private:
     // per vertex; one colour for all, or one per vertex.
     void fan(SDL_Texture* texture, std::span<const engine::Vec2> points, std::span<const engine::Vec2> texels,
              int texW, int texH, std::span<const SDL_Color> colors, const engine::AffineTransform& m);
-    bool copyRect(SDL_Texture* texture, std::span<const engine::Vec2> points,
+    bool copyRect(SDL_Texture* texture, int texW, int texH, std::span<const engine::Vec2> points,
                   std::span<const engine::Vec2> texels, std::span<const SDL_Color> colors,
                   const engine::AffineTransform& m);
-    bool copyTexels(SDL_Texture* texture, const engine::Vec2& t0, const engine::Vec2& t2,
+    bool copyTexels(SDL_Texture* texture, int texW, int texH, const engine::Vec2& t0, const engine::Vec2& t2,
                     const engine::Vec2 (&screen)[4], SDL_Color color);
+    // An upright copy, mirrored or not, as a quad of the texture's batch.
+    void batchCopy(SDL_Texture* texture, int texW, int texH, SDL_Rect src, const SDL_FRect& dst, bool flipH,
+                   bool flipV, SDL_Color color);
     // A copy's screen edges X (along the source's rows) and Y (down its columns): their
     // lengths and X's angle in degrees.
     struct Turn {
@@ -116,6 +125,11 @@ private:
     SDL_Texture* white_ = nullptr;  // 1x1 white: untextured fills share the textured path
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    // Upright copies go into the batches: the output is SDL's software renderer at scale 1,
+    // where a batched quad is known to come out as the copy would (see batchCopy).
+    bool batchCopies_ = true;
+    bool softwareOutput_ = false;
+    bool quadCopies_ = false;  // both, for the render under way
     // Picture copies waiting for SDL, in drawing order. They go out in short runs, so the
     // walk over the nodes and SDL's blitting each keep their own code and data in the caches
     // instead of taking turns at every sprite.
