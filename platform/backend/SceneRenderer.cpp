@@ -268,7 +268,7 @@ std::vector<std::array<Vec2, 3>> sectorTriangles(const Size& box, const Vec2& c,
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), textures_(renderer), glyphs_(renderer) {
+    : renderer_(renderer), textures_(renderer), glyphs_(renderer), draws_(renderer) {
     SDL_RendererInfo info{};
     softwareOutput_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
@@ -298,7 +298,7 @@ void SceneRenderer::renderDirector(engine::Director& director) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderClear(renderer_);
-    drawCalls_ = 0;
+    draws_.resetCount();
     turnAt_ = 0;
     if (director.getRunningScene()) drawTree(*director.getRunningScene(), director.getView());
     if (director.getNotificationNode()) drawTree(*director.getNotificationNode(), director.getView());
@@ -339,13 +339,14 @@ void SceneRenderer::drawTree(engine::Node& root, const engine::View& view) {
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
     quadCopies_ = batchCopies_ && softwareOutput_ && scaleX == 1 && scaleY == 1;
+    draws_.begin(w, h);
     clips_.assign(1, outputRect());
     applyClip();
     walk(root, toScreen, nullptr);
     flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     textures_.collect();
-    modTexture_ = nullptr;  // it may be gone, and a new texture take its address
+    draws_.end();
 }
 
 // ---- tree ----
@@ -773,7 +774,7 @@ void SceneRenderer::drawClipped(engine::ClippingNode& clip, const AffineTransfor
     SDL_UpdateTexture(merged, nullptr, content.data(), region.w * 4);
     SDL_SetTextureBlendMode(merged, SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(renderer_, merged, nullptr, &region);
-    ++drawCalls_;
+    draws_.countCall();
     SDL_DestroyTexture(merged);
 }
 
@@ -841,22 +842,23 @@ void SceneRenderer::fan(SDL_Texture* texture, std::span<const Vec2> points, std:
     if (points.size() < 3 || !texture) return;
     if (clips_.back().w <= 0 || clips_.back().h <= 0) return;
     if (points.size() == 4 && copyRect(texture, texW, texH, points, texels, colors, m)) return;
-    if (texture != batchTexture_ || blend_ != batchBlend_) {
-        flush();
-        batchTexture_ = texture;
-        batchBlend_ = blend_;
-    }
-    const int base = int(vertices_.size());
+    std::vector<Vec2>& screen = screenPoints_;
+    screen.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) screen[i] = m.apply(points[i]);
+    // Pixels that the triangles' edges pass through count too.
+    SDL_Rect bounds = hull(screen);
+    bounds = SDL_Rect{bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2};
+    DrawList::Batch& batch = draws_.batch(texture, blend_, bounds);
+    const int base = int(batch.vertices.size());
     for (size_t i = 0; i < points.size(); ++i) {
-        const Vec2 p = m.apply(points[i]);
         SDL_Vertex v;
-        v.position = SDL_FPoint{float(p.x), float(p.y)};
+        v.position = SDL_FPoint{float(screen[i].x), float(screen[i].y)};
         v.color = colors.size() == points.size() ? colors[i] : colors[0];
         v.tex_coord = SDL_FPoint{float(texels[i].x / texW), float(texels[i].y / texH)};
-        vertices_.push_back(v);
+        batch.vertices.push_back(v);
     }
     for (int i : engine::triangulatePolygon(std::vector<Vec2>(points.begin(), points.end())))
-        indices_.push_back(base + i);
+        batch.indices.push_back(base + i);
 }
 
 // A rectangle of the node that stays a rectangle on screen (any rotation, no skew), textured
@@ -878,11 +880,9 @@ bool SceneRenderer::copyRect(SDL_Texture* texture, int texW, int texH, std::span
         const double y0 = std::min(s[0].y, s[2].y), y1 = std::max(s[0].y, s[2].y);
         if (x1 - x0 <= 0 || y1 - y0 <= 0) return true;  // nothing to draw
         const SDL_FRect dst{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
-        flush();
-        SDL_SetRenderDrawBlendMode(renderer_, blend_);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &dst);
-        ++drawCalls_;
+        const SDL_Rect bounds{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1 - x0)) + 3,
+                              int(std::ceil(y1 - y0)) + 3};
+        draws_.fill(dst, c, blend_, bounds);
         return true;
     }
     if (t[0].y != t[1].y || t[1].x != t[2].x || t[2].y != t[3].y || t[3].x != t[0].x) return false;
@@ -933,10 +933,10 @@ bool SceneRenderer::copyTexels(SDL_Texture* texture, int texW, int texH, const V
             return true;
         }
     }
-    if (!indices_.empty()) flush();
-    copies_.push_back(Copy{texture, src, dst, angle, c, flipV});
-    ++drawCalls_;
-    if (copies_.size() >= kCopyRun) flushCopies();
+    // A turned picture's pixels lie inside its corners' hull, give or take the rounding.
+    SDL_Rect bounds = hull(s);
+    bounds = SDL_Rect{bounds.x - 2, bounds.y - 2, bounds.w + 4, bounds.h + 4};
+    draws_.copy(texture, src, dst, angle, flipV, c, bounds);
     return true;
 }
 
@@ -954,24 +954,20 @@ void SceneRenderer::batchCopy(SDL_Texture* texture, int texW, int texH, SDL_Rect
     if (!SDL_IntersectRect(&src, &bounds, &src)) return;
     const int x = int(dst.x), y = int(dst.y), w = int(dst.w), h = int(dst.h);
     if (w <= 0 || h <= 0) return;
-    if (!copies_.empty()) flushCopies();
-    if (texture != batchTexture_ || batchBlend_ != SDL_BLENDMODE_BLEND) {
-        flush();
-        batchTexture_ = texture;
-        batchBlend_ = SDL_BLENDMODE_BLEND;  // a copy blends by its texture's mode
-    }
+    // A copy blends by its texture's mode, the usual one.
+    DrawList::Batch& batch = draws_.batch(texture, SDL_BLENDMODE_BLEND, SDL_Rect{x, y, w, h});
     // Source columns from the left of the screen to the right, rows from the top down.
     const int colFirst = flipH ? src.x + src.w : src.x, colLast = flipH ? src.x : src.x + src.w;
     const int rowFirst = flipV ? src.y + src.h : src.y, rowLast = flipV ? src.y : src.y + src.h;
     const float u0 = uvOfFirst(colFirst, texW), u1 = uvOfLast(colLast, colFirst, texW);
     const float v0 = uvOfFirst(rowFirst, texH), v1 = uvOfLast(rowLast, rowFirst, texH);
     const float x0 = float(x), y0 = float(y), x1 = float(x + w), y1 = float(y + h);
-    const int base = int(vertices_.size());
-    vertices_.push_back(SDL_Vertex{SDL_FPoint{x0, y0}, c, SDL_FPoint{u0, v0}});
-    vertices_.push_back(SDL_Vertex{SDL_FPoint{x1, y0}, c, SDL_FPoint{u1, v0}});
-    vertices_.push_back(SDL_Vertex{SDL_FPoint{x1, y1}, c, SDL_FPoint{u1, v1}});
-    vertices_.push_back(SDL_Vertex{SDL_FPoint{x0, y1}, c, SDL_FPoint{u0, v1}});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    const int base = int(batch.vertices.size());
+    batch.vertices.push_back(SDL_Vertex{SDL_FPoint{x0, y0}, c, SDL_FPoint{u0, v0}});
+    batch.vertices.push_back(SDL_Vertex{SDL_FPoint{x1, y0}, c, SDL_FPoint{u1, v0}});
+    batch.vertices.push_back(SDL_Vertex{SDL_FPoint{x1, y1}, c, SDL_FPoint{u1, v1}});
+    batch.vertices.push_back(SDL_Vertex{SDL_FPoint{x0, y1}, c, SDL_FPoint{u0, v1}});
+    for (int i : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(base + i);
 }
 
 // Source x along X: the angle. A copy upright on screen, the usual case, needs no
@@ -993,24 +989,6 @@ SceneRenderer::Turn SceneRenderer::turnOf(const Vec2& X, const Vec2& Y) {
     return turns_[turnAt_++];
 }
 
-void SceneRenderer::flushCopies() {
-    for (const Copy& k : copies_) {
-        // SDL keeps a texture's modulation; runs of one picture in one colour set it once.
-        if (k.texture != modTexture_ || std::memcmp(&k.color, &modColor_, sizeof(SDL_Color)) != 0) {
-            SDL_SetTextureColorMod(k.texture, k.color.r, k.color.g, k.color.b);
-            SDL_SetTextureAlphaMod(k.texture, k.color.a);
-            modTexture_ = k.texture;
-            modColor_ = k.color;
-        }
-        if (k.angle == 0 && !k.flipV)
-            SDL_RenderCopyF(renderer_, k.texture, &k.src, &k.dst);
-        else
-            SDL_RenderCopyExF(renderer_, k.texture, &k.src, &k.dst, k.angle, nullptr,
-                              k.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-    }
-    copies_.clear();
-}
-
 void SceneRenderer::solid(std::span<const Vec2> points, SDL_Color color, const AffineTransform& m) {
     if (color.a == 0) return;
     if (texelCentres_.size() < points.size()) texelCentres_.resize(points.size(), Vec2(0.5, 0.5));
@@ -1018,19 +996,7 @@ void SceneRenderer::solid(std::span<const Vec2> points, SDL_Color color, const A
 }
 
 void SceneRenderer::flush() {
-    if (!copies_.empty()) flushCopies();
-    if (indices_.empty()) return;
-    // Pictures keep the usual mode; a batch of another mode sets it for its one draw.
-    const bool own_mode = batchBlend_ != SDL_BLENDMODE_BLEND && batchTexture_;
-    if (own_mode) SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
-    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
-                       int(indices_.size()));
-    if (own_mode) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_BLEND);
-    // The software renderer's copies of the batch's quads left their colour on the texture.
-    if (batchTexture_ == modTexture_) modTexture_ = nullptr;
-    ++drawCalls_;
-    vertices_.clear();
-    indices_.clear();
+    draws_.flush();
 }
 
 }  // namespace backend

@@ -5,8 +5,9 @@
 // special cases; a picture rectangle that stays a rectangle on screen (turned or not) is one
 // copy instead, as the software renderer blits far faster than it rasterises. Upright copies
 // join the batch of their texture as quads that SDL's software renderer turns back into the
-// very copies (see batchCopy); turned ones are copies of their own. Copies and batches reach
-// SDL in drawing order. Rectangle clips that stay axis-aligned on screen use
+// very copies (see batchCopy); turned ones are copies of their own. The draws reach SDL through
+// a DrawList: in drawing order, but for draws a batch of their texture takes up because nothing
+// queued since covers their pixels. Rectangle clips that stay axis-aligned on screen use
 // the clip rectangle; other stencils render the clipped children and the stencil into a
 // target texture and keep the children's pixels where the stencil's alpha passes the
 // threshold.
@@ -24,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/DrawList.hpp"
 #include "platform/backend/GlyphCache.hpp"
 #include "platform/backend/TextureStore.hpp"
 #include "platform/engine/core/Geometry.hpp"
@@ -63,10 +65,14 @@ public:
 
     // Calls into SDL that drew something in the last render: batches, copies of their own,
     // fills (for the benchmark and tests).
-    int lastDrawCalls() const { return drawCalls_; }
-    // Off: every picture copy goes to SDL as a copy of its own, the way to check that the
-    // batches draw the same pixels (benchmarks, tests). On by default.
-    void setBatchCopies(bool on) { batchCopies_ = on; }
+    int lastDrawCalls() const { return draws_.drawCalls(); }
+    // Off: every picture copy goes to SDL as a copy of its own and everything in drawing
+    // order, the way to check that the batches draw the same pixels (benchmarks, tests). On
+    // by default.
+    void setBatchCopies(bool on) {
+        batchCopies_ = on;
+        draws_.setReordering(on);
+    }
     SDL_Renderer* sdl() const { return renderer_; }
 
 private:
@@ -107,10 +113,9 @@ private:
     };
     Turn turnOf(const engine::Vec2& X, const engine::Vec2& Y);
     void solid(std::span<const engine::Vec2> points, SDL_Color color, const engine::AffineTransform& m);
-    // Sends the queued copies, then the triangle batch, to SDL: whatever draws or changes
-    // SDL's state next comes after them.
+    // Sends the queued draws to SDL: whatever draws or changes SDL's state next comes after
+    // them.
     void flush();
-    void flushCopies();
 
     void pushClip(const SDL_Rect& rect);
     void popClip();
@@ -123,37 +128,17 @@ private:
     TextureStore textures_;
     GlyphCache glyphs_;
     SDL_Texture* white_ = nullptr;  // 1x1 white: untextured fills share the textured path
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
+    DrawList draws_;
     // Upright copies go into the batches: the output is SDL's software renderer at scale 1,
     // where a batched quad is known to come out as the copy would (see batchCopy).
     bool batchCopies_ = true;
     bool softwareOutput_ = false;
     bool quadCopies_ = false;  // both, for the render under way
-    // Picture copies waiting for SDL, in drawing order. They go out in short runs, so the
-    // walk over the nodes and SDL's blitting each keep their own code and data in the caches
-    // instead of taking turns at every sprite.
-    struct Copy {
-        SDL_Texture* texture;
-        SDL_Rect src;
-        SDL_FRect dst;
-        double angle;  // degrees clockwise
-        SDL_Color color;
-        bool flipV;
-    };
-    static constexpr size_t kCopyRun = 64;
-    std::vector<Copy> copies_;
-    // The texture whose colour and alpha modulation the last copy set, and those values.
-    SDL_Texture* modTexture_ = nullptr;
-    SDL_Color modColor_{};
     // The turned copies' answers of the last frame in drawing order, and the next one's place.
     std::vector<Turn> turns_;
     size_t turnAt_ = 0;
-    SDL_Texture* batchTexture_ = nullptr;
-    // The blend mode of what is drawn now (a colour layer's blend function while it draws)
-    // and of the batch collected so far.
+    // The blend mode of what is drawn now (a colour layer's blend function while it draws).
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
-    SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Texture*> layers_;  // render targets by stencil nesting depth
     size_t layerDepth_ = 0;
@@ -164,9 +149,9 @@ private:
     // looked up once per render, not once per sprite.
     std::vector<std::pair<const void*, Look>> looks_;
     std::vector<engine::Vec2> texelCentres_;  // (0.5, 0.5) per vertex: the white texel of fills
+    std::vector<engine::Vec2> screenPoints_;  // a polygon's points on screen, while it is batched
     std::string overlay_;
     SDL_Color clear_{0, 0, 0, 255};
-    int drawCalls_ = 0;
 };
 
 }  // namespace backend
