@@ -647,8 +647,7 @@ void SceneRenderer::drawGlyph(const engine::FontLabel& label, engine::Node& glyp
         if (!g.texture) return;
         const double left = (cell.width - g.width) / 2 + shift.x;
         const double bottom = (cell.height - g.height) / 2 + shift.y;
-        fan(g.texture, rectPoints(Rect(left, bottom, g.width, g.height)), glyphTexels(g.width, g.height),
-            g.width, g.height, one(c), m);
+        drawGlyphPicture(g, Rect(left, bottom, g.width, g.height), c, m);
     };
     const auto& fill = glyphs_.get(label.getFontName(), label.getFontSize(), text, 0);
     const GlyphCache::Glyph* ring =
@@ -664,12 +663,24 @@ void SceneRenderer::drawText(const std::string& text, double size, double x, dou
     // Character by character, so changing texts (the frame-time readout) reuse glyphs.
     for (const auto& ch : engine::splitUtf8(text)) {
         const auto& g = glyphs_.get(kUiFont, size, ch, 0);
-        if (g.texture) {
-            fan(g.texture, rectPoints(Rect(x, y, g.width, g.height)), glyphTexels(g.width, g.height), g.width,
-                g.height, one(color), m);
-        }
+        if (g.texture) drawGlyphPicture(g, Rect(x, y, g.width, g.height), color, m);
         x += g.width > 0 ? g.width : size / 2;
     }
+}
+
+// A glyph's picture that stays a rectangle on screen is copied from its atlas page, where the
+// other glyphs of the text are too; any other shape is triangles of its own texture, whose
+// edges the rasteriser samples as before.
+void SceneRenderer::drawGlyphPicture(const GlyphCache::Glyph& g, const Rect& rect, SDL_Color color,
+                                     const AffineTransform& m) {
+    const Quad points = rectPoints(rect);
+    if (batchCopies_ && g.page) {
+        if (clips_.back().w <= 0 || clips_.back().h <= 0) return;
+        Quad texels = glyphTexels(g.width, g.height);
+        for (Vec2& t : texels) t = t + Vec2(g.x, g.y);
+        if (copyRect(g.page, g.pageWidth, g.pageHeight, points, texels, one(color), m)) return;
+    }
+    fan(g.texture, points, glyphTexels(g.width, g.height), g.width, g.height, one(color), m);
 }
 
 // ---- clipping ----

@@ -88,6 +88,8 @@ private:
     void drawSprite(engine::Sprite& sprite, engine::NodeKind kind, const engine::AffineTransform& m,
                     const engine::ProgressTimer* timer = nullptr);
     void drawGlyph(const engine::FontLabel& label, engine::Node& glyph, const engine::AffineTransform& m);
+    void drawGlyphPicture(const GlyphCache::Glyph& glyph, const engine::Rect& rect, SDL_Color color,
+                          const engine::AffineTransform& m);
     void drawPlaceholder(engine::Node& node, const std::string& name, const engine::AffineTransform& m);
     Look lookOf(const engine::Sprite& sprite);
     void drawText(const std::string& text, double size, double x, double y, SDL_Color color,
