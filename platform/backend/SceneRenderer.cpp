@@ -947,6 +947,14 @@ bool SceneRenderer::copyTexels(SDL_Texture* texture, int texW, int texH, const V
     // A turned picture's pixels lie inside its corners' hull, give or take the rounding.
     SDL_Rect bounds = hull(s);
     bounds = SDL_Rect{bounds.x - 2, bounds.y - 2, bounds.w + 4, bounds.h + 4};
+    // A turned picture from a sheet is turned from a texture of its own: the software renderer
+    // would cut it out of the sheet into a scratch surface at every copy first.
+    if (quadCopies_) {
+        if (SDL_Texture* own = textures_.part(texture, src)) {
+            draws_.copy(own, SDL_Rect{0, 0, src.w, src.h}, dst, angle, flipV, c, bounds);
+            return true;
+        }
+    }
     draws_.copy(texture, src, dst, angle, flipV, c, bounds);
     return true;
 }
