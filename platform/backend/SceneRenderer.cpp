@@ -674,7 +674,7 @@ void SceneRenderer::drawText(const std::string& text, double size, double x, dou
 void SceneRenderer::drawGlyphPicture(const GlyphCache::Glyph& g, const Rect& rect, SDL_Color color,
                                      const AffineTransform& m) {
     const Quad points = rectPoints(rect);
-    if (batchCopies_ && g.page) {
+    if (quadCopies_ && g.page) {
         if (clips_.back().w <= 0 || clips_.back().h <= 0) return;
         Quad texels = glyphTexels(g.width, g.height);
         for (Vec2& t : texels) t = t + Vec2(g.x, g.y);

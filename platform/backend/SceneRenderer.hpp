@@ -131,8 +131,10 @@ private:
     GlyphCache glyphs_;
     SDL_Texture* white_ = nullptr;  // 1x1 white: untextured fills share the textured path
     DrawList draws_;
-    // Upright copies go into the batches: the output is SDL's software renderer at scale 1,
-    // where a batched quad is known to come out as the copy would (see batchCopy).
+    // Upright copies go into the batches, glyphs come from their atlas pages and turned
+    // pictures from textures of their own where the output is SDL's software renderer at
+    // scale 1: there each is known to land on the pixels of the plain copy (see batchCopy).
+    // Other renderers get the plain copies; their draws still batch across one another.
     bool batchCopies_ = true;
     bool softwareOutput_ = false;
     bool quadCopies_ = false;  // both, for the render under way
