@@ -7,12 +7,14 @@
 // The drawing is timed beside the same renderer sending every picture copy to SDL as a copy of
 // its own (the way it drew before it batched copies); the warm-up frames draw both ways and
 // must come out alike pixel for pixel, or the run fails. Counters: logic_us and draw_us per
-// frame, draw_calls (calls into SDL that draw) of the batched frame and separate_draw_calls of
-// the other, frame_share (logic and drawing against the 16.7 ms frame), and the side-by-side
-// ratio of the batched drawing against the separate copies.
+// frame, draw_calls (calls into SDL that draw, per frame) and draw_calls_max of the batched
+// frames and separate_draw_calls of the others, frame_share (logic and drawing against the
+// 16.7 ms frame), and the side-by-side ratio of the batched drawing against the separate
+// copies.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <any>
 #include <chrono>
 #include <cstdint>
@@ -203,13 +205,18 @@ void town_frame(benchmark::State& state) {
     backend::Offscreen out(kW, kH), separate_out(kW, kH);
     backend::SceneRenderer renderer(out.renderer()), separate(separate_out.renderer());
     separate.setBatchCopies(false);
+    double calls = 0, separate_calls = 0;
+    int most_calls = 0;
     auto draw = [&] {
         renderer.renderDirector(director);
         SDL_RenderFlush(out.renderer());
+        calls += renderer.lastDrawCalls();
+        most_calls = std::max(most_calls, renderer.lastDrawCalls());
     };
     auto draw_separately = [&] {
         separate.renderDirector(director);
         SDL_RenderFlush(separate_out.renderer());
+        separate_calls += separate.lastDrawCalls();
     };
 
     const auto before = town.walker_xs();
@@ -235,6 +242,8 @@ void town_frame(benchmark::State& state) {
     }
 
     double logic = 0;
+    calls = separate_calls = 0;
+    most_calls = 0;
     SideBySide drawing(state);
     for (auto _ : state) {
         logic += seconds_of([&] { town.frame(); });
@@ -247,8 +256,9 @@ void town_frame(benchmark::State& state) {
     state.counters["logic_us"] = logic / frames * 1e6;
     state.counters["draw_us"] = draw_s * 1e6;
     state.counters["frame_share"] = (logic / frames + draw_s) * 60;
-    state.counters["draw_calls"] = renderer.lastDrawCalls();
-    state.counters["separate_draw_calls"] = separate.lastDrawCalls();
+    state.counters["draw_calls"] = calls / frames;
+    state.counters["draw_calls_max"] = most_calls;
+    state.counters["separate_draw_calls"] = separate_calls / frames;
 }
 
 BENCHMARK(town_frame)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
