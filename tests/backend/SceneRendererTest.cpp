@@ -67,6 +67,21 @@ std::shared_ptr<Texture> makeTexture(int w, int h, F colour) {
     return Texture::createWithPixels(w, h, std::move(px), "generated");
 }
 
+// Pixels of two outputs that differ, and pixels of the reference that are not the fixture's
+// blue background.
+struct Comparison {
+    int differing = 0, drawn = 0;
+};
+Comparison compare(const backend::Offscreen& out, const backend::Offscreen& reference) {
+    Comparison c;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            c.differing += out.pixelAt(x, y) != reference.pixelAt(x, y);
+            c.drawn += reference.pixelAt(x, y) != 0x0000FFFFu;
+        }
+    return c;
+}
+
 class SceneRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -255,14 +270,9 @@ TEST_F(SceneRendererTest, PlainSpritesDrawTheSamePixelsAsDirectCopies) {
     SDL_RenderFlush(r);
     SDL_DestroyTexture(tex);
 
-    int differing = 0, drawn = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            differing += out_->pixelAt(x, y) != direct.pixelAt(x, y);
-            drawn += direct.pixelAt(x, y) != 0x0000FFFFu;
-        }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(drawn, 2000);  // the sprites are there to compare
+    const Comparison result = compare(*out_, direct);
+    EXPECT_EQ(result.differing, 0);
+    EXPECT_GT(result.drawn, 2000);  // the sprites are there to compare
 }
 
 // A sprite's picture drawn on its own and through a full progress timer, which shapes the
@@ -336,14 +346,9 @@ TEST_F(SceneRendererTest, SpritesDrawAsTheSameQuadThroughTheGeneralPath) {
     }
     render();
 
-    int differing = 0, drawn = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            differing += alone->pixelAt(x, y) != out_->pixelAt(x, y);
-            drawn += alone->pixelAt(x, y) != 0x0000FFFFu;
-        }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(drawn, 3000);  // the pictures are there to compare
+    const Comparison result = compare(*out_, *alone);
+    EXPECT_EQ(result.differing, 0);
+    EXPECT_GT(result.drawn, 3000);  // the pictures are there to compare
 }
 
 // Pictures drawn as copies, as triangles (frames between whole texels) and as fills reach
@@ -484,14 +489,9 @@ TEST_F(SceneRendererTest, BatchedDrawsLandOnTheSamePixelsAsSeparateCopies) {
     plain.setBatchCopies(false);
     plain.renderDirector(driver_->director());
 
-    int differing = 0, drawn = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            differing += out_->pixelAt(x, y) != separate.pixelAt(x, y);
-            drawn += separate.pixelAt(x, y) != 0x0000FFFFu;
-        }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(drawn, 5000);  // the pictures are there to compare
+    const Comparison result = compare(*out_, separate);
+    EXPECT_EQ(result.differing, 0);
+    EXPECT_GT(result.drawn, 5000);  // the pictures are there to compare
     EXPECT_LT(batchedCalls, plain.lastDrawCalls());
 }
 
