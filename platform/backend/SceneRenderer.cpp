@@ -161,20 +161,6 @@ bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect* out) {
     return out->w > 0 && out->h > 0;
 }
 
-// Pixel rectangle covering the given screen points.
-SDL_Rect hull(std::span<const Vec2> pts) {
-    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
-    for (const auto& p : pts) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    if (pts.empty()) return SDL_Rect{0, 0, 0, 0};
-    const int ix0 = int(std::floor(x0)), iy0 = int(std::floor(y0));
-    return SDL_Rect{ix0, iy0, int(std::ceil(x1)) - ix0, int(std::ceil(y1)) - iy0};
-}
-
 // Texture coordinates of a batched copy's corners. SDL's software renderer turns a quad
 // of two triangles over its top-left to bottom-right diagonal back into a copy, reading the
 // source rectangle off those two corners' coordinates in float: x = (int)(u0 * size) and
@@ -200,6 +186,28 @@ float uvOfLast(int texel, int first, int size) {
     for (int i = 0; i < 8 && read(u) < want; ++i) u = std::nextafter(u, 1.0f);
     for (int i = 0; i < 8 && read(u) > want; ++i) u = std::nextafter(u, 0.0f);
     return u;
+}
+
+// A pixel rectangle holding the box x0..x1, y0..y1 and `margin` pixels around it; coordinates
+// far off the output are held at a distance that still lies off it.
+SDL_Rect boundsOf(double x0, double y0, double x1, double y1, int margin) {
+    auto held = [](double v) { return std::clamp(v, -1e6, 1e6); };
+    const int ix0 = int(std::floor(held(x0))) - margin, iy0 = int(std::floor(held(y0))) - margin;
+    const int ix1 = int(std::ceil(held(x1))) + margin, iy1 = int(std::ceil(held(y1))) + margin;
+    return SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+// The pixel rectangle of the points' box, with `margin` pixels around it.
+SDL_Rect boundsOf(std::span<const Vec2> pts, int margin) {
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (const auto& p : pts) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    if (pts.empty()) return SDL_Rect{0, 0, 0, 0};
+    return boundsOf(x0, y0, x1, y1, margin);
 }
 
 // Where a sprite frame's picture lies in its node and how node points find their texels.
@@ -367,7 +375,7 @@ void SceneRenderer::walk(engine::Node& node, const AffineTransform& parentToScre
             const Size& s = layout.getContentSize();
             Quad corners = rectPoints(Rect(0, 0, s.width, s.height));
             for (Vec2& p : corners) p = m.apply(p);
-            pushClip(hull(corners));
+            pushClip(boundsOf(corners, 0));
             clipped = true;
         }
         drawLayout(layout, m);
@@ -857,9 +865,7 @@ void SceneRenderer::fan(SDL_Texture* texture, std::span<const Vec2> points, std:
     screen.resize(points.size());
     for (size_t i = 0; i < points.size(); ++i) screen[i] = m.apply(points[i]);
     // Pixels that the triangles' edges pass through count too.
-    SDL_Rect bounds = hull(screen);
-    bounds = SDL_Rect{bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2};
-    DrawList::Batch& batch = draws_.batch(texture, blend_, bounds);
+    DrawList::Batch& batch = draws_.batch(texture, blend_, boundsOf(screen, 1));
     const int base = int(batch.vertices.size());
     for (size_t i = 0; i < points.size(); ++i) {
         SDL_Vertex v;
@@ -891,9 +897,7 @@ bool SceneRenderer::copyRect(SDL_Texture* texture, int texW, int texH, std::span
         const double y0 = std::min(s[0].y, s[2].y), y1 = std::max(s[0].y, s[2].y);
         if (x1 - x0 <= 0 || y1 - y0 <= 0) return true;  // nothing to draw
         const SDL_FRect dst{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
-        const SDL_Rect bounds{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1 - x0)) + 3,
-                              int(std::ceil(y1 - y0)) + 3};
-        draws_.fill(dst, c, blend_, bounds);
+        draws_.fill(dst, c, blend_, boundsOf(x0, y0, x1, y1, 1));
         return true;
     }
     if (t[0].y != t[1].y || t[1].x != t[2].x || t[2].y != t[3].y || t[3].x != t[0].x) return false;
@@ -931,22 +935,17 @@ bool SceneRenderer::copyTexels(SDL_Texture* texture, int texW, int texH, const V
     const SDL_FRect dst{float(centre.x - w / 2), float(centre.y - h / 2), float(w), float(h)};
     const SDL_Rect src{toInt(tx0), toInt(ty0), toInt(tx1 - tx0), toInt(ty1 - ty0)};
     if (quadCopies_) {
-        if (angle == 0) {
-            batchCopy(texture, texW, texH, src, dst, false, flipV, c);
-            return true;
-        }
+        if (angle == 0 && batchCopy(texture, texW, texH, src, dst, false, flipV, c)) return true;
         // Half a turn of a copy whose size is whole pixels is the same as mirroring it both
         // ways: the software renderer turns it about its rectangle's own centre then. (Of a
         // fractional size the centre lies off the pixel rectangle's and the picture lands a
         // pixel aside.)
-        if (std::abs(angle) == 180 && isWhole(dst.w) && isWhole(dst.h)) {
-            batchCopy(texture, texW, texH, src, dst, true, !flipV, c);
+        if (std::abs(angle) == 180 && isWhole(dst.w) && isWhole(dst.h) &&
+            batchCopy(texture, texW, texH, src, dst, true, !flipV, c))
             return true;
-        }
     }
     // A turned picture's pixels lie inside its corners' hull, give or take the rounding.
-    SDL_Rect bounds = hull(s);
-    bounds = SDL_Rect{bounds.x - 2, bounds.y - 2, bounds.w + 4, bounds.h + 4};
+    const SDL_Rect bounds = boundsOf(s, 2);
     // A turned picture from a sheet is turned from a texture of its own: the software renderer
     // would cut it out of the sheet into a scratch surface at every copy first.
     if (quadCopies_) {
@@ -965,14 +964,19 @@ bool SceneRenderer::copyTexels(SDL_Texture* texture, int texW, int texH, const V
 // (see uvOfFirst) onto the rectangle between them, mirrored where the coordinates run
 // backwards. A copy of its own truncates its float rectangle to whole pixels, so the quad
 // is laid on that truncated rectangle and the two land on the same pixels. The source is
-// clipped to the texture first, as a copy's is; a copy that truncates to no pixels is left
-// out.
-void SceneRenderer::batchCopy(SDL_Texture* texture, int texW, int texH, SDL_Rect src, const SDL_FRect& dst,
+// clipped to the texture first and the place tested against the output, as a copy's are; a
+// copy that draws nothing is left out.
+bool SceneRenderer::batchCopy(SDL_Texture* texture, int texW, int texH, SDL_Rect src, const SDL_FRect& dst,
                               bool flipH, bool flipV, SDL_Color c) {
-    const SDL_Rect bounds{0, 0, texW, texH};
-    if (!SDL_IntersectRect(&src, &bounds, &src)) return;
+    // A size past whole-number range is left to SDL's own copy.
+    if (!(dst.w < 1e9f && dst.h < 1e9f)) return false;
+    // What a copy draws nothing of: a source outside the texture, a place off the output.
+    const SDL_Rect texels{0, 0, texW, texH};
+    if (!SDL_IntersectRect(&src, &texels, &src)) return true;
+    const SDL_FRect output{0, 0, float(layerW_), float(layerH_)};
+    if (!SDL_HasIntersectionF(&dst, &output)) return true;
     const int x = int(dst.x), y = int(dst.y), w = int(dst.w), h = int(dst.h);
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return true;
     // A copy blends by its texture's mode, the usual one.
     DrawList::Batch& batch = draws_.batch(texture, SDL_BLENDMODE_BLEND, SDL_Rect{x, y, w, h});
     // Source columns from the left of the screen to the right, rows from the top down.
@@ -987,6 +991,7 @@ void SceneRenderer::batchCopy(SDL_Texture* texture, int texW, int texH, SDL_Rect
     batch.vertices.push_back(SDL_Vertex{SDL_FPoint{x1, y1}, c, SDL_FPoint{u1, v1}});
     batch.vertices.push_back(SDL_Vertex{SDL_FPoint{x0, y1}, c, SDL_FPoint{u0, v1}});
     for (int i : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(base + i);
+    return true;
 }
 
 // Source x along X: the angle. A copy upright on screen, the usual case, needs no

@@ -104,8 +104,9 @@ private:
                   const engine::AffineTransform& m);
     bool copyTexels(SDL_Texture* texture, int texW, int texH, const engine::Vec2& t0, const engine::Vec2& t2,
                     const engine::Vec2 (&screen)[4], SDL_Color color);
-    // An upright copy, mirrored or not, as a quad of the texture's batch.
-    void batchCopy(SDL_Texture* texture, int texW, int texH, SDL_Rect src, const SDL_FRect& dst, bool flipH,
+    // An upright copy, mirrored or not, as a quad of the texture's batch; false when it is to
+    // be a copy of its own.
+    bool batchCopy(SDL_Texture* texture, int texW, int texH, SDL_Rect src, const SDL_FRect& dst, bool flipH,
                    bool flipV, SDL_Color color);
     // A copy's screen edges X (along the source's rows) and Y (down its columns): their
     // lengths and X's angle in degrees.

@@ -395,9 +395,9 @@ TEST_F(SceneRendererTest, CopiesTrianglesAndFillsKeepTheTreeOrder) {
 // every copy sent on its own in drawing order lands on the same pixels: whole, trimmed and
 // sheet-edge frames at fractional places, scaled, mirrored and turned (half turns of whole
 // and of fractional sizes), tinted and faded; two sheets taking turns where they overlap and
-// where they do not; a fill and a colour layer between them; partly off-screen pictures and
-// ones too thin to cover a pixel; labels with outline and shadow, scaled and turned; a clipped
-// layout. The batched frame makes fewer calls.
+// where they do not; a fill and a colour layer between them; partly off-screen pictures, ones
+// too thin to cover a pixel and ones far off the output; labels with outline and shadow,
+// scaled and turned; a clipped layout. The batched frame makes fewer calls.
 TEST_F(SceneRendererTest, BatchedDrawsLandOnTheSamePixelsAsSeparateCopies) {
     auto sheetA = makeTexture(64, 32, [](int x, int y) {
         const int cx = x % 16;
@@ -445,6 +445,8 @@ TEST_F(SceneRendererTest, BatchedDrawsLandOnTheSamePixelsAsSeparateCopies) {
         {other, 62, 101, 0, 1, 1, false, false, 255},
         {whole, 70, 100, 0, 1, 1, false, false, 255},
         {other, 78, 99, 0, 1, 1, true, false, 120},
+        {whole, 1e7, 50, 0, 1, 1, false, false, 255},
+        {whole, -3e9, 60, 0, 1, 1, false, false, 255},
     };
     for (const auto& c : cases) {
         auto sp = Sprite::createWithSpriteFrame(c.frame);
