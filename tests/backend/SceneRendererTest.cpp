@@ -394,10 +394,10 @@ TEST_F(SceneRendererTest, CopiesTrianglesAndFillsKeepTheTreeOrder) {
 // draws joining an earlier batch of their texture, glyphs copied from atlas pages) and with
 // every copy sent on its own in drawing order lands on the same pixels: whole, trimmed and
 // sheet-edge frames at fractional places, scaled, mirrored and turned (half turns of whole
-// and of fractional sizes), tinted and faded; two sheets taking turns where they overlap and
-// where they do not; a fill and a colour layer between them; partly off-screen pictures, ones
-// too thin to cover a pixel and ones far off the output; labels with outline and shadow,
-// scaled and turned; a clipped layout. The batched frame makes fewer calls.
+// and of fractional sizes), tinted and faded, turned grey and masked ones; two sheets taking turns where they
+// overlap and where they do not; a fill and a colour layer between them; partly off-screen pictures, ones too
+// thin to cover a pixel and ones far off the output; labels with outline and shadow, scaled and turned; a
+// clipped layout. The batched frame makes fewer calls.
 TEST_F(SceneRendererTest, BatchedDrawsLandOnTheSamePixelsAsSeparateCopies) {
     auto sheetA = makeTexture(64, 32, [](int x, int y) {
         const int cx = x % 16;
@@ -459,6 +459,19 @@ TEST_F(SceneRendererTest, BatchedDrawsLandOnTheSamePixelsAsSeparateCopies) {
         sp->setColor(c.opacity < 255 ? Color3(255, 180, 90) : Color3(255, 255, 255));
         scene()->addChild(sp);
     }
+    // Turned pictures in other looks: grey, and masked (red channel 255 on the left half).
+    auto grey = Sprite::createWithSpriteFrame(trimmed);
+    grey->setGray(true);
+    grey->setPosition(185.5, 15.5);
+    grey->setRotation(40);
+    scene()->addChild(grey);
+    auto masked = Sprite::createWithSpriteFrame(other);
+    masked->setAlphaMask(makeTexture(2, 1, [](int x, int) {
+        return std::array<uint8_t, 4>{uint8_t(x == 0 ? 255 : 0), 0, 0, 255};
+    }));
+    masked->setPosition(160.25, 15.5);
+    masked->setRotation(200);
+    scene()->addChild(masked);
     auto fill = ColorLayer::create(Color3(255, 255, 255), 160, 14, 30);
     fill->setPosition(100.5, 95.25);
     scene()->addChild(fill);
