@@ -100,6 +100,7 @@ protected:
     // One frame, then the scene drawn offscreen.
     void render() {
         driver_->step();
+        renderer_.reset();  // its textures go with the output's SDL renderer
         out_ = std::make_unique<backend::Offscreen>(W, H);
         ASSERT_TRUE(out_->valid());
         renderer_ = std::make_unique<backend::SceneRenderer>(out_->renderer());
