@@ -175,8 +175,9 @@ void BM_DataBootCold(benchmark::State& state) {
 }
 BENCHMARK(BM_DataBootCold)->Unit(benchmark::kMillisecond);
 
-// One launch picture (0 the common sheet, 1 login, 2 loading) into the texture cache, beside a
-// plain IMG_Load of its file. Before timing, the texture must hold what IMG_Load decodes, as
+// One launch picture (in LaunchAssets' order: the shared frames' pages for the login screens,
+// the role screens, the battle and the town, then login and loading) into the texture cache,
+// beside a plain IMG_Load of its file. Before timing, the texture must hold what IMG_Load decodes, as
 // RGBA bytes.
 void BM_LaunchPictureLoad(benchmark::State& state) {
     bootFiles();
@@ -209,7 +210,10 @@ void BM_LaunchPictureLoad(benchmark::State& state) {
     }
     timing.report();
 }
-BENCHMARK(BM_LaunchPictureLoad)->ArgName("picture")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchPictureLoad)
+    ->ArgName("picture")
+    ->DenseRange(0, int(LaunchAssets::list().size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadBootFiles(benchmark::State& state) {
     const auto& files = bootFiles();

@@ -125,6 +125,7 @@ SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, 
     }
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
     last_ = entries_.insert_or_assign(key, Entry{texture, mask, sdl}).first;
+    if (releasePixels_) texture->releasePixels();
     return sdl;
 }
 

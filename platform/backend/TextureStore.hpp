@@ -35,6 +35,11 @@ public:
                      const std::shared_ptr<engine::Texture>& mask = nullptr);
     // Drops copies whose picture (or mask) no longer exists, and replaced ones.
     void collect();
+    // Once a copy is made, the picture's own pixels are let go where it can decode them again
+    // (engine::Texture::releasePixels): SDL's copy is the one drawn, and a later read (another
+    // look, a hit test on its alpha, a screenshot's renderer) decodes the file bytes again.
+    // Off by default: a renderer drawn now and then (a screenshot) would decode every time.
+    void setReleasePixelsOnUpload(bool release) { releasePixels_ = release; }
     size_t size() const { return entries_.size(); }
 
 private:
@@ -45,6 +50,7 @@ private:
     };
     using Key = std::tuple<const engine::Texture*, const engine::Texture*, Look>;
     SDL_Renderer* renderer_;
+    bool releasePixels_ = false;
     std::map<Key, Entry> entries_;
     std::vector<SDL_Texture*> retired_;  // replaced copies, destroyed by collect()
     // The entry answered last: scenes draw run after run of sprites from one sheet.
