@@ -60,6 +60,9 @@ public:
     // readout); "" draws nothing.
     void setOverlayText(const std::string& text) { overlay_ = text; }
     void setClearColor(SDL_Color c) { clear_ = c; }
+    // A window's renderer: a picture's own pixels are let go once SDL holds its copy
+    // (TextureStore::setReleasePixelsOnUpload).
+    void setReleasePixelsOnUpload(bool release) { textures_.setReleasePixelsOnUpload(release); }
     // As the director's renderer: the frame is drawn when the director's frame ends.
     void endFrame() override;
 

@@ -149,6 +149,7 @@ SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, 
     Entry entry{texture, mask, sdl, look, {}};
     last_ = entries_.insert_or_assign(key, std::move(entry)).first;
     keyOf_[sdl] = key;
+    if (releasePixels_) texture->releasePixels();
     return sdl;
 }
 

@@ -40,6 +40,11 @@ public:
     SDL_Texture* part(SDL_Texture* copy, const SDL_Rect& rect);
     // Drops copies whose picture (or mask) no longer exists, and replaced ones.
     void collect();
+    // Once a copy is made, the picture's own pixels are let go where it can decode them again
+    // (engine::Texture::releasePixels): SDL's copy is the one drawn, and a later read (another
+    // look, a hit test on its alpha, a screenshot's renderer) decodes the file bytes again.
+    // Off by default: a renderer drawn now and then (a screenshot) would decode every time.
+    void setReleasePixelsOnUpload(bool release) { releasePixels_ = release; }
     size_t size() const { return entries_.size(); }
 
 private:
@@ -58,6 +63,7 @@ private:
                                          Look look, int x0, int w, int y0, int rows);
     void destroy(Entry& e);
     SDL_Renderer* renderer_;
+    bool releasePixels_ = false;
     std::map<Key, Entry> entries_;
     std::vector<SDL_Texture*> retired_;  // replaced copies, destroyed by collect()
     // The entry answered last: scenes draw run after run of sprites from one sheet.

@@ -2,10 +2,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/backend/Offscreen.hpp"
 #include "platform/backend/SceneRenderer.hpp"
@@ -588,6 +591,50 @@ TEST_F(SceneRendererTest, TurnedPicturesFollowTheirChangesFromFrameToFrame) {
     first->setRotation(-35);
     scene()->addChild(first, -5);  // drawn before the others
     frameMatchesAFreshRenderer("a turned picture drawn before the others");
+}
+
+// A window's renderer lets a file picture's pixels go once SDL holds its copy: the next frame
+// draws from that copy, and another look of the picture (read from its pixels) decodes the
+// file again and draws as it would have. A renderer without the setting keeps the pixels.
+TEST_F(SceneRendererTest, AWindowsRendererLetsUploadedPixelsGoAndDecodesThemForAnotherLook) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("kz_release_" + std::to_string(getpid()) + ".png");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(sheet_->pixels().data()), 64, 32,
+                                                        32, 64 * 4, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+    SDL_FreeSurface(s);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    const auto picture = Texture::createWithFileData(std::move(bytes), "released-sheet");
+    ASSERT_TRUE(picture);
+    auto plain = Sprite::createWithSpriteFrame(SpriteFrame::create(picture, Rect(0, 0, 32, 32)));
+    plain->setPosition(20, 20);
+    scene()->addChild(plain);
+    driver_->step();
+
+    backend::Offscreen kept(W, H);
+    backend::SceneRenderer keeping(kept.renderer());
+    keeping.renderDirector(driver_->director());
+    EXPECT_TRUE(picture->isDecoded()) << "an offscreen renderer keeps the pixels";
+
+    out_ = std::make_unique<backend::Offscreen>(W, H);
+    renderer_ = std::make_unique<backend::SceneRenderer>(out_->renderer());
+    renderer_->setReleasePixelsOnUpload(true);
+    renderer_->renderDirector(driver_->director());
+    EXPECT_FALSE(picture->isDecoded());
+    expectAt(20, 20, kRed, "drawn from the upload");
+
+    auto gray = Sprite::createWithSpriteFrame(SpriteFrame::create(picture, Rect(32, 0, 32, 16)));
+    gray->setPosition(100, 20);
+    gray->setGray(true);
+    scene()->addChild(gray);
+    driver_->step();
+    renderer_->renderDirector(driver_->director());
+    EXPECT_FALSE(picture->isDecoded()) << "decoded for the grey copy, then let go again";
+    expectAt(20, 20, kRed, "the plain copy is kept");
+    expectAt(92, 20, {150, 150, 150}, "grey look of green", 10);
+    expectAt(108, 20, {226, 226, 226}, "grey look of yellow", 10);
 }
 
 TEST_F(SceneRendererTest, SpriteLooksTransformsAndColours) {
