@@ -9,24 +9,29 @@
 // once its buffers are warm.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "bench/AllocationCounter.hpp"
 #include "bench/SideBySide.hpp"
+#include "platform/native/ByteStream.hpp"
 #include "platform/native/FrameReader.hpp"
 #include "platform/native/FrameWriter.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
 
+#ifndef FIELDS_ATTR
+#define FIELDS_ATTR [[gnu::noinline]]
+#endif
 namespace {
 
 constexpr int kPackets = 100000;
 constexpr std::string_view kName = "齐天大圣孙悟空", kPlace = "花果山";
 
 template <class Writer>
-[[gnu::noinline]] void writeFields(Writer& p, uint32_t i) {
+FIELDS_ATTR void writeFields(Writer& p, uint32_t i) {
     p.writeUint(i);
     p.writeInt(-static_cast<int32_t>(i));
     p.writeUshort(static_cast<uint16_t>(i));
@@ -40,7 +45,7 @@ template <class Writer>
 }
 
 // Each frame written straight into the stream.
-[[gnu::noinline]] void encodeProject(std::vector<uint8_t>& stream) {
+[[gnu::noinline]] void encodeProject(korin::ByteStream& stream) {
     stream.clear();
     for (uint32_t i = 0; i < kPackets; ++i) {
         korin::FrameWriter w(stream, static_cast<uint16_t>(i & 0xFFFF));
@@ -50,7 +55,7 @@ template <class Writer>
 }
 
 // Each packet built on its own, then appended (what a sender that holds a packet does).
-[[gnu::noinline]] void encodePackets(std::vector<uint8_t>& stream) {
+[[gnu::noinline]] void encodePackets(korin::ByteStream& stream) {
     stream.clear();
     for (uint32_t i = 0; i < kPackets; ++i) {
         korin::Packet p(static_cast<uint16_t>(i & 0xFFFF));
@@ -112,13 +117,14 @@ private:
     for (uint32_t i = 0; i < kPackets; ++i) plain.packet(i);
 }
 
-template <void (*Encode)(std::vector<uint8_t>&)>
+template <void (*Encode)(korin::ByteStream&)>
 void BM_Encode(benchmark::State& state) {
-    std::vector<uint8_t> stream;
+    korin::ByteStream stream;
     PlainWriter plain;
     Encode(stream);
     encodePlain(plain);
-    if (stream != plain.bytes()) {
+    const std::vector<uint8_t> reference = plain.bytes();
+    if (!std::ranges::equal(stream.bytes(), reference)) {
         state.SkipWithError("the codec's bytes differ from the plain writer's");
         return;
     }
@@ -137,9 +143,9 @@ void BM_Encode(benchmark::State& state) {
 }
 
 std::vector<uint8_t> encodeAll() {
-    std::vector<uint8_t> stream;
+    korin::ByteStream stream;
     encodeProject(stream);
-    return stream;
+    return {stream.data(), stream.data() + stream.size()};
 }
 
 // Every field of every packet folded into one sum.
