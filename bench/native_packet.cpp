@@ -1,12 +1,15 @@
 // Encoding (each frame written straight into the stream, and each packet built on its own
 // first) and decoding 100,000 packets of ten mixed fields through the wire codec, beside a
 // plain big-endian writer with one room check per packet into a buffer that keeps its capacity
-// and a plain bounds-checked reader over the bytes where they lie. The loops on both sides, and
-// the project's field sequence, are ordinary out-of-line functions, as a sender's are, so the
-// figures do not hang on what the compiler inlines into the bench. The name is 21 bytes, past
-// any short-string buffer. Both sides must produce the same bytes and read the same values
-// before the timing; the allocation counter counts the project's heap allocations per packet
-// once its buffers are warm.
+// and a plain bounds-checked reader over the bytes where they lie. The loops on both sides are
+// ordinary out-of-line functions, as a sender's are, so the figures do not hang on what the
+// compiler inlines into the bench. The fields are written in the loop, as a sender writes a
+// packet in the function that sends it (forced inline, so no inlining choice moves the figure);
+// the "handed" runs write them in an out-of-line function that is handed the writer by
+// reference, as a helper that fills in part of a packet does. The name is 21 bytes, past any
+// short-string buffer. Both sides must produce the same bytes and read the same values before
+// the timing; the allocation counter counts the project's heap allocations per packet once
+// its buffers are warm.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,16 +25,13 @@
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
 
-#ifndef FIELDS_ATTR
-#define FIELDS_ATTR [[gnu::noinline]]
-#endif
 namespace {
 
 constexpr int kPackets = 100000;
 constexpr std::string_view kName = "齐天大圣孙悟空", kPlace = "花果山";
 
 template <class Writer>
-FIELDS_ATTR void writeFields(Writer& p, uint32_t i) {
+[[gnu::always_inline]] inline void writeFields(Writer& p, uint32_t i) {
     p.writeUint(i);
     p.writeInt(-static_cast<int32_t>(i));
     p.writeUshort(static_cast<uint16_t>(i));
@@ -44,22 +44,29 @@ FIELDS_ATTR void writeFields(Writer& p, uint32_t i) {
     p.writeUbyte(1);
 }
 
+template <class Writer>
+[[gnu::noinline]] void writeFieldsHanded(Writer& p, uint32_t i) {
+    writeFields(p, i);
+}
+
 // Each frame written straight into the stream.
+template <void (*Fields)(korin::FrameWriter&, uint32_t)>
 [[gnu::noinline]] void encodeProject(korin::ByteStream& stream) {
     stream.clear();
     for (uint32_t i = 0; i < kPackets; ++i) {
         korin::FrameWriter w(stream, static_cast<uint16_t>(i & 0xFFFF));
-        writeFields(w, i);
+        Fields(w, i);
         w.finish();
     }
 }
 
 // Each packet built on its own, then appended (what a sender that holds a packet does).
+template <void (*Fields)(korin::Packet&, uint32_t)>
 [[gnu::noinline]] void encodePackets(korin::ByteStream& stream) {
     stream.clear();
     for (uint32_t i = 0; i < kPackets; ++i) {
         korin::Packet p(static_cast<uint16_t>(i & 0xFFFF));
-        writeFields(p, i);
+        Fields(p, i);
         p.encodeTo(stream);
     }
 }
@@ -144,7 +151,7 @@ void BM_Encode(benchmark::State& state) {
 
 std::vector<uint8_t> encodeAll() {
     korin::ByteStream stream;
-    encodeProject(stream);
+    encodeProject<writeFields>(stream);
     return {stream.data(), stream.data() + stream.size()};
 }
 
@@ -273,7 +280,13 @@ void BM_TakeOwnedPackets(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Encode<encodeProject>)->Name("BM_Encode")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Encode<encodePackets>)->Name("BM_EncodePackets")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode<encodeProject<writeFields>>)->Name("BM_Encode")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode<encodePackets<writeFields>>)->Name("BM_EncodePackets")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode<encodeProject<writeFieldsHanded>>)
+    ->Name("BM_EncodeHanded")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode<encodePackets<writeFieldsHanded>>)
+    ->Name("BM_EncodePacketsHanded")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakeOwnedPackets)->Unit(benchmark::kMillisecond);

@@ -6,7 +6,8 @@ namespace korin {
 
 FrameWriter::Room FrameWriter::grow(ByteStream& out, std::size_t written, std::size_t n) {
     if (written + n > kMaxFieldBytes) return Room{nullptr, nullptr};
-    uint8_t* const frame = out.room(kHeaderBytes + std::max(written * 2, written + n), kHeaderBytes + written);
+    uint8_t* const frame =
+        out.room(kHeaderBytes + std::max(written * 2, written + n), kHeaderBytes + written);
     return Room{frame, withinLimit(frame + kHeaderBytes, out.spareEnd())};
 }
 

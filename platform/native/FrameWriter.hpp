@@ -86,8 +86,10 @@ private:
     // frame limit; the stream or finish() trims it to the frame.
     bool makeRoom(std::size_t n) {
         const std::size_t written = static_cast<std::size_t>(cursor_ - frame_ - kHeaderBytes);
-        const Room room = stream_ != nullptr ? grow(*stream_, written, n)
-                                             : grow(*vector_, start_, written, static_cast<std::size_t>(limit_ - frame_ - kHeaderBytes), n);
+        const Room room = stream_ != nullptr
+                              ? grow(*stream_, written, n)
+                              : grow(*vector_, start_, written,
+                                     static_cast<std::size_t>(limit_ - frame_ - kHeaderBytes), n);
         if (room.frame == nullptr) return false;
         frame_ = room.frame;
         cursor_ = frame_ + kHeaderBytes + written;
@@ -98,9 +100,9 @@ private:
     static Room grow(std::vector<uint8_t>& out, std::size_t start, std::size_t written, std::size_t capacity,
                      std::size_t n);
 
-    ByteStream* stream_ = nullptr;         // the stream, or
+    ByteStream* stream_ = nullptr;            // the stream, or
     std::vector<uint8_t>* vector_ = nullptr;  // the vector
-    std::size_t start_ = 0;               // where the frame begins in the vector
+    std::size_t start_ = 0;                   // where the frame begins in the vector
     uint16_t type_;
     bool finished_ = false;
 };

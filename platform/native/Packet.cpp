@@ -139,7 +139,8 @@ const std::vector<uint8_t>& Packet::body() const {
 }
 
 void Packet::markBad(std::string reason) {
-    if (badReason_ == nullptr || badReason_->empty()) badReason_ = std::make_unique<std::string>(std::move(reason));
+    if (badReason_ == nullptr || badReason_->empty())
+        badReason_ = std::make_unique<std::string>(std::move(reason));
     bad_ = true;
 }
 

@@ -56,9 +56,9 @@ public:
         }
         if (!hasRoom(2 + value.size())) return;
         uint8_t* const p = cursor_;
-        cursor_ = p + 2 + value.size();
         storeBE<2>(p, static_cast<uint32_t>(value.size()));
         if (!value.empty()) std::memcpy(p + 2, value.data(), value.size());
+        cursor_ = p + 2 + value.size();
     }
 
     // One store of a 1-, 2- or 4-byte big-endian value (one width per function, small enough to
@@ -84,7 +84,9 @@ protected:
     // True when the next n field bytes fit at cursor_; false, and bad, when the frame would
     // exceed its limit. The room up to limit_ always lies within the limit.
     bool hasRoom(std::size_t n) __restrict {
-        if (static_cast<std::size_t>(limit_ - cursor_) >= n) [[likely]]
+        // Compared as addresses: cursor_ + n may lie past the buffer.
+        if (reinterpret_cast<std::uintptr_t>(cursor_) + n <= reinterpret_cast<std::uintptr_t>(limit_))
+            [[likely]]
             return true;
         if (static_cast<Derived&>(*this).makeRoom(n)) return true;
         bad_ = true;
@@ -223,7 +225,8 @@ private:
     }
     // A buffer for `fields` and n more bytes, with the fields copied in and the old buffer
     // (or none) given back; a null frame when the limit does not allow it.
-    static packet_buffers::Kept grown(packet_buffers::Kept old, std::span<const uint8_t> fields, std::size_t n);
+    static packet_buffers::Kept grown(packet_buffers::Kept old, std::span<const uint8_t> fields,
+                                      std::size_t n);
     // The fields copied into a buffer of the packet's own of at least `capacity` field bytes.
     void adopt(std::span<const uint8_t> fields, std::size_t capacity);
     // The first write of a packet without fields: the last buffer given back, when it fits.
@@ -243,8 +246,8 @@ private:
     static void giveBack(packet_buffers::Kept buffer) noexcept {
         if (buffer.frame == nullptr) return;
         packet_buffers::Recycled& r = packet_buffers::recycled;
-        if (!KZ_ADDRESS_SANITIZER && r.open && !r.closed && buffer.capacity <= packet_buffers::kKeptFieldBytes &&
-            r.count < packet_buffers::kKept) {
+        if (!KZ_ADDRESS_SANITIZER && r.open && !r.closed &&
+            buffer.capacity <= packet_buffers::kKeptFieldBytes && r.count < packet_buffers::kKept) {
             r.buffers[r.count++] = buffer;
         } else {
             releaseSlow(buffer.frame);
