@@ -49,24 +49,36 @@ template <class Writer>
     writeFields(p, i);
 }
 
+// The fields written in the sender's own function, or handed to writeFieldsHanded.
+enum class Fields { InTheLoop, Handed };
+
+template <Fields fields, class Writer>
+[[gnu::always_inline]] inline void write(Writer& p, uint32_t i) {
+    if constexpr (fields == Fields::Handed) {
+        writeFieldsHanded(p, i);
+    } else {
+        writeFields(p, i);
+    }
+}
+
 // Each frame written straight into the stream.
-template <void (*Fields)(korin::FrameWriter&, uint32_t)>
+template <Fields fields>
 [[gnu::noinline]] void encodeProject(korin::ByteStream& stream) {
     stream.clear();
     for (uint32_t i = 0; i < kPackets; ++i) {
         korin::FrameWriter w(stream, static_cast<uint16_t>(i & 0xFFFF));
-        Fields(w, i);
+        write<fields>(w, i);
         w.finish();
     }
 }
 
 // Each packet built on its own, then appended (what a sender that holds a packet does).
-template <void (*Fields)(korin::Packet&, uint32_t)>
+template <Fields fields>
 [[gnu::noinline]] void encodePackets(korin::ByteStream& stream) {
     stream.clear();
     for (uint32_t i = 0; i < kPackets; ++i) {
         korin::Packet p(static_cast<uint16_t>(i & 0xFFFF));
-        Fields(p, i);
+        write<fields>(p, i);
         p.encodeTo(stream);
     }
 }
@@ -151,7 +163,7 @@ void BM_Encode(benchmark::State& state) {
 
 std::vector<uint8_t> encodeAll() {
     korin::ByteStream stream;
-    encodeProject<writeFields>(stream);
+    encodeProject<Fields::InTheLoop>(stream);
     return {stream.data(), stream.data() + stream.size()};
 }
 
@@ -280,12 +292,12 @@ void BM_TakeOwnedPackets(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Encode<encodeProject<writeFields>>)->Name("BM_Encode")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Encode<encodePackets<writeFields>>)->Name("BM_EncodePackets")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Encode<encodeProject<writeFieldsHanded>>)
-    ->Name("BM_EncodeHanded")
+BENCHMARK(BM_Encode<encodeProject<Fields::InTheLoop>>)->Name("BM_Encode")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode<encodePackets<Fields::InTheLoop>>)
+    ->Name("BM_EncodePackets")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Encode<encodePackets<writeFieldsHanded>>)
+BENCHMARK(BM_Encode<encodeProject<Fields::Handed>>)->Name("BM_EncodeHanded")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode<encodePackets<Fields::Handed>>)
     ->Name("BM_EncodePacketsHanded")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);

@@ -21,4 +21,8 @@ FrameWriter::Room FrameWriter::grow(std::vector<uint8_t>& out, std::size_t start
     return Room{frame, frame + kHeaderBytes + capacity};
 }
 
+void FrameWriter::resize(std::vector<uint8_t>& out, std::size_t size) {
+    out.resize(size);
+}
+
 }  // namespace korin

@@ -41,8 +41,10 @@ public:
     }
     FrameWriter(const FrameWriter&) = delete;
     FrameWriter& operator=(const FrameWriter&) = delete;
-    ~FrameWriter() {
-        if (!finished_ && vector_ != nullptr) vector_->resize(start_);
+    // Always inlined, also on the unwinding road of a write that throws: a call with the
+    // writer's address would keep the whole writer in memory while it writes.
+    [[gnu::always_inline]] ~FrameWriter() {
+        if (!finished_ && vector_ != nullptr) resize(*vector_, start_);
     }
 
     // True once a write could not be encoded.
@@ -52,7 +54,7 @@ public:
         if (finished_) return !bad_;
         finished_ = true;
         if (bad_) {
-            if (vector_ != nullptr) vector_->resize(start_);
+            if (vector_ != nullptr) resize(*vector_, start_);
             return false;
         }
         storeBE<4>(frame_, static_cast<uint32_t>(kFrameTypeBytes + (cursor_ - frame_ - kHeaderBytes)));
@@ -60,7 +62,7 @@ public:
         if (stream_ != nullptr) {
             stream_->commit(cursor_);
         } else {
-            vector_->resize(start_ + static_cast<std::size_t>(cursor_ - frame_));
+            resize(*vector_, start_ + static_cast<std::size_t>(cursor_ - frame_));
         }
         return true;
     }
@@ -97,6 +99,9 @@ private:
         return true;
     }
     static Room grow(ByteStream& out, std::size_t written, std::size_t n);
+    // The vector trimmed to `size` bytes. Out of line and apart from the writer, so that the
+    // writer's end stays small enough to inline and the writer itself never escapes.
+    static void resize(std::vector<uint8_t>& out, std::size_t size);
     static Room grow(std::vector<uint8_t>& out, std::size_t start, std::size_t written, std::size_t capacity,
                      std::size_t n);
 
