@@ -38,22 +38,32 @@ Kept obtain(std::size_t capacity) {
 
 }  // namespace
 
-std::unique_ptr<std::string> Packet::copyOf(const std::unique_ptr<std::string>& reason) {
-    return reason != nullptr ? std::make_unique<std::string>(*reason) : nullptr;
+struct Packet::Extra {
+    std::string badReason;
+    std::vector<uint8_t> bodyCopy;
+};
+
+Packet::Extra& Packet::extra() const {
+    if (extra_ == nullptr) extra_ = new Extra();
+    return *extra_;
+}
+
+void Packet::drop(Extra* extra) noexcept {
+    delete extra;
 }
 
 const std::string& Packet::badReason() const {
     static const std::string none;
-    return badReason_ != nullptr ? *badReason_ : none;
+    return extra_ != nullptr ? extra_->badReason : none;
 }
 
 Packet::Packet(uint16_t type, const std::vector<uint8_t>& body) : type_(type), hasType_(true) {
     if (!body.empty()) adopt(body, body.size());
 }
 
-Packet::Packet(const Packet& other)
-    : FieldWriter(), type_(other.type_), hasType_(other.hasType_), badReason_(copyOf(other.badReason_)) {
+Packet::Packet(const Packet& other) : FieldWriter(), type_(other.type_), hasType_(other.hasType_) {
     bad_ = other.bad_;
+    if (!other.badReason().empty()) extra().badReason = other.badReason();
     if (!other.fields().empty()) adopt(other.fields(), other.fields().size());
 }
 
@@ -62,7 +72,11 @@ Packet& Packet::operator=(const Packet& other) {
     type_ = other.type_;
     hasType_ = other.hasType_;
     bad_ = other.bad_;
-    badReason_ = copyOf(other.badReason_);
+    if (!other.badReason().empty()) {
+        extra().badReason = other.badReason();
+    } else if (extra_ != nullptr) {
+        extra_->badReason.clear();
+    }
     const std::span<const uint8_t> fields = other.fields();
     if (frame_ != nullptr && capacity() >= fields.size()) {
         if (!fields.empty()) std::memmove(frame_ + kHeaderBytes, fields.data(), fields.size());
@@ -76,7 +90,10 @@ Packet& Packet::operator=(const Packet& other) {
 }
 
 Packet::Packet(Packet&& other) noexcept
-    : FieldWriter(), type_(other.type_), hasType_(other.hasType_), badReason_(std::move(other.badReason_)) {
+    : FieldWriter(),
+      type_(other.type_),
+      hasType_(other.hasType_),
+      extra_(std::exchange(other.extra_, nullptr)) {
     bad_ = other.bad_;
     if (other.frame_ != nullptr) {
         takeBuffer(other);
@@ -92,7 +109,8 @@ Packet& Packet::operator=(Packet&& other) noexcept {
     type_ = other.type_;
     hasType_ = other.hasType_;
     bad_ = other.bad_;
-    badReason_ = std::move(other.badReason_);
+    if (extra_ != nullptr) drop(extra_);
+    extra_ = std::exchange(other.extra_, nullptr);
     release();
     takeBuffer(other);
     return *this;
@@ -134,13 +152,13 @@ Kept Packet::grown(Kept old, std::span<const uint8_t> fields, std::size_t n) {
 
 const std::vector<uint8_t>& Packet::body() const {
     const std::span<const uint8_t> f = fields();
-    bodyCopy_.assign(f.begin(), f.end());
-    return bodyCopy_;
+    std::vector<uint8_t>& copy = extra().bodyCopy;
+    copy.assign(f.begin(), f.end());
+    return copy;
 }
 
 void Packet::markBad(std::string reason) {
-    if (badReason_ == nullptr || badReason_->empty())
-        badReason_ = std::make_unique<std::string>(std::move(reason));
+    if (extra().badReason.empty()) extra_->badReason = std::move(reason);
     bad_ = true;
 }
 

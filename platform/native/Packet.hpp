@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -145,7 +144,11 @@ public:
     Packet& operator=(const Packet& other);
     Packet(Packet&& other) noexcept;
     Packet& operator=(Packet&& other) noexcept;
-    ~Packet() { release(); }
+    // Always inlined, also on the unwinding road of a write that throws (see ~FrameWriter).
+    [[gnu::always_inline]] ~Packet() {
+        release();
+        if (extra_ != nullptr) drop(extra_);
+    }
 
     void setType(uint16_t type) {
         type_ = type;
@@ -237,7 +240,7 @@ private:
         return true;
     }
     // Gives the buffer back (to the thread's kept buffers, or to the heap).
-    void release() noexcept {
+    [[gnu::always_inline]] void release() noexcept {
         if (frame_ == nullptr) return;
         giveBack({frame_, capacity()});
         frame_ = nullptr;
@@ -261,14 +264,16 @@ private:
 
     uint16_t type_ = 0;
     bool hasType_ = false;
-    // Why the packet is bad, held apart: a packet is mostly pointers, which a packet being
-    // written keeps in registers.
-    std::unique_ptr<std::string> badReason_;
-    static std::unique_ptr<std::string> copyOf(const std::unique_ptr<std::string>& reason);
+    // What a packet seldom needs (why it is bad, the copy body() answers), held apart and
+    // freed by a plain call: a packet is then only pointers and flags, which a packet being
+    // written keeps in registers (no member of its own is handed to a destructor).
+    struct Extra;
+    mutable Extra* extra_ = nullptr;
+    Extra& extra() const;
+    static void drop(Extra* extra) noexcept;
     // The fields: in frame_ (the packet's own buffer) after the header, or in a reader's bytes
     // when frame_ is null.
     const uint8_t* fields_ = nullptr;
-    mutable std::vector<uint8_t> bodyCopy_;
 };
 
 }  // namespace korin
