@@ -483,16 +483,17 @@ TEST(ByteStreamFrames, FramesWrittenIntoTheStreamAreThePacketsFrames) {
          {std::size_t{0}, std::size_t{10}, std::size_t{58}, std::size_t{59}, std::size_t{241},
           std::size_t{242}, std::size_t{700}, std::size_t{5000}, std::size_t{3}}) {
         SCOPED_TRACE(text);
+        // The other field kinds, and a string that may come first in the room.
         auto fill = [&](auto& w) {
-            w.writeUint(0xA1B2C3D4u);
-            w.writeShort(-2);
-            w.writeString(std::string(text, 's'));
-            w.writeByte(-128);
+            w.writeUshort(0xBEEF);
+            w.writeString(std::string(text, 'b'));
+            w.writeInt(-7);
+            w.writeUbyte(0x80);
         };
-        Packet p(0x0A0B);
+        Packet p(0x0C0D);
         fill(p);
         p.encodeTo(expected);
-        FrameWriter w(stream, 0x0A0B);
+        FrameWriter w(stream, 0x0C0D);
         fill(w);
         EXPECT_TRUE(w.finish());
         EXPECT_EQ(bytesOf(stream), expected);
