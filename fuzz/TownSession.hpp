@@ -23,7 +23,8 @@
 // Input: a run of packets, each a type (two bytes, big-endian; a number that is no type of
 // the target's set stands for the entry of the set at its remainder), a body length (two
 // bytes, modulo 512) and the body; a frame of the game passes after every fourth packet and
-// at the end.
+// at the end. Type 0 is no packet but a frame of the game: zeros are the commonest bytes of a
+// mutated input, and as the remainder's first entry they gave one type a tenth of all packets.
 //
 // Checked: no crash, no sanitizer report, no exception out of a handler (the connections'
 // guard logs one as "handler failed", which fails the run here); a packet a handler found
@@ -165,6 +166,10 @@ public:
         Input input(data, size);
         for (int n = 0; !input.empty() && n < 400; ++n) {
             const int wire = static_cast<int>(input.below(0x10000));
+            if (wire == 0) {
+                driver_->step();
+                continue;
+            }
             const auto named =
                 std::find_if(types_.begin(), types_.end(), [&](const Taken& t) { return t.type == wire; });
             const Taken taken =
@@ -338,21 +343,27 @@ inline TownSession*& townSession() {
 
 // The targets' LLVMFuzzerInitialize: the session made, and ended at the program's end.
 //
-// Under libFuzzer the per-input leak check is off by default for these targets (a flag on
-// the command line still turns it on): libFuzzer runs it after every input that made more
-// allocations than it freed, which in a session kept from input to input is nearly every
-// input (histories, caches and lists grow), and each check runs the input a second time and
-// scans the whole heap of the town, which made up most of an input's time. Leaks are still
-// found: the sanitizer's check at the program's end reports every block nothing points to
-// any more, after the session has been ended, and the replay of the corpus in the sanitized
-// test suite runs the same check.
+// Under libFuzzer two of its defaults are changed for these targets (a flag on the command
+// line still sets either):
+// - No leak check after each input. libFuzzer runs one after every input that made more
+//   allocations than it freed, which in a session kept from input to input is nearly every
+//   input (histories, caches and lists grow), and each runs the input a second time and scans
+//   the town's whole heap: it took most of an input's time. Leaks are still found: the
+//   sanitizer's check at the program's end reports every block nothing points to any more,
+//   after the session has been ended, and the replay of the corpus in the sanitized test
+//   suite runs the same check.
+// - No entropic schedule. Its book of rare features is searched for every feature an input
+//   reaches, and every input here reaches thousands (a frame of the town and its windows), so
+//   the book-keeping took six times the input's own time; the plain schedule ran about seven
+//   times as many inputs in 20 s and reached more of the code.
 inline int startTownSession(int* argc, char*** argv, TownTypes set) {
 #ifdef KZ_LIBFUZZER
     static std::vector<char*> args;
     static char noPerInputLeakCheck[] = "-detect_leaks=0";
+    static char plainSchedule[] = "-entropic=0";
     args.assign(*argv, *argv + *argc);
     // After the program's name, so that a flag given on the command line comes later and wins.
-    args.insert(args.begin() + (args.empty() ? 0 : 1), noPerInputLeakCheck);
+    args.insert(args.begin() + (args.empty() ? 0 : 1), {noPerInputLeakCheck, plainSchedule});
     args.push_back(nullptr);
     *argc = static_cast<int>(args.size()) - 1;
     *argv = args.data();
