@@ -146,7 +146,8 @@ void FontLabel::enableShadow(const Color3& color, const Vec2& offset, double blu
 void FontLabel::relayout() {
     // Glyph children are this label's own; other children stay.
     if (!glyphNodes_.empty()) {
-        removeChildrenIf([this](const Node& n) { return glyphNodes_.count(&n) != 0; });
+        removeChildrenIf(
+            [this](const Node& n) { return std::binary_search(glyphNodes_.begin(), glyphNodes_.end(), &n); });
         glyphNodes_.clear();
     }
     glyphs_.clear();
@@ -243,10 +244,11 @@ void FontLabel::relayout() {
             sprite->setName(line[ci]);
             sprite->setContentSize(g.cell.size);
             sprite->setPosition(x + adv / 2, top - fontHeight / 2);
-            glyphNodes_.insert(sprite.get());
+            glyphNodes_.push_back(sprite.get());
             addChild(sprite, 0, tag++);
         }
     }
+    std::sort(glyphNodes_.begin(), glyphNodes_.end());
 }
 
 }  // namespace engine

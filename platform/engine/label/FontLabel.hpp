@@ -10,7 +10,6 @@
 // Layout measures each glyph once (its advance with the kerning to the one before), so its
 // time grows with the length of the text, however long.
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/nodes/Sprite.hpp"
@@ -78,8 +77,9 @@ protected:
     Vec2 shadowOffset_;
     double shadowBlur_ = 0;
     std::vector<Glyph> glyphs_;
-    // The glyph children, so that a new text removes them in one pass.
-    std::unordered_set<const Node*> glyphNodes_;
+    // The glyph children in address order, so that a new text removes them in one pass
+    // (a kept vector: laying out again allocates nothing for it).
+    std::vector<const Node*> glyphNodes_;
     Size textSize_;
 };
 

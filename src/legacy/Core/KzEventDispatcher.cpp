@@ -151,25 +151,34 @@ void KzEventDispatcher::run_delay_with_tag(const KzKey& tag, double delay, const
     cancel(fn.id());
     if (!scheduler_) return;
     const void* id = fn.id();
-    auto shared_values = std::make_shared<const KzArgs>(std::move(values));
+    // Two pointers: the callback fits the std::function's own room.
     int entry = scheduler_->schedule(
-        [this, id, shared_values](double) {
-            auto it = delays_.find(id);
+        [this, id](double) {
+            auto it = find_delay(id);
             if (it == delays_.end()) return;
-            KzDelayFn call = it->second.fn;
-            scheduler_->unschedule(it->second.entry);
+            KzDelayFn call = std::move(it->fn);
+            const KzArgs values = std::move(it->values);
+            scheduler_->unschedule(it->entry);
             delays_.erase(it);
             // Last use of this object: the call may re-arm itself or destroy us.
-            call(*shared_values);
+            call(values);
         },
         delay, false);
-    delays_[id] = Delay{entry, tag, fn};
+    delays_.push_back(Delay{id, entry, tag, fn, std::move(values)});
+}
+
+std::vector<KzEventDispatcher::Delay>::const_iterator KzEventDispatcher::find_delay(const void* fn_id) const {
+    return std::find_if(delays_.begin(), delays_.end(), [fn_id](const Delay& d) { return d.id == fn_id; });
+}
+
+std::vector<KzEventDispatcher::Delay>::iterator KzEventDispatcher::find_delay(const void* fn_id) {
+    return std::find_if(delays_.begin(), delays_.end(), [fn_id](const Delay& d) { return d.id == fn_id; });
 }
 
 void KzEventDispatcher::cancel(const void* fn_id) {
-    auto it = delays_.find(fn_id);
+    auto it = find_delay(fn_id);
     if (it == delays_.end()) return;
-    if (scheduler_) scheduler_->unschedule(it->second.entry);
+    if (scheduler_) scheduler_->unschedule(it->entry);
     delays_.erase(it);
 }
 
@@ -181,8 +190,8 @@ void KzEventDispatcher::kill_delay(const KzDelayFn& fn) {
 void KzEventDispatcher::kill_delay_by_tag(const KzKey& tag) {
     if (destroyed_ || tag.is_nil()) return;
     for (auto it = delays_.begin(); it != delays_.end();) {
-        if (it->second.tag == tag) {
-            if (scheduler_) scheduler_->unschedule(it->second.entry);
+        if (it->tag == tag) {
+            if (scheduler_) scheduler_->unschedule(it->entry);
             it = delays_.erase(it);
         } else {
             ++it;
@@ -192,7 +201,7 @@ void KzEventDispatcher::kill_delay_by_tag(const KzKey& tag) {
 
 void KzEventDispatcher::kill_all_delays() {
     if (scheduler_)
-        for (auto& [id, d] : delays_) scheduler_->unschedule(d.entry);
+        for (auto& d : delays_) scheduler_->unschedule(d.entry);
     delays_.clear();
 }
 

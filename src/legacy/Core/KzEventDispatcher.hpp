@@ -218,7 +218,7 @@ public:
     // A nil tag does nothing.
     void kill_delay_by_tag(const KzKey& tag);
     void kill_all_delays();
-    bool has_delay(const KzDelayFn& fn) const { return delays_.count(fn.id()) != 0; }
+    bool has_delay(const KzDelayFn& fn) const { return find_delay(fn.id()) != delays_.end(); }
 
     // nullptr keeps the current target.
     void set_target(KzEventDispatcher* target);
@@ -236,9 +236,11 @@ protected:
         bool removed = false;
     };
     struct Delay {
-        int entry = 0;  // the scheduler's entry id
+        const void* id = nullptr;  // the function's identity
+        int entry = 0;             // the scheduler's entry id
         KzKey tag;
         KzDelayFn fn;  // keeps the function (and its identity) alive while pending
+        KzArgs values;
     };
 
     // The scheduler of the delayed calls; a subclass may swap it (battle time) after
@@ -247,10 +249,14 @@ protected:
 
 private:
     void cancel(const void* fn_id);
+    std::vector<Delay>::const_iterator find_delay(const void* fn_id) const;
+    std::vector<Delay>::iterator find_delay(const void* fn_id);
 
     std::unordered_map<KzKey, std::vector<std::shared_ptr<Registration>>, KzKeyHash> listeners_;
     std::unordered_map<KzKey, int, KzKeyHash> type_count_;
     KzEventDispatcher* target_ = this;
-    std::unordered_map<const void*, Delay> delays_;
+    // The pending calls, a few per object: a kept vector, so that arming one allocates
+    // nothing once it has room.
+    std::vector<Delay> delays_;
     bool destroyed_ = false;
 };
