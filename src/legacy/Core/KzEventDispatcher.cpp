@@ -35,6 +35,31 @@ KzMethod KzMethodOwner::find_class_method(const std::string&) {
 
 // ---- KzEventDispatcher ----
 
+namespace {
+// Spare registrations a dispatcher keeps, at most.
+constexpr size_t kSpareRegistrations = 4;
+}  // namespace
+
+struct KzEventDispatcher::SnapshotRoom {
+    using List = std::vector<std::shared_ptr<Registration>>;
+    SnapshotRoom() {
+        if (auto& pool = spare(); !pool.empty()) {
+            list = std::move(pool.back());
+            pool.pop_back();
+        }
+    }
+    ~SnapshotRoom() {
+        list.clear();
+        if (spare().size() < 16) spare().push_back(std::move(list));
+    }
+    // Never freed: a dispatch may run while the program's statics go.
+    static std::vector<List>& spare() {
+        static auto* pool = new std::vector<List>();
+        return *pool;
+    }
+    List list;
+};
+
 KzEventDispatcher::KzEventDispatcher() : KzEventDispatcher(engine::Director::instance().getScheduler()) {}
 
 KzEventDispatcher::KzEventDispatcher(std::shared_ptr<engine::Scheduler> scheduler)
@@ -53,7 +78,7 @@ void KzEventDispatcher::add_listener(const KzKey& event, const KzListener& liste
     auto& regs = listeners_[event];
     for (const auto& r : regs)
         if (r->owner == owner && r->listener == listener) return;
-    auto reg = std::make_shared<Registration>();
+    auto reg = new_registration();
     reg->owner = owner;
     if (owner) reg->owner_life = owner->life_token();
     reg->listener = listener;
@@ -73,14 +98,25 @@ void KzEventDispatcher::remove_listener(const KzKey& event, const KzListener& li
         return r->owner == owner && r->listener == listener;
     });
     if (found == regs.end()) return;
-    (*found)->removed = true;
+    std::shared_ptr<Registration> gone = std::move(*found);
+    gone->removed = true;
     regs.erase(found);
-    if (regs.empty()) {
-        listeners_.erase(it);
-        type_count_.erase(event);
-    } else {
-        --type_count_[event];
+    --type_count_[event];
+    // Kept for reuse only when no dispatch under way holds it (it must stay marked removed).
+    if (gone.use_count() == 1 && spare_registrations_.size() < kSpareRegistrations) {
+        gone->listener = KzListener();
+        gone->owner_life.reset();
+        gone->owner = nullptr;
+        spare_registrations_.push_back(std::move(gone));
     }
+}
+
+std::shared_ptr<KzEventDispatcher::Registration> KzEventDispatcher::new_registration() {
+    if (spare_registrations_.empty()) return std::make_shared<Registration>();
+    std::shared_ptr<Registration> reg = std::move(spare_registrations_.back());
+    spare_registrations_.pop_back();
+    reg->removed = false;
+    return reg;
 }
 
 std::optional<bool> KzEventDispatcher::has_listener(const KzKey& event) const {
@@ -107,8 +143,11 @@ std::optional<bool> KzEventDispatcher::dispatch_event(const KzKey& event, KzArgs
     auto it = listeners_.find(event);
     if (it == listeners_.end()) return false;
 
-    // From here on only locals: a listener may destroy or even delete this dispatcher.
-    const std::vector<std::shared_ptr<Registration>> snapshot = it->second;
+    // From here on only locals: a listener may destroy or even delete this dispatcher. The
+    // snapshot's room comes from a pool of the program (dispatches nest).
+    SnapshotRoom room;
+    std::vector<std::shared_ptr<Registration>>& snapshot = room.list;
+    snapshot.assign(it->second.begin(), it->second.end());
     KzEventDispatcher* const target = target_;
     bool ran = false;
     for (const auto& reg : snapshot) {
@@ -159,27 +198,47 @@ void KzEventDispatcher::run_delay_with_tag(const KzKey& tag, double delay, const
             KzDelayFn call = std::move(it->fn);
             const KzArgs values = std::move(it->values);
             scheduler_->unschedule(it->entry);
-            delays_.erase(it);
+            free_delay(*it);
             // Last use of this object: the call may re-arm itself or destroy us.
             call(values);
         },
         delay, false);
-    delays_.push_back(Delay{id, entry, tag, fn, std::move(values)});
+    auto slot = std::find_if(delays_.begin(), delays_.end(), [](const Delay& d) { return !d.live; });
+    if (slot == delays_.end()) {
+        delays_.push_back(Delay{id, entry, tag, fn, std::move(values), true});
+        return;
+    }
+    slot->id = id;
+    slot->entry = entry;
+    slot->tag = tag;
+    slot->fn = fn;
+    slot->values = std::move(values);
+    slot->live = true;
+}
+
+void KzEventDispatcher::free_delay(Delay& delay) {
+    // The slot is free before the function and the values go (their end may arm a call).
+    const KzDelayFn fn = std::move(delay.fn);
+    const KzArgs values = std::move(delay.values);
+    delay.live = false;
+    delay.id = nullptr;
 }
 
 std::vector<KzEventDispatcher::Delay>::const_iterator KzEventDispatcher::find_delay(const void* fn_id) const {
-    return std::find_if(delays_.begin(), delays_.end(), [fn_id](const Delay& d) { return d.id == fn_id; });
+    return std::find_if(delays_.begin(), delays_.end(),
+                        [fn_id](const Delay& d) { return d.live && d.id == fn_id; });
 }
 
 std::vector<KzEventDispatcher::Delay>::iterator KzEventDispatcher::find_delay(const void* fn_id) {
-    return std::find_if(delays_.begin(), delays_.end(), [fn_id](const Delay& d) { return d.id == fn_id; });
+    return std::find_if(delays_.begin(), delays_.end(),
+                        [fn_id](const Delay& d) { return d.live && d.id == fn_id; });
 }
 
 void KzEventDispatcher::cancel(const void* fn_id) {
     auto it = find_delay(fn_id);
     if (it == delays_.end()) return;
     if (scheduler_) scheduler_->unschedule(it->entry);
-    delays_.erase(it);
+    free_delay(*it);
 }
 
 void KzEventDispatcher::kill_delay(const KzDelayFn& fn) {
@@ -189,19 +248,19 @@ void KzEventDispatcher::kill_delay(const KzDelayFn& fn) {
 
 void KzEventDispatcher::kill_delay_by_tag(const KzKey& tag) {
     if (destroyed_ || tag.is_nil()) return;
-    for (auto it = delays_.begin(); it != delays_.end();) {
-        if (it->tag == tag) {
-            if (scheduler_) scheduler_->unschedule(it->entry);
-            it = delays_.erase(it);
-        } else {
-            ++it;
+    // By index: a freed call's end may arm another (the list may grow).
+    for (size_t i = 0; i < delays_.size(); ++i) {
+        if (delays_[i].live && delays_[i].tag == tag) {
+            if (scheduler_) scheduler_->unschedule(delays_[i].entry);
+            free_delay(delays_[i]);
         }
     }
 }
 
 void KzEventDispatcher::kill_all_delays() {
     if (scheduler_)
-        for (auto& d : delays_) scheduler_->unschedule(d.entry);
+        for (auto& d : delays_)
+            if (d.live) scheduler_->unschedule(d.entry);
     delays_.clear();
 }
 

@@ -241,6 +241,7 @@ protected:
         KzKey tag;
         KzDelayFn fn;  // keeps the function (and its identity) alive while pending
         KzArgs values;
+        bool live = false;  // else a free slot, for the next call (its tag keeps its room)
     };
 
     // The scheduler of the delayed calls; a subclass may swap it (battle time) after
@@ -249,11 +250,21 @@ protected:
 
 private:
     void cancel(const void* fn_id);
+    // Frees a slot: its function and values go now.
+    static void free_delay(Delay& delay);
+    // A dispatch's list of the registrations it calls; its room comes from a pool.
+    struct SnapshotRoom;
+    // A registration to fill: a spare one or a new one.
+    std::shared_ptr<Registration> new_registration();
     std::vector<Delay>::const_iterator find_delay(const void* fn_id) const;
     std::vector<Delay>::iterator find_delay(const void* fn_id);
 
+    // An event keeps its entries once its last listener goes (count 0), so that listening
+    // to it again allocates nothing for them.
     std::unordered_map<KzKey, std::vector<std::shared_ptr<Registration>>, KzKeyHash> listeners_;
     std::unordered_map<KzKey, int, KzKeyHash> type_count_;
+    // Registrations removed while no dispatch held them, for the next ones.
+    std::vector<std::shared_ptr<Registration>> spare_registrations_;
     KzEventDispatcher* target_ = this;
     // The pending calls, a few per object: a kept vector, so that arming one allocates
     // nothing once it has room.

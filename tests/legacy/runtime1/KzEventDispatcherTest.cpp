@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/engine/base/Assert.hpp"
 #include "platform/engine/core/TestDriver.hpp"
@@ -162,6 +164,62 @@ TEST_F(KzEventDispatcherTest, RemovalDuringDispatchStopsLaterListenersButDestroy
     d->add_listener("e", third);
     EXPECT_EQ(d->dispatch_event("e"), true);
     EXPECT_EQ(ran, (std::vector<std::string>{"third"}));
+}
+
+TEST_F(KzEventDispatcherTest, AListenerRemovedDuringADispatchStaysOutWhenAnotherComesIn) {
+    // Removed registrations are kept for the next ones: the one a dispatch under way still
+    // holds must not come back as the newcomer within that dispatch.
+    KzEventDispatcher d;
+    std::vector<std::string> ran;
+    KzHandler second = [&](KzEventDispatcher*, const KzArgs&) { ran.push_back("second"); };
+    KzHandler newcomer = [&](KzEventDispatcher*, const KzArgs&) { ran.push_back("newcomer"); };
+    KzHandler first = [&](KzEventDispatcher*, const KzArgs&) {
+        ran.push_back("first");
+        d.remove_listener("e", second);
+        d.add_listener("e", newcomer);
+    };
+    d.add_listener("e", first);
+    d.add_listener("e", second);
+    EXPECT_EQ(d.dispatch_event("e"), true);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+    ran.clear();
+    EXPECT_EQ(d.dispatch_event("e"), true);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "newcomer"}));
+
+    // The last listener gone, the event has none; listening again works.
+    d.remove_listener("e", first);
+    d.remove_listener("e", newcomer);
+    EXPECT_EQ(d.has_listener("e"), false);
+    EXPECT_EQ(d.dispatch_event("e"), false);
+    d.add_listener("e", second);
+    ran.clear();
+    EXPECT_EQ(d.dispatch_event("e"), true);
+    EXPECT_EQ(ran, (std::vector<std::string>{"second"}));
+}
+
+TEST_F(KzEventDispatcherTest, AnEndedCallLeavesNeitherItsTagNorItsValuesToTheNext) {
+    KzEventDispatcher d;
+    std::vector<std::string> calls;
+    const KzKey long_tag("a tag longer than a short string keeps");
+    KzDelayFn a = [&](const KzArgs& v) { calls.push_back("a" + std::to_string(v.size())); };
+    KzDelayFn b = [&](const KzArgs& v) { calls.push_back("b" + std::to_string(v.size())); };
+    d.run_delay_with_tag(long_tag, 1, a, {1, 2});
+    driver.advance(1.5, 0.5);
+    d.run_delay_with_tag("other", 1, b);
+    d.kill_delay_by_tag(long_tag);  // the call of that tag has run: nothing to kill
+    EXPECT_FALSE(d.has_delay(a));
+    EXPECT_TRUE(d.has_delay(b));
+    driver.advance(1.5, 0.5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b0"}));
+
+    // A cancelled call lets its values go at once.
+    auto token = std::make_shared<int>(0);
+    d.run_delay_with_tag(long_tag, 1, a, {token});
+    EXPECT_EQ(token.use_count(), 2);
+    d.kill_delay_by_tag(long_tag);
+    EXPECT_EQ(token.use_count(), 1);
+    driver.advance(1.5, 0.5);
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 TEST_F(KzEventDispatcherTest, AListenerCanRemoveItselfThroughCallee) {
