@@ -871,7 +871,9 @@ bool KzBattleRole::is_can_be_attacked() const {
 bool KzBattleRole::under_attack(KzBattleSkill& skill, int reaction) {
     under_attack_time_ = KzBattleUtil::millisecond();
     hit_once_ = true;
-    set_ai_data("has_under_attack", true);
+    // A name too long to be kept without an allocation, made once.
+    static const std::string has_under_attack = "has_under_attack";
+    set_ai_data(has_under_attack, true);
 
     if (state_ != MAGIC_ATTACKING && state_ != DEAD && (!locked_ || lock_owner_ == &skill)) {
         kill_delay_by_tag(did_under_attack_tag());
