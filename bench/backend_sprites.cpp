@@ -145,7 +145,12 @@ void BM_DrawSprites(benchmark::State& state) {
 
     project();
     plain.draw();
-    state.counters["pixels_differ"] = pixelsDiffering(out, plainOut);
+    const double differ = pixelsDiffering(out, plainOut);
+    state.counters["pixels_differ"] = differ;
+    if (differ != 0) {
+        state.SkipWithError("the renderer's pixels differ from plain SDL's");
+        return;
+    }
 
     SideBySide timing(state);
     for (auto _ : state) {

@@ -94,10 +94,12 @@ struct Fighter {
 void BM_AITick(benchmark::State& state) {
     const char* tree = kTrees[state.range(0)];
     state.SetLabel(tree);
-    KzBattleUtil::reset();
-    KzBattleUtil::reset_random(99);
-    uint32_t stream = 0;
-    {
+    // The command stream of 2,000 ticks from one seed, twice: it must be the same both times
+    // (one of the shipped trees gives no command in this set-up, so an empty stream is no fault).
+    uint32_t streams[2] = {};
+    for (uint32_t& stream : streams) {
+        KzBattleUtil::reset();
+        KzBattleUtil::reset_random(99);
         Fighter check(tree);
         for (int i = 0; i < 2000; ++i) {
             KzBattleUtil::update(KzAI::AI_HEART_BEAT);
@@ -105,6 +107,11 @@ void BM_AITick(benchmark::State& state) {
             check.obey();
         }
         stream = check.hash;
+    }
+    const uint32_t stream = streams[0];
+    if (streams[0] != streams[1]) {
+        state.SkipWithError("the same seed gave another command stream");
+        return;
     }
     KzBattleUtil::reset();
     KzBattleUtil::reset_random(99);

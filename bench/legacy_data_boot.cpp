@@ -1,10 +1,17 @@
 // The game layer's boot as the launcher's hand-over runs it (the compatibility layer, the
 // boot module and every module of the load order: the data tables read, parsed and built)
 // beside a plain read and parse of the same JSON files: for each, open, fstat, one read into
-// a string of the file's size, close, then nlohmann::json::parse. A second pair reads the
-// same files alone: the file layer's readText by the names the boot asked for, beside the
-// plain read. The files are the JSON files the first boot opened, caught by an interposed
-// open().
+// a string of the file's size, close, then the project's own JSON reader. The warm boot finds
+// the launch pictures in the texture cache, as every boot after the first in a process does;
+// the cold boot empties the caches first, as the client's one hand-over meets them, and its
+// reference also reads the launch pictures' files (the boot reads them and decodes each on
+// its first use). A third pair times each launch picture's load and decoding into the
+// texture cache beside a plain IMG_Load of the same file, and checks that the texture holds
+// the decoded pixels. A fourth reads the same files alone: the file layer's readText by the
+// names the boot asked for, beside the plain read. The files are the JSON files the first
+// boot opened, caught by an interposed open().
+#include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -13,14 +20,17 @@
 
 #include <cstdarg>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "bench/SideBySide.hpp"
 #include "platform/engine/base/FileUtils.hpp"
+#include "platform/engine/cache/SpriteFrameCache.hpp"
+#include "platform/engine/texture/TextureCache.hpp"
+#include "platform/native/Json.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
+#include "src/legacy/LaunchAssets.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
@@ -100,26 +110,106 @@ std::string plainRead(const std::string& path) {
     return text;
 }
 
+// The launch pictures by the names the boot loads them under, and their full paths.
+struct LaunchPicture {
+    std::string name, path;
+};
+const std::vector<LaunchPicture>& launchPictures() {
+    static const std::vector<LaunchPicture> pictures = [] {
+        std::vector<LaunchPicture> list;
+        for (const auto& asset : LaunchAssets::list()) {
+            const std::string name = std::string(RESOURCE_PATH) + asset.picture;
+            list.push_back({name, engine::FileUtils::instance().findFile(name)});
+        }
+        return list;
+    }();
+    return pictures;
+}
+
+void plainParse(const std::vector<std::string>& files, size_t& bytes) {
+    bytes = 0;
+    for (const auto& path : files) {
+        const std::string text = plainRead(path);
+        bytes += text.size();
+        auto doc = korin::Json::parse(text);
+        benchmark::DoNotOptimize(doc);
+    }
+}
+
+void plainPictureLoad(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    benchmark::DoNotOptimize(s);
+    SDL_FreeSurface(s);
+}
+
+void coldBoot() {
+    engine::TextureCache::instance().removeAllTextures();
+    engine::SpriteFrameCache::instance().removeSpriteFrames();
+    boot();
+}
+
 void BM_DataBoot(benchmark::State& state) {
     const auto& files = bootFiles();
     size_t bytes = 0;
     SideBySide timing(state);
-    for (auto _ : state) {
-        timing.round(boot, [&] {
-            bytes = 0;
-            for (const auto& path : files) {
-                const std::string text = plainRead(path);
-                bytes += text.size();
-                auto doc = nlohmann::json::parse(text);
-                benchmark::DoNotOptimize(doc);
-            }
-        });
-    }
+    for (auto _ : state) timing.round(boot, [&] { plainParse(files, bytes); });
     timing.report();
     state.counters["files"] = double(files.size());
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_DataBoot)->Unit(benchmark::kMillisecond);
+
+void BM_DataBootCold(benchmark::State& state) {
+    const auto& files = bootFiles();
+    const auto& pictures = launchPictures();
+    size_t bytes = 0;
+    SideBySide timing(state);
+    for (auto _ : state) {
+        timing.round(coldBoot, [&] {
+            plainParse(files, bytes);
+            for (const auto& picture : pictures) benchmark::DoNotOptimize(plainRead(picture.path));
+        });
+    }
+    timing.report();
+    coldBoot();  // leaves the caches as a boot does
+}
+BENCHMARK(BM_DataBootCold)->Unit(benchmark::kMillisecond);
+
+// One launch picture (0 the common sheet, 1 login, 2 loading) into the texture cache, beside a
+// plain IMG_Load of its file. Before timing, the texture must hold what IMG_Load decodes, as
+// RGBA bytes.
+void BM_LaunchPictureLoad(benchmark::State& state) {
+    bootFiles();
+    const LaunchPicture& picture = launchPictures()[size_t(state.range(0))];
+    auto& cache = engine::TextureCache::instance();
+    cache.removeTextureForKey(picture.name);
+    const auto texture = cache.addImage(picture.name);
+    SDL_Surface* decoded = IMG_Load(picture.path.c_str());
+    SDL_Surface* rgba = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    bool same = texture && rgba && texture->getPixelsWide() == rgba->w && texture->getPixelsHigh() == rgba->h;
+    for (int y = 0; same && y < rgba->h; ++y)
+        same = std::memcmp(texture->pixels().data() + size_t(y) * size_t(rgba->w) * 4,
+                           static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                           size_t(rgba->w) * 4) == 0;
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(decoded);
+    if (!same) {
+        state.SkipWithError("the texture's pixels differ from the decoded picture");
+        return;
+    }
+    state.counters["pixels"] = double(texture->getPixelsWide()) * texture->getPixelsHigh();
+    SideBySide timing(state);
+    for (auto _ : state) {
+        timing.round(
+            [&] {
+                cache.removeTextureForKey(picture.name);
+                benchmark::DoNotOptimize(cache.addImage(picture.name)->pixels().data());
+            },
+            [&] { plainPictureLoad(picture.path); });
+    }
+    timing.report();
+}
+BENCHMARK(BM_LaunchPictureLoad)->ArgName("picture")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBootFiles(benchmark::State& state) {
     const auto& files = bootFiles();

@@ -1,12 +1,13 @@
-// Tap-to-walk path search beside a plain reference of the same rules, on 200 x 200 grids
+// Tap-to-walk path search beside a tight plain reference of the same rules, on 200 x 200 grids
 // (open, walled, 30 % random walls) and on a town-sized grid, corner to corner; and how the
 // search time grows from a 50 x 50 to a 400 x 400 open grid. Before timing, both answer the
-// same query and must give the same path.
+// same query and must give the same path, on those grids and on 60 random ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -17,90 +18,93 @@ namespace {
 
 using Matrix = std::vector<std::vector<int>>;
 
-// The search's rules written plainly: eight neighbours tried above, left, right, below, then
-// the diagonals; 10 straight, 14 diagonal, 10000 more for a diagonal between two blocked
-// cells; estimate ten times the Manhattan distance; the goal entered only straight; the open
-// list a binary heap of (f, order of first opening, cell) with stale entries skipped; and a
-// stamp per search instead of a reset.
+// The search's rules written plainly and tightly: eight neighbours tried above, left, right,
+// below, then the diagonals; 10 straight, 14 diagonal, 10000 more for a diagonal between two
+// blocked cells; estimate ten times the Manhattan distance; the goal entered only straight; the
+// open list a binary heap of (f, order of first opening) with stale entries skipped; a
+// stamp per search instead of a reset. One record per cell, the grid framed by a blocked border
+// so no neighbour needs a bounds test, and the neighbours as precomputed index offsets.
 class ReferenceSearch {
 public:
     explicit ReferenceSearch(const Matrix& m)
-        : h_(int(m.size())), w_(h_ ? int(m[0].size()) : 0), n_(size_t(w_) * size_t(h_)) {
-        walk_.assign(n_, 0);
+        : h_(int(m.size())), w_(h_ ? int(m[0].size()) : 0), stride_(w_ + 2) {
+        cells_.resize(size_t(stride_) * size_t(h_ + 2));
+        by_order_.resize(cells_.size());
         for (int r = 0; r < h_; ++r)
             for (int c = 0; c < w_ && c < int(m[r].size()); ++c)
-                walk_[size_t(r * w_ + c)] = (m[r][c] == 0 || m[r][c] == 2);
-        g_.resize(n_);
-        f_.resize(n_);
-        parent_.resize(n_);
-        order_.resize(n_);
-        stamp_.assign(n_, 0);
-        state_.resize(n_);
+                cells_[size_t((r + 1) * stride_ + c + 1)].walk = (m[r][c] == 0 || m[r][c] == 2);
+        static constexpr int steps[8][2] = {{0, -1},  {-1, 0}, {1, 0},  {0, 1},
+                                            {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+        for (int k = 0; k < 8; ++k) {
+            dx_[k] = steps[k][0];
+            dy_[k] = steps[k][1];
+            offset_[k] = dy_[k] * stride_ + dx_[k];
+        }
     }
 
     // Columns and rows from 1; the path from start to goal, empty when there is none.
     std::vector<LegacyPoint> find(int sx, int sy, int gx, int gy) {
         ++search_;
         heap_.clear();
-        opened_ = 0;
-        const int start = (sy - 1) * w_ + (sx - 1), goal = (gy - 1) * w_ + (gx - 1);
+        uint32_t opened = 0;
+        const int start = sy * stride_ + sx, goal = gy * stride_ + gx;
         fresh(start);
         int cur = start;
         for (;;) {
-            state_[size_t(cur)] = kClosed;
-            const int cx = cur % w_, cy = cur / w_;
+            Cell& c = cells_[size_t(cur)];
+            c.state = kClosed;
+            const int cx = cur % stride_, cy = cur / stride_;
             bool arrived = false;
-            static constexpr int steps[8][2] = {{0, -1},  {-1, 0}, {1, 0},  {0, 1},
-                                                {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-            for (const auto& s : steps) {
-                const int nx = cx + s[0], ny = cy + s[1];
-                if (nx < 0 || ny < 0 || nx >= w_ || ny >= h_) continue;
-                const int nb = ny * w_ + nx;
-                const bool diagonal = s[0] != 0 && s[1] != 0;
+            for (int k = 0; k < 8; ++k) {
+                const int nb = cur + offset_[k];
+                const bool diagonal = k >= 4;
                 if (nb == goal && !diagonal) {
-                    if (!reaches(cur, goal, start)) {
-                        fresh(goal);
-                        parent_[size_t(goal)] = cur;
-                    }
+                    if (!reaches(cur, goal, start)) fresh(goal).parent = cur;
                     arrived = true;
                     break;
                 }
-                if (!walk_[size_t(nb)]) continue;
+                Cell& n = cells_[size_t(nb)];
+                if (!n.walk) continue;
                 fresh(nb);
-                if (state_[size_t(nb)] == kClosed) continue;
-                int g = g_[size_t(cur)] + (diagonal ? 14 : 10);
-                if (diagonal && !walk_[size_t(cy * w_ + nx)] && !walk_[size_t(ny * w_ + cx)]) g += 10000;
-                const int f = g + 10 * (std::abs(nx - (gx - 1)) + std::abs(ny - (gy - 1)));
-                if (state_[size_t(nb)] == kOpen) {
-                    if (g > g_[size_t(nb)]) continue;
-                    parent_[size_t(nb)] = cur;
-                    if (g == g_[size_t(nb)]) continue;
+                if (n.state == kClosed) continue;
+                int g = c.g + (diagonal ? 14 : 10);
+                if (diagonal && !cells_[size_t(cur + dx_[k])].walk &&
+                    !cells_[size_t(cur + dy_[k] * stride_)].walk)
+                    g += 10000;
+                const int f = g + 10 * (std::abs(cx + dx_[k] - gx) + std::abs(cy + dy_[k] - gy));
+                if (n.state == kOpen) {
+                    if (g > n.g) continue;
+                    n.parent = cur;
+                    if (g == n.g) continue;
                 } else {
-                    state_[size_t(nb)] = kOpen;
-                    order_[size_t(nb)] = opened_++;
-                    parent_[size_t(nb)] = cur;
+                    n.state = kOpen;
+                    n.order = opened;
+                    by_order_[opened++] = nb;
+                    n.parent = cur;
                 }
-                g_[size_t(nb)] = g;
-                f_[size_t(nb)] = f;
-                heap_.push_back({f, order_[size_t(nb)], nb});
-                std::push_heap(heap_.begin(), heap_.end(), later);
+                n.g = g;
+                n.f = f;
+                heap_.push_back(uint64_t(uint32_t(f)) << 32 | n.order);
+                std::push_heap(heap_.begin(), heap_.end(), std::greater<uint64_t>());
             }
             if (arrived) break;
             cur = -1;
-            while (!heap_.empty() && heap_.front().f < 100000) {
-                const Entry e = heap_.front();
-                std::pop_heap(heap_.begin(), heap_.end(), later);
+            while (!heap_.empty() && (heap_.front() >> 32) < 100000) {
+                const uint64_t e = heap_.front();
+                std::pop_heap(heap_.begin(), heap_.end(), std::greater<uint64_t>());
                 heap_.pop_back();
-                if (state_[size_t(e.cell)] == kOpen && f_[size_t(e.cell)] == e.f) {
-                    cur = e.cell;
+                const int cell = by_order_[uint32_t(e)];
+                const Cell& n = cells_[size_t(cell)];
+                if (n.state == kOpen && n.f == int(e >> 32)) {
+                    cur = cell;
                     break;
                 }
             }
             if (cur < 0) return {};
         }
         std::vector<LegacyPoint> path;
-        for (int at = goal; at >= 0 && at != start; at = parent_[size_t(at)])
-            path.push_back({double(at % w_ + 1), double(at / w_ + 1)});
+        for (int at = goal; at >= 0 && at != start; at = cells_[size_t(at)].parent)
+            path.push_back({double(at % stride_), double(at / stride_)});
         path.push_back({double(sx), double(sy)});
         std::reverse(path.begin(), path.end());
         return path;
@@ -108,36 +112,37 @@ public:
 
 private:
     enum : uint8_t { kFresh, kOpen, kClosed };
-    struct Entry {
-        int f;
-        uint32_t order;
-        int cell;
+    struct Cell {  // 24 bytes
+        uint32_t stamp = 0;
+        uint8_t walk = 0, state = kFresh;
+        int g = 0, f = 0, parent = -1;
+        uint32_t order = 0;
     };
-    static bool later(const Entry& a, const Entry& b) { return a.f != b.f ? a.f > b.f : a.order > b.order; }
-
-    void fresh(int c) {
-        if (stamp_[size_t(c)] == search_) return;
-        stamp_[size_t(c)] = search_;
-        state_[size_t(c)] = kFresh;
-        g_[size_t(c)] = 0;
-        parent_[size_t(c)] = -1;
+    Cell& fresh(int i) {
+        Cell& c = cells_[size_t(i)];
+        if (c.stamp != search_) {
+            c.stamp = search_;
+            c.state = kFresh;
+            c.g = 0;
+            c.parent = -1;
+        }
+        return c;
     }
     // Whether the chain from `from` runs through `target` before it reaches the start.
     bool reaches(int from, int target, int start) const {
-        for (int at = from; at >= 0; at = parent_[size_t(at)]) {
+        for (int at = from; at >= 0; at = cells_[size_t(at)].parent) {
             if (at == target) return true;
             if (at == start) return false;
         }
         return false;
     }
 
-    int h_, w_;
-    size_t n_;
-    std::vector<uint8_t> walk_, state_;
-    std::vector<int> g_, f_, parent_;
-    std::vector<uint32_t> order_, stamp_;
-    uint32_t search_ = 0, opened_ = 0;
-    std::vector<Entry> heap_;
+    int h_, w_, stride_;
+    std::vector<Cell> cells_;
+    int dx_[8], dy_[8], offset_[8];
+    uint32_t search_ = 0;
+    std::vector<uint64_t> heap_;  // f << 32 | order of first opening
+    std::vector<int> by_order_;   // the cell of each order (a cell opens once a search)
 };
 
 Matrix open_grid(int n) {
@@ -208,11 +213,37 @@ bool same_path(benchmark::State& state, KzFindPath& project, ReferenceSearch& re
     return true;
 }
 
+// Project and reference on random grids of 10 to 119 cells a side and 0 to 45 % walls, between
+// random open cells (some with no way through); SkipWithError at the first differing answer.
+bool same_paths_on_random_grids(benchmark::State& state) {
+    std::mt19937 rng(7);
+    for (int grid = 0; grid < 60; ++grid) {
+        const int w = 10 + int(rng() % 110), h = 10 + int(rng() % 110), walls = int(rng() % 46);
+        Matrix m(size_t(h), std::vector<int>(size_t(w), 0));
+        for (auto& row : m)
+            for (int& v : row) v = int(rng() % 100) < walls ? int(1 + rng() % 3) : int(rng() % 2) * 2;
+        KzFindPath project(m);
+        ReferenceSearch reference(m);
+        for (int q = 0; q < 15; ++q) {
+            const int sx = 1 + int(rng() % unsigned(w)), sy = 1 + int(rng() % unsigned(h));
+            const int gx = 1 + int(rng() % unsigned(w)), gy = 1 + int(rng() % unsigned(h));
+            const int goal = m[size_t(gy - 1)][size_t(gx - 1)];
+            if ((goal != 0 && goal != 2) || (sx == gx && sy == gy)) continue;
+            const auto mine = project.find({double(sx), double(sy)}, {double(gx), double(gy)});
+            if (!mine || *mine != reference.find(sx, sy, gx, gy)) {
+                state.SkipWithError("the project and the reference answer different paths on a random grid");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void BM_FindPath(benchmark::State& state) {
     const Query q = query(int(state.range(0)));
     KzFindPath project(q.grid);
     ReferenceSearch reference(q.grid);
-    if (!same_path(state, project, reference, q)) return;
+    if (!same_path(state, project, reference, q) || !same_paths_on_random_grids(state)) return;
     SideBySide timing(state);
     for (auto _ : state) {
         timing.round(

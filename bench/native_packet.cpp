@@ -1,9 +1,12 @@
 // Encoding (each frame written straight into the stream, and each packet built on its own
 // first) and decoding 100,000 packets of ten mixed fields through the wire codec, beside a
-// plain big-endian writer into a buffer that keeps its capacity and a plain bounds-checked
-// reader over the bytes where they lie. Both sides must produce the same bytes and read the
-// same values before the timing; the allocation counter counts the project's heap
-// allocations per packet once its buffers are warm.
+// plain big-endian writer with one room check per packet into a buffer that keeps its capacity
+// and a plain bounds-checked reader over the bytes where they lie. The loops on both sides, and
+// the project's field sequence, are ordinary out-of-line functions, as a sender's are, so the
+// figures do not hang on what the compiler inlines into the bench. The name is 21 bytes, past
+// any short-string buffer. Both sides must produce the same bytes and read the same values
+// before the timing; the allocation counter counts the project's heap allocations per packet
+// once its buffers are warm.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -20,10 +23,10 @@
 namespace {
 
 constexpr int kPackets = 100000;
-constexpr std::string_view kName = "player", kPlace = "花果山";
+constexpr std::string_view kName = "齐天大圣孙悟空", kPlace = "花果山";
 
 template <class Writer>
-void writeFields(Writer& p, uint32_t i) {
+[[gnu::noinline]] void writeFields(Writer& p, uint32_t i) {
     p.writeUint(i);
     p.writeInt(-static_cast<int32_t>(i));
     p.writeUshort(static_cast<uint16_t>(i));
@@ -37,7 +40,7 @@ void writeFields(Writer& p, uint32_t i) {
 }
 
 // Each frame written straight into the stream.
-void encodeProject(std::vector<uint8_t>& stream) {
+[[gnu::noinline]] void encodeProject(std::vector<uint8_t>& stream) {
     stream.clear();
     for (uint32_t i = 0; i < kPackets; ++i) {
         korin::FrameWriter w(stream, static_cast<uint16_t>(i & 0xFFFF));
@@ -47,7 +50,7 @@ void encodeProject(std::vector<uint8_t>& stream) {
 }
 
 // Each packet built on its own, then appended (what a sender that holds a packet does).
-void encodePackets(std::vector<uint8_t>& stream) {
+[[gnu::noinline]] void encodePackets(std::vector<uint8_t>& stream) {
     stream.clear();
     for (uint32_t i = 0; i < kPackets; ++i) {
         korin::Packet p(static_cast<uint16_t>(i & 0xFFFF));
@@ -56,60 +59,65 @@ void encodePackets(std::vector<uint8_t>& stream) {
     }
 }
 
-// Big-endian fields straight into a byte buffer: one room check for the fixed fields, one per
-// string, the frame length patched at the end.
+// Big-endian fields straight into a byte buffer: one room check for the whole packet, each
+// field one byte-swapped store, the frame length written last.
 class PlainWriter {
 public:
     void clear() { size_ = 0; }
     std::vector<uint8_t> bytes() const { return {buf_.begin(), buf_.begin() + std::ptrdiff_t(size_)}; }
 
-    void packet(uint32_t i) {
-        const size_t start = size_;
-        uint8_t* p = room(6 + 4 + 4 + 2 + 1 + 1);
-        p += 4;  // the length, patched below
-        p = be(p, i & 0xFFFF, 2);
-        p = be(p, i, 4);
-        p = be(p, uint32_t(-int32_t(i)), 4);
-        p = be(p, i & 0xFFFF, 2);
+    [[gnu::noinline]] void packet(uint32_t i) {
+        constexpr size_t most = 6 + 4 + 4 + 2 + 1 + 1 + 2 + kName.size() + 4 + 2 + kPlace.size() + 4 + 1;
+        if (buf_.size() < size_ + most) buf_.resize(std::max(buf_.size() * 2, size_ + most));
+        uint8_t* const start = buf_.data() + size_;
+        uint8_t* p = start + 4;  // the length, written last
+        p = be16(p, uint16_t(i));
+        p = be32(p, i);
+        p = be32(p, uint32_t(-int32_t(i)));
+        p = be16(p, uint16_t(i));
         *p++ = uint8_t(i);
         *p++ = 0xFF;
-        size_ = size_t(p - buf_.data());
-        string(kName);
-        p = room(4);
-        size_ = size_t(be(p, i * 3, 4) - buf_.data());
-        string(kPlace);
-        p = room(4 + 1);
-        p = be(p, 42, 4);
+        p = string(p, kName);
+        p = be32(p, i * 3);
+        p = string(p, kPlace);
+        p = be32(p, 42);
         *p++ = 1;
-        size_ = size_t(p - buf_.data());
-        be(buf_.data() + start, uint32_t(size_ - start - 4), 4);
+        be32(start, uint32_t(p - start - 4));
+        size_ += size_t(p - start);
     }
 
 private:
-    static uint8_t* be(uint8_t* p, uint32_t v, int bytes) {
-        for (int k = bytes - 1; k >= 0; --k) *p++ = uint8_t(v >> (8 * k));
-        return p;
+    static uint8_t* be32(uint8_t* p, uint32_t v) {
+        v = __builtin_bswap32(v);
+        std::memcpy(p, &v, 4);
+        return p + 4;
     }
-    uint8_t* room(size_t n) {
-        if (buf_.size() < size_ + n) buf_.resize(std::max(buf_.size() * 2, size_ + n));
-        return buf_.data() + size_;
+    static uint8_t* be16(uint8_t* p, uint16_t v) {
+        v = __builtin_bswap16(v);
+        std::memcpy(p, &v, 2);
+        return p + 2;
     }
-    void string(std::string_view s) {
-        uint8_t* p = be(room(2 + s.size()), uint32_t(s.size()), 2);
+    static uint8_t* string(uint8_t* p, std::string_view s) {
+        p = be16(p, uint16_t(s.size()));
         std::memcpy(p, s.data(), s.size());
-        size_ = size_t(p + s.size() - buf_.data());
+        return p + s.size();
     }
 
     std::vector<uint8_t> buf_;
     size_t size_ = 0;
 };
 
+[[gnu::noinline]] void encodePlain(PlainWriter& plain) {
+    plain.clear();
+    for (uint32_t i = 0; i < kPackets; ++i) plain.packet(i);
+}
+
 template <void (*Encode)(std::vector<uint8_t>&)>
 void BM_Encode(benchmark::State& state) {
     std::vector<uint8_t> stream;
     PlainWriter plain;
     Encode(stream);
-    for (uint32_t i = 0; i < kPackets; ++i) plain.packet(i);
+    encodePlain(plain);
     if (stream != plain.bytes()) {
         state.SkipWithError("the codec's bytes differ from the plain writer's");
         return;
@@ -121,10 +129,7 @@ void BM_Encode(benchmark::State& state) {
     SideBySide timing(state);
     for (auto _ : state) {
         timing.round([&] { Encode(stream); },
-                     [&] {
-                         plain.clear();
-                         for (uint32_t i = 0; i < kPackets; ++i) plain.packet(i);
-                     });
+                     [&] { encodePlain(plain); });
         benchmark::DoNotOptimize(stream.data());
     }
     timing.report();
@@ -138,7 +143,7 @@ std::vector<uint8_t> encodeAll() {
 }
 
 // Every field of every packet folded into one sum.
-uint64_t decodeProject(korin::FrameReader& reader, const std::vector<uint8_t>& stream) {
+[[gnu::noinline]] uint64_t decodeProject(korin::FrameReader& reader, const std::vector<uint8_t>& stream) {
     uint64_t sum = 0;
     reader.decode(stream.data(), stream.size(), [&sum](korin::Packet& p) {
         korin::PacketReader in(p);
@@ -148,9 +153,9 @@ uint64_t decodeProject(korin::FrameReader& reader, const std::vector<uint8_t>& s
         s += in.readUshort();
         s += in.readUbyte();
         s += static_cast<uint8_t>(in.readByte());
-        s += in.readString().size();
+        s += in.readStringView().size();
         s += in.readUint();
-        s += in.readString().size();
+        s += in.readStringView().size();
         s += static_cast<uint32_t>(in.readInt());
         s += in.readUbyte();
         s += in.isBad();
@@ -159,7 +164,8 @@ uint64_t decodeProject(korin::FrameReader& reader, const std::vector<uint8_t>& s
     return sum;
 }
 
-// Bounds-checked big-endian reads over bytes in place; strings as views.
+// Bounds-checked big-endian reads over bytes in place, each one byte-swapped load; strings as
+// views.
 class PlainReader {
 public:
     PlainReader(const uint8_t* p, const uint8_t* end) : p_(p), end_(end) {}
@@ -169,8 +175,18 @@ public:
             bad_ = true;
             return 0;
         }
-        uint32_t v = 0;
-        for (size_t k = 0; k < bytes; ++k) v = (v << 8) | *p_++;
+        uint32_t v;
+        if (bytes == 4) {
+            std::memcpy(&v, p_, 4);
+            v = __builtin_bswap32(v);
+        } else if (bytes == 2) {
+            uint16_t h;
+            std::memcpy(&h, p_, 2);
+            v = __builtin_bswap16(h);
+        } else {
+            v = *p_;
+        }
+        p_ += bytes;
         return v;
     }
     std::string_view string() {
@@ -190,7 +206,7 @@ private:
     bool bad_ = false;
 };
 
-uint64_t decodePlain(const std::vector<uint8_t>& stream) {
+[[gnu::noinline]] uint64_t decodePlain(const std::vector<uint8_t>& stream) {
     uint64_t sum = 0;
     const uint8_t* p = stream.data();
     const uint8_t* end = p + stream.size();

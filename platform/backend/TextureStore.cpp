@@ -14,6 +14,8 @@ namespace {
 
 using engine::shader_ref::Rgba;
 
+constexpr size_t kUploadBandBytes = 1 << 20;  // converted pixels held at once while uploading
+
 Rgba toRgba(const uint8_t* p) {
     return {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0, p[3] / 255.0};
 }
@@ -108,13 +110,19 @@ SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, 
         data = px.data();
     }
 
-    // Stored as ARGB8888, the format SDL's blitters and rasteriser are fastest with.
-    std::vector<uint8_t> argb(size_t(w) * size_t(h) * 4);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, data, w * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(),
-                      w * 4);
+    // Stored as ARGB8888, the format SDL's blitters and rasteriser are fastest with. Converted
+    // and uploaded a band of rows at a time, so a large sheet never needs a second full copy.
     SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!sdl) return nullptr;
-    SDL_UpdateTexture(sdl, nullptr, argb.data(), w * 4);
+    const int band = std::max(1, std::min(h, int(kUploadBandBytes / (size_t(w) * 4))));
+    std::vector<uint8_t> argb(size_t(w) * size_t(band) * 4);
+    for (int y = 0; y < h; y += band) {
+        const int rows = std::min(band, h - y);
+        SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, data + size_t(y) * size_t(w) * 4, w * 4,
+                          SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4);
+        const SDL_Rect rect{0, y, w, rows};
+        SDL_UpdateTexture(sdl, &rect, argb.data(), w * 4);
+    }
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
     last_ = entries_.insert_or_assign(key, Entry{texture, mask, sdl}).first;
     return sdl;

@@ -1,10 +1,9 @@
 #pragma once
-// One frame written at the end of a byte stream (an output buffer of frames). The fields of
-// a small frame, as most are, go into the writer's own room and reach the stream in one copy
-// at finish(), so the stream is never grown and filled ahead of the bytes; a frame that
-// outgrows that room moves to the stream's end, where the rest of its fields go straight.
-// finish() fills in the length and the type. The fields are those of korin::Packet, with the
-// same encodings and limits.
+// One frame written at the end of a byte stream (an output buffer of frames). The fields go
+// straight into the stream, each byte copied once: the writer first grows the stream by a
+// small room (the header and a few dozen field bytes, as most frames are), doubles it when the
+// fields outgrow it, and finish() fills in the length and the type and trims the stream to the
+// frame. The fields are those of korin::Packet, with the same encodings and limits.
 //
 // Nothing else may change the stream until finish() or the writer's end. A writer that ends
 // unfinished, or whose fields could not be encoded (finish() then answers false), leaves the
@@ -21,13 +20,14 @@ namespace korin {
 class FrameWriter : public FieldWriter<FrameWriter> {
 public:
     FrameWriter(std::vector<uint8_t>& out, uint16_t type) : out_(out), start_(out.size()), type_(type) {
-        frame_ = room_;
-        capacity_ = kRoomFieldBytes;
+        out_.resize(start_ + kHeaderBytes + kFirstFieldBytes);
+        frame_ = out_.data() + start_;
+        capacity_ = kFirstFieldBytes;
     }
     FrameWriter(const FrameWriter&) = delete;
     FrameWriter& operator=(const FrameWriter&) = delete;
     ~FrameWriter() {
-        if (!finished_ && frame_ != room_) out_.resize(start_);
+        if (!finished_) out_.resize(start_);
     }
 
     // True once a write could not be encoded.
@@ -38,30 +38,26 @@ public:
         finished_ = true;
         storeBE(frame_, static_cast<uint32_t>(kFrameTypeBytes + size_), 4);
         storeBE(frame_ + kFrameLengthBytes, type_, 2);
-        if (frame_ == room_)
-            out_.insert(out_.end(), room_, room_ + kHeaderBytes + size_);
-        else
-            out_.resize(start_ + kHeaderBytes + size_);
+        out_.resize(start_ + kHeaderBytes + size_);
         return true;
     }
 
 private:
     friend class FieldWriter<FrameWriter>;
 
-    // Field bytes the writer's own room holds: a few dozen are the usual frame.
-    static constexpr std::size_t kRoomFieldBytes = 250;
+    // Field bytes of the first room: a few dozen are the usual frame.
+    static constexpr std::size_t kFirstFieldBytes = 58;
 
-    // Room for n more field bytes: the frame moves to (or grows at) the end of the stream,
-    // which finish() trims to the frame.
+    // Room for n more field bytes: the frame's room at the end of the stream grows, within the
+    // frame limit; finish() trims it to the frame.
     bool makeRoom(std::size_t n);
     // finish() of a writer that is bad or already finished.
     bool finishSlow();
 
     std::vector<uint8_t>& out_;
-    std::size_t start_;  // where the frame begins in out_ once it lies there
+    std::size_t start_;  // where the frame begins in out_
     uint16_t type_;
     bool finished_ = false;
-    uint8_t room_[kHeaderBytes + kRoomFieldBytes];  // not cleared: only written bytes are read
 };
 
 }  // namespace korin

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/native/Packet.hpp"
 
@@ -41,7 +42,10 @@ public:
     int16_t readShort() { return static_cast<int16_t>(static_cast<uint16_t>(readBE(kShort))); }
     uint8_t readUbyte() { return static_cast<uint8_t>(readBE(kUbyte)); }
     int8_t readByte() { return static_cast<int8_t>(static_cast<uint8_t>(readBE(kByte))); }
-    std::string readString() {
+    std::string readString() { return std::string(readStringView()); }
+    // The same string where it lies in the packet's fields, without a copy: valid while the
+    // packet lives and its fields are not written.
+    std::string_view readStringView() {
         const std::size_t length = readBE(kString);
         if (bad_) return {};
         if (remaining() < length) {
@@ -49,7 +53,7 @@ public:
             markShortString(packet_, pos_, length);
             return {};
         }
-        return std::string(reinterpret_cast<const char*>(take(length)), length);
+        return {reinterpret_cast<const char*>(take(length)), length};
     }
 
     // Reads a uint count of the records that follow, each taking at least recordBytes.

@@ -123,7 +123,7 @@ void LegacyCompat::load() {
     auto& textures = engine::TextureCache::instance();
     auto& frames = engine::SpriteFrameCache::instance();
     for (const auto& asset : LaunchAssets::list()) {
-        textures.addImage(std::string(RESOURCE_PATH) + asset.picture);
+        textures.addImageOnFirstUse(std::string(RESOURCE_PATH) + asset.picture);
         frames.addSpriteFramesWithFile(std::string(RESOURCE_PATH) + asset.frames);
     }
     frames.addSpriteFramesWithFile(LOADING_BAR_FRAMES);

@@ -8,6 +8,7 @@
 #include "platform/native/HostEntries.hpp"
 #include "platform/native/Runtime.hpp"
 #include "src/korin/sdk/ChannelSdk.hpp"
+#include "src/legacy/Annouce/KzAnnouceController.hpp"
 #include "src/legacy/Audio/KzAudioMng.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
@@ -18,6 +19,10 @@
 #include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
+#include "src/legacy/Push/KzPushSettingController.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Update/KzDownResourceController.hpp"
+#include "src/legacy/Update/KzUpdateController.hpp"
 #include "src/system/login/GameLayerStart.hpp"
 
 int g_os = PLATFORM_UNKNOWN;
@@ -35,11 +40,6 @@ namespace {
 const utility::Trace log_main("[Main]");
 
 }  // namespace
-
-KzMainHooks& KzMainHooks::instance() {
-    static KzMainHooks hooks;
-    return hooks;
-}
 
 void init_global_visibel_rect() {
     const auto win = engine::Director::instance().getWinSize();
@@ -70,7 +70,7 @@ void init_global() {
     if (!g_socket()) g_socket() = std::make_shared<KzNetwork>();
     g_center_socket().reset();
     KzUserDefault = &engine::UserDefault::instance();
-    if (auto& init_announce = KzMainHooks::instance().init_announce) init_announce();
+    if (auto announce = kz_annouce_controller()) announce->init_announce();
 }
 
 void destroy_notify_layer() {
@@ -110,7 +110,7 @@ void legacy_main() {
     if (!platform().has_sdk) korin::sdk::ChannelSdk::instance().setDisable();
     init_global();
     KzAudioMng::audio_init();
-    if (auto& run_scene = KzMainHooks::instance().run_scene) run_scene();
+    if (auto scenes = kz_scene_mng()) scenes->run_scene();
     engine::Director::instance().setDisplayStats(false);
     init_notify_layer();
     init_channel_sdk();
@@ -120,32 +120,30 @@ void legacy_main() {
 // ---- entry functions ----
 
 void update_activity_version() {
-    auto& hooks = KzMainHooks::instance();
     trace("[Main] update_activity_version!!!");
-    if (KzSession::has("KzLoginController") && KzSession::has("KzUpdateController") &&
-        hooks.check_activity_update)
-        hooks.check_activity_update();
+    if (KzSession::has("KzLoginController"))
+        if (auto update = kz_update_controller()) update->check_activity_update();
     // Not run again once loaded; not there at all until the update controller is built.
     if (ModuleRegistry::instance().has_module(ModuleRegistry::module_name("Update/KzUpdateController")))
         require_ex("Update/KzUpdateController");
-    if (KzSession::has("KzUpdateController") && hooks.reload_update_script) hooks.reload_update_script();
+    if (auto update = kz_update_controller()) update->reload_update_script();
 }
 
 void resource_down_complete() {
-    if (auto& down_complete = KzMainHooks::instance().down_complete) down_complete();
+    if (auto downloads = kz_down_resource_controller()) downloads->down_complete();
     trace("[Main] resource_down_complete!!! ");
 }
 
 void resouces_down_progress(const std::string& file, int percent) {
-    if (auto& down_progress = KzMainHooks::instance().down_progress) down_progress(file, percent);
+    if (auto downloads = kz_down_resource_controller()) downloads->down_progress(file, percent);
     trace("[Main] resouces_down_progress!!! " + file + std::to_string(percent));
 }
 
 void copy_assets_success() {}
 
 std::string getLocalPushString(int type) {
-    auto& text = KzMainHooks::instance().local_push_string;
-    return text ? text(type) : std::string();
+    auto push = KzSession::get<KzPushSettingController>(KzPushSettingController::MEMBER);
+    return push ? push->get_local_push_string(type) : std::string();
 }
 
 // ---- the boot module ----

@@ -40,26 +40,6 @@ extern double g_res;
 // The engine's key-value store; nullptr before init_global.
 extern engine::UserDefault* KzUserDefault;
 
-// What the boot asks of members built elsewhere; each owner fills its slot when its module is
-// built, and an empty slot is skipped.
-struct KzMainHooks {
-    static KzMainHooks& instance();
-    void reset() { *this = KzMainHooks{}; }
-
-    // KzSession.KzAnnouceController:init_announce.
-    std::function<void()> init_announce;
-    // KzSession.KzSceneMng:run_scene (the login scene replaces the running scene).
-    std::function<void()> run_scene;
-    // KzSession.KzUpdateController:check_activity_update and reload_update_script.
-    std::function<void()> check_activity_update;
-    std::function<void()> reload_update_script;
-    // KzSession.KzDownResourceController:down_complete and down_progress.
-    std::function<void()> down_complete;
-    std::function<void(const std::string& file, int percent)> down_progress;
-    // KzSession.KzPushSettingController's text of a local notification type.
-    std::function<std::string(int type)> local_push_string;
-};
-
 namespace Main {
 inline constexpr const char* MODULE = "legacy.Main";
 // The boot module's load sequence.

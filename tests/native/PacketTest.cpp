@@ -114,6 +114,28 @@ TEST(PacketReader, ShortPacketsReadAsBadWithZeroAnswers) {
     }
 }
 
+TEST(PacketReader, StringViewsAreTheFieldBytesWhereTheyLie) {
+    Packet p(6);
+    p.writeString("齐天大圣孙悟空");  // 21 bytes, past a short-string buffer
+    p.writeString("");
+    p.writeUbyte(3);
+    Packet q = decodeOne(p.encode());
+    PacketReader in(q);
+    const std::string_view name = in.readStringView();
+    EXPECT_EQ(name, "齐天大圣孙悟空");
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(name.data()), q.fields().data() + 2) << "no copy";
+    EXPECT_EQ(in.readStringView(), "");
+    EXPECT_EQ(in.readUbyte(), 3);
+    EXPECT_FALSE(in.isBad());
+
+    // A length prefix past the end reads "" and marks the packet, as readString does.
+    Packet cut(5, {0x00, 0x09, 'a', 'b'});
+    PacketReader short_in(cut);
+    EXPECT_EQ(short_in.readStringView(), "");
+    EXPECT_TRUE(short_in.isBad());
+    EXPECT_TRUE(cut.isBad());
+}
+
 TEST(PacketReader, CountsMustFitTheBytesLeft) {
     // A count followed by `left` bytes, read as records of `each` bytes.
     struct Case {
@@ -386,7 +408,7 @@ TEST(Packet, RecycledBuffersCarryNothingOver) {
 TEST(FrameWriter, FramesWrittenIntoTheStreamAreThePacketsFrames) {
     // The same fields through a packet and straight into a stream that already holds a frame:
     // the stream gains exactly the packet's frame. Sizes cross the writer's growth steps.
-    for (std::size_t text : {std::size_t{0}, std::size_t{10}, std::size_t{58}, std::size_t{59}, std::size_t{241},
+    for (std::size_t text : {std::size_t{0}, std::size_t{10}, std::size_t{49}, std::size_t{50}, std::size_t{58}, std::size_t{59}, std::size_t{241},
                              std::size_t{242}, std::size_t{700}}) {
         SCOPED_TRACE(text);
         auto fill = [&](auto& w) {

@@ -42,6 +42,38 @@ protected:
     }
     void TearDown() override { centre.stop(); }
 
+    // A client that sent its registration; answers it when the centre gave it an id (0: none,
+    // the centre read it and answered the ping behind it instead).
+    std::unique_ptr<TestClient> registering(uint32_t player, uint32_t& dpid, const char* from = nullptr) {
+        return kztest::registerAtCentre(centre.port(), registration(player, "x", player * 10), dpid, from);
+    }
+    // Two fighters matched into a battle that began; answers its id.
+    uint32_t matched(TestClient& a, TestClient& b) {
+        a.send(CTW_PVP_MATCH_FIGHTER);
+        b.send(CTW_PVP_MATCH_FIGHTER);
+        uint32_t battle = 0;
+        for (auto* c : {&a, &b}) {
+            auto start = next(*c, WTC_PVP_START);
+            if (!start) return 0;
+            korin::PacketReader in(*start);
+            in.readInt();
+            battle = in.readUint();
+        }
+        // The battle begins once its fighters have their data.
+        for (auto* c : {&a, &b}) {
+            c->send(CTW_PVP_BATTLE_DATA, {Field::u32(battle)});
+            if (!next(*c, WTC_PVP_BATTLE_DATA)) return 0;
+        }
+        return battle;
+    }
+    // The end reports the hook got so far, once the centre read what the clients sent before.
+    std::vector<tools::CenterServer::EndReport> endsAfter(TestClient& c) {
+        c.send(CTW_PING);
+        EXPECT_TRUE(next(c, WTC_PING));
+        std::lock_guard<std::mutex> lock(mutex);
+        return ends;
+    }
+
     // A client that registered; answers its centre id.
     std::unique_ptr<TestClient> fighter(uint32_t player, const std::string& name, uint32_t& dpid) {
         auto c = std::make_unique<TestClient>(centre.port());
@@ -238,6 +270,116 @@ TEST_F(CenterServerTest, AMalformedRegistrationGetsNoCentreIdAndCannotSearch) {
     auto p = c.receive();
     ASSERT_TRUE(p);
     EXPECT_EQ(p->getType(), WTC_PING);
+}
+
+TEST_F(CenterServerTest, ARoleIsOnOneCentreLinkAtATimeAndSoNeverMeetsItself) {
+    uint32_t a = 0, b = 0;
+    auto first = registering(7, a);
+    auto second = registering(7, b);
+    EXPECT_NE(a, 0u);
+    EXPECT_EQ(b, 0u) << "the role is registered on the first link";
+    // The second link has no fighter, so both searching matches nobody.
+    first->send(CTW_PVP_MATCH_FIGHTER);
+    second->send(CTW_PVP_MATCH_FIGHTER);
+    first->send(CTW_PING);
+    auto p = first->receive();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->getType(), WTC_PING) << "no battle of a role against itself";
+    // Once the first link is gone the role may register again.
+    first.reset();
+    uint32_t again = 0;
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (again == 0 && std::chrono::steady_clock::now() < until) auto c = registering(7, again);
+    EXPECT_NE(again, 0u);
+}
+
+TEST_F(CenterServerTest, TheGameServersCheckDecidesWhoMayRegister) {
+    std::vector<std::pair<uint32_t, std::string>> asked;
+    centre.setFighterCheck([&](uint32_t player, const std::string& peer) -> std::string {
+        asked.emplace_back(player, peer);
+        if (player != 7) return "not in play";
+        return peer == "127.0.0.1" ? "" : "another address";
+    });
+    struct Case {
+        uint32_t player;
+        const char* from;
+        bool taken;
+    } const cases[] = {{7, "127.0.0.1", true}, {9, "127.0.0.1", false}, {7, "127.0.0.2", false}};
+    for (const Case& c : cases) {
+        uint32_t dpid = 0;
+        auto link = registering(c.player, dpid, c.from);
+        EXPECT_EQ(dpid != 0, c.taken) << c.player << " from " << c.from;
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back(), std::make_pair(c.player, std::string(c.from)));
+    }
+}
+
+TEST_F(CenterServerTest, AResultIsTakenWhenBothReportsAgreeOrTheOtherLeft) {
+    struct Case {
+        const char* what;
+        int32_t first, second;                   // 0: that fighter's link closes instead of reporting
+        std::vector<std::pair<int, bool>> paid;  // (fighter 0 or 1, won), in order
+    } const cases[] = {
+        {"agreeing reports", 1, -1, {{0, true}, {1, false}}},
+        {"both claim the win", 1, 1, {}},
+        {"both claim the loss", -1, -1, {}},
+        {"the loser left", 1, 0, {{0, true}}},
+        {"the winner left first", 0, -1, {{1, false}}},
+    };
+    uint32_t player = 100;
+    uint32_t dpid = 0;
+    auto watcher = registering(99, dpid);
+    for (const Case& c : cases) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ends.clear();
+        }
+        const uint32_t roles[] = {player++, player++};
+        std::unique_ptr<TestClient> fighters[] = {registering(roles[0], dpid), registering(roles[1], dpid)};
+        const uint32_t battle = matched(*fighters[0], *fighters[1]);
+        ASSERT_NE(battle, 0u) << c.what;
+        const int32_t results[] = {c.first, c.second};
+        for (int i = 0; i < 2; ++i) {
+            if (results[i] == 0) {
+                fighters[i].reset();
+                continue;
+            }
+            fighters[i]->send(CTW_PVP_END, {Field::u32(battle), Field::i32(results[i]), Field::u32(100)});
+            fighters[i]->send(CTW_PING);
+            ASSERT_TRUE(next(*fighters[i], WTC_PING));
+            if (i == 0)
+                EXPECT_TRUE(endsAfter(*watcher).empty()) << c.what << ": nothing before the other's word";
+        }
+        // A closing link is seen a round after its last packet: wait for the settled battle.
+        std::vector<tools::CenterServer::EndReport> got;
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        while (got.size() < c.paid.size() && std::chrono::steady_clock::now() < until)
+            got = endsAfter(*watcher);
+        got = endsAfter(*watcher);
+        ASSERT_EQ(got.size(), c.paid.size()) << c.what;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].playerId, roles[c.paid[i].first]) << c.what;
+            EXPECT_EQ(got[i].won, c.paid[i].second) << c.what;
+        }
+    }
+}
+
+// A fighter's name goes into the centre's log with its line breaks escaped: it cannot forge
+// a line of its own.
+TEST_F(CenterServerTest, AFightersNameCannotForgeALogLine) {
+    testing::internal::CaptureStderr();
+    auto a = std::make_unique<TestClient>(centre.port());
+    a->send(CTW_REGISTER, registration(7, "悟空\n[CenterServer] forged\r", 70));
+    uint32_t dpid = 0;
+    auto b = registering(8, dpid);
+    const uint32_t battle = matched(*a, *b);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(battle, 0u);
+    EXPECT_NE(
+        log.find("battle " + std::to_string(battle) + ": 悟空\\x0a[CenterServer] forged\\x0d against x\n"),
+        std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("\n[CenterServer] forged"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <optional>
+#include <thread>
 
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "tests/tools/FloodLink.hpp"
 #include "tests/tools/TestClient.hpp"
 #include "tools/gameserver/CenterServer.hpp"
 #include "tools/gameserver/GameServer.hpp"
@@ -178,6 +182,118 @@ TEST_F(GameServerTest, HandlerTableTakesNewFamilies) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->getType(), ST_CHAT);
     EXPECT_EQ(korin::PacketReader(*answer).readString(), "echo 你好");
+}
+
+// ---- a link that writes a lot ----
+
+size_t countOf(const std::vector<uint16_t>& types, uint16_t type) {
+    return static_cast<size_t>(std::count(types.begin(), types.end(), type));
+}
+
+constexpr size_t kFloodBytes = 1024 * 1024;
+
+TEST_F(GameServerTest, AFloodingLinkWaitsItsTurnWhileAnotherIsAnswered) {
+    kztest::FloodLink flood(port);
+    ASSERT_TRUE(flood.connected());
+    const auto frames = kztest::FloodLink::frames(PT_PING, kFloodBytes);
+    const size_t pings = frames.size() / korin::Packet(PT_PING).encode().size();
+    flood.start(frames);
+    // The other link asks once a good part of the flood is on its way.
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (flood.written() < kFloodBytes / 4 && !flood.done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    ASSERT_GE(flood.written(), kFloodBytes / 4);
+
+    TestClient other(port);
+    const auto asked = std::chrono::steady_clock::now();
+    other.send(PT_PING);
+    auto answer = other.receive(5000ms);
+    const auto took = std::chrono::steady_clock::now() - asked;
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->getType(), SPT_PING);
+    // What matters is the order: the other link's ping was served while most of the flood
+    // still waited. The time is a backstop for a loaded machine.
+    const size_t served = countOf(server.receivedTypes(), PT_PING) - 1;
+    EXPECT_LT(served, pings / 2) << "flood pings served before the other link's answer";
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+    EXPECT_LT(ms, 1000);
+    std::cout << "[ figure ] other link answered in " << ms << " ms, after " << served << " of " << pings
+              << " flood pings\n";
+    flood.join();
+}
+
+TEST_F(GameServerTest, ALinkThatDoesNotReadItsAnswersIsDropped) {
+    tools::PacketServer::Limits limits;
+    limits.maxOutput = 64 * 1024;
+    server.setLimits(limits);
+    kztest::FloodLink flood(port, 4096);
+    ASSERT_TRUE(flood.connected());
+    flood.start(kztest::FloodLink::frames(PT_PING, 16 * kFloodBytes));
+    // The flooding link stays open on its side: only the server can have closed it.
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (server.linkCount() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(server.linkCount(), 0u) << "the server kept a link that reads nothing";
+    flood.join();
+    TestClient other(port);
+    other.send(PT_PING);
+    auto answer = other.receive();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->getType(), SPT_PING);
+}
+
+// The link writes its pings and closes before the server reads any of them: once it finds
+// the link closed, the server serves none of what is left.
+TEST(PacketServerPolling, TheBacklogOfAClosedLinkIsNotServed) {
+    tools::GameServer server;
+    const int port = server.listen(0);
+    ASSERT_GT(port, 0);
+    const auto frames = kztest::FloodLink::frames(PT_PING, 60 * 1024);  // the socket holds it all
+    const size_t pings = frames.size() / korin::Packet(PT_PING).encode().size();
+    {
+        kztest::FloodLink flood(port);
+        ASSERT_TRUE(flood.connected());
+        flood.start(frames, true);
+        flood.join();
+        ASSERT_FALSE(flood.failed());
+    }
+    bool connected = false;
+    for (int round = 0; round < 500 && !(connected && server.linkCount() == 0); ++round) {
+        server.poll(10);
+        connected = connected || server.linkCount() > 0;
+    }
+    ASSERT_TRUE(connected);
+    ASSERT_EQ(server.linkCount(), 0u);
+    const size_t served = countOf(server.receivedTypes(), PT_PING);
+    EXPECT_LT(served, pings / 10);
+    std::cout << "[ figure ] " << served << " of " << pings << " pings of the closed link served\n";
+}
+
+// What a link sends just before it closes (a cancel, a logout) is still served in the round
+// that sees the close; only what lies beyond that round's budget is dropped.
+TEST(PacketServerPolling, TheLastMessagesOfAClosingLinkAreServed) {
+    tools::GameServer server;
+    const int port = server.listen(0);
+    ASSERT_GT(port, 0);
+    // (One message: a ping's answer written to the closed peer fails, and a failed link
+    // serves nothing more.)
+    for (const size_t count : {size_t{1}}) {
+        const auto before = countOf(server.receivedTypes(), PT_PING);
+        {
+            kztest::FloodLink link(port);
+            ASSERT_TRUE(link.connected());
+            link.start(kztest::FloodLink::frames(PT_PING, count * korin::Packet(PT_PING).encode().size()), true);
+            link.join();
+            ASSERT_FALSE(link.failed());
+        }
+        bool connected = false;
+        for (int round = 0; round < 500 && !(connected && server.linkCount() == 0); ++round) {
+            server.poll(10);
+            connected = connected || server.linkCount() > 0;
+        }
+        ASSERT_EQ(server.linkCount(), 0u);
+        EXPECT_EQ(countOf(server.receivedTypes(), PT_PING) - before, count);
+    }
 }
 
 TEST(CenterServer, AnswersTheCentrePing) {

@@ -214,6 +214,69 @@ TEST_F(LockstepRoomTest, TheCentreWireAnswersWithItsOwnMessages) {
     EXPECT_EQ(drive->commands.size(), 1u);
 }
 
+// A command above the length, or past a fighter's share of one step, is refused and logged;
+// the share is per fighter and comes back with the next drive.
+TEST_F(LockstepRoomTest, OverlongCommandsAndCommandsPastTheStepsShareAreRefused) {
+    LockstepRoom room = makeRoom();
+    std::vector<std::string> logged;
+    room.setLog([&](const std::string& line) { logged.push_back(line); });
+    room.ready(kA, t0);
+    room.ready(kB, t0);
+    struct Case {
+        LockstepRoom::Fighter from;
+        size_t bytes;
+        bool taken;
+    } const cases[] = {
+        {kA, LockstepRoom::kMaxCommandBytes, true},
+        {kA, LockstepRoom::kMaxCommandBytes + 1, false},
+        {kA, 60000, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(room.command(c.from, std::string(c.bytes, 'x'), 1), c.taken) << c.bytes;
+    for (size_t i = 1; i < LockstepRoom::kMaxCommandsPerStep; ++i) EXPECT_TRUE(room.command(kA, "a", 2)) << i;
+    EXPECT_FALSE(room.command(kA, "one too many", 3));
+    EXPECT_TRUE(room.command(kB, "b", 4)) << "the other fighter's share is its own";
+    EXPECT_EQ(logged.size(), 3u);
+    room.pump(t0 + 100ms);
+    EXPECT_TRUE(room.command(kA, "next step", 5));
+    room.pump(t0 + 200ms);
+
+    const auto drives = drivesOf(kB);
+    ASSERT_EQ(drives.size(), 2u);
+    EXPECT_EQ(drives[0].commands.size(), LockstepRoom::kMaxCommandsPerStep + 1);
+    EXPECT_EQ(drives[1].commands, (std::vector<std::pair<uint32_t, std::string>>{{5, "next step"}}));
+}
+
+// However many fighters fill a step, every drive fits one frame: what does not fit goes out in
+// the next drive, and the step numbers run on without a gap.
+TEST_F(LockstepRoomTest, AFullStepSpillsIntoTheNextDriveAndNoStepIsSkipped) {
+    std::vector<LockstepRoom::Fighter> many;
+    for (LockstepRoom::Fighter f = 1; f <= 80; ++f) many.push_back(f);
+    std::vector<korin::Packet> got;  // what fighter 1 was sent
+    LockstepRoom room(many, [&](LockstepRoom::Fighter f, const korin::Packet& p) {
+        if (f == 1) got.push_back(p);
+    });
+    for (auto f : many) room.ready(f, t0);
+    const std::string big(LockstepRoom::kMaxCommandBytes, 'c');
+    size_t given = 0;
+    for (auto f : many)
+        for (size_t i = 0; i < LockstepRoom::kMaxCommandsPerStep; ++i) given += room.command(f, big, 7);
+    ASSERT_GT(given * big.size(), korin::kMaxFrameBytes) << "more than one frame's worth";
+    room.pump(t0 + 500ms);
+
+    size_t delivered = 0;
+    uint32_t step = 0;
+    for (const auto& p : got) {
+        std::vector<uint8_t> frame;
+        ASSERT_TRUE(p.encodeTo(frame)) << "a drive too big for a frame";
+        auto d = readDrive(p);
+        if (!d) continue;
+        EXPECT_EQ(d->step, ++step);
+        delivered += d->commands.size();
+    }
+    EXPECT_EQ(step, 5u);
+    EXPECT_EQ(delivered, given);
+}
+
 // The room on a real server, as the game server and the centre use it: two clients over TCP,
 // the links as fighters, the serving loop's idle hook as the clock, a closed link out.
 TEST(LockstepRoomOnLinks, TwoClientsGetOneSeedAndEachOthersCommands) {

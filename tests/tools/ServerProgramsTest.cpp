@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 #include <sstream>
+#include <thread>
+#include <tuple>
 
 #include "platform/native/HttpClient.hpp"
 #include "platform/native/Json.hpp"
@@ -12,6 +15,8 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "tests/native/Pump.hpp"
 #include "tests/tools/ChildProcess.hpp"
+#include "tests/tools/FloodLink.hpp"
+#include "tests/tools/TestClient.hpp"
 
 namespace {
 
@@ -64,6 +69,45 @@ TEST(ServerPrograms, GameServerAndCentreAnswerTheirPingsAndStopOnTerm) {
     EXPECT_EQ(pingOver(game, PT_PING), SPT_PING);
     EXPECT_EQ(pingOver(center, CTW_PING), WTC_PING);
 
+    server.sendSignal(SIGTERM);
+    EXPECT_TRUE(exitedCleanly(server.waitExit(5s)));
+    fs::remove_all(data);
+}
+
+// The two servers share one thread: a flood on the game server's port leaves the centre
+// answering, and the game server's other links too.
+TEST(ServerPrograms, AFloodOnTheGamePortStarvesNeitherTheCentreNorOtherLinks) {
+    const fs::path data = fs::temp_directory_path() / ("kz_gs_flood_" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    kztest::ChildProcess server(kGameServer, {"--port", "0", "--data", data.string()});
+    ASSERT_TRUE(server.started()) << kGameServer;
+    const auto ports = server.readLine(5s);
+    ASSERT_TRUE(ports);
+    int game = 0, center = 0;
+    std::istringstream(*ports) >> game >> center;
+    ASSERT_GT(game, 0) << *ports;
+
+    kztest::FloodLink flood(game);
+    ASSERT_TRUE(flood.connected());
+    flood.start(kztest::FloodLink::frames(PT_PING, 1024 * 1024));
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (flood.written() < 256 * 1024 && !flood.done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    for (auto [what, port, ask, answer] : {std::tuple{"the centre", center, CTW_PING, WTC_PING},
+                                           std::tuple{"another game link", game, PT_PING, SPT_PING}}) {
+        kztest::TestClient other(port);
+        const auto asked = std::chrono::steady_clock::now();
+        other.send(ask);
+        auto reply = other.receive(5000ms);
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked)
+                .count();
+        ASSERT_TRUE(reply) << what;
+        EXPECT_EQ(reply->getType(), answer);
+        EXPECT_LT(ms, 1000);
+        std::cout << "[ figure ] " << what << " answered in " << ms << " ms during the flood\n";
+    }
+    flood.join();
     server.sendSignal(SIGTERM);
     EXPECT_TRUE(exitedCleanly(server.waitExit(5s)));
     fs::remove_all(data);

@@ -11,24 +11,25 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/native/FrameReader.hpp"
 #include "platform/native/Packet.hpp"
+#include "platform/native/PacketReader.hpp"
+#include "platform/native/protocol/Protocol.hpp"
+#include "tests/tools/Loopback.hpp"
 #include "tools/gameserver/Field.hpp"
 
 namespace kztest {
 
 class TestClient {
 public:
-    explicit TestClient(int port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    // `from` names the loopback address the link comes from (127.0.0.1 when none), for tests
+    // of what a server does per peer.
+    explicit TestClient(int port, const char* from = nullptr) {
+        fd_ = connectLoopback(port, connected_, from);
     }
     ~TestClient() { ::close(fd_); }
 
@@ -83,5 +84,20 @@ private:
     bool closed_ = false;
     korin::FrameReader reader_;
 };
+
+// Sends a CTW_REGISTER of those fields, and a keep-alive behind it, on a new centre link from
+// `from`; `dpid` is the centre id it got, 0 when the centre refused it (the keep-alive's answer
+// comes first then).
+inline std::unique_ptr<TestClient> registerAtCentre(int port, const std::vector<tools::Field>& fields,
+                                                    uint32_t& dpid, const char* from = nullptr) {
+    auto c = std::make_unique<TestClient>(port, from);
+    c->send(CTW_REGISTER, fields);
+    c->send(CTW_PING);
+    auto answer = c->receive();
+    dpid = answer && answer->getType() == WTC_REGISTER ? korin::PacketReader(*answer).readUint() : 0;
+    if (dpid != 0) answer = c->receive();
+    EXPECT_TRUE(answer && answer->getType() == WTC_PING);
+    return c;
+}
 
 }  // namespace kztest

@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <regex>
 
 #include "platform/native/Md5.hpp"
+#include "tests/tools/HttpLink.hpp"
 #include "tools/webservice/WebService.hpp"
 
 namespace {
@@ -230,6 +232,11 @@ TEST_F(FixtureWebService, ActivityUpdateListsOnlyNewerScriptVersions) {
         {"1.0.40", {"1.0.42"}},
         {"1.0.42", {}},
         {"2.0", {}},
+        // Groups are compared as digit strings: no number is too long, leading zeros count for nothing.
+        {"1.0.0000000000000000000000000000000000000041", {"1.0.42"}},
+        {"1.0.9999999999999999999999999999999999999999", {}},
+        {"9999999999999999999999999999999999999999", {}},
+        {"1.0.00", {"1.0.40", "1.0.42"}},
     };
     for (const auto& c : cases) {
         auto res = client->Get((std::string("/business_version_config.php?version=") + c.installed).c_str());
@@ -246,6 +253,39 @@ TEST_F(FixtureWebService, BrokenOrMissingDataFileAnswers500) {
     EXPECT_EQ(status("/server_list.php"), 500);      // not JSON
     EXPECT_EQ(status("/announce_config.php"), 500);  // no file
     EXPECT_EQ(status("/resource_patch.php"), 500);
+}
+
+// Links that send their request head a byte at a time wait at the service's door: 64 of them
+// (from four peers, each within its share) leave a normal request answered at once.
+TEST(WebServiceUnderSlowLinks, SixtyFourSlowLinksLeaveANormalRequestAnswered) {
+    tools::WebService service(kShippedData);
+    const int port = service.start(0);
+    ASSERT_GT(port, 0);
+    std::vector<std::unique_ptr<kztest::HttpLink>> slow;
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"})
+        for (int i = 0; i < 16; ++i) {
+            slow.push_back(std::make_unique<kztest::HttpLink>(port, from));
+            ASSERT_TRUE(slow.back()->write("GET /server_list.php HTTP/1.1\r\nX-Slow: "));
+        }
+    for (auto& s : slow) ASSERT_TRUE(s->write("a"));  // one more byte each: still no whole head
+
+    httplib::Client client("127.0.0.1", port);
+    const auto asked = std::chrono::steady_clock::now();
+    auto res = client.Get("/server_list.php");
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked)
+            .count();
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    size_t waiting = 0;
+    for (auto& s : slow) waiting += s->stillWaiting();
+    EXPECT_EQ(waiting, slow.size()) << "answered while every slow link was held open";
+    EXPECT_LT(ms, 1000);
+    std::cout << "[ figure ] server list answered in " << ms << " ms beside " << waiting << " slow links\n";
+    // One peer beyond its share is turned away at once.
+    std::vector<std::unique_ptr<kztest::HttpLink>> more;
+    for (int i = 0; i < 16; ++i) more.push_back(std::make_unique<kztest::HttpLink>(port, "127.0.0.2"));
+    EXPECT_EQ(kztest::HttpLink::statusOf(more.back()->readAll(std::chrono::milliseconds(2000))), 503);
 }
 
 TEST(WebServiceLifecycle, StartsOnAGivenPortOnceAndStopsCleanly) {

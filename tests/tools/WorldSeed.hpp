@@ -202,6 +202,16 @@ public:
     }
     int64_t arenaRank(int64_t role) { return number("SELECT rank FROM arena_rank WHERE role_id = ?", role); }
     // The Unix second the role's practice time counts from.
+    // The role's cross-server fighting spirit left today, counted now.
+    void fightingSpirit(int64_t role, int points) {
+        const int64_t now = tools::world::Context::now();
+        write([&] {
+            store_.exec(
+                "INSERT OR REPLACE INTO role_pvp (role_id, zhanyi, zhanyi_at, zhanyi_day) VALUES (?, ?, ?, "
+                "?)",
+                role, points, now, tools::world::counters::dayOf(now));
+        });
+    }
     void practiceSince(int64_t role, int64_t since) {
         write([&] {
             store_.exec("INSERT OR REPLACE INTO role_practice (role_id, since) VALUES (?, ?)", role, since);

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,28 +23,27 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/Settings.hpp"
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
-#include "src/legacy/Data/prop_brother.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
-#include "src/legacy/Count/define_count_ctrl.hpp"
+#include "src/legacy/Data/prop_banquet.hpp"
+#include "src/legacy/Data/prop_brother.hpp"
 #include "src/legacy/Data/prop_buy_gold.hpp"
 #include "src/legacy/Data/prop_daily_task.hpp"
 #include "src/legacy/Data/prop_destiny.hpp"
-#include "src/legacy/Data/prop_banquet.hpp"
-#include "src/legacy/Data/prop_gold_peach.hpp"
 #include "src/legacy/Data/prop_destiny_prac.hpp"
+#include "src/legacy/Data/prop_gold_peach.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
 #include "src/legacy/Data/prop_protect.hpp"
+#include "src/legacy/Data/prop_report.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_skill.hpp"
-#include "src/legacy/Data/prop_report.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/DayReward/KzDRBanquetDefine.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Guild/define_guild.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "tests/tools/ChildProcess.hpp"
 #include "tests/tools/TestClient.hpp"
@@ -357,6 +358,22 @@ TEST_F(WorldServerTest, CreationIsRefusedForBadOrTakenNamesAndForeignAccounts) {
         {"empty name", true, 1, 1, "", "second"},
         {"broken UTF-8", true, 1, 1, std::string("a\xE4\xB8", 3), "second"},
         {"control character", true, 1, 1, "a\nb", "second"},
+        {"overlong NUL", true, 1, 1,
+         "a\xC0\x80"
+         "b",
+         "second"},
+        {"surrogate", true, 1, 1, "\xED\xA0\x80", "second"},
+        {"past U+10FFFF", true, 1, 1, "\xF4\x90\x80\x80", "second"},
+        {"C1 control", true, 1, 1,
+         "a\xC2\x85"
+         "b",
+         "second"},
+        {"blank", true, 1, 1, " \xE3\x80\x80", "second"},
+        {"zero-width spaces", true, 1, 1, "\xE2\x80\x8B\xE2\x80\x8B", "second"},
+        {"direction override", true, 1, 1,
+         "\xE2\x80\xAE"
+         "abc",
+         "second"},
         {"class 0", true, 0, 1, "白龙", "second"},
         {"class 5", true, 5, 1, "白龙", "second"},
         {"sex 2", true, 1, 2, "白龙", "second"},
@@ -958,6 +975,100 @@ TEST_F(WorldTownTest, PlayersInOneTownSeeEachOtherArriveWalkAndLeave) {
     auto closed = expectNext(*t, ST_OBJ_LEAVE);
     ASSERT_TRUE(closed);
     EXPECT_EQ(closed->readUint(), static_cast<uint32_t>(second));
+}
+
+// A town fuller than the bound shows each player only the 50 nearest others (by tile distance,
+// then role id); a step that brings another within them shows it and hides the one it pushed
+// out, and a player nobody nearest sees walks unseen.
+TEST_F(WorldTownTest, AFullTownShowsEachPlayerOnlyTheNearestUpToTheBound) {
+    constexpr size_t kBound = 50;
+    constexpr int kOthers = 55;
+    auto w = seed();
+    struct Placed {
+        int64_t id;
+        int x, y;
+    };
+    std::vector<Placed> others;
+    for (int i = 0; i < kOthers; ++i) {
+        const int x = 18 + (i * 7) % 15, y = 2 + i % 13;
+        const std::string name = "p" + std::to_string(i);
+        others.push_back({w.role(name, name, 1 + i % 4, kFirstTown, x, y), x, y});
+    }
+    const int64_t me = w.role("guan", "观音", 2, kFirstTown, 25, 8);
+    auto nearest = [&](int fromX, int fromY) {
+        std::vector<std::pair<int64_t, int64_t>> d;
+        for (const auto& o : others)
+            d.emplace_back((o.x - fromX) * (o.x - fromX) + (o.y - fromY) * (o.y - fromY), o.id);
+        std::sort(d.begin(), d.end());
+        std::set<int64_t> out;
+        for (size_t i = 0; i < kBound; ++i) out.insert(d[i].second);
+        return out;
+    };
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (int i = 0; i < kOthers; ++i) clients.push_back(play("p" + std::to_string(i)));
+    auto c = play("guan");
+
+    // The server has served what the client sent: its keep-alive sent now is answered.
+    auto servedUpTo = [](TestClient& t) {
+        t.send(PT_PING);
+        for (auto p = t.receive(5000ms); p; p = t.receive(5000ms))
+            if (p->getType() == SPT_PING) return true;
+        return false;
+    };
+    // What the observer is shown, up to the answer of a keep-alive sent now.
+    auto shownChanges = [&](std::set<int64_t>& entered, std::set<int64_t>& left, int& moves) {
+        c->send(PT_PING);
+        for (auto p = c->receive(); p && p->getType() != SPT_PING; p = c->receive()) {
+            korin::PacketReader in(*p);
+            if (p->getType() == ST_PLAYER_ENTER_AOI) entered.insert(in.readUint());
+            if (p->getType() == ST_OBJ_LEAVE) left.insert(in.readUint());
+            if (p->getType() == ST_OBJ_MOVE) ++moves;
+        }
+    };
+    std::set<int64_t> entered, left;
+    int moves = 0;
+    shownChanges(entered, left, moves);
+    EXPECT_EQ(entered.size(), kBound);
+    EXPECT_EQ(entered, nearest(25, 8));
+    EXPECT_TRUE(left.empty());
+
+    // The farthest player walks up beside the observer: it is shown, the one it pushed out goes.
+    const std::set<int64_t> before = nearest(25, 8);
+    size_t far = 0;
+    for (size_t i = 0; i < others.size(); ++i)
+        if (!before.count(others[i].id)) far = i;
+    clients[far]->send(PT_PLAYER_MOVE, {Field::u32(25), Field::u32(9), Field::u32(1)});
+    ASSERT_TRUE(servedUpTo(*clients[far]));
+    std::tie(others[far].x, others[far].y) = seed().position(others[far].id);  // where its walk ended
+    ASSERT_EQ(others[far].x, 25);
+    std::set<int64_t> entered2, left2;
+    moves = 0;
+    shownChanges(entered2, left2, moves);
+    const std::set<int64_t> after = nearest(25, 8);
+    std::set<int64_t> in, out;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::inserter(in, in.end()));
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                        std::inserter(out, out.end()));
+    EXPECT_EQ(in, std::set<int64_t>{others[far].id});
+    EXPECT_EQ(entered2, in);
+    EXPECT_EQ(left2, out);
+    EXPECT_EQ(moves, 0) << "the walker was not shown while it walked";
+
+    // A player among the nearest that steps in place stays shown and is seen walking.
+    const size_t near =
+        std::distance(others.begin(), std::find_if(others.begin(), others.end(), [&](const Placed& o) {
+                          return after.count(o.id) && o.id != others[far].id;
+                      }));
+    clients[near]->send(PT_PLAYER_MOVE,
+                        {Field::u32(others[near].x), Field::u32(others[near].y), Field::u32(1)});
+    ASSERT_TRUE(servedUpTo(*clients[near]));
+    std::set<int64_t> entered3, left3;
+    moves = 0;
+    shownChanges(entered3, left3, moves);
+    EXPECT_TRUE(entered3.empty());
+    EXPECT_TRUE(left3.empty());
+    EXPECT_EQ(moves, 1);
 }
 
 TEST_F(WorldTownTest, StageListsHoldThePassedStagesAndTheNextOne) {
@@ -4179,8 +4290,10 @@ protected:
                 Field::u32(500), Field::u32(1000), Field::str(keyed("5001000"))});
         ASSERT_TRUE(nextOf(c, ST_MONEY_TREE_RESULT));
     }
-    // A cross-server battle of the role against another fighter, ended at the PvP centre.
-    void fightAtTheCentre(int64_t role, int64_t other) {
+    // A cross-server battle of the role against another fighter, which comes into play on its
+    // account for it; lost by the role at the PvP centre.
+    void fightAtTheCentre(int64_t role, int64_t other, const std::string& otherAccount) {
+        auto rival = play(otherAccount);
         std::vector<std::unique_ptr<TestClient>> centre;
         for (int64_t fighter : {role, other}) {
             auto c = std::make_unique<TestClient>(server.center);
@@ -4198,8 +4311,11 @@ protected:
         start->readInt();
         const uint32_t battle = start->readUint();
         centre[0]->send(CTW_PVP_END, {Field::u32(battle), Field::i32(-1), Field::u32(0)});
-        centre[0]->send(CTW_PING);
-        ASSERT_TRUE(nextOf(*centre[0], WTC_PING));
+        centre[1]->send(CTW_PVP_END, {Field::u32(battle), Field::i32(1), Field::u32(100)});
+        for (auto& c : centre) {
+            c->send(CTW_PING);
+            ASSERT_TRUE(nextOf(*c, WTC_PING));
+        }
     }
 };
 
@@ -4263,7 +4379,7 @@ TEST_F(WorldDailyKindsTest, EachDailyKindIsDoneByItsOwnAction) {
              challenge(*c, opponent);
              result(*c, opponent, 1);
          }},
-        {"a cross-server battle", 6, gaze, [&] { fightAtTheCentre(id, rival); }},
+        {"a cross-server battle", 6, gaze, [&] { fightAtTheCentre(id, rival, "jia"); }},
     };
     const std::string status = "SELECT status FROM role_daily_quest WHERE role_id = ?";
     for (const auto& k : cases) {
@@ -4319,7 +4435,85 @@ protected:
             if (p->getType() == type) return p;
         return std::nullopt;
     }
+    // A centre link that sent the role's registration from the address; `dpid` is its centre
+    // id, 0 when the centre refused it (the ping behind it is answered first).
+    std::unique_ptr<TestClient> atTheCentre(int64_t role, uint32_t& dpid, const char* from = nullptr) {
+        std::vector<Field> f{Field::str("花果山"), Field::u32(static_cast<uint32_t>(role)),
+                             Field::u32(static_cast<uint32_t>(role)), Field::str("x"), Field::u32(1)};
+        for (int i = 0; i < 15; ++i) f.push_back(Field::u32(10));
+        f.push_back(Field::u32(0));
+        return kztest::registerAtCentre(server.center, f, dpid, from);
+    }
+    // A battle of two registered links in which the first wins, both reporting it.
+    static void firstWins(TestClient& winner, TestClient& loser) {
+        uint32_t battle = 0;
+        for (TestClient* c : {&winner, &loser}) c->send(CTW_PVP_MATCH_FIGHTER);
+        for (TestClient* c : {&winner, &loser}) {
+            auto start = nextOf(*c, WTC_PVP_START);
+            ASSERT_TRUE(start);
+            korin::PacketReader in(*start);
+            in.readInt();
+            battle = in.readUint();
+        }
+        winner.send(CTW_PVP_END, {Field::u32(battle), Field::i32(1), Field::u32(500)});
+        loser.send(CTW_PVP_END, {Field::u32(battle), Field::i32(-1), Field::u32(0)});
+        for (TestClient* c : {&winner, &loser}) {
+            c->send(CTW_PING);
+            ASSERT_TRUE(nextOf(*c, WTC_PING));
+        }
+    }
+    // Whether a reward came before the answer to a keep-alive sent now.
+    static bool rewarded(TestClient& c) {
+        c.send(PT_PING);
+        bool reward = false;
+        for (auto p = c.receive(); p; p = c.receive()) {
+            if (p->getType() == ST_WORLD_PVP_REWARD) reward = true;
+            if (p->getType() == SPT_PING) return reward;
+        }
+        ADD_FAILURE() << "no keep-alive answer";
+        return false;
+    }
 };
+
+// The centre takes a role in play on this server from the address it plays from, and the
+// world pays only a role of the feature's level with fighting spirit left.
+TEST_F(WorldPvpTest, TheCentreTakesOnlyPlayingRolesAndTheWorldPaysOnlyTheLevelWithSpirit) {
+    const int64_t a = seed().role("erlang", "二郎神", 1, kFirstTown, 20, 12);
+    const int64_t low = seed().role("nezha", "哪吒", 2, kFirstTown, 21, 12);
+    const int64_t spent = seed().role("taibai", "太白", 3, kFirstTown, 22, 12);
+    const int64_t away = seed().role("leigong", "雷公", 4, kFirstTown, 23, 12);
+    seed().level(a, 45);
+    seed().level(low, 39);
+    seed().level(spent, 45);
+    seed().level(away, 45);
+    seed().fightingSpirit(spent, 0);
+    std::vector<korin::Packet> rest;
+    auto ca = joined("erlang", rest);
+    auto cl = joined("nezha", rest);
+    auto cs = joined("taibai", rest);
+
+    uint32_t dpid = 0;
+    atTheCentre(away, dpid);
+    EXPECT_EQ(dpid, 0u) << "a role not in play";
+    atTheCentre(a, dpid, "127.0.0.2");
+    EXPECT_EQ(dpid, 0u) << "a role registering from another address than it plays from";
+
+    auto fa = atTheCentre(a, dpid);
+    ASSERT_NE(dpid, 0u);
+    auto fl = atTheCentre(low, dpid);
+    ASSERT_NE(dpid, 0u);
+    auto fs = atTheCentre(spent, dpid);
+    ASSERT_NE(dpid, 0u);
+    firstWins(*fa, *fl);
+    EXPECT_TRUE(rewarded(*ca));
+    EXPECT_FALSE(rewarded(*cl)) << "below the feature's level";
+    firstWins(*fa, *fs);
+    EXPECT_TRUE(rewarded(*ca));
+    EXPECT_FALSE(rewarded(*cs)) << "no fighting spirit left";
+    EXPECT_EQ(seed().roleValue(a, "pvp_wins"), 2);
+    EXPECT_EQ(seed().roleValue(low, "pvp_losses"), 0);
+    EXPECT_EQ(seed().roleValue(spent, "pvp_losses"), 0);
+}
 
 TEST_F(WorldPvpTest, TheCrossServerLevelGetsTheDayRewardOfferedAtTheJoinAndPaidOnceADay) {
     const int64_t high = seed().role("erlang", "二郎神", 1, kFirstTown, 20, 12);

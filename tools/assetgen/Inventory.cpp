@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -141,8 +143,9 @@ Picture sharedPicture(const std::string& name) {
         if (contains(name, "_bg") || contains(name, "select"))
             p.kind = Kind::Panel, p.width = 240, p.height = 64;
     } else if (name.rfind("count_down_", 0) == 0) {
-        // The battle's count-down: a window large enough to carry its name.
-        p.kind = Kind::Panel, p.width = 240, p.height = 140;
+        // The battle's count-down: its numeral, and the word of the start.
+        p.kind = Kind::Word, p.width = 200, p.height = 140;
+        p.caption = name == "count_down_begin" ? "开始" : name.substr(11);
     } else {
         p.kind = Kind::Panel, p.width = 96, p.height = 64;
         if (contains(name, "shuimo"))
@@ -172,6 +175,13 @@ void collectModels(const fs::path& data, Inventory& inv, std::set<std::string>& 
         if (!std::regex_match(leaf, m, model)) continue;
         const int id = std::stoi(m[1].str());
         const json actions = readJson(file.path());
+        // The game writes a figure's name centred on its head point: the figure stays a
+        // name's half height (and a little) below it.
+        double head = 0;
+        if (const auto props = actions.find("properties");
+            props != actions.end() && props->contains("headerOffset"))
+            head = props->at("headerOffset").value("y", 0.0);
+        constexpr double NAME_CLEARANCE = 18;
         for (const auto& [symbol, action] : actions.items()) {
             if (!action.is_object() || !action.contains("frames")) continue;
             const auto& frames = action.at("frames");
@@ -192,17 +202,32 @@ void collectModels(const fs::path& data, Inventory& inv, std::set<std::string>& 
                     if (y > FIGURE_H / 4.0) {
                         p.height = std::clamp(static_cast<int>(2 * y), 64, 420);
                         p.width = std::clamp(static_cast<int>(p.height * 0.6), 64, 256);
+                        if (head > 2 * NAME_CLEARANCE)
+                            p.bodyHeight = std::min(p.height, static_cast<int>(head - NAME_CLEARANCE));
                     }
                 } else {
                     p.kind = Kind::Effect, p.width = p.height = EFFECT_SIZE, p.action = base;
                 }
-                // The sheets the index names for this model's action; else the sheet of the
-                // frame's own base name.
+                // The sheets the index names for this model's action. An action the index does
+                // not list (a skill's stronger form, 331 beside 330) goes into the sheets of the
+                // model's nearest listed action below it: a battle loads every listed sheet of
+                // its models, and no other. A model the index lacks: the sheet of the frame's
+                // own base name.
                 std::vector<std::string> sheets;
                 auto entry = entries.find(id);
-                if (entry != entries.end() && entry->second->contains(symbol)) {
-                    const size_t list = entry->second->at(symbol).get<size_t>();
-                    for (const auto& s : lists.at(list)) sheets.push_back("res/" + s.get<std::string>());
+                if (entry != entries.end()) {
+                    const json& listed = *entry->second;
+                    const json* list = listed.contains(symbol) ? &listed.at(symbol) : nullptr;
+                    if (!list) {
+                        int best = -1;
+                        const int wanted = std::atoi(symbol.c_str());
+                        for (const auto& [other, at] : listed.items())
+                            if (const int n = std::atoi(other.c_str()); n < wanted && n > best)
+                                best = n, list = &at;
+                    }
+                    if (list)
+                        for (const auto& s : lists.at(list->get<size_t>()))
+                            sheets.push_back("res/" + s.get<std::string>());
                 }
                 if (sheets.empty()) sheets.push_back("res/images/actions/" + base + ".plist");
                 bool placed = false;
@@ -273,6 +298,25 @@ void walkLayout(const json& record, Inventory& inv) {
     }
     if (auto children = record.find("children"); children != record.end() && children->is_array())
         for (const auto& child : *children) walkLayout(child, inv);
+}
+
+// The textures of image records drawn over an earlier sibling named "icon" (a skill button's
+// frame over its skill's icon): those frames are painted hollow so the icon shows.
+void collectFramesOverIcons(const json& record, std::set<std::string>& out) {
+    if (!record.is_object()) return;
+    if (auto root = record.find("root"); root != record.end() && !record.contains("class"))
+        return collectFramesOverIcons(*root, out);
+    auto children = record.find("children");
+    if (children == record.end() || !children->is_array()) return;
+    bool icon = false;
+    for (const auto& child : *children) {
+        if (!child.is_object()) continue;
+        if (icon && child.value("class", "") == "UIImage" && child.contains("texture") &&
+            child["texture"].is_string())
+            out.insert(child["texture"].get<std::string>());
+        icon = icon || child.value("name", "") == "icon";
+        collectFramesOverIcons(child, out);
+    }
 }
 
 // Numbered animation frames named in a source: numbered("prefix", first, last, digits).
@@ -355,7 +399,21 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         }
         addNumbered(text, inv, sheets);
     }
-    // Sizes as the HUD lays them out: a name, or a prefix ending in '_' for numbered frames.
+    // The header's portraits, one per job, and the icons of each job's skills.
+    const json overview = readJson(source / "src/legacy/Data/prop_action_overview.json");
+    for (const auto& [job, row] : overview.items())
+        for (const auto& [key, value] : row.items())
+            if (value.is_string() && (key == "portrait" || value.get<std::string>().rfind("icon_", 0) == 0)) {
+                Picture p = sharedPicture(value.get<std::string>());
+                p.kind = Kind::Icon, p.width = p.height = 80;
+                inv.addFrame(Inventory::COMMON_SHEET, p);
+            }
+}
+
+// Sizes as the screens lay the shared frames out, applied once every frame is listed (some
+// are named only by the code's literals): a name, or a prefix ending in '_' for numbered
+// frames.
+void applyLaidOutSizes(Inventory& inv) {
     struct Shape {
         const char* name;
         Kind kind;
@@ -368,8 +426,10 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         {"frameui_quest", Kind::Panel, 300, 36},
         {"frameui_quest_suojin", Kind::Button, 28, 36},
         {"frameui_chat", Kind::Icon, 64, 64},
-        {"vip_level_logo", Kind::Panel, 40, 22},
-        {"vip_level_", Kind::Icon, 16, 22},
+        // the header's VIP mark and digits, 40 below the top: low enough to leave the combat
+        // power, 20 below it, clear
+        {"vip_level_logo", Kind::Panel, 40, 18},
+        {"vip_level_", Kind::Icon, 14, 18},
         {"vip_big_", Kind::Icon, 26, 34},
         {"vip_world4", Kind::Word, 120, 30},
         {"vip_world5", Kind::Word, 110, 30},
@@ -387,6 +447,11 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         {"frameui_exppress_pres_center", Kind::Bar, 64, 10},
         {"frameui_exppress_bglr", Kind::Panel, 8, 14},
         {"frameui_express_jiedian", Kind::Panel, 2, 14},
+        // the VIP bar: the fill as wide as its track and inside its rim (3 pixels above and
+        // below), so a share of the fill is that share of the track
+        {"frameui_press_bg", Kind::Bar, 120, 24},
+        {"frameui_press_center", Kind::Bar, 120, 18},
+        {"frameui_press_lr", Kind::Panel, 10, 24},
         // the upgrade dialogs' shortcuts and the tips' price line
         {"frame_ui_tip_bg", Kind::Button, 180, 64},
         {"frame_ui_tip_select", Kind::Panel, 188, 72},
@@ -410,6 +475,21 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
         {"frameui_friend_add", Kind::Icon, 40, 40},
         {"frameui_teamlogo", Kind::Icon, 36, 36},
         {"frameui_item_selected", Kind::Panel, 330, 90},
+        // the assist panel: each entry's backing square just around its 80-point button, clear
+        // of the caption 50 below the button's centre, and the push toggle's two buttons in the
+        // 76-point gaps between their words, the chosen one marked with a tick
+        {"frameui_setting_bg", Kind::Panel, 84, 84},
+        {"frameui_setting_select_bg", Kind::Button, 60, 40},
+        {"frameui_setting_selected", Kind::Icon, 32, 32},
+        // the PvP matching screen's background, which the screen stretches to its width: at
+        // the screen's own size its border stays a thin line instead of a band under the
+        // bottom bar's words
+        {"pk_pvp_bg", Kind::Panel, 1136, 640},
+        // the role-creation page: the plain square behind each class button (the button's
+        // picture carries the class's name), and the name field's middle, which the page
+        // stretches twice across: wider than the 130-point text it frames
+        {"createrole_touxiang_bg", Kind::Panel, 100, 100},
+        {"login_createrol_nameinput_center", Kind::Panel, 76, 44},
     };
     for (auto& picture : inv.sheets[Inventory::COMMON_SHEET])
         for (const auto& shape : shapes) {
@@ -421,14 +501,40 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
                 continue;
             picture.kind = shape.kind, picture.width = shape.width, picture.height = shape.height;
         }
-    // The header's portraits, one per job.
-    const json overview = readJson(source / "src/legacy/Data/prop_action_overview.json");
-    for (const auto& [job, row] : overview.items())
-        if (row.contains("portrait") && row["portrait"].is_string()) {
-            Picture p = sharedPicture(row["portrait"].get<std::string>());
-            p.kind = Kind::Icon, p.width = p.height = 80;
+}
+
+// Animations the code plays frame by frame from a prefix: kz_looping_frames("prefix", first,
+// last, ...) (the role-selection ring, the creation page's tips) and the top layer's quest
+// effects, quest_effect("prefix") over its kEffectFrames frames counted from 1.
+void collectFrameLoops(const fs::path& source, Inventory& inv) {
+    static const std::regex looping(R"re(kz_looping_frames\("([a-z0-9_]+)",\s*(\d+),\s*(\d+))re");
+    static const std::regex quest(R"re(quest_effect\("([a-z0-9_]+)"\))re");
+    static const std::regex count(R"re(kEffectFrames\s*=\s*(\d+))re");
+    auto add = [&](const std::string& prefix, int first, int last) {
+        for (int i = first; i <= last; ++i) {
+            Picture p = sharedPicture(prefix + std::to_string(i));
+            const bool known = std::any_of(inv.sheets.begin(), inv.sheets.end(), [&](const auto& sheet) {
+                return inv.hasFrame(sheet.first, p.name);
+            });
+            if (known) continue;
+            p.kind = Kind::Effect, p.width = p.height = EFFECT_SIZE;
+            p.action = prefix, p.frame = i - first, p.frames = last - first + 1;
             inv.addFrame(Inventory::COMMON_SHEET, p);
         }
+    };
+    for (const auto& file : fs::recursive_directory_iterator(source / "src/legacy")) {
+        if (file.path().extension() != ".cpp") continue;
+        const std::string text = readText(file.path());
+        if (text.find("kz_looping_frames(\"") == std::string::npos &&
+            text.find("quest_effect(\"") == std::string::npos)
+            continue;
+        for (std::sregex_iterator it(text.begin(), text.end(), looping), end; it != end; ++it)
+            add((*it)[1].str(), std::stoi((*it)[2].str()), std::stoi((*it)[3].str()));
+        std::smatch frames;
+        if (!std::regex_search(text, frames, count)) continue;
+        for (std::sregex_iterator it(text.begin(), text.end(), quest), end; it != end; ++it)
+            add((*it)[1].str(), 1, std::stoi(frames[1].str()));
+    }
 }
 
 // The window backgrounds the common utilities stretch: nine_slice("frame", inset, ...).
@@ -633,6 +739,11 @@ void collectCodeLiterals(const fs::path& source, Inventory& inv, std::set<std::s
         if (contains(path, "logo")) p.kind = Kind::Word, p.width = 400, p.height = 160;
         if (contains(path, "/worldmap/")) p.kind = Kind::Background, p.width = 1136, p.height = 640;
         if (contains(path, "_bg")) p.width = std::max(p.width, 360), p.height = std::max(p.height, 220);
+        // The role-creation page's class description: two lines, 35 and 75 below its top, with
+        // the create button below it.
+        if (path.ends_with("login/createrole_jobdesc_bg.png")) p.width = 380, p.height = 110;
+        // A highlight laid over a cell ("..._select.png"): its frame only, the cell showing through.
+        if (p.kind == Kind::Panel && fs::path(path).stem().string().ends_with("_select")) p.hollow = true;
         inv.pictures.emplace(path, p);
     }
 }
@@ -909,6 +1020,74 @@ void collectBanquet(Inventory& inv) {
     }
 }
 
+// Every quoted sound file name of a text ("audios/skill/qiang-1.mp3"), found by its
+// extension (the data modules are large: no pattern search over them).
+void addSoundNames(const std::string& text, Inventory& inv) {
+    for (const char* ext : {".mp3\"", ".wav\"", ".ogg\""})
+        for (size_t at = text.find(ext); at != std::string::npos; at = text.find(ext, at + 1)) {
+            const size_t open = text.rfind('"', at);
+            if (open == std::string::npos) continue;
+            const std::string name = text.substr(open + 1, at + 4 - open - 1);
+            if (name.empty() || name.find_first_of(" \n%") != std::string::npos || name.find("..") != std::string::npos ||
+                name.front() == '/')
+                continue;
+            const std::string path = name.rfind("res/", 0) == 0 ? name : "res/" + name;
+            inv.sounds.emplace(path, soundKindOf(path));
+        }
+}
+
+// The sounds the data modules (scenes' music, actions' key frames) and the game layer's code
+// (the login's music, the button press, the level-up, a town's entry) name.
+void collectSounds(const fs::path& source, Inventory& inv) {
+    for (const char* folder : {"src/legacy", "src/system", "src/scene"}) {
+        if (!fs::exists(source / folder)) continue;
+        for (const auto& file : fs::recursive_directory_iterator(source / folder)) {
+            const auto ext = file.path().extension();
+            if (ext == ".json" || ext == ".cpp" || ext == ".hpp") addSoundNames(readText(file.path()), inv);
+        }
+    }
+}
+
+// The bitmap fonts the game layer's code names ("res/images/font/normal_atk_number.fnt") and
+// the layouts' bitmap-font labels, with the characters their labels draw: numbers with their
+// signs, and a critical blow's caption before its number ("爆击-1234").
+void collectFonts(const fs::path& source, Inventory& inv) {
+    static const std::string NUMBERS = "0123456789+-/%";
+    static const std::map<std::string, std::string> captions = {{"critical_atk_number", "爆击"}};
+    auto add = [&](const std::string& name) {
+        const std::string path = name.rfind("res/", 0) == 0 ? name : "res/" + name;
+        const auto caption = captions.find(fs::path(path).stem().string());
+        inv.fonts.emplace(path, NUMBERS + (caption == captions.end() ? "" : caption->second));
+    };
+    for (const char* folder : {"src/legacy", "src/system", "src/scene"}) {
+        if (!fs::exists(source / folder)) continue;
+        for (const auto& file : fs::recursive_directory_iterator(source / folder)) {
+            const auto ext = file.path().extension();
+            if (ext != ".cpp" && ext != ".hpp") continue;
+            const std::string text = readText(file.path());
+            for (size_t at = text.find(".fnt\""); at != std::string::npos; at = text.find(".fnt\"", at + 1)) {
+                const size_t open = text.rfind('"', at);
+                if (open != std::string::npos && open + 1 < at) add(text.substr(open + 1, at + 4 - open - 1));
+            }
+        }
+    }
+    for (const auto& file : fs::directory_iterator(source / "src/legacy/Data/layouts")) {
+        if (file.path().extension() != ".json") continue;
+        std::function<void(const json&)> walk = [&](const json& record) {
+            if (record.is_object()) {
+                if (record.value("class", "") == "UILabelBMFont" && record.contains("fontFamily") &&
+                    record["fontFamily"].is_string())
+                    add(record["fontFamily"].get<std::string>());
+                for (const auto& [key, value] : record.items())
+                    if (value.is_structured()) walk(value);
+            } else if (record.is_array()) {
+                for (const auto& child : record) walk(child);
+            }
+        };
+        walk(readJson(file.path()));
+    }
+}
+
 Inventory collect(const fs::path& source) {
     const fs::path data = source / "src/legacy/Data";
     Inventory inv;
@@ -916,8 +1095,15 @@ Inventory collect(const fs::path& source) {
     collectCodeSheets(source, namedSheets);
     collectScenes(data, inv, namedSheets);
     collectModels(data, inv, namedSheets);
+    std::set<std::string> overIcons;
     for (const auto& file : fs::directory_iterator(data / "layouts"))
-        if (file.path().extension() == ".json") walkLayout(readJson(file.path()), inv);
+        if (file.path().extension() == ".json") {
+            const json layout = readJson(file.path());
+            walkLayout(layout, inv);
+            collectFramesOverIcons(layout, overIcons);
+        }
+    for (auto& picture : inv.sheets[Inventory::COMMON_SHEET])
+        if (overIcons.count(picture.name)) picture.hollow = true;
     collectResourceNames(source, inv);
     collectWindowBackgrounds(source, inv);
     collectTownInterface(source, inv);
@@ -932,6 +1118,10 @@ Inventory collect(const fs::path& source) {
     collectEscort(inv);
     collectBanquet(inv);
     collectCodeLiterals(source, inv, namedSheets);
+    collectFrameLoops(source, inv);
+    collectSounds(source, inv);
+    collectFonts(source, inv);
+    applyLaidOutSizes(inv);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it
     // holds one frame named after it, so loading it succeeds.
     for (const auto& sheet : namedSheets)

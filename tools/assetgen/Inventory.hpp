@@ -5,7 +5,8 @@
 // resource-name tables, the common utilities' window backgrounds and the skill-icon table
 // (shared window frames and icons, all in the sheet loaded at launch), the world map's city
 // list (its own sheet), the resource list (single pictures), and the sheets, pictures and
-// frames the game layer's code names as literals. Paths are relative to the resource root
+// frames the game layer's code names as literals; and every sound file named in the data or
+// the code. Paths are relative to the resource root
 // ("res/images/...").
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "tools/assetgen/Picture.hpp"
+#include "tools/assetgen/Sounds.hpp"
 
 namespace assetgen {
 
@@ -24,6 +26,11 @@ struct Inventory {
     std::map<std::string, Picture> pictures;             // single picture file -> picture
     // Sheets whose picture is also written under another name (sheet -> picture files).
     std::map<std::string, std::vector<std::string>> sheetCopies;
+    // Every sound the data modules and the game layer's code name ("res/audios/...") and its kind.
+    std::map<std::string, SoundKind> sounds;
+    // Every bitmap font the code and the layouts name (".fnt" path) and the characters its
+    // labels draw (UTF-8).
+    std::map<std::string, std::string> fonts;
 
     // Adds a frame to a sheet unless the sheet has that name already.
     void addFrame(const std::string& sheet, Picture picture);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "tools/assetgen/Fonts.hpp"
 #include "tools/assetgen/Picture.hpp"
 
 namespace assetgen {
@@ -95,6 +96,9 @@ void paintLogo(Canvas& c, const Picture& p) {
 
 void paintWord(Canvas& c, const Picture& p) {
     if (p.name.ends_with("_logo")) return paintLogo(c, p);
+    if (!p.caption.empty())
+        return drawText(c, c.width() / 2, c.height() / 2, p.caption, c.height() * 3 / 4,
+                        Rgba{255, 236, 180, 255}, Rgba{60, 30, 10, 255});
     const std::string text = wordsOf(p.name);
     const int w = c.width(), h = c.height();
     const int scale = std::clamp(std::min(h / 7, (w - 4) / std::max(1, Canvas::textWidth(text, 1))), 1, 4);

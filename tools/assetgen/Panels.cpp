@@ -1,6 +1,7 @@
-// Window backgrounds and frames: a dark fill, a light border and an inset line a few pixels
-// inside it, so the picture stretches as a nine-slice with its border intact. Bars: a
-// rounded track filled with a colour that says what it measures.
+// Window backgrounds and frames: a dark fill (none in a frame laid over an icon), a light
+// border and an inset line a few pixels inside it, so the picture stretches as a nine-slice
+// with its border intact. Bars: a rounded track filled with a colour that says what it
+// measures.
 #include <algorithm>
 
 #include "tools/assetgen/Picture.hpp"
@@ -14,9 +15,13 @@ void paintPanel(Canvas& c, const Picture& p) {
     // The inset line stays within the outer 8 pixels, inside the corners a nine-slice keeps;
     // further in it would fall in the stretched middle and widen into a band.
     const int inset = border + 3;
-    c.gradient(0, 0, w, h, tint.scaled(0.9), tint.scaled(0.55));
+    if (!p.hollow) c.gradient(0, 0, w, h, tint.scaled(0.9), tint.scaled(0.55));
     c.outline(0, 0, w, h, border, Rgba{214, 186, 120, 255});
-    if (w > 2 * inset && h > 2 * inset)
+    // The middle piece of a frame put together from pieces is stretched with narrow corners
+    // kept: an inset line there would widen into a light block over the text it frames.
+    const bool middle =
+        p.name.ends_with("_center") || p.name.ends_with("_ct") || p.name.ends_with("_bgcenter");
+    if (w > 2 * inset && h > 2 * inset && !middle)
         c.outline(inset, inset, w - 2 * inset, h - 2 * inset, 1, tint.scaled(1.6));
     // Corner studs mark the parts a nine-slice keeps unstretched.
     const int stud = std::max(1, border);

@@ -37,6 +37,11 @@ void paint(Canvas& canvas, const Picture& picture) {
         case Kind::Icon:
             return paintIcon(canvas, picture);
         case Kind::Figure:
+            if (picture.bodyHeight > 0 && picture.bodyHeight < canvas.height()) {
+                Canvas body(canvas.width(), picture.bodyHeight);
+                paintFigure(body, picture);
+                return canvas.blit(body, 0, canvas.height() - picture.bodyHeight);
+            }
             return paintFigure(canvas, picture);
         case Kind::Effect:
             return paintEffect(canvas, picture);

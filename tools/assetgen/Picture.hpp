@@ -33,6 +33,14 @@ struct Picture {
     std::string action;
     int frame = 0;
     int frames = 1;
+    // A figure's frames: how high above the frame's lower edge (the foot point) the figure
+    // may reach, so that the name the game writes at the model's head point stands above
+    // its head (0: the whole frame).
+    int bodyHeight = 0;
+    // A word picture's own text (UTF-8) in place of its name's words ("3", "开始").
+    std::string caption;
+    // A frame laid over the icon it frames: its middle is left clear.
+    bool hollow = false;
 };
 
 // A class's portrait named by its job number ("pk_pvp_job2").

@@ -38,7 +38,14 @@ std::string xmlEscape(const std::string& s) {
     return o;
 }
 
-bool save(const Canvas& canvas, const std::string& path, std::string* error) {
+std::string rect(int x, int y, int w, int h) {
+    return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," +
+           std::to_string(h) + "}}";
+}
+
+}  // namespace
+
+bool saveCanvas(const Canvas& canvas, const std::string& path, std::string* error) {
     std::error_code ec;
     if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
     SDL_Surface* s =
@@ -50,13 +57,6 @@ bool save(const Canvas& canvas, const std::string& path, std::string* error) {
     SDL_FreeSurface(s);
     return ok ? true : fail(error, "cannot write " + path);
 }
-
-std::string rect(int x, int y, int w, int h) {
-    return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," +
-           std::to_string(h) + "}}";
-}
-
-}  // namespace
 
 bool writeSheetFile(const std::string& plistPath, const std::vector<Picture>& frames, std::string* error,
                     const std::vector<std::string>& copies) {
@@ -107,9 +107,9 @@ bool writeSheetFile(const std::string& plistPath, const std::vector<Picture>& fr
         "key><string>" +
         xmlEscape(png) + "</string><key>size</key><string>{" + std::to_string(width) + "," +
         std::to_string(height) + "}</string></dict>\n</dict>\n</plist>\n";
-    if (!save(sheet, (plist.parent_path() / png).string(), error)) return false;
+    if (!saveCanvas(sheet, (plist.parent_path() / png).string(), error)) return false;
     for (const auto& copy : copies)
-        if (!save(sheet, copy, error)) return false;
+        if (!saveCanvas(sheet, copy, error)) return false;
     std::ofstream out(plistPath, std::ios::binary);
     out << text;
     return out.good() ? true : fail(error, "cannot write " + plistPath);
@@ -120,7 +120,7 @@ bool writePictureFile(const std::string& path, const Picture& picture, std::stri
         return fail(error, "size out of range: " + path);
     Canvas canvas(picture.width, picture.height);
     paint(canvas, picture);
-    return save(canvas, path, error);
+    return saveCanvas(canvas, path, error);
 }
 
 }  // namespace assetgen

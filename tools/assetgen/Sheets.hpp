@@ -13,6 +13,8 @@ namespace assetgen {
 // false (and *error) when a file cannot be written or nothing is to be written.
 bool writeSheetFile(const std::string& plistPath, const std::vector<Picture>& frames, std::string* error,
                     const std::vector<std::string>& copies = {});
+// A canvas as a PNG, or a JPEG for a path ending in ".jpg"; its folder is made.
+bool saveCanvas(const Canvas& canvas, const std::string& path, std::string* error);
 // A PNG, or a JPEG for a path ending in ".jpg".
 bool writePictureFile(const std::string& path, const Picture& picture, std::string* error);
 

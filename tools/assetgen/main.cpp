@@ -1,4 +1,4 @@
-// assetgen all <source-root> <output-root>   every picture the data names (see Inventory.hpp)
+// assetgen all <source-root> <output-root>   every picture, font and sound the data names (see Inventory.hpp)
 // assetgen sheet <folder> <name> <cell> <frame>...   |   assetgen picture <path> <width> <height>
 #include <SDL.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/assetgen/AssetGen.hpp"
+#include "tools/assetgen/Fonts.hpp"
 #include "tools/assetgen/Inventory.hpp"
 #include "tools/assetgen/Sheets.hpp"
 
@@ -46,10 +47,25 @@ int generateAll(const std::string& source, const std::string& output) {
         }
         manifest += std::string(assetgen::kindName(picture.kind)) + " " + path + " -\n";
     }
+    for (const auto& [path, kind] : inv.sounds) {
+        if (!assetgen::writeSoundFile((fs::path(output) / path).string(), path, kind, &error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            return 1;
+        }
+        manifest += std::string("sound-") + assetgen::soundKindName(kind) + " " + path + " -\n";
+    }
+    for (const auto& [path, characters] : inv.fonts) {
+        // Damage numbers: large enough to read over a fight.
+        if (!assetgen::writeBitmapFont((fs::path(output) / path).string(), characters, 30, &error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            return 1;
+        }
+        manifest += "font " + path + " -\n";
+    }
     std::ofstream out(fs::path(output) / "assetgen-manifest.txt", std::ios::binary);
     out << manifest;
-    std::printf("assetgen: %zu sheets (%zu frames) and %zu pictures in %s\n", inv.sheets.size(),
-                inv.frameCount(), inv.pictures.size(), output.c_str());
+    std::printf("assetgen: %zu sheets (%zu frames), %zu pictures and %zu sounds in %s\n", inv.sheets.size(),
+                inv.frameCount(), inv.pictures.size(), inv.sounds.size(), output.c_str());
     return out.good() ? 0 : 1;
 }
 

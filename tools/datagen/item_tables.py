@@ -45,6 +45,11 @@ GEMS = [("YELLOWSTONE", 20, "黄宝石", "MELEE_ATK", 75, "IK2_EQUIP_WEAPON"),
         ("ORANGESTONE", 15, "橙宝石", "CRITICAL_ATK", 2, "IK2_EQUIP_RING"),
         ("CYANSTONE", 15, "青宝石", "SUNDER_ARMOR", 15, "IK2_EQUIP_WEAPON"),
         ("GOLDSTONE", 15, "金宝石", "AVOID_INJURY", 15, "IK2_EQUIP_NECK")]
+# The attributes' names as the game shows them (its locale's attribute-name table): a shown
+# text names the attribute, never its code.
+ATTR_NAMES = {"MAX_HP": "生命上限", "MELEE_ATK": "普攻", "MELEE_DEF": "普防", "MAGIC_ATK": "技攻", "MAGIC_DEF": "技防",
+              "CRITICAL": "暴击", "CRITICAL_ATK": "暴伤", "CRITICAL_DEF": "抗暴", "AVOID_INJURY": "免伤",
+              "SUNDER_ARMOR": "破甲"}
 GEM_SELL = [500, 1000, 2500, 5000]
 for block, (stem, levels, word, attr, amount, slot) in enumerate(GEMS, 11):
     for lv in range(1, levels + 1):
@@ -52,7 +57,7 @@ for block, (stem, levels, word, attr, amount, slot) in enumerate(GEMS, 11):
         gold = 3 ** (lv - 1) if lv <= 4 else 27 * (lv - 3)
         item("II_%s%02d" % (stem, lv), block * 1000 + lv, "%d级%s" % (lv, word), "IK1_STONE", slot, sell=sell,
              gold=gold, res=200300 + block - 11, dest=[bonus(attr, amount * lv)],
-             describe="镶嵌在装备上，增加%s" % attr)
+             describe="镶嵌在装备上，增加%s" % ATTR_NAMES[attr])
 
 # Equipment: one piece per constant; its next strengthening tier is id + 1000. A piece's bonus
 # list names exactly the attributes its strengthening row raises (the tips take the amounts

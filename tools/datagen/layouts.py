@@ -49,7 +49,7 @@ def bar(name, tex, **kw):
 
 def button(name, tex, handler, right):
     return C("UIButton", name, texture=tex, clickHandler=handler, touchEnabled=True, horizontalAlign="right",
-             right=right, verticalAlign="top", top=40, width=80, height=80, touchOffsetX=-0.5, touchOffsetY=-0.5)
+             right=right, verticalAlign="top", top=40, width=80, height=80)
 
 
 def friend(name, top):
@@ -101,10 +101,13 @@ def records():
         lbl("label", text="案例测试", x=100, y=200)], **full)}
     hud = C("UILayer", "ui", [
         C("UIFile", "gamepad", customClass="UILayer", symbol="gamepad", standalone=True, touchChildren=True, **pct),
+        # The bars start right of the portrait and run under their texts, which are centred on
+        # them; the level stands under the portrait's lower edge.
         C("KzBattleLayout_MyState", "my", [C("UIImage", "portrait", texture="icon_portrait_L1", x=50, y=-50),
-                                           lbl("level", x=50, y=-95), bar("hp", "battleui_hp_bar", x=110, y=-40),
-                                           bar("mp", "battleui_mp_bar", x=110, y=-60), lbl("hp_txt", x=180, y=-40),
-                                           lbl("mp_txt", x=180, y=-60)],
+                                           lbl("level", x=50, y=-102),
+                                           bar("hp", "battleui_hp_bar", anchorX=0, x=100, y=-40),
+                                           bar("mp", "battleui_mp_bar", anchorX=0, x=100, y=-60),
+                                           lbl("hp_txt", x=180, y=-40), lbl("mp_txt", x=180, y=-60)],
           standalone=True, horizontalAlign="left", verticalAlign="top", width=300, height=110),
         C("KzBattleLayout_EnemyState", "enemy", [bar("hp", "battleui_enemy_hp_bar"), lbl("hp_txt", y=-20),
                                                  lbl("name", y=20)],
@@ -116,8 +119,10 @@ def records():
         C("UILayer", "combo_layer", [lbl("combo", text="0", fontSize=36, fontColor=[255, 204, 0])],
           horizontalAlign="right", right=40, verticalAlign="middle", middle=120, width=160, height=60),
         C("UICheckBox", "auto_fight", texture="battleui_auto_off", selectedTexture="battleui_auto_on",
+          # In the top row, left of the back and reload buttons and right of the enemy panel,
+          # above the field where the fighters' names go.
           selected=False, changeListener="auto_fight_change_handler", touchEnabled=True, horizontalAlign="right",
-          right=120, verticalAlign="bottom", bottom=300, width=80, height=80, touchOffsetX=-0.5, touchOffsetY=-0.5),
+          right=280, verticalAlign="top", top=40, width=80, height=80),
         C("UILayer", "auto_fight_layer", [C("UIImage", texture="battleui_auto_fighting")], horizontalAlign="center",
           verticalAlign="bottom", bottom=160, width=200, height=40),
         button("back_button", "battleui_back", "back_button_handler", 40),
@@ -127,8 +132,8 @@ def records():
     out["layouts/layout_battle_scene"] = {"symbol": "battle_scene", "root": C("UILayer", "battle_scene", [
         C("KzBattleMap", "battle", [C("UIImage", "background", width=2040, height=640, anchorX=0, anchorY=0),
                                     C("UILayer", "bottom_layer", **pct),
-                                    # Under the host's resources path, which the layout reader adds.
-                                    C("UIBatch", "shadow_layer", path="images/frameui/frameui.png", capacity=10,
+                                    # A resource name: the shared frames' picture under the resource root.
+                                    C("UIBatch", "shadow_layer", path="res/images/frameui/frameui.png", capacity=10,
                                       **pct),
                                     C("UILayer", "role_layer", **pct), C("UILayer", "hurt_layer", **pct)],
           standalone=True, relative=True, width=960, height=640, touchEnabled=False, touchChildren=False),

@@ -57,6 +57,20 @@ void CenterServer::onRegister(Link& link, korin::Packet& packet) {
         log("malformed CTW_REGISTER from link " + std::to_string(link.id()) + " dropped");
         return;
     }
+    const std::string who =
+        "CTW_REGISTER of role " + std::to_string(f.playerId) + " from link " + std::to_string(link.id());
+    if (fighterCheck_) {
+        if (const std::string why = fighterCheck_(f.playerId, link.peer()); !why.empty()) {
+            log(who + " refused: " + why);
+            return;
+        }
+    }
+    for (const auto& [other, registered] : fighters_) {
+        if (other != link.id() && registered.playerId == f.playerId) {
+            log(who + " refused: the role is registered on link " + std::to_string(other));
+            return;
+        }
+    }
     // A link registers once; registering again keeps its centre id.
     const auto it = fighters_.find(link.id());
     f.dpid = it != fighters_.end() ? it->second.dpid : nextDpid_++;
@@ -72,14 +86,23 @@ void CenterServer::onMatch(Link& link) {
         return;
     }
     if (std::find(queue_.begin(), queue_.end(), link.id()) == queue_.end()) queue_.push_back(link.id());
-    // The fighters that dropped while waiting were taken out when their links closed.
-    while (queue_.size() >= 2) {
+    // The fighters that dropped while waiting were taken out when their links closed. The
+    // first two searchers that are not one role fight.
+    for (;;) {
+        size_t first = 0, second = 0;
+        for (size_t i = 0; i < queue_.size() && second == 0; ++i)
+            for (size_t j = i + 1; j < queue_.size() && second == 0; ++j)
+                if (fighters_[queue_[i]].playerId != fighters_[queue_[j]].playerId) {
+                    first = i;
+                    second = j;
+                }
+        if (second == 0) break;
         Battle b;
         b.id = nextBattle_++;
         b.type = battleType_;
         b.seed = std::random_device{}();
-        b.links = {queue_[0], queue_[1]};
-        b.ended = {false, false};
+        b.links = {queue_[first], queue_[second]};
+        for (int l : b.links) b.sides.push_back(Side{fighters_[l].serverName, fighters_[l].playerId});
         if (b.type == ONLINE) {
             // The ready answer carries the seed: both clients fill their random tables alike.
             const uint32_t seed = b.seed;
@@ -89,8 +112,10 @@ void CenterServer::onMatch(Link& link) {
                     if (Link* to = findLink(static_cast<int>(f))) to->send(p);
                 },
                 LockstepRoom::Wire{WTC_PVP_READY, WTC_DRIVE, true}, [seed] { return seed; });
+            b.room->setLog([this, id = b.id](const std::string& line) { log("battle " + std::to_string(id) + ": " + line); });
         }
-        queue_.erase(queue_.begin(), queue_.begin() + 2);
+        queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(second));
+        queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(first));
         const korin::Packet start = startPacket(b);
         for (int l : b.links)
             if (Link* to = findLink(l)) to->send(start);
@@ -220,17 +245,35 @@ void CenterServer::onEnd(Link& link, korin::Packet& packet) {
     Battle* b = battleOf(id, link.id());
     if (!b) return;
     const size_t i = static_cast<size_t>(std::find(b->links.begin(), b->links.end(), link.id()) - b->links.begin());
-    if (b->ended[i]) return;  // one report per fighter
-    b->ended[i] = true;
-    const auto f = fighters_.find(link.id());
-    if (f != fighters_.end() && battleEnd_)
-        battleEnd_(EndReport{id, f->second.serverName, f->second.playerId, result == 1, hp});
-    if (std::all_of(b->ended.begin(), b->ended.end(), [](bool e) { return e; })) battles_.erase(id);
+    if (b->sides[i].done()) return;  // one report per fighter
+    b->sides[i].result = result;
+    b->sides[i].hp = hp;
+    settle(id);
+}
+
+void CenterServer::settle(uint32_t id) {
+    const auto it = battles_.find(id);
+    if (it == battles_.end()) return;
+    const std::vector<Side> sides = it->second.sides;
+    if (!std::all_of(sides.begin(), sides.end(), [](const Side& s) { return s.done(); })) return;
+    battles_.erase(it);
+    // Both reported: one must have won and the other lost. A fighter that left says nothing,
+    // so the other's report stands.
+    if (std::all_of(sides.begin(), sides.end(), [](const Side& s) { return s.result.has_value(); }) &&
+        (*sides[0].result == 1) == (*sides[1].result == 1)) {
+        log("battle " + std::to_string(id) + ": the fighters' reports disagree (" +
+            std::to_string(*sides[0].result) + ", " + std::to_string(*sides[1].result) +
+            "); no result is taken");
+        return;
+    }
+    for (const Side& s : sides)
+        if (s.result && battleEnd_) battleEnd_(EndReport{id, s.serverName, s.playerId, *s.result == 1, s.hp});
 }
 
 void CenterServer::onClosed(int link) {
     queue_.erase(std::remove(queue_.begin(), queue_.end(), link), queue_.end());
     fighters_.erase(link);
+    std::vector<uint32_t> left;  // battles under way the link was in
     for (auto it = battles_.begin(); it != battles_.end();) {
         auto& links = it->second.links;
         if (std::find(links.begin(), links.end(), link) == links.end()) {
@@ -248,13 +291,12 @@ void CenterServer::onClosed(int link) {
         }
         // Under way: the leaver is out, the other plays on to its end.
         const size_t i = static_cast<size_t>(std::find(links.begin(), links.end(), link) - links.begin());
-        b.ended[i] = true;
+        if (!b.sides[i].done()) b.sides[i].left = true;
         if (b.room) b.room->leave(link, LockstepRoom::Clock::now());
-        if (std::all_of(b.ended.begin(), b.ended.end(), [](bool e) { return e; }))
-            it = battles_.erase(it);
-        else
-            ++it;
+        left.push_back(b.id);
+        ++it;
     }
+    for (uint32_t id : left) settle(id);
 }
 
 }  // namespace tools

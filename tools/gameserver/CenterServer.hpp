@@ -3,7 +3,9 @@
 // cross-server PvP for the clients that connect to it.
 //
 // - CTW_REGISTER takes a fighter's values and skills and answers WTC_REGISTER with its centre
-//   id (one per link, counted from 1 for the run).
+//   id (one per link, counted from 1 for the run). The game server vouches for the role (the
+//   fighter check: in play there, from the peer address of its game link), and a role is on
+//   one centre link at a time; a refused registration gets no answer.
 // - CTW_PVP_MATCH_FIGHTER puts the fighter in the search queue; once two fighters search, both
 //   get WTC_PVP_START with a new battle (id, type, the two fighter records). CTW_PVP_CANCEL
 //   takes a fighter out of the queue; a fighter whose link closes before its battle started
@@ -14,8 +16,11 @@
 //   CTW_PVP_READY, both get WTC_PVP_READY (step 0 and the battle's random seed), every
 //   CTW_PVP_CMD comes back to both in the next WTC_DRIVE, one per 100 ms. A fighter whose link
 //   closes during the battle leaves the room; the other plays on.
-// - CTW_PVP_END (battle id, result, hit points left) closes the fighter's part of the battle:
-//   the end report goes to its game server (the hook), which pays and announces the reward.
+// - CTW_PVP_END (battle id, result 1 for a win, hit points left) closes the fighter's part of
+//   the battle. The result is taken once both fighters reported and the reports agree (one
+//   won, the other lost), or once the other fighter left: then each report goes to its game
+//   server (the hook), which pays and announces the reward. Reports that disagree are logged
+//   and nobody is paid.
 //
 // The records a start message shows come from the game servers (the record lookup), so a
 // fighter's wins and losses are those its own server keeps.
@@ -75,14 +80,27 @@ public:
     }
     // The type of the battles matched from now on (ONLINE unless a test chooses another).
     void setBattleType(int32_t type) { battleType_ = type; }
+    // Why the role may not fight from a link of that peer address ("": it may). Without a
+    // check every registration is taken.
+    using FighterCheck = std::function<std::string(uint32_t playerId, const std::string& peer)>;
+    void setFighterCheck(FighterCheck check) { fighterCheck_ = std::move(check); }
 
 private:
+    // One fighter's part of a battle: who it is and how it says the battle ended.
+    struct Side {
+        std::string serverName;
+        uint32_t playerId = 0;
+        std::optional<int32_t> result;  // its CTW_PVP_END
+        uint32_t hp = 0;
+        bool left = false;  // its link closed before it reported
+        bool done() const { return result || left; }
+    };
     struct Battle {
         uint32_t id = 0;
         int32_t type = ONLINE;
         uint32_t seed = 0;
         std::vector<int> links;  // fighter 1's link first
-        std::vector<bool> ended;
+        std::vector<Side> sides;  // in the order of links
         bool started = false;  // the battle data went out
         std::unique_ptr<LockstepRoom> room;  // online battles; its fighters are link ids
     };
@@ -99,6 +117,8 @@ private:
     korin::Packet battleDataPacket(const Battle& battle) const;
     Record recordOf(const Fighter& f) const;
     Battle* battleOf(uint32_t id, int link);
+    // Once every side reported or left: hands the agreed reports to the hook and ends the battle.
+    void settle(uint32_t id);
 
     std::map<int, Fighter> fighters_;  // by link
     std::deque<int> queue_;
@@ -108,6 +128,7 @@ private:
     int32_t battleType_ = ONLINE;
     std::function<void(const EndReport&)> battleEnd_;
     std::function<Record(const std::string&, uint32_t)> recordLookup_;
+    FighterCheck fighterCheck_;
 };
 
 }  // namespace tools

@@ -1,9 +1,12 @@
 #include "tools/gameserver/LockstepRoom.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
+#include "platform/native/LogText.hpp"
+#include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 
 namespace tools {
@@ -36,6 +39,20 @@ bool LockstepRoom::ready(Fighter fighter, Clock::time_point now) {
 
 bool LockstepRoom::command(Fighter fighter, std::string text, uint32_t ms) {
     if (!running_ || !has(fighter) || text.empty()) return false;
+    const auto refuse = [&](const std::string& why) {
+        const std::string line = "lockstep: command of fighter " + std::to_string(fighter) + " at step " +
+                                 std::to_string(step_) + " refused: " + why;
+        if (log_)
+            log_(line);
+        else
+            korin::writeLogLine("LockstepRoom", line);
+        return false;
+    };
+    if (text.size() > kMaxCommandBytes)
+        return refuse(std::to_string(text.size()) + " bytes, above " + std::to_string(kMaxCommandBytes));
+    size_t& given = givenThisStep_[fighter];
+    if (given >= kMaxCommandsPerStep) return refuse("more than " + std::to_string(kMaxCommandsPerStep) + " in one step");
+    ++given;
     pending_.push_back({ms, std::move(text)});
     return true;
 }
@@ -53,16 +70,25 @@ void LockstepRoom::leave(Fighter fighter, Clock::time_point now) {
 }
 
 void LockstepRoom::pump(Clock::time_point now) {
+    // Step, count, then per command its ms and its text with the text's length field.
+    constexpr size_t kHead = 2 * korin::PacketReader::kUint;
+    constexpr size_t kPerCommand = korin::PacketReader::kUint + korin::PacketReader::kString;
     while (running_ && now >= nextDrive()) {
         ++step_;
+        givenThisStep_.clear();
+        size_t fit = 0;
+        for (size_t bytes = kHead; fit < pending_.size(); ++fit) {
+            bytes += kPerCommand + pending_[fit].text.size();
+            if (bytes > korin::kMaxFrameBytes - korin::kFrameTypeBytes) break;
+        }
         korin::Packet drive(wire_.drive);
         drive.writeUint(step_);
-        drive.writeUint(static_cast<uint32_t>(pending_.size()));
-        for (const auto& c : pending_) {
-            drive.writeUint(c.ms);
-            drive.writeString(c.text);
+        drive.writeUint(static_cast<uint32_t>(fit));
+        for (size_t i = 0; i < fit; ++i) {
+            drive.writeUint(pending_[i].ms);
+            drive.writeString(pending_[i].text);
         }
-        pending_.clear();
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(fit));
         sendAll(drive);
     }
 }
@@ -72,6 +98,7 @@ void LockstepRoom::startIfAllReady(Clock::time_point now) {
     // A new round: every client restarts its clock at step 0 and refills its random table.
     ready_.clear();
     pending_.clear();
+    givenThisStep_.clear();
     running_ = true;
     step_ = 0;
     ++rounds_;

@@ -12,6 +12,10 @@
 // the stage) is out of the room at once: the rest play on, and a round that waited only for it
 // starts.
 //
+// A command is bounded in length, and each fighter in the number of commands of one step; the
+// rest is refused, with a log line. A drive never grows past what one frame carries: commands
+// that would not fit wait for the next drive, so every step number goes out, in order.
+//
 // The room owns no sockets and reads no clock: its owner hands it the requests, the time and a
 // send function, and calls pump() from its serving loop. Use:
 //
@@ -26,6 +30,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -44,6 +49,9 @@ public:
     using Seeds = std::function<uint32_t()>;
 
     static constexpr std::chrono::milliseconds kStep{100};
+    // The longest command, in bytes, and the commands one fighter may give in one step.
+    static constexpr size_t kMaxCommandBytes = 1024;
+    static constexpr size_t kMaxCommandsPerStep = 32;
 
     // The message types the room answers with.
     struct Wire {
@@ -64,8 +72,11 @@ public:
     // is ignored (false).
     bool ready(Fighter fighter, Clock::time_point now);
     // A fighter's command with its millisecond count: it goes out in the next drive. A command
-    // outside a running round, from a fighter not in the room or an empty one is dropped (false).
+    // outside a running round, from a fighter not in the room or an empty one is dropped (false);
+    // so is one above the length or past the fighter's share of the step (logged).
     bool command(Fighter fighter, std::string text, uint32_t ms);
+    // Where the room writes its refusals (without one: standard error).
+    void setLog(std::function<void(const std::string& line)> log) { log_ = std::move(log); }
     // Takes the fighter out of the room (nothing when it is not in it).
     void leave(Fighter fighter, Clock::time_point now);
     // Sends every drive due by now, oldest first (a late call catches up step by step).
@@ -96,6 +107,8 @@ private:
     Seeds seeds_;
     std::set<Fighter> ready_;
     std::vector<Pending> pending_;
+    std::map<Fighter, size_t> givenThisStep_;
+    std::function<void(const std::string&)> log_;
     bool running_ = false;
     uint32_t step_ = 0;
     uint32_t seed_ = 0;

@@ -7,20 +7,32 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/native/LogText.hpp"
+#include "platform/native/LoopbackListener.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 
 namespace tools {
 
 void Link::send(const korin::Packet& packet) {
+    if (failed_) return;
     if (!packet.encodeTo(out_)) {
         server_.log("[ERR] link " + std::to_string(id_) + ": " + protocol::name(packet.getType()) +
                     " could not be encoded, not sent");
         return;
     }
-    if (!flush()) failed_ = true;
+    if (!flush()) {
+        failed_ = true;
+    } else if (out_.size() > server_.limits_.maxOutput) {
+        // The peer reads nothing while its answers pile up: it goes, rather than the server's memory.
+        server_.log("[ERR] link " + std::to_string(id_) + " does not read (" + std::to_string(out_.size()) +
+                    " bytes waiting); dropping it");
+        out_.clear();
+        failed_ = true;
+    }
 }
 
 bool Link::flush() {
@@ -51,28 +63,17 @@ PacketServer::~PacketServer() {
 void PacketServer::log(const std::string& line) const {
     // Servers run on threads of their own in tests, so they write to stderr directly rather
     // than through the client's log sink.
-    std::fprintf(stderr, "[%s] %s\n", name_.c_str(), line.c_str());
+    korin::writeLogLine(name_, line);
 }
 
 int PacketServer::listen(int port) {
     if (listenFd_ >= 0) return -1;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    socklen_t len = sizeof addr;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    const int fd = korin::listenOnLoopback(port, 16, port_);
+    if (fd < 0) {
         log("[ERR] cannot listen on 127.0.0.1:" + std::to_string(port));
-        ::close(fd);
         return -1;
     }
     listenFd_ = fd;
-    port_ = ntohs(addr.sin_port);
     return port_;
 }
 
@@ -87,25 +88,22 @@ void PacketServer::poll(int timeoutMs) {
         for (auto& link : links_) {
             fds.push_back({link->fd_, static_cast<short>(POLLIN | (link->out_.empty() ? 0 : POLLOUT)), 0});
             ids.push_back(link->id_);
+            if (link->backlog_) timeoutMs = 0;  // packets already read are waiting for their turn
         }
     }
     if (fds.empty()) return;
-    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (idle_) {
-            idle_();
-            reap();
-        }
-        return;
-    }
+    if (::poll(fds.data(), fds.size(), timeoutMs) < 0)
+        for (auto& entry : fds) entry.revents = 0;
 
     std::lock_guard<std::mutex> lock(mutex_);
+    // One turn per link, in order of arrival: each reads and dispatches within its budget.
     const size_t first = listenFd_ >= 0 ? 1 : 0;
     for (size_t i = first; i < fds.size(); ++i) {
         for (auto& link : links_) {
             if (link->id_ != ids[i - first] || link->dropping_ || link->failed_) continue;
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) readFrom(*link);
-            if ((fds[i].revents & POLLOUT) && !link->flush()) link->failed_ = true;
+            const bool readable = fds[i].revents & (POLLIN | POLLHUP | POLLERR);
+            if (readable || link->backlog_) serve(*link, readable);
+            if ((fds[i].revents & POLLOUT) && !link->failed_ && !link->flush()) link->failed_ = true;
         }
     }
     if (first == 1 && (fds[0].revents & POLLIN)) acceptAll();
@@ -117,34 +115,71 @@ void PacketServer::poll(int timeoutMs) {
     }
 }
 
+bool PacketServer::hasBacklog() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::any_of(links_.begin(), links_.end(), [](const auto& link) { return link->backlog_; });
+}
+
+void PacketServer::setLimits(const Limits& limits) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    limits_ = limits;
+}
+
 void PacketServer::acceptAll() {
     for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        std::string peer;
+        const int fd = korin::acceptLink(listenFd_, peer);
         if (fd < 0) return;
-        links_.push_back(std::unique_ptr<Link>(new Link(*this, nextLinkId_++, fd)));
+        links_.push_back(std::unique_ptr<Link>(new Link(*this, nextLinkId_++, fd, peer)));
         log("link " + std::to_string(links_.back()->id_) + " connected");
     }
 }
 
-void PacketServer::readFrom(Link& link) {
-    uint8_t buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::recv(link.fd_, buffer, sizeof buffer, 0);
-        if (n > 0) {
-            link.reader_.feed(buffer, static_cast<size_t>(n));
-            continue;
+void PacketServer::serve(Link& link, bool readable) {
+    // Read at most a round's bytes, and nothing while the link's unread input is at its cap:
+    // the rest waits in the socket, and a peer that keeps writing is slowed by its own backlog.
+    bool closed = false;
+    if (readable && link.reader_.buffered() < limits_.maxInput) {
+        const size_t room = std::min(limits_.bytesPerRound, limits_.maxInput - link.reader_.buffered());
+        uint8_t buffer[64 * 1024];
+        size_t got = 0;
+        while (got < room) {
+            const ssize_t n = ::recv(link.fd_, buffer, std::min(sizeof buffer, room - got), 0);
+            if (n > 0) {
+                link.reader_.feed(buffer, static_cast<size_t>(n));
+                got += static_cast<size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+            // 0: the client closed; anything else: the link failed.
+            closed = true;
+            break;
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        // 0: the client closed; anything else: the link failed. Packets already read still count.
-        link.failed_ = true;
-        break;
     }
-    while (!link.dropping_) {
+    size_t served = 0;
+    link.backlog_ = false;
+    while (!link.dropping_ && !link.failed_) {
+        if (served == limits_.packetsPerRound) {
+            link.backlog_ = link.reader_.buffered() > 0;
+            break;
+        }
         auto packet = link.reader_.take();
         if (!packet) break;
+        ++served;
         received_.push_back(packet->getType());
         dispatch(link, *packet);
+    }
+    if (closed) {
+        // A link that closes gets this last round, so a message sent just before the close (a
+        // cancel, a logout) is served; nobody waits for the answers of what it left beyond
+        // the round's budget, so that backlog goes with it.
+        if (link.reader_.buffered() > 0)
+            log("link " + std::to_string(link.id_) + " closed; " + std::to_string(link.reader_.buffered()) +
+                " bytes it sent are not served");
+        link.failed_ = true;
+        link.backlog_ = false;
+        return;
     }
     if (link.reader_.isBroken()) {
         log("[ERR] link " + std::to_string(link.id_) + ": " + link.reader_.error() + "; dropping it");
@@ -233,10 +268,11 @@ void PacketServer::attachPendingScript() {
 void PacketServer::closeLink(Link& link) {
     link.flush();
     // Half-close and drain before closing: closing with unread input would reset the link and
-    // could discard what was just written.
+    // could discard what was just written. The drain is bounded: a peer that keeps writing
+    // must not hold the server here.
     ::shutdown(link.fd_, SHUT_WR);
     uint8_t sink[4096];
-    while (::recv(link.fd_, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+    for (int i = 0; i < 16 && ::recv(link.fd_, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
     }
     ::close(link.fd_);
     log("link " + std::to_string(link.id_) + (link.dropping_ ? " dropped" : " closed"));

@@ -5,7 +5,9 @@
 // these with different handler tables.
 //
 // It runs single-threaded through poll(), so a client test can serve it from its own frame
-// loop, or on a thread of its own (startThread) for tests that use a blocking client. Every
+// loop, or on a thread of its own (startThread) for tests that use a blocking client. A round
+// serves the links in turn, each within a budget of bytes read and packets dispatched, so a
+// link that writes a lot waits its turn instead of starving the others (Limits). Every
 // public operation is safe to call from another thread while the server thread runs; handlers
 // run on the serving thread and must only use the Link they are given.
 #include <atomic>
@@ -33,6 +35,8 @@ class PacketServer;
 class Link {
 public:
     int id() const { return id_; }
+    // The peer's IP address ("127.0.0.1"), as accepted.
+    const std::string& peer() const { return peer_; }
     // Queues the packet's frame and writes as much as the socket takes. A bad packet (one that
     // could not be encoded) is logged and not sent.
     void send(const korin::Packet& packet);
@@ -41,14 +45,17 @@ public:
 
 private:
     friend class PacketServer;
-    Link(PacketServer& server, int id, int fd) : server_(server), id_(id), fd_(fd) {}
+    Link(PacketServer& server, int id, int fd, std::string peer)
+        : server_(server), id_(id), fd_(fd), peer_(std::move(peer)) {}
     bool flush();  // false when the socket failed
 
     PacketServer& server_;
     int id_;
     int fd_;
+    std::string peer_;
     bool dropping_ = false;
     bool failed_ = false;
+    bool backlog_ = false;  // the last round left whole packets undispatched
     korin::FrameReader reader_;
     std::vector<uint8_t> out_;
 };
@@ -56,6 +63,14 @@ private:
 class PacketServer {
 public:
     using Handler = std::function<void(Link& link, korin::Packet& packet)>;
+
+    // What one link may cost a round of service, and what it may keep buffered.
+    struct Limits {
+        size_t packetsPerRound = 32;                          // packets dispatched per link per round
+        size_t bytesPerRound = 64 * 1024;                     // bytes read from a link's socket per round
+        size_t maxInput = korin::kMaxFrameBytes + 64 * 1024;  // read and not yet dispatched
+        size_t maxOutput = 4 * 1024 * 1024;  // queued for a link that does not read: it is dropped
+    };
 
     explicit PacketServer(std::string name);
     virtual ~PacketServer();
@@ -69,6 +84,10 @@ public:
     // One round of service: waits up to timeoutMs for activity, then accepts, reads, dispatches
     // and writes. Call it repeatedly, or use startThread.
     void poll(int timeoutMs);
+    // True while a link has packets read that a round's budget left for the next: a caller
+    // that serves several servers from one thread should then not wait before the next round.
+    bool hasBacklog() const;
+    void setLimits(const Limits& limits);
     void startThread();
     // Stops the thread (if any) and closes every link and the listening socket.
     void stop();
@@ -115,7 +134,7 @@ private:
     };
 
     void acceptAll();
-    void readFrom(Link& link);
+    void serve(Link& link, bool readable);
     void dispatch(Link& link, korin::Packet& packet);
     void advanceScript(Link& link);
     void failScript(const std::string& failure);
@@ -140,6 +159,7 @@ private:
     std::optional<Running> running_;
     ScriptResult result_;
     std::vector<uint16_t> received_;
+    Limits limits_;
 
     std::thread thread_;
     std::atomic<bool> stopping_{false};

@@ -81,6 +81,15 @@ int main(int argc, char** argv) {
         }
         return r;
     });
+    // A fighter is a role in play here, registering from where it plays.
+    center.setFighterCheck([&world, &game](uint32_t player, const std::string& peer) -> std::string {
+        const int link = world->linkOfRole(player);
+        const tools::world::Session* playing = world->session(link);
+        if (!playing || !playing->joined) return "the role is not in play";
+        const tools::Link* gameLink = game.findLink(link);
+        if (!gameLink || gameLink->peer() != peer) return "the role plays from another address";
+        return "";
+    });
     center.onBattleEnd([&world](const tools::CenterServer::EndReport& end) {
         const tools::world::Session* playing = world->session(world->linkOfRole(end.playerId));
         if (!playing) {
@@ -101,10 +110,11 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    // One thread serves both; each round waits briefly on one and then the other.
+    // One thread serves both; each round waits briefly on one and then the other, and not at
+    // all while the other has packets waiting for their turn.
     while (!g_stop) {
-        game.poll(10);
-        center.poll(10);
+        game.poll(center.hasBacklog() ? 0 : 10);
+        center.poll(game.hasBacklog() ? 0 : 10);
     }
     world.reset();
     game.stop();

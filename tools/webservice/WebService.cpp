@@ -1,8 +1,15 @@
 #include "tools/webservice/WebService.hpp"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -10,7 +17,10 @@
 #include <vector>
 
 #include "platform/native/Json.hpp"
+#include "platform/native/LogText.hpp"
+#include "platform/native/LoopbackListener.hpp"
 #include "platform/native/Md5.hpp"
+#include "tools/webservice/RequestGate.hpp"
 
 namespace tools {
 namespace {
@@ -21,7 +31,7 @@ using nlohmann::json;
 // The service runs on its own threads, so it writes straight to stderr rather than through the
 // client's log sink, which tests swap from the main thread.
 void logLine(const std::string& line) {
-    std::fprintf(stderr, "[WebService] %s\n", line.c_str());
+    korin::writeLogLine("WebService", line);
 }
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
@@ -78,33 +88,102 @@ std::optional<fs::path> fileBelow(const fs::path& dir, const std::string& relati
 
 // Compares up to three dot-separated number groups: 1 when a is newer, -1 when older, 0 equal.
 // A group missing in a counts as older and one missing in b as newer, the client's own rule,
-// so the service lists exactly the updates the client will take as new.
+// so the service lists exactly the updates the client will take as new. The groups are
+// compared as digit strings (leading zeros dropped, then the longer is larger), so a number of
+// any length compares right.
 int compareVersions(const std::string& a, const std::string& b) {
     auto groups = [](const std::string& text) {
-        std::vector<long> out;
-        long value = 0;
+        std::vector<std::string> out;
+        std::string digits;
         bool inNumber = false;
         for (char c : text) {
             if (c >= '0' && c <= '9') {
-                value = value * 10 + (c - '0');
+                if (!(digits.empty() && c == '0')) digits.push_back(c);
                 inNumber = true;
             } else if (inNumber) {
-                out.push_back(value);
-                value = 0;
+                out.push_back(digits);
+                digits.clear();
                 inNumber = false;
             }
         }
-        if (inNumber) out.push_back(value);
+        if (inNumber) out.push_back(digits);
         return out;
     };
     const auto ga = groups(a), gb = groups(b);
     for (size_t i = 0; i < 3; ++i) {
         if (i >= ga.size()) return -1;
         if (i >= gb.size()) return 1;
+        if (ga[i].size() != gb[i].size()) return ga[i].size() > gb[i].size() ? 1 : -1;
         if (ga[i] != gb[i]) return ga[i] > gb[i] ? 1 : -1;
     }
     return 0;
 }
+
+// The library's request handling, reached from the gate's workers rather than its own
+// accept loop.
+class RequestHandling : public httplib::Server {
+public:
+    using httplib::Server::process_request;
+};
+
+// One connection as the library reads and writes it: the bytes the gate already read come
+// first, then the socket, each wait bounded.
+class HeadStream : public httplib::Stream {
+public:
+    HeadStream(int fd, std::string received) : fd_(fd), received_(std::move(received)) {}
+
+    bool is_readable() const override { return at_ < received_.size() || waitFor(POLLIN); }
+    bool is_writable() const override { return waitFor(POLLOUT); }
+    ssize_t read(char* ptr, size_t size) override {
+        if (at_ < received_.size()) {
+            const size_t n = std::min(size, received_.size() - at_);
+            std::memcpy(ptr, received_.data() + at_, n);
+            at_ += n;
+            return static_cast<ssize_t>(n);
+        }
+        if (!waitFor(POLLIN)) return -1;
+        return ::recv(fd_, ptr, size, 0);
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        if (!waitFor(POLLOUT)) return -1;
+        return ::send(fd_, ptr, size, MSG_NOSIGNAL);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        address(::getpeername, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        address(::getsockname, ip, port);
+    }
+    socket_t socket() const override { return fd_; }
+
+private:
+    // A body or an answer that stalls this long ends the request.
+    static constexpr int kWaitMs = 5000;
+
+    bool waitFor(short events) const {
+        pollfd p{fd_, events, 0};
+        int n;
+        do {
+            n = ::poll(&p, 1, kWaitMs);
+        } while (n < 0 && errno == EINTR);
+        return n > 0;
+    }
+    template <class Name>
+    void address(Name name, std::string& ip, int& port) const {
+        sockaddr_in addr{};
+        socklen_t len = sizeof addr;
+        char text[INET_ADDRSTRLEN] = "";
+        if (name(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+            ::inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text);
+            port = ntohs(addr.sin_port);
+        }
+        ip = text;
+    }
+
+    int fd_;
+    std::string received_;
+    size_t at_ = 0;
+};
 
 }  // namespace
 
@@ -116,36 +195,32 @@ WebService::~WebService() {
 
 int WebService::start(int port) {
     if (server_) return -1;
-    server_ = std::make_unique<httplib::Server>();
-    // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, which would let a second
-    // service bind the same port and take a share of the requests meant for this one.
-    server_->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
-    });
-    // One request per connection: an idle keep-alive link would hold stop() for the library's
-    // keep-alive time-out (seconds), and the client gains nothing from reuse on loopback.
-    server_->set_keep_alive_max_count(1);
-    server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
-    const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
-                                : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
-    if (bound < 0) {
+    const int fd = korin::listenOnLoopback(port, 128, port_);
+    if (fd < 0) {
         logLine("[ERR] cannot bind 127.0.0.1:" + std::to_string(port));
-        server_.reset();
+        port_ = -1;
         return -1;
     }
-    port_ = bound;
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // The socket already listens, so clients queue in its backlog; waiting for the accept loop
-    // to run only makes a stop() right after start() reach it (before, stop() would be lost).
-    while (!server_->is_running()) std::this_thread::yield();
+    auto server = std::make_unique<RequestHandling>();
+    server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
+    RequestHandling* handling = server.get();
+    server_ = std::move(server);
+    // One request per connection: the client gains nothing from reuse on loopback.
+    gate_ = std::make_unique<RequestGate>(
+        [handling](int client, std::string received) {
+            HeadStream stream(client, std::move(received));
+            bool closed = false;
+            handling->process_request(stream, true, closed, nullptr);
+        },
+        RequestGate::Limits{});
+    gate_->start(fd);
     return port_;
 }
 
 void WebService::stop() {
     if (!server_) return;
-    server_->stop();
-    if (thread_.joinable()) thread_.join();
+    gate_->stop();
+    gate_.reset();
     server_.reset();
     port_ = -1;
 }

@@ -2,7 +2,9 @@
 // Local stand-in for the game's web service: answers the server list, the launcher's version
 // list, the activity-update check, the resource-patch list and the announcement board with JSON
 // read from a data folder, and serves the patch archives of that folder's "patches/" below the
-// URL "patches/". Listens on 127.0.0.1 only; the HTTP work runs on the library's own threads.
+// URL "patches/". Listens on 127.0.0.1 only. The request heads are gathered by a RequestGate
+// (a deadline for the whole head, a cap on connections per peer) and only whole ones are
+// answered, on the gate's workers, by the HTTP library's request handling.
 //
 // Data folder:
 //   server_list.json              JSON array of server records, answered as is (host and port
@@ -20,7 +22,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace httplib {
 class Server;
@@ -29,6 +30,8 @@ struct Response;
 }  // namespace httplib
 
 namespace tools {
+
+class RequestGate;
 
 class WebService {
 public:
@@ -61,7 +64,7 @@ private:
 
     std::filesystem::path dataDir_;
     std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
+    std::unique_ptr<RequestGate> gate_;
     int port_ = -1;
 
     mutable std::mutex mutex_;

@@ -252,6 +252,15 @@ void InputDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
     }
 }
 
+std::vector<const Node*> InputDispatcher::touchClaimantNodes(int id) const {
+    std::vector<const Node*> out;
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return out;
+    for (const auto& l : it->second.claimants)
+        if (l->getSceneGraphNode()) out.push_back(l->getSceneGraphNode());
+    return out;
+}
+
 void InputDispatcher::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> active;
     for (const auto& [id, t] : touches_) active.emplace_back(id, t.touch.getLocation());

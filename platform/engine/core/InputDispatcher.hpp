@@ -52,6 +52,9 @@ public:
     // Cancels every touch in progress (the application went to the background).
     void cancelAllTouches();
     size_t activeTouchCount() const { return touches_.size(); }
+    // The nodes of the listeners that claimed touch `id` at its began (scene-graph listeners
+    // only), while it is in progress.
+    std::vector<const Node*> touchClaimantNodes(int id) const;
 
 private:
     struct ActiveTouch {

@@ -6,8 +6,11 @@
 // pixels stay either way, so a reload never touches the file again.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
+
+struct SDL_Surface;
 
 namespace engine {
 
@@ -21,13 +24,25 @@ public:
     // data is empty, truncated, not a picture, or larger than kMaxEdge on either edge.
     static std::shared_ptr<Texture> createWithData(const std::vector<uint8_t>& bytes, const std::string& key,
                                                      std::string* error = nullptr);
+    // A PNG that states its size in its header, decoded on the first look at its pixels
+    // (pixels(), pixelAt()): a picture loaded ahead of need costs no decoding or pixel memory
+    // until something draws or reads it. nullptr and *error for data that is no PNG or states
+    // an edge out of range; other formats are decoded at once, as by createWithData. Should
+    // the pixels then fail to decode, they read transparent and a log line says why.
+    static std::shared_ptr<Texture> createOnFirstUse(std::vector<uint8_t> bytes, const std::string& key,
+                                                     std::string* error = nullptr);
     // Wraps caller-made RGBA pixels (size must be width * height * 4).
     static std::shared_ptr<Texture> createWithPixels(int width, int height, std::vector<uint8_t> rgba,
                                                        const std::string& key);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    std::span<const uint8_t> pixels() const {
+        if (!encoded_.empty()) decode();
+        return {pixels_, size_t(width_) * size_t(height_) * 4};
+    }
+    // False while the picture waits for its first use.
+    bool isDecoded() const { return encoded_.empty(); }
     // RGBA of one pixel (x from the left, y from the top); all zero outside.
     uint32_t pixelAt(int x, int y) const;
     const std::string& getPath() const { return path_; }
@@ -38,12 +53,25 @@ public:
     void reloadGLTexture();
 
 private:
+    // A decoded picture keeps the decoder's own surface as its pixels; a made one, its vector.
+    struct FreeSurface {
+        void operator()(SDL_Surface* surface) const;
+    };
+
     Texture() = default;
     static unsigned nextName();
+    // Takes the decoded RGBA surface as the pixels.
+    void adopt(SDL_Surface* rgba) const;
+    // Decodes the file bytes kept for the first use, and lets them go.
+    void decode() const;
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    // The pixels, in surface_ or made_; decoded from encoded_ on first use.
+    mutable const uint8_t* pixels_ = nullptr;
+    mutable std::unique_ptr<SDL_Surface, FreeSurface> surface_;
+    mutable std::vector<uint8_t> made_;
+    mutable std::vector<uint8_t> encoded_;
     std::string path_;
     unsigned name_ = 0;
 };

@@ -17,6 +17,14 @@ std::string TextureCache::keyFor(const std::string& path) const {
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& path) {
+    return load(path, false);
+}
+
+std::shared_ptr<Texture> TextureCache::addImageOnFirstUse(const std::string& path) {
+    return load(path, true);
+}
+
+std::shared_ptr<Texture> TextureCache::load(const std::string& path, bool onFirstUse) {
     if (path.empty()) return nullptr;
     auto it = textures_.find(path);
     if (it != textures_.end()) return it->second;
@@ -30,7 +38,8 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& path) {
         return nullptr;
     }
     std::string error;
-    auto tex = Texture::createWithData(*bytes, key, &error);
+    auto tex = onFirstUse ? Texture::createOnFirstUse(std::move(*bytes), key, &error)
+                          : Texture::createWithData(*bytes, key, &error);
     if (!tex) {
         log("[ERR] [TextureCache] \"" + path + "\": " + error);
         return nullptr;

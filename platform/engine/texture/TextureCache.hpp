@@ -25,6 +25,9 @@ public:
     // Loads at once (or answers the cached one); nullptr and a log line when the file is
     // missing or not a picture.
     std::shared_ptr<Texture> addImage(const std::string& path);
+    // The same for a picture loaded ahead of need: a PNG is read now and decoded on its first
+    // use (Texture::createOnFirstUse).
+    std::shared_ptr<Texture> addImageOnFirstUse(const std::string& path);
     void addImageAsync(const std::string& path, Callback callback);
     // Files a texture made elsewhere (glyph pages, generated pictures) under a key.
     void addTexture(const std::string& key, std::shared_ptr<Texture> texture);
@@ -35,6 +38,8 @@ public:
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
+    // Every cached texture by its key.
+    const std::unordered_map<std::string, std::shared_ptr<Texture>>& textures() const { return textures_; }
     // Loads still queued.
     size_t pendingAsync() const { return queue_.size(); }
 
@@ -50,6 +55,8 @@ public:
     void reset();
 
 private:
+    std::shared_ptr<Texture> load(const std::string& path, bool onFirstUse);
+
     TextureCache() = default;
     void pollOne();
 

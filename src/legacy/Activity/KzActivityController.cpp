@@ -4,7 +4,6 @@
 
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/Activity/KzActivitySeams.hpp"
 #include "src/legacy/Activity/KzActivityView.hpp"
 #include "src/legacy/Activity/KzNorMalActivityView.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
@@ -17,6 +16,7 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/Packet.hpp"
+#include "src/legacy/VipTreasure/KzVipTreasureController.hpp"
 
 namespace {
 const utility::Trace log_activity("[KzActivityController]");
@@ -76,7 +76,7 @@ void KzActivityController::open_activity_view() {
 }
 
 void KzActivityController::close_activity_view() {
-    if (auto& close = KzActivitySeams::instance().close_treasure) close();
+    if (auto treasure = kz_vip_treasure_controller()) treasure->close_view();
     auto view = std::move(activity_view_);
     activity_view_.reset();
     if (view) view->close();

@@ -6,8 +6,8 @@
 #include "src/legacy/Activity/KzActivityConfig.hpp"
 #include "src/legacy/Activity/KzActivityController.hpp"
 #include "src/legacy/Activity/KzActivityFrame.hpp"
-#include "src/legacy/Activity/KzActivitySeams.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_activity_level.hpp"
 #include "src/legacy/Data/prop_activity_pay.hpp"
@@ -25,9 +25,11 @@
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
-#include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Tips/KzItemTips.hpp"
+#include "src/legacy/Vip/KzVipController.hpp"
+#include "src/legacy/VipTreasure/KzVipTreasureController.hpp"
+#include "src/legacy/VipTreasure/KzVipTreasureView.hpp"
 
 namespace {
 
@@ -97,7 +99,7 @@ void KzActivityView::configUI_frame() {
 
 void KzActivityView::forget_tab() {
     if (cur_activity_ == KzActivityConfig::VIP_TREASURE)
-        if (auto& close = KzActivitySeams::instance().close_treasure) close();
+        if (auto treasure = kz_vip_treasure_controller()) treasure->close_view();
     if (activity_layer_) activity_layer_->remove_from_parent();
     activity_layer_.reset();
     first_paygift_btn_.reset();
@@ -195,14 +197,14 @@ void KzActivityView::config_first_pay() {
     auto owner = growth::owner_model();
     if (!owner || owner->get_vip().value_or(0) <= 0) return;
     std::vector<int> pending;
-    if (auto& gifts = KzActivitySeams::instance().vip_gift_array) pending = gifts();
+    if (auto vip = kz_vip_controller()) pending = vip->get_vip_gift_array();
     const bool claimable = std::find(pending.begin(), pending.end(), 0) != pending.end();
     first_paygift_btn_ = std::make_shared<KzButton>(
         "plist", "frameui_normalbutton",
         [alive] {
             if (alive.expired()) return;
-            if (auto& receive = KzActivitySeams::instance().receive_vip_gift)
-                receive(0);
+            if (auto vip = kz_vip_controller())
+                vip->receive_vip_gift(0);
             else
                 log_view("the first-recharge gift: no VIP controller to claim it");
         },
@@ -421,8 +423,8 @@ void KzActivityView::update_pay_reward() {
 // ---- tab 5: the treasure hunt ----
 
 void KzActivityView::config_treasure() {
-    auto& open = KzActivitySeams::instance().open_treasure;
-    treasure_view_ = open ? open() : nullptr;
+    auto treasure = kz_vip_treasure_controller();
+    treasure_view_ = treasure ? treasure->open_view() : nullptr;
     if (!treasure_view_) {
         log_view("the treasure hunt: no treasure-hunt panel to show");
         return;

@@ -48,11 +48,11 @@ bool has_three_numbers(const std::string& version) {
     return std::regex_match(version, form);
 }
 
-std::shared_ptr<KzAnnouceController> member() {
+}  // namespace
+
+std::shared_ptr<KzAnnouceController> kz_annouce_controller() {
     return KzSession::get<KzAnnouceController>(KzAnnouceController::MEMBER);
 }
-
-}  // namespace
 
 void KzAnnouceController::init_announce() {
     annouce_respone_.reset();
@@ -63,23 +63,23 @@ void KzAnnouceController::init_announce() {
 
 void KzAnnouceController::get_announce() {
     const int serial = ++request_serial_;
-    korin::HttpBridge::instance().request(Configure::get("URL_ANNOUNCEMENT"), [serial](int status,
-                                                                                      const std::string& body) {
-        auto self = member();
-        if (!self || self->request_serial_ != serial) return;
-        if (status != 200) {
-            log_announce("get_announce, get annouce fail!");
-            return;
-        }
-        auto parsed = korin::Json::parse(body);
-        if (!parsed.ok()) {
-            log_announce("[ERR] the board is not JSON: " + parsed.error);
-            return;
-        }
-        self->annouce_respone_ = *parsed.value;
-        log_announce(self->annouce_respone_->dump());
-        self->first_open_announce();
-    });
+    korin::HttpBridge::instance().request(
+        Configure::get("URL_ANNOUNCEMENT"), [serial](int status, const std::string& body) {
+            auto self = kz_annouce_controller();
+            if (!self || self->request_serial_ != serial) return;
+            if (status != 200) {
+                log_announce("get_announce, get annouce fail!");
+                return;
+            }
+            auto parsed = korin::Json::parse(body);
+            if (!parsed.ok()) {
+                log_announce("[ERR] the board is not JSON: " + parsed.error);
+                return;
+            }
+            self->annouce_respone_ = *parsed.value;
+            log_announce(self->annouce_respone_->dump());
+            self->first_open_announce();
+        });
 }
 
 void KzAnnouceController::first_open_announce() {
@@ -118,27 +118,15 @@ void KzAnnouceController::close_announceview() {
 }
 
 void open_annouceview() {
-    if (auto c = member()) c->open_annouceview();
+    if (auto c = kz_annouce_controller()) c->open_annouceview();
 }
 
 namespace {
 
-void install_hooks() {
-    KzMainHooks::instance().init_announce = [] {
-        if (auto c = member()) c->init_announce();
-    };
-}
-
 struct FileMember {
-    FileMember() {
-        KzSession::file_member<KzAnnouceController>(KzAnnouceController::MEMBER);
-        install_hooks();
-    }
+    FileMember() { KzSession::file_member<KzAnnouceController>(KzAnnouceController::MEMBER); }
 } file_member;
 
 }  // namespace
 
-static KzModuleRegistrar registrar("legacy.Annouce.KzAnnouceController", [] {
-    install_hooks();
-    return std::any{};
-});
+static KzModuleRegistrar registrar("legacy.Annouce.KzAnnouceController", [] { return std::any{}; });

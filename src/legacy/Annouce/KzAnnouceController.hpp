@@ -40,3 +40,6 @@ private:
 
 // The assist panel's entry: the controller's open_annouceview.
 void open_annouceview();
+
+// KzSession.KzAnnouceController; nullptr while the session has none.
+std::shared_ptr<KzAnnouceController> kz_annouce_controller();

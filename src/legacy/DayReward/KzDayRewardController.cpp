@@ -240,11 +240,28 @@ void KzDayRewardController::show_banquet_view() {
         "plist");
 }
 
+namespace {
+
+// A banquet level the window can show: 1..BANQUET_MAX_LEVEL. A reply with another is ignored
+// with a log line, as the level tables have no row for it.
+bool banquet_level_known(int64_t level, const char* reply) {
+    if (level >= 1 && level <= BD::BANQUET_MAX_LEVEL) return true;
+    trace(std::string("[ERR][KzDayRewardController] ") + reply + ": banquet level " + std::to_string(level) +
+          " out of range, ignored");
+    return false;
+}
+
+}  // namespace
+
 void KzDayRewardController::on_banquet_info(korin::Packet& packet) {
     korin::PacketReader in(packet);
     const uint32_t flag = in.readUint();
     auto model = std::make_shared<KzDRBanquetModel>(in);
     if (in.isBad()) return;
+    if (!banquet_level_known(model->my_banquet_level_, "ST_BANQUET_INFO") ||
+        (model->my_banquet_state_ != BD::BANQUET_STATE_READY &&
+         !banquet_level_known(model->banquet_level_, "ST_BANQUET_INFO")))
+        return;
     close_dayreward_view();
     close_banquet_view();
     banquet_model_ = std::move(model);
@@ -260,6 +277,7 @@ void KzDayRewardController::on_banquet_refresh(korin::Packet& packet) {
         if (auto layers = kz_layer_mng()) layers->show_message("刷新失败。。。");
         return;
     }
+    if (!banquet_level_known(level, "ST_BANQUET_REFRESH")) return;
     banquet_model_->set_my_banquet_level(level);
     if (auto v = banquet_view_) {
         v->refresh_curren_silver_label(*banquet_model_);
@@ -274,7 +292,7 @@ void KzDayRewardController::on_banquet_open(korin::Packet& packet) {
     const std::string host = in.readString();
     const uint32_t seconds = in.readUint();
     const uint32_t level = in.readUint();
-    if (in.isBad() || !banquet_model_) return;
+    if (in.isBad() || !banquet_model_ || !banquet_level_known(level, "ST_BANQUET_OPEN")) return;
     auto& m = *banquet_model_;
     m.set_my_banquet_state(state);
     m.set_host_name(host);
@@ -297,7 +315,7 @@ void KzDayRewardController::on_banquet_close(korin::Packet& packet) {
     const uint32_t state = in.readUint();
     const uint32_t level = in.readUint();
     const uint32_t left = in.readUint();
-    if (in.isBad() || !banquet_model_) return;
+    if (in.isBad() || !banquet_model_ || !banquet_level_known(level, "ST_BANQUET_CLOSE")) return;
     auto& m = *banquet_model_;
     m.set_my_banquet_state(state);
     m.set_my_banquet_level(level);
@@ -324,7 +342,7 @@ void KzDayRewardController::on_banquet_participate(korin::Packet& packet) {
     const std::string host = in.readString();
     const uint32_t level = in.readUint();
     const uint32_t seconds = in.readUint();
-    if (in.isBad() || !banquet_model_) return;
+    if (in.isBad() || !banquet_model_ || !banquet_level_known(level, "ST_BANQUET_PARTICIPATE")) return;
     auto& m = *banquet_model_;
     m.set_participator_list(in);
     if (in.isBad()) return;

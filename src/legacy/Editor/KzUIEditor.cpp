@@ -9,10 +9,11 @@
 #include "platform/native/Settings.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/ui/KzPropUi.hpp"
 #include "src/legacy/Editor/KzLayerEditor.hpp"
 #include "src/legacy/Editor/KzUIEditorView.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -32,26 +33,25 @@ std::shared_ptr<KzUIEditor> session_store() {
     return KzSession::get<KzUIEditor>("KzUIEditor");
 }
 
-// The layer manager's view of the editor: whether the session's store has it on, and the
-// bar for a new town scene. Both ask the session's store when called, so a slot left
-// behind by a store that is no longer the session's answers nothing.
-void fill_editor_services() {
-    auto& ui = KzUiServices::instance();
-    ui.editor_enabled = [] {
-        auto store = session_store();
-        return store && store->get_enable();
-    };
-    ui.make_editor_view = []() -> std::shared_ptr<KzNode> {
+// The layer manager's view of the editor: the bar for a new town scene. It asks the
+// session's store when called, so an overlay left behind by a store that is no longer the
+// session's makes nothing.
+class KzStoreOverlay final : public KzEditorOverlay {
+public:
+    std::shared_ptr<KzNode> make_editor_view() override {
         auto store = session_store();
         if (!store || !store->get_enable()) return nullptr;
         return KzUIEditorView::create();
-    };
+    }
+};
+
+void fill_editor_services() {
+    static KzStoreOverlay overlay;
+    KzUpcall<KzEditorOverlay>::install(&overlay);
 }
 
 void clear_editor_services() {
-    auto& ui = KzUiServices::instance();
-    ui.editor_enabled = nullptr;
-    ui.make_editor_view = nullptr;
+    KzUpcall<KzEditorOverlay>::install(nullptr);
 }
 
 // The kind tag of feature windows.

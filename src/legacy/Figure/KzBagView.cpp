@@ -5,11 +5,11 @@
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
 #include "src/legacy/Figure/KzGrowthLinks.hpp"
-#include "src/legacy/Figure/KzItemTipsLinks.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Tips/KzBagTips.hpp"
 
 namespace {
 std::string count_text(int count) {
@@ -82,7 +82,7 @@ KzLoadDelay::Body KzBagView::layout_body(KzLoadDelay& loader) {
             auto lock_icon = locks_[cell];
             const auto at =
                 lock_icon ? lock_icon->convert_to_world_space({0, 0}).value_or(LegacyPoint{}) : LegacyPoint{};
-            KzItemTipsLinks::show(KzItemTipsLinks::lock_tips(cell, at));
+            if (auto layers = kz_layer_mng()) layers->add_tips(KzBagTips::make_lock_tips(cell, at));
         });
         const auto p = cell_position(cell);
         lock->set_position(p.x, p.y);
@@ -153,7 +153,8 @@ void KzBagView::open_tips(int cell) {
     if (auto controller = kz_figure_controller())
         if (controller->figure_view_) partner = controller->figure_view_->get_selected_partner();
     const auto at = icon->convert_to_world_space({-45 * g_res, 45 * g_res}).value_or(LegacyPoint{});
-    KzItemTipsLinks::show(KzItemTipsLinks::bag_tips(item, partner.value_or(0), at));
+    if (auto layers = kz_layer_mng())
+        layers->add_tips(KzBagTips::make_bag_tips(item, partner.value_or(0), at));
 }
 
 static KzModuleRegistrar registrar("legacy.Figure.KzBagView", [] { return std::any{}; });

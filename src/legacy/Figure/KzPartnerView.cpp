@@ -7,7 +7,6 @@
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
 #include "src/legacy/Figure/KzGrowthLinks.hpp"
-#include "src/legacy/Figure/KzItemTipsLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
@@ -18,6 +17,7 @@
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Tips/KzPartnerTips.hpp"
 #include "src/legacy/Vip/KzVipController.hpp"
 
 namespace {
@@ -233,7 +233,8 @@ void KzPartnerView::open_tips(int slot) {
     auto icon = equip_button_list_[slot];
     const auto at = icon ? icon->convert_to_world_space({-45 * g_res, 45 * g_res}).value_or(LegacyPoint{})
                          : LegacyPoint{};
-    KzItemTipsLinks::show(KzItemTipsLinks::partner_tips(it->second, *curent_partner_id_, at, other_));
+    if (auto layers = kz_layer_mng())
+        layers->add_tips(KzPartnerTips::make_partner_tips(it->second, *curent_partner_id_, at, other_));
 }
 
 static KzModuleRegistrar registrar("legacy.Figure.KzPartnerView", [] { return std::any{}; });

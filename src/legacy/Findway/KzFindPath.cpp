@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -32,34 +33,34 @@ uint64_t heap_key(int f, uint32_t order) {
 KzFindPath::KzFindPath(const std::vector<std::vector<int>>& matrix) {
     height_ = static_cast<int>(matrix.size());
     width_ = height_ > 0 ? static_cast<int>(matrix.front().size()) : 0;
-    const size_t cells = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-    walkable_.assign(cells, 0);
-    search_.resize(cells);
+    stride_ = width_ + 2;
+    grid_.resize(static_cast<size_t>(stride_) * static_cast<size_t>(height_ + 2));
     for (int r = 1; r <= height_; ++r) {
         const auto& row = matrix[r - 1];
         for (int c = 1; c <= width_ && c <= static_cast<int>(row.size()); ++c) {
             const int v = row[c - 1];
-            walkable_[static_cast<size_t>(index(c, r))] = (v == 0 || v == 2) ? 1 : 0;
+            grid_[static_cast<size_t>(at(c, r))].walkable = v == 0 || v == 2;
         }
     }
+    for (int k = 0; k < 8; ++k) offsets_[k] = kSteps[k][1] * stride_ + kSteps[k][0];
+    opened_.resize(grid_.size());
 }
 
 KzFindPath::Cell KzFindPath::cell(int column, int row) const {
-    const size_t i = static_cast<size_t>(index(column, row));
+    const Node& n = grid_[static_cast<size_t>(at(column, row))];
     Cell c;
     c.x = column;
     c.y = row;
-    c.value = walkable_[i] ? 0 : 1;
-    const Search& s = search_[i];
-    if (s.stamp == stamp_ && stamp_ != 0) {
-        c.block = s.closed;
-        c.open = s.opened;
-        if (s.opened) {
-            c.value_g = s.g;
-            c.value_f = s.f;
-            c.value_h = s.f - s.g;
+    c.value = n.walkable ? 0 : 1;
+    if (n.stamp == stamp_ && stamp_ != 0) {
+        c.block = n.closed;
+        c.open = n.opened;
+        if (n.opened) {
+            c.value_g = n.g;
+            c.value_f = n.f;
+            c.value_h = n.f - n.g;
         }
-        c.nodeparent = s.parent;
+        if (n.parent >= 0) c.nodeparent = (n.parent / stride_ - 1) * width_ + (n.parent % stride_ - 1);
     }
     return c;
 }
@@ -79,76 +80,30 @@ bool KzFindPath::canMove(const std::optional<LegacyPoint>& point) const {
 void KzFindPath::initBlock() {
     if (++stamp_ == 0) {
         // Wrapped after 2^32 searches: clear the stamps once so no old one matches.
-        for (Search& s : search_) s.stamp = 0;
+        for (Node& n : grid_) n.stamp = 0;
         stamp_ = 1;
     }
     heap_.clear();
-    opened_.clear();
 }
 
-KzFindPath::Search& KzFindPath::touch(int cell) {
-    Search& s = search_[static_cast<size_t>(cell)];
-    if (s.stamp != stamp_) s = Search{stamp_};
-    return s;
-}
-
-int KzFindPath::estimate(int column, int row) const {
-    return kStraight * (std::abs(column - goal_x_) + std::abs(row - goal_y_));
-}
-
-int KzFindPath::getMin() {
-    while (!heap_.empty()) {
-        const uint64_t top = heap_.front();
-        const int f = static_cast<int>(top >> 32);
-        // Every other entry is at least as dear.
-        if (f >= kMaxF) return -1;
-        std::pop_heap(heap_.begin(), heap_.end(), std::greater<uint64_t>());
-        heap_.pop_back();
-        const int cell = opened_[static_cast<uint32_t>(top)];
-        const Search& s = search_[static_cast<size_t>(cell)];
-        // Closed since, or pushed again when found cheaper: this entry is stale.
-        if (s.closed || s.f != f) continue;
-        return cell;
+KzFindPath::Node& KzFindPath::touch(int cell) {
+    Node& n = grid_[static_cast<size_t>(cell)];
+    if (n.stamp != stamp_) {
+        n.stamp = stamp_;
+        n.closed = n.opened = false;
+        n.g = n.f = 0;
+        n.parent = -1;
+        n.order = 0;
     }
-    return -1;
-}
-
-void KzFindPath::count(int current, int cx, int cy, int neighbour, int nx, int ny) {
-    Search& n = touch(neighbour);
-    if (n.closed) return;
-    const bool diagonal = nx != cx && ny != cy;
-    int g = search_[static_cast<size_t>(current)].g + (diagonal ? kDiagonal : kStraight);
-    if (diagonal && blocked(nx, cy) && blocked(cx, ny)) g += kSqueezed;
-    if (n.opened) {
-        // An equal cost moves the cell to the later predecessor.
-        if (g <= n.g) {
-            const int f = g + estimate(nx, ny);
-            n.parent = current;
-            if (g < n.g) {
-                n.g = g;
-                n.f = f;
-                heap_.push_back(heap_key(f, n.order));
-                std::push_heap(heap_.begin(), heap_.end(), std::greater<uint64_t>());
-            }
-        }
-        return;
-    }
-    n.opened = true;
-    n.order = static_cast<uint32_t>(opened_.size());
-    opened_.push_back(neighbour);
-    n.g = g;
-    n.f = g + estimate(nx, ny);
-    n.parent = current;
-    heap_.push_back(heap_key(n.f, n.order));
-    std::push_heap(heap_.begin(), heap_.end(), std::greater<uint64_t>());
+    return n;
 }
 
 // Predecessor chains run from later-closed cells to earlier-closed ones and end at the start;
 // only the goal's predecessor is ever changed after it was closed, so a walk that meets the
 // goal or the start stops.
 bool KzFindPath::descends_from(int cell, int ancestor) const {
-    for (int at = cell, steps = 0; at >= 0 && steps <= static_cast<int>(search_.size());
-         at = search_[static_cast<size_t>(at)].parent, ++steps) {
+    for (int at = cell, steps = 0; at >= 0 && steps <= static_cast<int>(grid_.size());
+         at = grid_[static_cast<size_t>(at)].parent, ++steps) {
         if (at == ancestor) return true;
         if (at == start_point_) return false;
     }
@@ -159,12 +114,12 @@ void KzFindPath::drawPath() {
     path_.clear();
     int at = end_point_;
     // Bounded by the cell count: a chain never revisits a cell (see descends_from).
-    for (size_t steps = 0; at >= 0 && steps <= search_.size(); ++steps) {
+    for (size_t steps = 0; at >= 0 && steps <= grid_.size(); ++steps) {
         if (at == start_point_) break;
-        path_.push_back({double(at % width_ + 1), double(at / width_ + 1)});
-        at = search_[static_cast<size_t>(at)].parent;
+        path_.push_back({double(at % stride_), double(at / stride_)});
+        at = grid_[static_cast<size_t>(at)].parent;
     }
-    path_.push_back({double(start_point_ % width_ + 1), double(start_point_ / width_ + 1)});
+    path_.push_back({double(start_point_ % stride_), double(start_point_ / stride_)});
     std::reverse(path_.begin(), path_.end());
 }
 
@@ -174,43 +129,91 @@ std::optional<std::vector<LegacyPoint>> KzFindPath::find(LegacyPoint start, Lega
     if (sx == 0) sx = 1;
     if (sy == 0) sy = 1;
     const int gx = to_int(goal.x), gy = to_int(goal.y);
-    if (!inside(gx, gy) || !walkable_[static_cast<size_t>(index(gx, gy))]) return std::nullopt;
+    if (!inside(gx, gy) || !grid_[static_cast<size_t>(at(gx, gy))].walkable) return std::nullopt;
     if (!inside(sx, sy)) {
         // The map layer never asks from outside its grid; there is no way from there.
         tracef("[KzFindPath] KzFindPath:find(), start (%d, %d) outside the map", sx, sy);
         return std::vector<LegacyPoint>{};
     }
-    start_point_ = index(sx, sy);
-    end_point_ = index(gx, gy);
+    start_point_ = at(sx, sy);
+    end_point_ = at(gx, gy);
     if (start_point_ == end_point_) {
         trace("[KzFindPath] KzFindPath:find(), 起始点等于结束点，无需寻路");
         return std::nullopt;
     }
-    goal_x_ = gx;
-    goal_y_ = gy;
     initBlock();
     touch(start_point_);
 
+    // The loop keeps the grid and the heap in locals: nothing it calls may move them, and the
+    // compiler need not reload them after every store.
+    Node* const grid = grid_.data();
+    const int stride = stride_, goal_cell = end_point_;
+    const uint32_t stamp = stamp_;
+    uint32_t opened = 0;  // cells opened so far; each is opened at most once
+    int offsets[8];
+    std::copy(std::begin(offsets_), std::end(offsets_), offsets);
     int current = start_point_;
     for (;;) {
-        search_[static_cast<size_t>(current)].closed = true;
-        const int cx = current % width_ + 1, cy = current / width_ + 1;
+        Node& here = grid[current];
+        here.closed = true;
+        const int g_here = here.g;
+        const int cx = current % stride, cy = current / stride;
         bool arrived = false;
-        for (const auto& step : kSteps) {
-            const int nx = cx + step[0], ny = cy + step[1];
-            if (!inside(nx, ny)) continue;
-            const int n = index(nx, ny);
-            if (n == end_point_ && (nx == cx || ny == cy)) {
+        for (int k = 0; k < 8; ++k) {
+            const int neighbour = current + offsets[k];
+            const bool diagonal = k >= 4;
+            if (neighbour == goal_cell && !diagonal) {
                 // A cell opened by an expanded goal would make the chain run in a circle; the
                 // goal then keeps its earlier, diagonal arrival.
-                if (!descends_from(current, end_point_)) touch(end_point_).parent = current;
+                if (!descends_from(current, goal_cell)) touch(goal_cell).parent = current;
                 arrived = true;
                 break;
             }
-            if (walkable_[static_cast<size_t>(n)]) count(current, cx, cy, n, nx, ny);
+            Node& n = grid[neighbour];
+            if (!n.walkable) continue;
+            if (n.stamp != stamp) {
+                n.stamp = stamp;
+                n.closed = n.opened = false;
+            }
+            if (n.closed) continue;
+            int g = g_here + (diagonal ? kDiagonal : kStraight);
+            // A diagonal's two sides are the straight steps along its column and its row.
+            if (diagonal && !grid[current + kSteps[k][0]].walkable &&
+                !grid[current + kSteps[k][1] * stride].walkable)
+                g += kSqueezed;
+            if (n.opened) {
+                // An equal cost moves the cell to the later predecessor.
+                if (g > n.g) continue;
+                n.parent = current;
+                if (g == n.g) continue;
+            } else {
+                n.opened = true;
+                n.order = opened;
+                opened_[opened++] = neighbour;
+                n.parent = current;
+            }
+            n.g = g;
+            n.f = g + kStraight * (std::abs(cx + kSteps[k][0] - gx) + std::abs(cy + kSteps[k][1] - gy));
+            heap_.push_back(heap_key(n.f, n.order));
+            std::push_heap(heap_.begin(), heap_.end(), std::greater<uint64_t>());
         }
         if (arrived) break;
-        current = getMin();
+        // The open entry with the smallest f below 100000, the earliest opened of equals.
+        current = -1;
+        while (!heap_.empty()) {
+            const uint64_t top = heap_.front();
+            const int f = static_cast<int>(top >> 32);
+            // Every other entry is at least as dear.
+            if (f >= kMaxF) break;
+            std::pop_heap(heap_.begin(), heap_.end(), std::greater<uint64_t>());
+            heap_.pop_back();
+            const int cell = opened_[static_cast<uint32_t>(top)];
+            const Node& n = grid[cell];
+            // Closed since, or pushed again when found cheaper: this entry is stale.
+            if (n.closed || n.f != f) continue;
+            current = cell;
+            break;
+        }
         if (current < 0) {
             trace("[KzFindPath] KzFindPath:find(), 开放列表为空，寻路失败");
             return std::vector<LegacyPoint>{};

@@ -8,7 +8,9 @@
 //
 // The open list is a binary heap keyed (f, order of first opening); an entry whose cell has
 // since been closed or found cheaper is skipped when it comes up. Each search stamps the cells
-// it touches, so a search costs the cells it reaches, not the whole grid.
+// it touches, so a search costs the cells it reaches, not the whole grid. The grid is kept with
+// a blocked border one cell wide, so a neighbour is always one fixed offset away and never
+// outside.
 //
 // Tile points are {x = column, y = row}, both from 1, rows counted from the top.
 #include <cstdint>
@@ -48,43 +50,38 @@ public:
     int height_ = 0;
 
 private:
-    // The search state of one cell; valid only while stamp equals the running search's.
-    struct Search {
+    // One cell of the bordered grid: whether it is walkable, and its search state, valid only
+    // while stamp equals the running search's.
+    struct Node {
         uint32_t stamp = 0;
+        bool walkable = false;
         bool closed = false;
         bool opened = false;
         int g = 0, f = 0;
-        int parent = -1;
+        int parent = -1;     // bordered index of the predecessor, -1 for none
         uint32_t order = 0;  // place in the order of first opening
     };
 
     bool inside(int column, int row) const {
         return column >= 1 && column <= width_ && row >= 1 && row <= height_;
     }
-    int index(int column, int row) const { return (row - 1) * width_ + (column - 1); }
-    bool blocked(int column, int row) const {
-        return !inside(column, row) || walkable_[static_cast<size_t>(index(column, row))] == 0;
-    }
-    int estimate(int column, int row) const;
-    // The cell's search state, made fresh on the first touch of this search.
-    Search& touch(int cell);
+    // Index in the bordered grid: columns and rows from 1 land on themselves.
+    int at(int column, int row) const { return row * stride_ + column; }
+    // The node made fresh on the first touch of this search.
+    Node& touch(int cell);
 
     void initBlock();
-    // Takes the open entry with the smallest f below 100000, the earliest opened of equals;
-    // -1 when there is none.
-    int getMin();
-    void count(int current, int cx, int cy, int neighbour, int nx, int ny);
     bool descends_from(int cell, int ancestor) const;
     void drawPath();
 
-    std::vector<uint8_t> walkable_;  // row-major, rows from the top; 1 walkable
-    std::vector<Search> search_;
+    int stride_ = 0;          // width_ + 2
+    std::vector<Node> grid_;  // (width_ + 2) x (height_ + 2), row-major, rows from the top
+    int offsets_[8] = {};     // the neighbours in search order
     uint32_t stamp_ = 0;
-    // Heap of (f << 32 | order); opened_[order] is the cell.
+    // Heap of (f << 32 | order); opened_[order] is the cell, for every order of this search.
     std::vector<uint64_t> heap_;
     std::vector<int> opened_;
     int start_point_ = -1;
     int end_point_ = -1;
-    int goal_x_ = 0, goal_y_ = 0;
     std::vector<LegacyPoint> path_;
 };

@@ -295,6 +295,9 @@ void KzChatController::add_announce_msg(const std::string& text) {
 }
 
 void KzChatController::add_gundong_announce(KzAnnounceEntry entry) {
+    // A flood of announcements must not grow the queue (and the banner's rows) without end:
+    // the oldest waiting entries give way to the newest.
+    while (announce_msg_.size() >= ANNOUNCE_QUEUE_MAX) announce_msg_.pop_front();
     announce_msg_.push_back(std::move(entry));
     open_annouce_view();
 }
@@ -308,9 +311,12 @@ void KzChatController::open_annouce_view() {
     announce_view_->run_pass();
 }
 
-std::deque<KzAnnounceEntry> KzChatController::get_announce_msg() {
+std::deque<KzAnnounceEntry> KzChatController::get_announce_msg(size_t max) {
     std::deque<KzAnnounceEntry> out;
-    out.swap(announce_msg_);
+    while (!announce_msg_.empty() && out.size() < max) {
+        out.push_back(std::move(announce_msg_.front()));
+        announce_msg_.pop_front();
+    }
     return out;
 }
 

@@ -91,8 +91,8 @@ public:
     void add_announce_msg(const std::string& text);
     void add_gundong_announce(KzAnnounceEntry entry);
     void open_annouce_view();
-    // Hands the whole queue over and leaves it empty.
-    std::deque<KzAnnounceEntry> get_announce_msg();
+    // Hands over at most `max` entries from the front of the queue; the rest wait.
+    std::deque<KzAnnounceEntry> get_announce_msg(size_t max);
     void remove_announce_view();
     void close_announce_view() { remove_announce_view(); }
 
@@ -114,6 +114,8 @@ public:
     // Keyed by list position 1..n.
     std::map<int, KzLoopAnnounce> loop_announce_list_;
     std::map<int, std::shared_ptr<KzTimer>> loop_announce_timer_list_;
+    // At most ANNOUNCE_QUEUE_MAX entries: a newer one pushes the oldest out.
+    static constexpr size_t ANNOUNCE_QUEUE_MAX = 50;
     std::deque<KzAnnounceEntry> announce_msg_;
     std::shared_ptr<KzRollAnnountView> announce_view_;
     std::shared_ptr<KzChatWindow> gamechat_view_;

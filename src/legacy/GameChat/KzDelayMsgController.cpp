@@ -3,8 +3,9 @@
 #include "platform/native/PacketReader.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -17,6 +18,13 @@ const utility::Trace log_delay("[KzDelayMsgController]");
 constexpr double kRowLeft = 40;
 constexpr double kRowDown = 240;
 
+class KzSessionNotices final : public KzParkedNotices {
+public:
+    void show_notices() override {
+        if (auto* c = kz_delay_msg_controller()) c->show_notices();
+    }
+};
+
 }  // namespace
 
 KzDelayMsgController::KzDelayMsgController() {
@@ -28,9 +36,8 @@ KzDelayMsgController::KzDelayMsgController() {
         ++i;
     }
     // The layer manager refreshes the icons of the session's member after building a town.
-    KzUiServices::instance().show_notices = [] {
-        if (auto* c = kz_delay_msg_controller()) c->show_notices();
-    };
+    static KzSessionNotices notices;
+    KzUpcall<KzParkedNotices>::install(&notices);
 }
 
 KzDelayMsg* KzDelayMsgController::stack(const std::string& name) {

@@ -33,6 +33,7 @@ std::shared_ptr<KzLabelTTF> make_label(const std::string& text, int color_id) {
 
 KzRollAnnountView::KzRollAnnountView(std::weak_ptr<KzChatController> owner) : owner_(std::move(owner)) {
     name_ = "KzRollAnnountView";
+    if (core_) core_->setName("roll_announce");
     const double screen_width = g_winSize.width;
     width_ = screen_width + 20;
     set_enable_touch(false);
@@ -53,7 +54,7 @@ void KzRollAnnountView::run_pass() {
         if (!is_removed()) remove_from_parent();
         return;
     }
-    auto entries = owner->get_announce_msg();
+    auto entries = owner->get_announce_msg(ENTRIES_PER_PASS);
     if (entries.empty()) {
         owner->remove_announce_view();
         return;

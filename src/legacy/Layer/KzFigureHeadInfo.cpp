@@ -134,7 +134,8 @@ void KzFigureHeadInfo::build() {
     vip_button_->set_method("set_unselected", [](KzEventDispatcher*, const KzArgs&) {});
     vip_button_->set_position(viplogo_->get_point_positionX(), viplogo_->get_point_positionY());
     if (vip_button_->core_) vip_button_->core_->setName("hud_vip");
-    add_child(vip_button_, 0);
+    // Drawn over the logo (the level digits, added later, stay above it).
+    add_child(vip_button_, 1);
     set_vip(own ? own->vip_.value_or(0) : 0);
     if (dispacher)
         dispacher->registe_dispacher(KzAttrCode::VIP, [weak](int value) {

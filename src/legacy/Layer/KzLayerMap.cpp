@@ -1,7 +1,5 @@
 #include "src/legacy/Layer/KzLayerMap.hpp"
 
-#include "src/legacy/Friend/KzNearbyFriendController.hpp"
-
 #include <cmath>
 #include <limits>
 
@@ -10,9 +8,12 @@
 #include "platform/engine/base/Assert.hpp"
 #include "platform/engine/core/CompositeActions.hpp"
 #include "platform/engine/core/IntervalAction.hpp"
+#include "platform/engine/core/Node.hpp"
 #include "src/legacy/Battle/KzBattlePlayer.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
+#include "src/legacy/Findway/KzFindPath.hpp"
+#include "src/legacy/Friend/KzNearbyFriendController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyTouch.hpp"
@@ -56,6 +57,9 @@ double depth_of(double height, const KzNode& node) {
 
 }  // namespace
 
+KzLayerMap::KzLayerMap() = default;
+KzLayerMap::~KzLayerMap() = default;
+
 std::shared_ptr<KzLayerMap> KzLayerMap::create() {
     auto layer = std::make_shared<KzLayerMap>();
     layer->build();
@@ -79,6 +83,7 @@ void KzLayerMap::install_services() {
 
 void KzLayerMap::build() {
     name_ = "KzLayerMap";
+    if (core_) core_->setName("town_map");
     scene_ = KzPlayerSeams::scene();
     scene_id_ = KzPlayerSeams::scene_id();
     prop_scene_ = KzPlayerSeams::prop_scene();
@@ -188,7 +193,14 @@ bool KzLayerMap::on_touch_begin(double x, double y, bool forced) {
     }
     const auto start = KzTileUtil::change_to_tile_point(player_owner_->get_point_position(), height_);
     const LegacyPoint here = get_point_position();
-    const LegacyPoint map_point{x - here.x, y - here.y};
+    LegacyPoint map_point{x - here.x, y - here.y};
+    // A tap on a portal's tap target walks into the portal, even where its own tile lies under
+    // the HUD: the walk ends on the corner of the tile just left of and above the portal's
+    // point, which is that point.
+    const bool on_map =
+        map_point.x >= 0 && map_point.x <= width_ && map_point.y >= 0 && map_point.y <= height_;
+    if (!forced && on_map)
+        if (auto portal = portal_drawn_at(x, y)) map_point = {portal->x_ - 5, portal->y_ + 5};
     const auto target = KzTileUtil::change_to_tile_point(map_point, height_);
     if (!start || !target || !find_way_->canMove(target)) return false;
 
@@ -309,6 +321,13 @@ void KzLayerMap::add_monster(const std::shared_ptr<KzNode>& monster, int objid) 
     player_layer_->add_child(monster, static_cast<int>(depth_of(height_, *monster)));
     monsters_[objid] = monster;
     monster->run_action(engine::FadeIn::create(0.3));
+}
+
+std::shared_ptr<KzExiter> KzLayerMap::portal_drawn_at(double x, double y) const {
+    for (const auto& exit : exiters_)
+        if (exit && exit->tap_target_contains(x, y)) return exit;
+    if (instance_enter_ && instance_enter_->tap_target_contains(x, y)) return instance_enter_;
+    return nullptr;
 }
 
 std::shared_ptr<KzExiter> KzLayerMap::get_inpos_exiter(const LegacyPoint& point) const {

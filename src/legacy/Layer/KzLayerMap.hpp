@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
-#include "src/legacy/Findway/KzFindPath.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
-#include "src/legacy/Player/KzMapLayerView.hpp"
+#include "src/legacy/Layer/KzMapLayerView.hpp"
 
 class KzExiter;
+class KzFindPath;
 class KzNpc;
 class KzPlayer;
 class KzSprite;
@@ -21,6 +21,9 @@ struct KzSceneRecord;
 
 class KzLayerMap : public KzLayer, public KzMapLayerView {
 public:
+    KzLayerMap();
+    ~KzLayerMap() override;
+
     // Builds the whole layer from the scene on screen.
     static std::shared_ptr<KzLayerMap> create();
     // The map layer of the scene on screen, or none.
@@ -39,6 +42,8 @@ public:
     void set_players_visible(bool flag);
     void add_monster(const std::shared_ptr<KzNode>& monster, int objid);
     std::shared_ptr<KzExiter> get_inpos_exiter(const LegacyPoint& point) const;
+    // The portal or entrance whose tap target holds the screen point, or none.
+    std::shared_ptr<KzExiter> portal_drawn_at(double x, double y) const;
     std::shared_ptr<KzExiter> get_inpos_instance(const LegacyPoint& point) const;
     std::shared_ptr<KzMapFigure> get_inpos_npc(const LegacyPoint& point) const;
     const std::shared_ptr<KzExiter>& get_instance_enter() const { return instance_enter_; }

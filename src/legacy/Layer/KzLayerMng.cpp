@@ -2,6 +2,7 @@
 
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerNotify.hpp"
 #include "src/legacy/Layer/KzLayerTips.hpp"
@@ -64,11 +65,11 @@ void KzLayerMng::add_layers_to_scene() {
     record(*scene, SHOW_LAYER_TIPS, layer_tips_);
     layer_top_ = std::make_shared<KzLayerTop>();
     record(*scene, SHOW_LAYER_TOP, layer_top_);
-    if (services.editor_enabled && services.editor_enabled() && services.make_editor_view) {
-        layer_editor_ = services.make_editor_view();
+    if (auto* editor = KzUpcall<KzEditorOverlay>::get()) {
+        layer_editor_ = editor->make_editor_view();
         if (layer_editor_) scene->add_child(layer_editor_, kEditorZ, kEditorTag);
     }
-    if (services.show_notices) services.show_notices();
+    if (auto* notices = KzUpcall<KzParkedNotices>::get()) notices->show_notices();
 }
 
 void KzLayerMng::add_layers_to_newbattle() {

@@ -16,6 +16,37 @@ class KzNode;
 class KzLayerTips;
 class KzLayerTop;
 
+// What a town's layer stack asks of the features above the toolkit (KzUpcall).
+// The UI editor's bar on a new town scene. Installed by KzUIEditor while the session's
+// editor store is switched on.
+class KzEditorOverlay {
+public:
+    virtual ~KzEditorOverlay() = default;
+    // nullptr when the session's store is not switched on.
+    virtual std::shared_ptr<KzNode> make_editor_view() = 0;
+};
+// The icons of the parked messages over a new town. Installed by KzDelayMsgController.
+class KzParkedNotices {
+public:
+    virtual ~KzParkedNotices() = default;
+    virtual void show_notices() = 0;
+};
+// The tutorial's hold on the interface while a feature window or the wait overlay is up.
+// Installed by KzNewGuideController::install_services.
+class KzUiLock {
+public:
+    virtual ~KzUiLock() = default;
+    virtual void lock_ui() = 0;
+    virtual void unlock_ui() = 0;
+};
+// The login road's automatic reconnection after the wait overlay's time-out. Installed by
+// KzLoginController.
+class KzLinkRecovery {
+public:
+    virtual ~KzLinkRecovery() = default;
+    virtual void auto_reconnect() = 0;
+};
+
 // The battle scene's stage stands at z 400 (KzBattleField::STAGE_Z_ORDER); a battle's layers
 // stand above it.
 inline constexpr int BATTLE_LAYER_Z = 400;

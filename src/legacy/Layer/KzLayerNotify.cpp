@@ -3,6 +3,7 @@
 #include "platform/engine/core/CompositeActions.hpp"
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/InstantAction.hpp"
+#include "platform/engine/core/Node.hpp"
 #include "platform/engine/core/IntervalAction.hpp"
 #include "src/korin/Event.hpp"
 #include "src/korin/sdk/ChannelSdk.hpp"
@@ -91,6 +92,7 @@ void KzLayerNotify::show_next() {
     label->set_anchor_point(0.5, 0.5);
     label->set_position(center.x, center.y);
     label->set_color(makeColor3(ATTR_LABEL_COLOR2_R, ATTR_LABEL_COLOR2_G, ATTR_LABEL_COLOR2_B));
+    if (label->core_) label->core_->setName("float_message");
     add_child(label);
 
     const auto alive = life_token();

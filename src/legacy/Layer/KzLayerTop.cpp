@@ -5,6 +5,7 @@
 #include "platform/engine/core/CompositeActions.hpp"
 #include "platform/engine/core/InstantAction.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerWait.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
@@ -32,19 +33,17 @@ void KzLayerTop::set_wait(std::function<void()> timeout_callback) {
     wait_layer_ = std::make_shared<KzLayerWait>();
     add_child(wait_layer_);
     wait_lock_ = true;
-    auto& services = KzUiServices::instance();
-    if (services.lock_ui) services.lock_ui();
+    if (auto* lock = KzUpcall<KzUiLock>::get()) lock->lock_ui();
     clear_toplayer();
     std::weak_ptr<KzNode> weak = weak_from_this();
     waitout_timer_ = KzTimerMng::add_timer(WAIT_TIMEOUT, [weak, timeout_callback](double) {
         auto self = std::static_pointer_cast<KzLayerTop>(weak.lock());
         if (!self) return;
         self->remove_wait();  // also deletes this one-shot timer
-        auto& s = KzUiServices::instance();
         if (timeout_callback)
             timeout_callback();
-        else if (s.auto_reconnect)
-            s.auto_reconnect();
+        else if (auto* recovery = KzUpcall<KzLinkRecovery>::get())
+            recovery->auto_reconnect();
         if (auto layer_mng = kz_layer_mng()) layer_mng->show_message(TIMEOUT_MESSAGE);
     });
 }
@@ -53,8 +52,7 @@ void KzLayerTop::remove_wait() {
     if (auto overlay = std::move(wait_layer_)) overlay->remove_from_parent();
     wait_layer_.reset();
     wait_lock_ = false;
-    auto& services = KzUiServices::instance();
-    if (services.unlock_ui) services.unlock_ui();
+    if (auto* lock = KzUpcall<KzUiLock>::get()) lock->unlock_ui();
     clear_toplayer();
 }
 

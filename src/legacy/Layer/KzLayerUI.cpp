@@ -6,7 +6,6 @@
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzFigureHeadInfo.hpp"
-#include "src/legacy/Layer/KzHudSeams.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzUIQuest.hpp"
 #include "src/legacy/Layer/KzUISystemBar.hpp"
@@ -23,6 +22,7 @@
 #include "src/legacy/Player/KzGamepad.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
+#include "src/legacy/Team/KzTeamController.hpp"
 #include "src/legacy/Tips/KzChatTips.hpp"
 
 namespace {
@@ -60,47 +60,56 @@ KzUITeamList::KzUITeamList() {
 }
 
 void KzUITeamList::build() {
-    auto& seams = KzHudSeams::instance();
-    const auto members = seams.team_members ? seams.team_members() : std::nullopt;
-    if (!members) return;
+    auto team = kz_team_controller();
+    if (!team || !team->my_team_) return;
     auto mng = players();
     const auto own = mng ? mng->get_player_owner_id() : std::nullopt;
-    const bool leader = KzSceneSeams::ask(KzSceneSeams::instance().is_team_leader);
+    const bool leader = team->is_team_leader();
     double x = g_pos_leftTop.x + 280;
     const double y = g_pos_leftTop.y - 50;
-    for (const auto& member : *members) {
-        if (own && member.player_id_ == *own) continue;
+    for (const auto& model : team->my_team_->member_list_) {
+        const int player_id = model->player_id_.value_or(0);
+        if (own && player_id == *own) continue;
+        const int job = model->job_.value_or(1);
+        const int member_level = model->level_.value_or(1);
+        const std::string member_name = model->player_name_.value_or("");
         auto bg = std::make_shared<KzSprite>();
         bg->set_sprite_from_frame_name("frameui_ui_teamheaderbg");
         bg->set_position(x, y);
         add_child(bg);
         auto head = std::make_shared<KzSprite>();
-        head->set_sprite_from_frame_name("frameui_ui_teamheader_" + std::to_string(member.job_));
+        head->set_sprite_from_frame_name("frameui_ui_teamheader_" + std::to_string(job));
         head->set_position(x, y);
         add_child(head, 1);
-        auto level = std::make_shared<KzLabelTTF>(std::to_string(member.level_), "Arial", 16);
+        auto level = std::make_shared<KzLabelTTF>(std::to_string(member_level), "Arial", 16);
         level->set_color(KzColor::create(KzColor::NORMAL));
         level->set_position(x - 25, y - 25);
         add_child(level, 2);
-        auto name = std::make_shared<KzLabelTTF>(member.player_name_, "Arial", 16);
+        auto name = std::make_shared<KzLabelTTF>(member_name, "Arial", 16);
         name->set_color(KzColor::create(KzColor::NORMAL));
         name->set_position(x, y - 45);
         add_child(name, 2);
         if (leader) {
-            const int pid = member.player_id_;
+            const auto pid = static_cast<uint32_t>(player_id);
             auto kick = std::make_shared<KzButton>(
                 "plist", "frameui_levelteam",
-                [pid] { KzHudSeams::call(KzHudSeams::instance().send_kick_team, pid); }, TOUCH_LAYER_UI,
-                "踢出", 16);
+                [pid] {
+                    if (auto self = kz_team_controller()) self->send_kick_team(pid);
+                },
+                TOUCH_LAYER_UI, "踢出", 16);
             kick->set_position(x, y - 75);
             add_child(kick, 2);
         }
         x += 100;
     }
     auto leave = std::make_shared<KzButton>(
-        "plist", "frameui_levelteam", [] { KzHudSeams::call(KzHudSeams::instance().send_leave_team); },
+        "plist", "frameui_levelteam",
+        [] {
+            if (auto self = kz_team_controller()) self->send_leave_team();
+        },
         TOUCH_LAYER_UI, "离队", 16);
-    leave->set_position(g_pos_leftTop.x + 200, g_pos_leftTop.y - 30);
+    // At the end of the row, right of the player header (which covers the corner itself).
+    leave->set_position(x, y);
     add_child(leave, 2);
 }
 

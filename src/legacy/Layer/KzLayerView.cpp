@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/IntervalAction.hpp"
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
@@ -83,7 +84,7 @@ void KzLayerView::show() {
     scene->add_child(self(), SHOW_LAYER_VIEW);
     if (auto map = map_layer_.lock(); map && services.set_players_visible)
         services.set_players_visible(*map, false);
-    if (services.lock_ui) services.lock_ui();
+    if (auto* lock = KzUpcall<KzUiLock>::get()) lock->lock_ui();
 }
 
 void KzLayerView::close() {
@@ -93,7 +94,7 @@ void KzLayerView::close() {
     auto& services = KzUiServices::instance();
     if (auto map = map_layer_.lock(); map && services.set_players_visible)
         services.set_players_visible(*map, true);
-    if (services.unlock_ui) services.unlock_ui();
+    if (auto* lock = KzUpcall<KzUiLock>::get()) lock->unlock_ui();
 }
 
 void KzLayerView::frame(std::optional<double> width, std::optional<double> height,

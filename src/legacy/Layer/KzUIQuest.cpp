@@ -6,7 +6,6 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzHudSeams.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Main.hpp"
@@ -18,6 +17,8 @@
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Quest/KzDailyQuestController.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 
 namespace {
 
@@ -212,7 +213,7 @@ void KzUIQuest::act() {
         else
             quests->do_quest(quest);
     } else if (type == QUEST_TYPE_DAY) {
-        KzHudSeams::call(KzHudSeams::instance().open_daily_view);
+        if (auto daily = kz_daily_quest_controller()) daily->open_daily_view();
     } else if (type == QUEST_TYPE_NOT) {
         if (auto& show = kz_show_exp_tip()) show();
     }

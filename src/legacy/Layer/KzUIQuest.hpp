@@ -10,12 +10,13 @@
 #include <optional>
 
 #include "src/legacy/Layer/KzLayer.hpp"
-#include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Layer/KzQuestTracker.hpp"
 
 class KzButton;
 class KzLabelTTF;
 class KzMapFigure;
 class KzSprite;
+struct KzQuestRecord;
 
 class KzUIQuest : public KzLayer, public KzQuestTracker {
 public:
@@ -30,7 +31,7 @@ public:
 
     // Shows the record (main, branch, daily or no-quest entry), or hides the texts given none;
     // the tutorial's UI lock follows.
-    void set_current_quest(const KzQuestRecordPtr& quest) override;
+    void set_current_quest(const std::shared_ptr<KzQuestRecord>& quest) override;
     // The hit box: the background's box with its height doubled about its centre.
     bool is_in_pos(double x, double y) override;
 
@@ -44,7 +45,7 @@ public:
     std::shared_ptr<KzMapFigure> player_;
     int level_ = 1;
     int guide_level_ = GUIDE_LEVEL;
-    KzQuestRecordPtr current_quest_;
+    std::shared_ptr<KzQuestRecord> current_quest_;
     std::shared_ptr<KzSprite> quest_bg_;
     std::shared_ptr<KzSprite> main_logo_;
     std::shared_ptr<KzLabelTTF> main_ttf_;

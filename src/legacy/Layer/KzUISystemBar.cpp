@@ -3,7 +3,6 @@
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzHudSeams.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -13,6 +12,8 @@
 #include "src/legacy/NewGuide/prop_system_open.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Skill/KzSkillController.hpp"
+#include "src/legacy/Stove/KzStoveController.hpp"
 
 namespace {
 
@@ -162,8 +163,10 @@ void KzUISystemBottom::on_button_added(const KzUIButtonRow& row, const std::shar
 }
 
 void KzUISystemBottom::refresh_skill_badge() {
-    if (auto b = badge(SKILL_ROW))
-        b->set_visible(KzHudSeams::ask(KzHudSeams::instance().has_skill_canupgrade));
+    if (auto b = badge(SKILL_ROW)) {
+        auto skills = kz_skill_controller();
+        b->set_visible(skills && skills->has_skill_canupgrade());
+    }
 }
 
 void KzUISystemBottom::schedule_stove_badge() {
@@ -181,7 +184,10 @@ KzLoadDelay::Body KzUISystemBottom::stove_test(KzLoadDelay& loader, std::weak_pt
 }
 
 void KzUISystemBottom::apply_stove_badge() {
-    if (auto b = badge(STOVE_ROW)) b->set_visible(KzHudSeams::ask(KzHudSeams::instance().has_equip_upgrade));
+    if (auto b = badge(STOVE_ROW)) {
+        auto stove = kz_stove_controller();
+        b->set_visible(stove && stove->has_equip_upgrade());
+    }
     if (stove_partner_watched_) return;
     auto d = dispacher();
     if (!d) return;

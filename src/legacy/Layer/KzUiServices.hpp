@@ -11,7 +11,6 @@
 #include "src/legacy/LegacyRecords.hpp"
 
 class KzNode;
-class KzChatMsgModel;
 
 struct KzUiServices {
     static KzUiServices& instance();
@@ -21,11 +20,6 @@ struct KzUiServices {
     // KzSceneMng:get_current_scene and the scene's id.
     std::function<std::shared_ptr<KzNode>()> current_scene;
     std::function<int()> current_scene_id;
-    // KzNewGuideController:lock_ui / unlock_ui (the per-login tutorial controller).
-    std::function<void()> lock_ui;
-    std::function<void()> unlock_ui;
-    // KzSession.KzLoginController:auto_reconnect.
-    std::function<void()> auto_reconnect;
     // KzSession.KzSceneController:send_exit_stage.
     std::function<void()> send_exit_stage;
 
@@ -38,13 +32,4 @@ struct KzUiServices {
     std::function<void(KzNode& layer_ui)> update_exp_progress;
     // Writes the text into the HUD's combat-power label.
     std::function<void(KzNode& layer_ui, const std::string& text)> set_gs_text;
-    // KzSession.KzUIEditor:get_enable and the editor overlay it shows.
-    std::function<bool()> editor_enabled;
-    std::function<std::shared_ptr<KzNode>()> make_editor_view;
-    // KzSession.KzDelayMsgController:show_notices.
-    std::function<void()> show_notices;
-    // The sender card (KzChatTips) of a chat message, placed from the world position of the
-    // sender's name and built; the caller shows it in the tip layer.
-    std::function<std::shared_ptr<KzNode>(const KzChatMsgModel& model, const LegacyPoint& name_world)>
-        make_chat_tips;
 };

@@ -141,7 +141,9 @@ UIBounds UIControl::get_relative_bounds() const {
             return stage->get_solution_bounds();
     }
     if (!parent) return {};
-    return {0, parent->width_, 0, parent->height_};
+    // The parent's own box, the one it takes touches in: an aligned child of a layer whose
+    // touch box is offset from its origin stands on that box, not beside it.
+    return parent->get_bounds();
 }
 
 void UIControl::set_display_for_sprite(engine::Sprite* sprite, const std::string& frame_name) {

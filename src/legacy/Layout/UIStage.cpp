@@ -16,6 +16,8 @@ std::shared_ptr<UIStage> UIStage::create() {
         },
         false, 800, true);
     setLayerTouchEnabled(stage->core_, true);
+    // Code that holds only the engine node (the touch dispatch's claimant) finds the stage.
+    stage->core_->setUserData(std::weak_ptr<UIStage>(stage));
     return stage;
 }
 

@@ -11,6 +11,8 @@
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginScreens.hpp"
@@ -27,6 +29,7 @@
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
+#include "src/legacy/Update/KzUpdateController.hpp"
 
 namespace {
 
@@ -62,6 +65,14 @@ void replay_role_scene() {
     if (auto mng = kz_scene_mng()) mng->replay_scene(SCENE_CREATE_ROLE);
 }
 
+// The wait overlay's time-out reaches the session's login controller.
+class KzSessionLinkRecovery final : public KzLinkRecovery {
+public:
+    void auto_reconnect() override {
+        if (auto self = kz_login_controller()) self->auto_reconnect();
+    }
+};
+
 }  // namespace
 
 std::shared_ptr<KzLoginController> kz_login_controller() {
@@ -73,6 +84,7 @@ KzLoginController::KzLoginController()
       start_time_(KzSession::now_seconds()),
       ping_timer_(PT_PING, send),
       login_queue_timer_(PT_PING, send) {
+    ping_timer_.on_stall(KzNetHandler::link_stalled);
     // The connections, the world entry and the UI toolkit reach this controller only through
     // these slots; each looks the member up when called, so nothing outlives the session table.
     auto& net = KzNetHooks::instance();
@@ -95,7 +107,8 @@ KzLoginController::KzLoginController()
         auto self = kz_login_controller();
         return self ? self->login_model_->account_ : std::string();
     };
-    KzUiServices::instance().auto_reconnect = net.auto_reconnect;
+    static KzSessionLinkRecovery recovery;
+    KzUpcall<KzLinkRecovery>::install(&recovery);
     auto& scene = KzSceneSeams::instance();
     scene.set_reconnect_flag = [](bool flag) {
         if (auto self = kz_login_controller()) self->set_reconnect_flag(flag);
@@ -331,7 +344,7 @@ void KzLoginController::on_game_start() {
     if (auto* status = KzSession::STATUS()) status->last_session_time_ = KzSession::now_seconds();
     if (reconnect_flag_) return;
     create_session();
-    KzNetHooks::call(KzMainHooks::instance().check_activity_update);
+    if (auto update = kz_update_controller()) update->check_activity_update();
 }
 
 void KzLoginController::on_allow_create() {

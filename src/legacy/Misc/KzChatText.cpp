@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
@@ -123,11 +123,11 @@ bool KzChatText::is_in_pos(double x, double y) {
     if (!m.is_owner_ && !m.is_gm_ && l - kHitMargin < x && x < r) {
         header_->set_opacity(kDimmed);
         header_click_ = true;
-        auto& services = KzUiServices::instance();
+        auto* cards = KzUpcall<KzChatCardMaker>::get();
         auto layer_mng = kz_layer_mng();
-        if (services.make_chat_tips && layer_mng) {
+        if (cards && layer_mng) {
             const LegacyPoint name_world = header_->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
-            if (auto tips = services.make_chat_tips(m, name_world)) layer_mng->add_tips(tips);
+            if (auto tips = cards->make_chat_tips(m, name_world)) layer_mng->add_tips(tips);
         }
     } else if (m.is_owner_ && l < x && x < r + kHitMargin) {
         header_->set_opacity(kDimmed);

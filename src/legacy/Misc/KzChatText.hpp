@@ -12,8 +12,20 @@
 #include "src/legacy/Layer/KzLayer.hpp"
 #include "src/legacy/Misc/KzListItem.hpp"
 
+class KzChatMsgModel;
 class KzLabelTTF;
 class KzScale9Sprite;
+
+// The sender card a chat line opens (KzUpcall). Installed by the tip windows
+// (KzChatTips::install_services).
+class KzChatCardMaker {
+public:
+    virtual ~KzChatCardMaker() = default;
+    // The card of the message's sender, placed from the world position of the sender's name
+    // and built; the chat line shows it in the tip layer.
+    virtual std::shared_ptr<KzNode> make_chat_tips(const KzChatMsgModel& model,
+                                                   const LegacyPoint& name_world) = 0;
+};
 
 class KzChatMsgModel {
 public:

@@ -240,6 +240,7 @@ KzExpProcess::KzExpProcess(double width) {
     exp_value_ = std::make_shared<KzLabelTTF>(" ", "Arial", 18);
     exp_value_->set_point_position(addPoints(VisibleRect::bottom(), makePoint(0, 8)));
     exp_value_->set_color(KzColor::create(1));
+    if (exp_value_->core_) exp_value_->core_->setName("exp_value_");
     add_child(exp_value_);
 
     update_press(0.1, 0);

@@ -49,6 +49,12 @@ void KzSprite::set_sprite_from_frame_name(const std::string& frame_name) {
 
 void KzSprite::set_frame(const std::shared_ptr<engine::SpriteFrame>& frame) {
     if (!frame) return;
+    // A sprite already in the tree changes its picture in place: a new engine sprite would
+    // stand nowhere, and the old picture would go on showing.
+    if (auto* shown = dynamic_cast<engine::Sprite*>(core_.get()); shown && core_->getParent()) {
+        shown->setSpriteFrame(frame);
+        return;
+    }
     core_ = engine::Sprite::createWithSpriteFrame(frame);
 }
 

@@ -38,9 +38,8 @@ KzTipsView::KzTipsView(double width, double height, int priority) : width_(width
 }
 
 bool KzTipsView::is_in_pos(double x, double y) {
-    const auto origin = convert_to_world_space({0, 0});
-    if (!origin) return false;
-    return x > origin->x && x < origin->x + width_ && y > origin->y && y < origin->y + height_;
+    // The drawn box: from the lower-left corner (the anchor point less anchor x size) up.
+    return box_contains(x, y, LegacySize{width_, height_});
 }
 
 bool KzTipsView::on_touch_begin(double x, double y) {

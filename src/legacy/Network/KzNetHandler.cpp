@@ -6,6 +6,7 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Locale/KzStr.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/KzKeepAlive.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
@@ -260,12 +261,16 @@ void connect_success(const std::shared_ptr<korin::Packet>&) {
     }
 }
 
+void retry_after_pause() {
+    run_once_after(RETRY_PAUSE, [] { KzNetHooks::call(KzNetHooks::instance().auto_reconnect); });
+    KzNetHooks::show_message("服务器繁忙，5秒后将继续重新连接");
+}
+
 void connect_fail(const std::shared_ptr<korin::Packet>&) {
     auto& hooks = KzNetHooks::instance();
     log_handler("connect_fail");
     if (reconnecting()) {
-        run_once_after(5, [] { KzNetHooks::call(KzNetHooks::instance().auto_reconnect); });
-        KzNetHooks::show_message("服务器繁忙，5秒后将继续重新连接");
+        retry_after_pause();
         return;
     }
     // The scene of the failed attempt: its login buttons come back on Cancel.
@@ -287,10 +292,26 @@ void connect_fail(const std::shared_ptr<korin::Packet>&) {
 void connect_discon(const std::shared_ptr<korin::Packet>&) {
     log_handler("connect_discon");
     if (auto& socket = g_socket()) socket->reset();
+    // A server that takes a link and closes it at once would otherwise use up every attempt
+    // of the reconnection within a fraction of a second.
+    if (reconnecting()) {
+        log_handler("connect_discon: dropped before the reconnection was answered");
+        retry_after_pause();
+        return;
+    }
     KzNetHooks::call(KzNetHooks::instance().auto_reconnect);
 }
 
+void link_stalled() {
+    log_handler("link_stalled: " + std::to_string(KzKeepAlive::MISSED_LIMIT) +
+                " keep-alive answers missed, the link counts as dropped");
+    // A reconnection under way has its own time-outs.
+    if (reconnecting()) return;
+    connect_discon(nullptr);
+}
+
 void on_server_ping(const std::shared_ptr<korin::Packet>&) {
+    KzKeepAlive::answered(PT_PING);
     if (auto* status = KzSession::STATUS()) status->last_session_time_ = KzSession::now_seconds();
 }
 

@@ -40,10 +40,20 @@ KzNetHandlerFn forward(const KzNetRoute& route, const char* tag);
 // end of a session, which cancels every timer, cancels it too).
 void run_once_after(double seconds, std::function<void()> fn);
 
-// The connection handlers and the keep-alive answer.
+// The pause before the next attempt of a reconnection whose attempt failed or dropped.
+inline constexpr double RETRY_PAUSE = 5;  // seconds
+
+// The connection handlers and the keep-alive answer. A drop while a reconnection is under
+// way (the link closed before the reconnection was answered) waits RETRY_PAUSE before the
+// next attempt, as a failed connect does.
 void connect_success(const std::shared_ptr<korin::Packet>& packet);
 void connect_fail(const std::shared_ptr<korin::Packet>& packet);
 void connect_discon(const std::shared_ptr<korin::Packet>& packet);
 void on_server_ping(const std::shared_ptr<korin::Packet>& packet);
+// The game server's keep-alive went unanswered (KzKeepAlive::on_stall): outside a
+// reconnection, the link is treated as dropped (connect_discon).
+void link_stalled();
+// Runs auto_reconnect after RETRY_PAUSE and says so with a floating message.
+void retry_after_pause();
 
 }  // namespace KzNetHandler

@@ -36,12 +36,26 @@ const KzFuncMap& KzNetwork::func_map() const {
 }
 
 void KzNetwork::route(const std::shared_ptr<korin::Packet>& packet, int type) {
-    const auto& map = func_map();
-    auto it = map.find(type);
-    if (it != map.end()) {
-        it->second(packet);
-    } else {
-        dispatch_event(KzKey(type), {packet});
+    // One packet's fault stays with that packet: whatever its handler or a listener throws is
+    // logged with the type and dropped, and the frame goes on.
+    const auto dropped = [&](const std::string& reason) {
+        trace(std::string("[ERR]") + tag() + " " + protocol::name(type) + ": handler failed (" + reason +
+              "), packet dropped");
+    };
+    try {
+        const auto& map = func_map();
+        auto it = map.find(type);
+        if (it != map.end()) {
+            it->second(packet);
+        } else {
+            dispatch_event(KzKey(type), {packet});
+        }
+    } catch (const std::exception& e) {
+        dropped(e.what());
+        return;
+    } catch (...) {
+        dropped("unknown exception");
+        return;
     }
     if (packet && packet->isBad())
         trace(std::string("[ERR]") + tag() + " bad packet " + protocol::name(type) + " (" +

@@ -7,7 +7,9 @@
 // else happens; a type without a handler is raised as an event named by the type on this
 // object, its listeners called with (this connection, {packet}). Handlers and listeners read
 // through korin::PacketReader, each from the first field; a packet one of them found
-// malformed is reported afterwards with one "[ERR]" line naming its type and the reason.
+// malformed is reported afterwards with one "[ERR]" line naming its type and the reason. A
+// handler or listener that throws has its packet dropped with one "[ERR]" line naming the
+// type and the reason; the connection and the frame go on.
 //
 // The object keeps no link state: the link is known only from the connection events.
 #include <memory>
@@ -64,7 +66,7 @@ protected:
     // The game server's answer to a failed send: one step of the automatic reconnection,
     // unless one is under way.
     virtual void on_send_failure();
-    // Table lookup, else the event of the type; then the bad-packet report.
+    // Table lookup, else the event of the type, inside the guard; then the bad-packet report.
     void route(const std::shared_ptr<korin::Packet>& packet, int type);
 };
 

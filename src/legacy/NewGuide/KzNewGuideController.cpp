@@ -11,6 +11,7 @@
 #include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
@@ -506,14 +507,24 @@ const bool filed = [] {
 
 }  // namespace
 
-void KzNewGuideController::install_services() {
-    auto& ui = KzUiServices::instance();
-    ui.lock_ui = [] {
+namespace {
+
+// The toolkit's hold on the interface reaches the session's tutorial.
+class KzSessionGuideLock final : public KzUiLock {
+public:
+    void lock_ui() override {
         if (auto guide = kz_new_guide()) guide->lock_ui();
-    };
-    ui.unlock_ui = [] {
+    }
+    void unlock_ui() override {
         if (auto guide = kz_new_guide()) guide->unlock_ui();
-    };
+    }
+};
+
+}  // namespace
+
+void KzNewGuideController::install_services() {
+    static KzSessionGuideLock lock;
+    KzUpcall<KzUiLock>::install(&lock);
     KzNewGuideController::file_guide_view("KzAssistView", &KzAssistView::NEW_GUIDE_FLAG);
     auto& scene = KzSceneSeams::instance();
     scene.levelup_and_opensys = [] {

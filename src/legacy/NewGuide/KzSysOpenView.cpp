@@ -11,6 +11,7 @@
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/NewGuide/KzFrameLoop.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
@@ -90,7 +91,7 @@ void KzSysOpenView::show() {
         has_scene_ ? scene_.lock() : (services.current_scene ? services.current_scene() : nullptr);
     if (!scene) return;
     scene->add_child(self(), SHOW_LAYER_VIEW);
-    if (services.lock_ui) services.lock_ui();
+    if (auto guide = kz_new_guide()) guide->lock_ui();
 }
 
 void KzSysOpenView::close() {
@@ -103,8 +104,7 @@ void KzSysOpenView::close() {
         KzTimerMng::del_timer(close_timer_);
         close_timer_.reset();
     }
-    auto& services = KzUiServices::instance();
-    if (services.unlock_ui) services.unlock_ui();
+    if (auto guide = kz_new_guide()) guide->unlock_ui();
 }
 
 // ---- the flight layer ----

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "src/legacy/Layer/KzMapLayerView.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Player/KzMapLayerView.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 
 namespace {

@@ -1,17 +1,25 @@
 #include "src/legacy/Player/KzSelectPlayer.hpp"
 
+#include <set>
+
 #include "platform/engine/animation/Animate.hpp"
 #include "platform/engine/animation/Animation.hpp"
+#include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/CompositeActions.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 
 std::shared_ptr<KzSprite> kz_looping_frames(const std::string& prefix, int first, int last,
                                             double per_frame) {
+    static std::set<std::string> reported;
     std::vector<std::shared_ptr<engine::SpriteFrame>> frames;
-    for (int i = first; i <= last; ++i)
-        if (auto f = KzUtil::get_sprite_frame_by_name(prefix + std::to_string(i)))
+    for (int i = first; i <= last; ++i) {
+        const std::string name = prefix + std::to_string(i);
+        if (auto f = KzUtil::get_sprite_frame_by_name(name))
             frames.push_back(std::move(f));
+        else if (reported.insert(name).second)
+            engine::log("[ERR] [KzSprite] no sprite frame \"" + name + "\": the animation goes without it");
+    }
     auto sprite = std::make_shared<KzSprite>();
     if (frames.empty()) return sprite;
     sprite->set_frame(frames.front());

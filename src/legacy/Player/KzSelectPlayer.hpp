@@ -18,6 +18,6 @@ protected:
     KzSelectPlayer(int oid, std::shared_ptr<KzPlayerModel> model) : KzPlayer(oid, std::move(model)) {}
 };
 
-// A sprite that loops the frames prefix0 .. prefix<last> at the given seconds per frame
-// (missing frames skipped); a bare sprite without any of them.
+// A sprite that loops the frames prefix<first> .. prefix<last> at the given seconds per frame
+// (a missing frame is logged once and skipped); a bare sprite without any of them.
 std::shared_ptr<KzSprite> kz_looping_frames(const std::string& prefix, int first, int last, double per_frame);

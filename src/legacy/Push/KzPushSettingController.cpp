@@ -67,23 +67,10 @@ std::string KzPushSettingController::get_local_push_string(int type) const {
 
 namespace {
 
-void install_hooks() {
-    KzMainHooks::instance().local_push_string = [](int type) {
-        auto c = KzSession::get<KzPushSettingController>(KzPushSettingController::MEMBER);
-        return c ? c->get_local_push_string(type) : std::string();
-    };
-}
-
 struct FileMember {
-    FileMember() {
-        KzSession::file_member<KzPushSettingController>(KzPushSettingController::MEMBER);
-        install_hooks();
-    }
+    FileMember() { KzSession::file_member<KzPushSettingController>(KzPushSettingController::MEMBER); }
 } file_member;
 
 }  // namespace
 
-static KzModuleRegistrar registrar("legacy.Push.KzPushSettingController", [] {
-    install_hooks();
-    return std::any{};
-});
+static KzModuleRegistrar registrar("legacy.Push.KzPushSettingController", [] { return std::any{}; });

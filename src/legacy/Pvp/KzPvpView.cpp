@@ -208,7 +208,9 @@ void KzPvpView::config_band() {
     const double y = g_pos_top.y - 30 * res;
     auto band = std::make_shared<KzLayerColor>(makeColor4(0, 0, 0, 150), g_screen_width, 44 * res);
     band->set_position(g_pos_leftTop.x, y - 22 * res);
-    add_child(band, 1);
+    // At the labels' own order, before them: the band darkens the screen behind its words,
+    // not the words.
+    add_child(band, 0);
     int64_t silver = 1;
     const int realm = player_model_ ? player_model_->get_val(KzAttrCode::JINGJIE).value_or(0) : 0;
     if (const auto* row = propPkLevel().get(realm)) silver = row->daily_reward_silver();

@@ -5,7 +5,6 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
-#include "src/legacy/Layer/KzHudSeams.hpp"
 #include "src/legacy/Layer/KzUIConfig.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
@@ -64,7 +63,6 @@ void KzDailyQuestController::fill_seams() {
     const auto open = [] {
         if (auto self = kz_daily_quest_controller()) self->open_daily_view();
     };
-    KzHudSeams::instance().open_daily_view = open;
     KzUIConfig::file_entry("open_daily_quest", open);
 }
 

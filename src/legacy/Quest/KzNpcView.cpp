@@ -268,12 +268,11 @@ void KzNpcView::show() {
     auto scene = services.current_scene ? services.current_scene() : nullptr;
     if (!scene) return;
     scene->add_child(self(), SHOW_LAYER_VIEW);
-    if (services.lock_ui) {
-        services.lock_ui();
-        locked_ = true;
-    }
-    // While the dialogue is open no guide layer stands over it (one shown goes).
+    // While the dialogue is open the interface is held and no guide layer stands over it
+    // (one shown goes).
     if (guide) {
+        guide->lock_ui();
+        locked_ = true;
         guide->lock_force_guide();
         force_locked_ = true;
     }
@@ -283,11 +282,10 @@ void KzNpcView::close() {
     auto keep = self();
     remove_from_parent();
     if (auto callback = close_callback_) callback();
-    auto& services = KzUiServices::instance();
-    if (locked_ && services.unlock_ui) services.unlock_ui();
+    auto guide = kz_new_guide();
+    if (locked_ && guide) guide->unlock_ui();
     locked_ = false;
-    if (force_locked_)
-        if (auto guide = kz_new_guide()) guide->unlock_force_guide();
+    if (force_locked_ && guide) guide->unlock_force_guide();
     force_locked_ = false;
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "src/legacy/Layer/KzQuestTracker.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
 
 namespace korin {
@@ -45,14 +46,6 @@ struct KzQuestRecord : KzNpcQuest {
     int need_lev_ = -1;                     // no-quest entry: the level the next quest needs
 };
 using KzQuestRecordPtr = std::shared_ptr<KzQuestRecord>;
-
-// What the town HUD's quest tracker offers the controller: it is handed the entry to show each
-// time the tracked quest is chosen again.
-class KzQuestTracker {
-public:
-    virtual ~KzQuestTracker() = default;
-    virtual void set_current_quest(const KzQuestRecordPtr& entry) = 0;
-};
 
 class KzQuestController {
 public:

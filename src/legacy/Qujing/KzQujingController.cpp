@@ -4,7 +4,6 @@
 #include "platform/engine/texture/TextureCache.hpp"
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/Activity/KzActivitySeams.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
@@ -20,8 +19,8 @@
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
-#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Qujing/KzHusongView.hpp"
+#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Qujing/KzQujingMng.hpp"
 #include "src/legacy/Qujing/KzQujingView.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
@@ -181,6 +180,18 @@ void KzQujingController::sent_qujing_times(int kind) {
 
 // ---- server messages ----
 
+namespace {
+
+// An envoy the tables know: 1 to 5. Another from the server is ignored with a log line.
+bool envoy_known(int envoy, const char* message) {
+    if (envoy >= 1 && envoy <= 5) return true;
+    trace(std::string("[ERR][KzQujingController] ") + message + ": envoy " + std::to_string(envoy) +
+          " out of range, ignored");
+    return false;
+}
+
+}  // namespace
+
 void KzQujingController::on_get_qujing_info(korin::Packet& packet) {
     korin::PacketReader in(packet);
     const int stage = in.readUbyte();
@@ -195,7 +206,7 @@ void KzQujingController::on_get_qujing_info(korin::Packet& packet) {
     }
     auto mng = kz_qujing_mng();
     if (!mng) return;
-    mng->qujing_stage_ = stage;
+    if (envoy_known(stage, "ST_QUJING_GET_INFO")) mng->qujing_stage_ = stage;
     mng->qujing_use_ = use;
     mng->qujing_time_ = KzQujingMng::start_of(left, KzQujingMng::now());
     mng->dajie_times_ = robbed;
@@ -279,6 +290,7 @@ void KzQujingController::on_qujing_stage(korin::Packet& packet) {
     const int stage = in.readUbyte();
     if (in.isBad()) return;
     log_qujing("on_qujing_stage " + std::to_string(stage));
+    if (!envoy_known(stage, "ST_QUJING_STAGE")) return;
     auto mng = kz_qujing_mng();
     if (!mng) return;
     mng->qujing_stage_ = stage;
@@ -322,9 +334,6 @@ const bool filed = [] {
                                              .on("on_qujing_stage", &C::on_qujing_stage)
                                              .on("on_qujing_do", &C::on_qujing_do)
                                              .on("on_qujing_dajie_result", &C::on_qujing_dajie_result));
-    KzActivitySeams::instance().open_qujing = [] {
-        if (auto self = kz_qujing_controller()) self->open_qujing();
-    };
     KzQujingTips::sent_qujing_dajie() = [](int64_t pid) {
         if (auto self = kz_qujing_controller()) self->sent_qujing_dajie(pid);
     };

@@ -87,6 +87,11 @@ void KzExiter::add_label() {
     add_child(name_ttf_);
 }
 
+bool KzExiter::tap_target_contains(double x, double y) const {
+    const auto size = get_content_size();
+    return size && box_contains(x, y, LegacySize{3 * size->width, size->height});
+}
+
 bool KzExiter::is_in_pos(double x, double y) {
     auto size = get_content_size();
     auto anchor = get_anchor_point();

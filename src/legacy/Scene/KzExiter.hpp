@@ -21,6 +21,10 @@ public:
     // The trigger area around the anchor point: a box a quarter of the portal wide, reaching a
     // quarter of its height below and an eighth above the centre (centre anchor); edges are out.
     bool is_in_pos(double x, double y) override;
+    // Whether the screen point lies on the portal's tap target: its picture and the ground one
+    // picture's width before and after it, as high as the picture (edges out). The town map
+    // walks a tap there into the portal, so a portal half under the HUD is still reached.
+    bool tap_target_contains(double x, double y) const;
     // The portal's position in map pixels (x_, y_).
     LegacyPoint get_position() const { return {x_, y_}; }
 

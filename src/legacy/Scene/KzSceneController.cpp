@@ -23,6 +23,7 @@
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzKeepAlive.hpp"
+#include "src/legacy/Network/KzNetHandler.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
@@ -176,8 +177,10 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
     if (LegacyCompat::is_loaded())
         platform().register_notification(model->player_account_.value_or("") + "S" + server_id_text(login));
 
-    if (!ping_timer_)
+    if (!ping_timer_) {
         ping_timer_ = std::make_unique<KzKeepAlive>(PT_PING, [this](const korin::Packet&) { send_ping(); });
+        ping_timer_->on_stall(KzNetHandler::link_stalled);
+    }
     ping_timer_->start(true);
 
     auto& store = engine::UserDefault::instance();

@@ -82,9 +82,6 @@ KzSceneMng::KzSceneMng() {
         scene->destroy_scene_data();
         scene->destroy();
     };
-    KzMainHooks::instance().run_scene = [] {
-        if (auto mng = kz_scene_mng()) mng->run_scene();
-    };
     auto& links = KzWorldLinks::session();
     links.stage = std::make_shared<KzSceneStage>(links.stage);
 }
@@ -121,7 +118,13 @@ void KzSceneMng::replay_scene(int kind, KzScene::LoadedCallback loaded_callback,
     current_sene_ = create_scene(kind, scene_type, scene_id);
     auto core = std::dynamic_pointer_cast<engine::Scene>(current_sene_->core());
     if (!core) return;
-    engine::Director::instance().replaceScene(core);
+    auto& director = engine::Director::instance();
+    const auto old = director.getRunningScene();
+    director.replaceScene(core);
+    // The new scene's load releases the sheets the old one drew from, while the director swaps
+    // the scenes only at its next frame: the old scene stops now, so none of its animations
+    // looks up a frame of a released sheet in the frame left to it. It is not drawn again.
+    if (old && old != core && old->isRunning()) old->onExit();
     current_sene_->begin_load(std::move(loaded_callback), std::move(extra));
 }
 

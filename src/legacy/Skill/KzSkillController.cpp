@@ -4,7 +4,6 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Figure/KzGrowthLinks.hpp"
-#include "src/legacy/Layer/KzHudSeams.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/Packet.hpp"
@@ -135,10 +134,6 @@ const bool filed = [] {
         KzSkillController::MEMBER, KzPacketMethodTable<KzSkillController>()
                                        .on("on_skill_list", &KzSkillController::on_skill_list)
                                        .on("on_skill_upgrade", &KzSkillController::on_skill_upgrade));
-    KzHudSeams::instance().has_skill_canupgrade = [] {
-        auto skills = kz_skill_controller();
-        return skills && skills->has_skill_canupgrade();
-    };
     return true;
 }();
 const KzModuleRegistrar reg("legacy.Skill.KzSkillController", [] { return std::any{}; });

@@ -160,11 +160,12 @@ void KzSkillView::config_view() {
     if (upgrade_btn_->core()) upgrade_btn_->core()->setName("skill_upgrade_btn");
     add_child(upgrade_btn_, 10);
 
-    // The tabs: the passive one is not there yet.
+    // The tabs: the passive one is not there yet. Their four-character captions stand in a
+    // column at size 20, four lines that fit the 110-point tab (at 25 they ran past it).
     auto tab = [&](const char* text, int index, const char* node, std::function<void()> action) {
         auto b = std::make_shared<KzSelectButton>(
             "plist", "frameui_tab_vertical_02", std::string("frameui_tab_vertical_01"), std::nullopt,
-            std::move(action), TOUCH_LAYER_VIEW, std::string(text), 25.0, LegacySize{28, 90});
+            std::move(action), TOUCH_LAYER_VIEW, std::string(text), 20.0, LegacySize{28, 100});
         b->set_position(c.x + width_ / 2 + 28 * g_res, panel_top - (70 + index * 110) * g_res);
         if (b->core()) b->core()->setName(node);
         add_child(b, 50);

@@ -5,7 +5,6 @@
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_stone_cost.hpp"
 #include "src/legacy/Figure/KzGrowthLinks.hpp"
-#include "src/legacy/Figure/KzItemTipsLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -16,6 +15,7 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Stove/KzStoveMng.hpp"
 #include "src/legacy/Stove/KzStoveView.hpp"
+#include "src/legacy/Tips/KzBagTips.hpp"
 
 namespace {
 constexpr double kRowHeight = 200;
@@ -225,7 +225,7 @@ bool KzInlayView::on_touch(const std::string& phase, double x, double y) {
     for (const auto& [pic, gem] : stones_btn_) {
         if (!pic || !pic->is_in_pos(x, y)) continue;
         const auto at = pic->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
-        KzItemTipsLinks::show(KzItemTipsLinks::item_info_tips(gem, at));
+        if (auto layers = kz_layer_mng()) layers->add_tips(KzBagTips::make_item_info_tips(gem, at));
         return true;
     }
     return false;

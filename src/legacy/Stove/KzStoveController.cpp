@@ -9,7 +9,6 @@
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
 #include "src/legacy/Figure/KzGrowthLinks.hpp"
-#include "src/legacy/Layer/KzHudSeams.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/Packet.hpp"
@@ -316,12 +315,5 @@ const bool filed = [] {
                                        .on("on_build_equip", &KzStoveController::on_build_equip));
     return true;
 }();
-const KzModuleRegistrar reg("legacy.Stove.KzStoveController", [] {
-    // The HUD's forge badge shows while a worn item can take a strengthen step.
-    KzHudSeams::instance().has_equip_upgrade = [] {
-        auto stove = kz_stove_controller();
-        return stove && stove->has_equip_upgrade();
-    };
-    return std::any{};
-});
+const KzModuleRegistrar reg("legacy.Stove.KzStoveController", [] { return std::any{}; });
 }  // namespace

@@ -6,7 +6,6 @@
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Interaction/KzInteractionController.hpp"
-#include "src/legacy/Layer/KzHudSeams.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
@@ -94,27 +93,6 @@ KzTeamController::KzTeamController() {
     };
     scene.clear_teamdata = [] {
         if (auto self = kz_team_controller()) self->clear_teamdata();
-    };
-    auto& hud = KzHudSeams::instance();
-    hud.team_members = []() -> std::optional<std::vector<KzUITeamMember>> {
-        auto self = kz_team_controller();
-        if (!self || !self->my_team_) return std::nullopt;
-        std::vector<KzUITeamMember> out;
-        for (const auto& m : self->my_team_->member_list_) {
-            KzUITeamMember member;
-            member.player_id_ = m->player_id_.value_or(0);
-            member.job_ = m->job_.value_or(1);
-            member.level_ = m->level_.value_or(1);
-            member.player_name_ = m->player_name_.value_or("");
-            out.push_back(std::move(member));
-        }
-        return out;
-    };
-    hud.send_kick_team = [](int pid) {
-        if (auto self = kz_team_controller()) self->send_kick_team(static_cast<uint32_t>(pid));
-    };
-    hud.send_leave_team = [] {
-        if (auto self = kz_team_controller()) self->send_leave_team();
     };
 }
 

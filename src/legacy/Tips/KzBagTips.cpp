@@ -8,7 +8,6 @@
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_strengthen.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
-#include "src/legacy/Figure/KzItemTipsLinks.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -300,36 +299,29 @@ void KzBagTips::config_open_desc(int cell) {
     add_child(text, 2);
 }
 
-namespace {
+std::shared_ptr<KzBagTips> KzBagTips::make_bag_tips(const KzItemVoPtr& item, int partner_id,
+                                                    const LegacyPoint& at) {
+    if (!item) return nullptr;
+    const auto size = get_width_height(item->id_);
+    auto tips = std::make_shared<KzBagTips>(size.width, size.height);
+    tips->set_tips_position(at);
+    tips->config_bag_tips(item, partner_id);
+    return tips;
+}
 
-// The growth screens' tips come from here, from the start of the program.
-const bool installed = [] {
-    auto& links = KzItemTipsLinks::instance();
-    links.make_bag_tips = [](const KzItemVoPtr& item, int partner_id,
-                             const LegacyPoint& at) -> std::shared_ptr<KzNode> {
-        if (!item) return nullptr;
-        const auto size = KzBagTips::get_width_height(item->id_);
-        auto tips = std::make_shared<KzBagTips>(size.width, size.height);
-        tips->set_tips_position(at);
-        tips->config_bag_tips(item, partner_id);
-        return tips;
-    };
-    links.make_lock_tips = [](int cell, const LegacyPoint& at) -> std::shared_ptr<KzNode> {
-        auto tips = std::make_shared<KzBagTips>(300, 120);
-        tips->set_tips_position(at);
-        tips->config_open_desc(cell);
-        return tips;
-    };
-    links.make_item_info_tips = [](int item_id, const LegacyPoint& at) -> std::shared_ptr<KzNode> {
-        const auto size = KzBagTips::get_width_height(item_id);
-        auto tips = std::make_shared<KzBagTips>(size.width, size.height);
-        tips->set_tips_position(at);
-        tips->item_ = std::make_shared<KzItemVo>();
-        tips->item_->id_ = item_id;
-        tips->config_item_info();
-        return tips;
-    };
-    return true;
-}();
+std::shared_ptr<KzBagTips> KzBagTips::make_lock_tips(int cell, const LegacyPoint& at) {
+    auto tips = std::make_shared<KzBagTips>(300, 120);
+    tips->set_tips_position(at);
+    tips->config_open_desc(cell);
+    return tips;
+}
 
-}  // namespace
+std::shared_ptr<KzBagTips> KzBagTips::make_item_info_tips(int item_id, const LegacyPoint& at) {
+    const auto size = get_width_height(item_id);
+    auto tips = std::make_shared<KzBagTips>(size.width, size.height);
+    tips->set_tips_position(at);
+    tips->item_ = std::make_shared<KzItemVo>();
+    tips->item_->id_ = item_id;
+    tips->config_item_info();
+    return tips;
+}

@@ -24,6 +24,17 @@ public:
 
     KzBagTips(double width, double height, int priority = TOUCH_LAYER_TIPS);
 
+    // The tips the character sheets, the bag and the forge open, each placed with its
+    // top-right corner at the point given (a world point beside the icon tapped); the caller
+    // shows it with add_tips of KzLayerMng.
+    // The bag tip of a bag record, its actions for the partner; nullptr without a record.
+    static std::shared_ptr<KzBagTips> make_bag_tips(const KzItemVoPtr& item, int partner_id,
+                                                    const LegacyPoint& at);
+    // The unlock condition of a locked bag cell.
+    static std::shared_ptr<KzBagTips> make_lock_tips(int cell, const LegacyPoint& at);
+    // The plain details of an item id (a gem in a hole), without actions.
+    static std::shared_ptr<KzBagTips> make_item_info_tips(int item_id, const LegacyPoint& at);
+
     // 400 x 490 for equipment, else 400 x 390 (also for an id without a row).
     static LegacySize get_width_height(int item_id);
     // The action buttons of a bag item, in their order; none for an id without a row.

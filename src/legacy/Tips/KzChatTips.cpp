@@ -2,8 +2,8 @@
 
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 
 namespace {
@@ -65,9 +65,19 @@ std::shared_ptr<KzChatTips> KzChatTips::make_chat_tips(const KzChatMsgModel& mod
     return tips;
 }
 
+namespace {
+
+class KzChatTipsMaker final : public KzChatCardMaker {
+public:
+    std::shared_ptr<KzNode> make_chat_tips(const KzChatMsgModel& model,
+                                           const LegacyPoint& name_world) override {
+        return KzChatTips::make_chat_tips(model, name_world);
+    }
+};
+
+}  // namespace
+
 void KzChatTips::install_services() {
-    KzUiServices::instance().make_chat_tips = [](const KzChatMsgModel& model,
-                                                 const LegacyPoint& at) -> std::shared_ptr<KzNode> {
-        return make_chat_tips(model, at);
-    };
+    static KzChatTipsMaker maker;
+    KzUpcall<KzChatCardMaker>::install(&maker);
 }

@@ -14,6 +14,11 @@ public:
     KzPartnerTips(double width, double height, int priority = TOUCH_LAYER_TIPS,
                   int tips_type = TIPS_PARTNER_TYPE_OWNER);
 
+    // The read-only tip of a worn record placed as make_bag_tips places it; `other` for
+    // another player's item. nullptr without a record.
+    static std::shared_ptr<KzPartnerTips> make_partner_tips(const KzItemVoPtr& item, int partner_id,
+                                                            const LegacyPoint& at, bool other);
+
     void config_partner_tips(int partner_id, const KzItemVoPtr& item);
 
     int tips_type_;

@@ -210,33 +210,16 @@ void KzDownResourceController::destroy() {
     fetching_first_ = false;
 }
 
-namespace {
-
-std::shared_ptr<KzDownResourceController> member() {
+std::shared_ptr<KzDownResourceController> kz_down_resource_controller() {
     return KzSession::get<KzDownResourceController>(KzDownResourceController::MEMBER);
 }
 
-// The native side's reports reach whichever controller the session holds.
-void install_hooks() {
-    auto& hooks = KzMainHooks::instance();
-    hooks.down_complete = [] {
-        if (auto c = member()) c->down_complete();
-    };
-    hooks.down_progress = [](const std::string& file, int percent) {
-        if (auto c = member()) c->down_progress(file, percent);
-    };
-}
+namespace {
 
 struct FileMember {
-    FileMember() {
-        KzSession::file_member<KzDownResourceController>(KzDownResourceController::MEMBER);
-        install_hooks();
-    }
+    FileMember() { KzSession::file_member<KzDownResourceController>(KzDownResourceController::MEMBER); }
 } file_member;
 
 }  // namespace
 
-static KzModuleRegistrar registrar("legacy.Update.KzDownResourceController", [] {
-    install_hooks();
-    return std::any{};
-});
+static KzModuleRegistrar registrar("legacy.Update.KzDownResourceController", [] { return std::any{}; });

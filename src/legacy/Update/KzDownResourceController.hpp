@@ -73,3 +73,6 @@ private:
     bool take_list(const std::string& body);
     void start_download(size_t index);
 };
+
+// KzSession.KzDownResourceController; nullptr while the session has none.
+std::shared_ptr<KzDownResourceController> kz_down_resource_controller();

@@ -132,32 +132,16 @@ void KzUpdateController::destroy() {
     check_update_timer_.reset();
 }
 
-namespace {
-
-std::shared_ptr<KzUpdateController> member() {
+std::shared_ptr<KzUpdateController> kz_update_controller() {
     return KzSession::get<KzUpdateController>(KzUpdateController::MEMBER);
 }
 
-void install_hooks() {
-    auto& hooks = KzMainHooks::instance();
-    hooks.check_activity_update = [] {
-        if (auto c = member()) c->check_activity_update();
-    };
-    hooks.reload_update_script = [] {
-        if (auto c = member()) c->reload_update_script();
-    };
-}
+namespace {
 
 struct FileMember {
-    FileMember() {
-        KzSession::file_member<KzUpdateController>(KzUpdateController::MEMBER);
-        install_hooks();
-    }
+    FileMember() { KzSession::file_member<KzUpdateController>(KzUpdateController::MEMBER); }
 } file_member;
 
 }  // namespace
 
-static KzModuleRegistrar registrar("legacy.Update.KzUpdateController", [] {
-    install_hooks();
-    return std::any{};
-});
+static KzModuleRegistrar registrar("legacy.Update.KzUpdateController", [] { return std::any{}; });

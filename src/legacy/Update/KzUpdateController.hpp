@@ -34,3 +34,6 @@ private:
     void on_reply(int status, const std::string& body);
     void force_update();
 };
+
+// KzSession.KzUpdateController; nullptr while the session has none.
+std::shared_ptr<KzUpdateController> kz_update_controller();

@@ -5,10 +5,9 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Activity/KzActivityController.hpp"
-#include "src/legacy/Activity/KzActivitySeams.hpp"
 #include "src/legacy/Activity/KzActivityView.hpp"
-#include "src/legacy/Data/prop_vip.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Data/prop_vip.hpp"
 #include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzUIConfig.hpp"
@@ -162,14 +161,6 @@ const bool filed = [] {
                                              .on("on_vip_gift_info", &C::on_vip_gift_info)
                                              .on("on_get_vip_gift", &C::on_get_vip_gift)
                                              .on("on_stage_incr_times", &C::on_stage_incr_times));
-    auto& activity = KzActivitySeams::instance();
-    activity.vip_gift_array = [] {
-        auto vip = kz_vip_controller();
-        return vip ? vip->get_vip_gift_array() : std::vector<int>{};
-    };
-    activity.receive_vip_gift = [](int gift) {
-        if (auto vip = kz_vip_controller()) vip->receive_vip_gift(gift);
-    };
     KzUIConfig::file_entry("open_vip_view", [] {
         if (auto vip = kz_vip_controller()) vip->open_vip_view();
     });

@@ -23,7 +23,9 @@ namespace {
 constexpr double kPagerWidth = 480, kPagerHeight = 330;
 constexpr double kGiftPanelWidth = 230, kGiftPanelHeight = 440;
 constexpr double kGiftStep = 95;
-constexpr double kLineSize = 17;
+// Small enough that a page's thirteen privilege lines fit the pager's height: the pager
+// turns pages sideways and does not scroll.
+constexpr double kLineSize = 15;
 
 std::shared_ptr<KzSprite> frame_sprite(const std::string& name) {
     auto s = std::make_shared<KzSprite>();

@@ -2,7 +2,6 @@
 
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/Activity/KzActivitySeams.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
@@ -167,15 +166,6 @@ const bool filed = [] {
                                              .on("on_treasure_all_record", &C::on_treasure_all_record)
                                              .on("on_treasure_enter", &C::on_treasure_enter)
                                              .on("on_treasure_leave", &C::on_treasure_leave));
-    // The operations-activity window's treasure tab shows the panel.
-    auto& activity = KzActivitySeams::instance();
-    activity.open_treasure = []() -> std::shared_ptr<KzNode> {
-        auto treasure = kz_vip_treasure_controller();
-        return treasure ? treasure->open_view() : nullptr;
-    };
-    activity.close_treasure = [] {
-        if (auto treasure = kz_vip_treasure_controller()) treasure->close_view();
-    };
     return true;
 }();
 const KzModuleRegistrar reg("legacy.VipTreasure.KzVipTreasureController", [] { return std::any{}; });

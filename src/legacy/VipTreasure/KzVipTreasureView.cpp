@@ -8,6 +8,7 @@
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -121,7 +122,7 @@ LegacyPoint KzVipTreasureView::cell_position(int cell) const {
 
 void KzVipTreasureView::build_ring() {
     auto bg = std::make_shared<KzSprite>();
-    bg->set_sprite_from_file("yyactivity/yyactivity_viptreasure_bg.png");
+    bg->set_sprite_from_file(std::string(RESOURCE_PATH) + "yyactivity/yyactivity_viptreasure_bg.png");
     bg->set_anchor_point(0, 0);
     bg->set_position(origin_.x, origin_.y);
     add_child(bg, 0);
@@ -135,7 +136,8 @@ void KzVipTreasureView::build_ring() {
         gz_list_.push_back(gz);
     }
     selected_bg_ = std::make_shared<KzSprite>();
-    selected_bg_->set_sprite_from_file("yyactivity/yyactivity_viptreasure_select.png");
+    selected_bg_->set_sprite_from_file(std::string(RESOURCE_PATH) +
+                                       "yyactivity/yyactivity_viptreasure_select.png");
     selected_bg_->set_position(cell_position(2).x, cell_position(2).y);
     add_child(selected_bg_, 4);
 }

@@ -16,6 +16,35 @@ namespace {
 constexpr const char* kFont = "res/font/default.ttf";
 // Above everything the launcher's scene holds.
 constexpr int kOrder = 0x7FFFFFF0;
+constexpr double kTextSize = 20;
+
+// Breaks the text into lines at spaces so that no line is wider than `width`: the label
+// itself would break between any two characters, inside a word or a file path. A single
+// word wider than a line is left to the label.
+std::string wrapAtSpaces(const std::string& text, double width) {
+    auto measure = engine::FontLabel::create("", kFont, kTextSize);
+    auto fits = [&](const std::string& line) {
+        measure->setString(line);
+        return measure->getTextSize().width <= width;
+    };
+    std::string out, line;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        if (line.empty())
+            line = word;
+        else if (fits(line + " " + word))
+            line += " " + word;
+        else {
+            out += line + "\n";
+            line = word;
+        }
+        at = end + 1;
+    }
+    return out + line;
+}
 
 }  // namespace
 
@@ -35,13 +64,15 @@ void BootFailure::report(const std::string& message) {
     title->setAnchorPoint(engine::Vec2(0.5, 0.5));
     title->setPosition(win.width / 2, win.height * 0.72);
     mask->addChild(title);
-    auto text = engine::FontLabel::create(message, kFont, 20, engine::Size(win.width * 0.8, 0),
-                                          engine::TextAlignH::CENTER);
+    const double width = win.width * 0.8;
+    auto text = engine::FontLabel::create(wrapAtSpaces(message, width), kFont, kTextSize,
+                                          engine::Size(width, 0), engine::TextAlignH::CENTER);
     text->setAnchorPoint(engine::Vec2(0.5, 1));
     text->setPosition(win.width / 2, win.height * 0.64);
     mask->addChild(text);
     auto button = engine::ColorLayer::create(engine::Color3(170, 60, 40), 255, 200, 60);
-    button->setPosition(win.width / 2 - 100, win.height * 0.16);
+    // Clear of the launch bar, which stays on the launcher's screen under the mask.
+    button->setPosition(win.width / 2 - 100, win.height * 0.3);
     auto caption = engine::FontLabel::create(BUTTON, kFont, 26);
     caption->setAnchorPoint(engine::Vec2(0.5, 0.5));
     caption->setPosition(100, 30);

@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(ui && ui->top_ui_button_);
         auto button = ui->top_ui_button_->button(key);
         ASSERT_TRUE(button) << "the top bar's " << key;
-        client.tapAt(e2e::nodeCentre(*button));
+        client.tapOn(*button);
     }
     // Answers the alert showing the text with its OK button.
     void answer_alert(const std::string& text) {

@@ -90,7 +90,7 @@ TEST(ArenaRoad, AChallengeOfAStoredRoleIsFoughtUnderAIAndTheServerSwapsThePlaces
     ASSERT_TRUE(client.runUntil([&] { return daily->daily_status_.has_value(); }, "the daily state"));
     auto hud = e2e::townHud();
     ASSERT_TRUE(hud && hud->ui_quest_);
-    client.tapAt(e2e::nodeCentre(*hud->ui_quest_->quest_bg_));
+    client.tapAt(e2e::nodeCentre(*hud->ui_quest_->quest_bg_), *hud->ui_quest_);
     ASSERT_TRUE(client.runUntil([&] { return daily->daily_view_ != nullptr; }, "the daily pane"));
     client.runFor(0.3);
     ASSERT_TRUE(client.tap("daily_ok"));
@@ -145,7 +145,7 @@ TEST(ArenaRoad, AChallengeOfAStoredRoleIsFoughtUnderAIAndTheServerSwapsThePlaces
     ASSERT_EQ(arena->challenge_list_.front().player_id_, static_cast<uint32_t>(peer));
     const LegacyPoint at =
         view->challenge_list_.front()->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
-    client.tapAt(engine::Vec2(at.x, at.y + 40));
+    client.tapAt(engine::Vec2(at.x, at.y + 40), *view->challenge_list_.front());
     ASSERT_TRUE(client.runUntil(
         [&] {
             auto field = arena_field();

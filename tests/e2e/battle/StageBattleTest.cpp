@@ -14,7 +14,10 @@
 #include <memory>
 
 #include "platform/engine/core/InputListener.hpp"
+#include "src/legacy/Battle/KzBattleGamepadWeapon.hpp"
+#include "src/legacy/Battle/KzBattleMap.hpp"
 #include "src/legacy/Battle/KzBattleRole.hpp"
+#include "src/legacy/Battle/KzBattleRoleState.hpp"
 #include "src/legacy/Battle/KzBattleScene.hpp"
 #include "src/legacy/Battle/KzCountDownLayer.hpp"
 #include "src/legacy/BattleField/KzBattleField.hpp"
@@ -25,6 +28,8 @@
 #include "src/legacy/Core/Log.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Layout/UILayer.hpp"
+#include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
@@ -33,6 +38,7 @@
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
 #include "tests/e2e/harness/LocalServers.hpp"
+#include "tests/e2e/harness/TapCheck.hpp"
 #include "tests/e2e/harness/TownRoad.hpp"
 #include "tests/tools/WorldSeed.hpp"
 
@@ -73,21 +79,32 @@ protected:
         return out;
     }
 
+    // Whether the gamepad takes touches now: the field shields its controls while a step runs
+    // that the player must not disturb (the start, a walk into the next room).
+    bool pad_open() {
+        auto ui = std::dynamic_pointer_cast<UILayer>(field().layout_field("ui"));
+        return ui && ui->get_touch_children() && field().layout_ && field().layout_->get_touch_children();
+    }
+
     // Walks the fighter towards the point for a few frames: every third time by a drag on the
-    // gamepad's wheel, else by holding the direction keys.
+    // gamepad's wheel (while it takes touches), else by holding the direction keys.
     void walk_towards(double x, double z) {
         const auto& own = field().owner_role_;
         const double dx = x - own->get_x(), dz = z - own->get_z();
-        if (++walks_ % 3 == 0) {
+        if (touches_only_ && !pad_open()) {
+            client.step(6);
+            return;
+        }
+        if ((touches_only_ || ++walks_ % 3 == 0) && pad_open()) {
             auto wheel = client.find("wheel");
             ASSERT_TRUE(wheel);
-            const engine::Vec2 centre = e2e::GameClient::worldCenter(*wheel);
+            const engine::Vec2 centre = e2e::GameClient::drawnCenter(*wheel);
             const double length = std::max(1.0, std::hypot(dx, dz));
             // Screen y grows upwards like the floor's depth (up walks away from the screen).
             const engine::Vec2 toward(centre.x + 60 * dx / length, centre.y + 60 * dz / length);
             std::vector<engine::Vec2> moves(8, toward);
             moves.front() = engine::Vec2((centre.x + toward.x) / 2, (centre.y + toward.y) / 2);
-            client.tapAt(centre, moves);
+            client.tapAt(centre, *wheel, moves);
             return;
         }
         std::vector<engine::KeyCode> keys;
@@ -120,7 +137,12 @@ protected:
             if ((dx > 0) != (own->get_face() > 0)) walk_towards(target->get_x(), own->get_z());
             return;
         }
-        if (round % 2 == 0) {
+        if (touches_only_) {
+            if (pad_open()) ASSERT_TRUE(client.tap("normal_attack"));
+            client.step(8);
+            return;
+        }
+        if (round % 2 == 0 && pad_open()) {
             ASSERT_TRUE(client.tap("normal_attack"));
         } else {
             client.driver().keyPressed(engine::KeyCode::J);
@@ -218,7 +240,7 @@ protected:
         return client.runUntil(
             [&] {
                 if (!field().playing_drama_) return true;
-                client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+                client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
                 client.runFor(0.6);
                 return false;
             },
@@ -229,6 +251,8 @@ protected:
     e2e::GameClient client;
     int64_t own_ = 0;
     int walks_ = 0;
+    // The fight by touches on the gamepad alone: no key is pressed.
+    bool touches_only_ = false;
 };
 
 TEST_F(StageBattle, TheFirstStageIsEnteredFromTownAndFoughtToItsEnd) {
@@ -320,6 +344,100 @@ TEST_F(StageBattle, TheWayOutOfTheFirstRoomLeadsIntoTheSecond) {
     EXPECT_EQ(field().game_state_, KzBattleFieldState::WIN);
     EXPECT_EQ(field().model_->current_room_, 2);
     EXPECT_EQ(field().model_->current_wave_, 2);
+}
+
+// A two-room stage fought with touches on the gamepad alone, each control tapped where it is
+// drawn: a drag on the wheel walks the fighter, the jump button lifts it, the attack button and
+// each skill button start their strikes; the cleared room shows its arrow and the wheel walks
+// the fighter out into the second room.
+TEST_F(StageBattle, ATwoRoomStageIsFoughtWithTheGamepadsTouchesAlone) {
+    constexpr int TWO_ROOMS = 10104;
+    kztest::WorldSeed seed(servers.gameData());
+    for (int stage : {10101, 10102, 10103}) seed.stage(own_, stage, 3);
+    seed.level(own_, 10);
+    ASSERT_TRUE(enter_stage(TWO_ROOMS));
+    touches_only_ = true;
+    if (client.runUntil([&] { return field().playing_drama_; }, "an opening drama", 5))
+        ASSERT_TRUE(tap_through_drama());
+    ASSERT_TRUE(
+        client.runUntil([&] { return field().is_running_state() && pad_open(); }, "the fight's start", 30));
+    auto pad = std::dynamic_pointer_cast<UILayer>(field().layout_field("gamepad"));
+    ASSERT_TRUE(pad);
+    auto& own = *field().owner_role_;
+    auto settle = [&] {
+        return client.runUntil([&] { return own.get_state() == KzBattleRoleState::IDLE; }, "the fighter idle",
+                               10);
+    };
+    ASSERT_TRUE(settle());
+
+    // The wheel: a drag from the pad's middle to the right walks the fighter right.
+    auto wheel = pad->field("wheel");
+    const engine::Vec2 middle = e2e::GameClient::drawnCenter(*wheel->core_);
+    const double x0 = own.get_x();
+    ASSERT_TRUE(
+        client.tapAt(middle, *wheel, std::vector<engine::Vec2>(40, engine::Vec2(middle.x + 60, middle.y))));
+    EXPECT_GT(own.get_x(), x0 + 20) << "the drag walked the fighter right";
+    ASSERT_TRUE(settle());
+
+    // The buttons, each at the centre of its picture, and the state each puts the fighter in.
+    struct Press {
+        const char* button;
+        int state;
+    };
+    for (const auto& p :
+         {Press{"jump_attack", KzBattleRoleState::JUMP}, Press{"normal_attack", KzBattleRoleState::ATTACKING},
+          Press{"skill1", KzBattleRoleState::MAGIC_ATTACKING},
+          Press{"skill2", KzBattleRoleState::MAGIC_ATTACKING},
+          Press{"skill3", KzBattleRoleState::MAGIC_ATTACKING},
+          Press{"skill4", KzBattleRoleState::MAGIC_ATTACKING}}) {
+        ASSERT_TRUE(settle()) << p.button;
+        auto control = pad->field(p.button);
+        ASSERT_TRUE(control && control->is_visible()) << p.button;
+        int seen = own.get_state();
+        // The attack button at the centre of its picture; the others where they show (a
+        // guide's hand may point at one).
+        const engine::Vec2 at = std::string(p.button) == "normal_attack"
+                                    ? e2e::GameClient::drawnCenter(*control->core_)
+                                    : e2e::visibleSpot(*control->core_);
+        ASSERT_TRUE(client.tapAt(at, *control)) << p.button;
+        const bool reached = client.runUntil(
+            [&] {
+                seen = own.get_state();
+                return seen == p.state;
+            },
+            std::string("the state of ") + p.button, 2);
+        EXPECT_TRUE(reached) << p.button << " left the fighter in state " << seen;
+        if (p.state == KzBattleRoleState::MAGIC_ATTACKING)
+            EXPECT_TRUE(std::static_pointer_cast<KzBattleGamepadWeapon>(control)->is_locked()) << p.button;
+        if (std::string(p.button) == "skill2") ASSERT_TRUE(client.screenshot("gamepad-touch"));
+    }
+
+    // The first room to its way out, by touches only; then the arrow and the wheel's walk out.
+    // The arrow points at a way out that lies off the screen (one on screen needs none), so it
+    // is looked for while the way out is off the screen.
+    bool arrow_seen = false, exit_off_screen = false;
+    int round = 0;
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            if (field().model_->current_room_ == 2 && !field().stage_exiter_) return true;
+            if (field().playing_drama_) {
+                EXPECT_TRUE(tap_through_drama());
+                return false;
+            }
+            if (field().stage_exiter_) {
+                auto map = field().get_map();
+                if (map && !map->in_battle_screen_x(field().stage_exiter_->get_point_positionX())) {
+                    exit_off_screen = true;
+                    arrow_seen = arrow_seen ||
+                                 (map->arrows_sprite_ && map->arrows_sprite_->get_is_visible().value_or(false));
+                }
+            }
+            fight_round(round++);
+            return false;
+        },
+        "the walk-out into the second room", 240));
+    if (exit_off_screen) EXPECT_TRUE(arrow_seen) << "the cleared room showed no arrow to its way out";
+    EXPECT_EQ(field().model_->current_room_, 2);
 }
 
 // A stage the role has not reached is refused by the server: the town stays, with the

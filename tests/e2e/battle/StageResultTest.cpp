@@ -80,7 +80,7 @@ protected:
                 // A cleared room's way out: the fighter walks onto it.
                 if (shown_field() && field().stage_exiter_ && !field().pass_standing_) walk_to_exit();
                 if (shown_field() && field().playing_drama_) {
-                    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+                    client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
                     client.runFor(0.6);
                 }
                 return false;
@@ -156,8 +156,12 @@ TEST_F(StageResult, AnEliteStagesCardsArePickedByTapsIntoTheStoredBag) {
     ASSERT_TRUE(client.tapCaption("继续"));
     ASSERT_TRUE(
         client.runUntil([&] { return view->status_ == KzBattlePassView::STATUS_COUNTING; }, "the deal"));
+    // The last backs still slide over the first ones' places for a moment.
+    client.runFor(0.4);
     for (size_t card : {0u, 1u, 3u}) {
-        client.tapAt(e2e::GameClient::worldCenter(*view->cards_[card].card_bg_->core()));
+        const auto& back = *view->cards_[card].card_bg_;
+        // The view picks the card under the finger.
+        client.tapAt(e2e::nodeCentre(back), *view);
         ASSERT_TRUE(client.runUntil([&] { return view->cards_[card].has_roll_; },
                                     "card " + std::to_string(card + 1)));
         client.runFor(0.8);
@@ -168,7 +172,7 @@ TEST_F(StageResult, AnEliteStagesCardsArePickedByTapsIntoTheStoredBag) {
     ASSERT_TRUE(client.screenshot("stage-victory-elite"));
 
     const auto size = client.driver().director().getVisibleSize();
-    client.tapAt(engine::Vec2(size.width / 2, 60));
+    client.tapScreen(engine::Vec2(size.width / 2, 60));
     ASSERT_TRUE(client.runUntil([&] { return e2e::inTown(TOWN); }, "town 101 again", 30));
     kztest::WorldSeed store(servers.gameData());
     for (int64_t item : {11001, 12001, 26003}) EXPECT_EQ(store.bagCount(own_, item), 1) << item;

@@ -106,7 +106,7 @@ TEST_F(BrotherRoad, ABoughtCompanionIsShownFromTheStagePopUpAndFightsBesideThePl
     // The HUD's companion button opens the window: nothing owned yet, the dearest first.
     auto button = hud()->bottom_ui_button_->button("figure");
     ASSERT_TRUE(button && button->core());
-    client.tapAt(e2e::GameClient::worldCenter(*button->core()));
+    client.tapAt(e2e::GameClient::worldCenter(*button->core()), *button->core());
     ASSERT_TRUE(client.runUntil([&] { return window() && window()->cur_brother; }, "the companion window"));
     EXPECT_EQ(window()->cur_brother_id, DEAREST);
     ASSERT_TRUE(client.find("brother_buy_button"));
@@ -174,7 +174,8 @@ TEST_F(BrotherRoad, ABoughtCompanionIsShownFromTheStagePopUpAndFightsBesideThePl
     ASSERT_TRUE(client.runUntil(
         [&] {
             if (field_shown()->is_running_state()) return true;
-            if (field_shown()->playing_drama_) client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+            if (field_shown()->playing_drama_)
+                client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
             client.runFor(0.5);
             return false;
         },

@@ -84,7 +84,7 @@ protected:
     ::testing::AssertionResult tap_hub_button() {
         auto bar = hud() ? hud()->top_ui_button_ : nullptr;
         if (!bar || !bar->button("dayreward")) return ::testing::AssertionFailure() << "no daily-rewards button";
-        client.tapAt(on_screen(*bar->button("dayreward")));
+        client.tapOn(*bar->button("dayreward"));
         auto rewards = kz_dayreward_controller();
         if (auto r = client.runUntil([&] { return rewards->dayreward_view_ != nullptr; }, "the hub"); !r) return r;
         client.runFor(0.3);
@@ -99,7 +99,7 @@ protected:
             [&] {
                 if (done()) return true;
                 if (shown_field() && shown_field()->playing_drama_) {
-                    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+                    client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
                     client.runFor(0.6);
                 }
                 return false;
@@ -236,7 +236,7 @@ TEST_F(DayRewardHub, AnotherPlayersBanquetIsJoinedThroughTheInvitation) {
     client.runFor(0.5);
     ASSERT_TRUE(client.screenshot("dayreward-invitation"));
 
-    client.tapAt(on_screen(*rewards->banquet_button_));
+    client.tapOn(*rewards->banquet_button_);
     ASSERT_TRUE(client.runUntil(
         [&] { return client.findCaption("猪八戒正在举办蟠桃宴会，邀请你的参与！（参与可获得大量金币奖励哦！）") != nullptr; },
         "the confirmation"));

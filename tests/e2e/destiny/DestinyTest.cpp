@@ -110,7 +110,7 @@ TEST_F(Destiny, TheChartGazesMergesEquipsAndBuysOnTheServer) {
     ASSERT_TRUE(ui && ui->bottom_ui_button_);
     auto button = ui->bottom_ui_button_->button("guanxing");
     ASSERT_TRUE(button) << "the star chart's button of the bottom bar";
-    client.tapAt(on_screen(*button));
+    client.tapOn(*button);
     auto destiny = kz_destiny_controller();
     auto mng = kz_destiny_mng();
     ASSERT_TRUE(destiny && mng);
@@ -130,7 +130,7 @@ TEST_F(Destiny, TheChartGazesMergesEquipsAndBuysOnTheServer) {
 
     // Gaze once at stage 1 (5000 silver): an orb into cell 4, or star stones.
     ASSERT_TRUE(view->gaze_buttons_.at(1)->get_enable());
-    client.tapAt(on_screen(*view->gaze_buttons_.at(1)));
+    client.tapOn(*view->gaze_buttons_.at(1));
     ASSERT_TRUE(client.runUntil([&] { return stored().silver(own_) == 195000; }, "the gaze paid"));
     ASSERT_TRUE(
         client.runUntil([&] { return mng->destiny_bag_list_.size() == 4 || mng->destiny_fragment_ > 100; },
@@ -139,13 +139,14 @@ TEST_F(Destiny, TheChartGazesMergesEquipsAndBuysOnTheServer) {
 
     // Merge: the experience orb of cell 2 dragged onto 初.太阳 in cell 1.
     const auto cell1 = point(KzDestinyView::cell_center(1)), cell2 = point(KzDestinyView::cell_center(2));
-    client.tapAt(cell2, {engine::Vec2((cell1.x + cell2.x) / 2, cell1.y), cell1});
+    client.tapAt(cell2, *view->bag_button_list_.at(2),
+                 {engine::Vec2((cell1.x + cell2.x) / 2, cell1.y), cell1});
     ASSERT_TRUE(client.runUntil([&] { return open_alert() != nullptr; }, "the merge question"));
     auto question = open_alert();
     EXPECT_EQ(text_of(question->msg_label_), "初.太阳 将吞噬 经验星魂1 ?");
     client.runFor(0.3);
     ASSERT_TRUE(client.screenshot("destiny-merge"));
-    client.tapAt(on_screen(*question->ok_button_));
+    client.tapOn(*question->ok_button_);
     ASSERT_TRUE(client.runUntil(
         [&] {
             auto it = mng->destiny_bag_list_.find(1);
@@ -160,7 +161,8 @@ TEST_F(Destiny, TheChartGazesMergesEquipsAndBuysOnTheServer) {
 
     // Equip: the grown orb dragged onto the first orbit slot.
     const auto slot1 = point(KzDestinyView::slot_center(1));
-    client.tapAt(cell1, {engine::Vec2((cell1.x + slot1.x) / 2, (cell1.y + slot1.y) / 2), slot1});
+    client.tapAt(cell1, *view->bag_button_list_.at(1),
+                 {engine::Vec2((cell1.x + slot1.x) / 2, (cell1.y + slot1.y) / 2), slot1});
     ASSERT_TRUE(client.runUntil([&] { return view->equip_button_list_.count(1) == 1; }, "the orb on slot 1"));
     EXPECT_EQ(text_of(view->destiny_ttf_), "星魂：1");
     EXPECT_EQ(stored().orbCount(own_, ORBIT), 1);
@@ -168,14 +170,14 @@ TEST_F(Destiny, TheChartGazesMergesEquipsAndBuysOnTheServer) {
     client.runFor(0.3);
 
     // The star-stone shop: goods 61 (初.太阳 for 25 star stones).
-    client.tapAt(on_screen(*view->shop_btn_));
+    client.tapOn(*view->shop_btn_);
     ASSERT_TRUE(client.runUntil(
         [&] { return view->destiny_shop_view_ && view->destiny_shop_view_->cells_.size() == 10; },
         "the shop"));
     auto shop = view->destiny_shop_view_;
     const int64_t stones = stored().fragments(own_);
     EXPECT_EQ(text_of(shop->destiny_fragment_ttf_), "星石：" + std::to_string(stones));
-    client.tapAt(on_screen(*shop->cells_.at(0)));
+    client.tapOn(*shop->cells_.at(0));
     ASSERT_TRUE(
         client.runUntil([&] { return shop->selected_item_ == shop->cells_.at(0); }, "the good chosen"));
     EXPECT_EQ(text_of(shop->item_name_label_), "初.太阳");

@@ -12,11 +12,12 @@
 
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Editor/KzLayerEditor.hpp"
 #include "src/legacy/Editor/KzUIEditor.hpp"
 #include "src/legacy/Editor/KzUIEditorView.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -105,7 +106,8 @@ TEST_F(Editor, SwitchedOnTheBarDragsSavesAndStops) {
     const LegacyPoint before = bg->get_point_position();
     // A free spot of the bar: below "save", beside the colour field.
     const engine::Vec2 from = bg->core_->convertToWorldSpace(engine::Vec2(860, 12));
-    client.tapAt(from, {engine::Vec2(from.x + 20, from.y - 10), engine::Vec2(from.x + 40, from.y - 20)});
+    client.tapAt(from, *bg->core_,
+                 {engine::Vec2(from.x + 20, from.y - 10), engine::Vec2(from.x + 40, from.y - 20)});
     client.runFor(0.2);
     const LegacyPoint after = bg->get_point_position();
     EXPECT_NEAR(after.x, before.x + 40, 1);
@@ -141,7 +143,7 @@ TEST_F(Editor, SwitchedOffNothingOfItExists) {
     EXPECT_TRUE(scene_handles().empty());
     ASSERT_TRUE(store());
     EXPECT_FALSE(store()->get_enable());
-    EXPECT_FALSE(KzUiServices::instance().editor_enabled);
+    EXPECT_FALSE(KzUpcall<KzEditorOverlay>::get());
     EXPECT_EQ(client.findCaption("Start"), nullptr);
 }
 

@@ -90,7 +90,8 @@ TEST(EscortRoad, ACaravanMovesOnTheRoadAndIsRobbedInABattleWithTheResultToBothPl
     // The hub's escort row opens the road behind the wait overlay.
     auto ui = e2e::townHud();
     ASSERT_TRUE(ui && ui->top_ui_button_ && ui->top_ui_button_->button("activity"));
-    client.tapAt(e2e::nodeCentre(*ui->top_ui_button_->button("activity")));
+    client.tapAt(e2e::nodeCentre(*ui->top_ui_button_->button("activity")),
+                 *ui->top_ui_button_->button("activity"));
     auto activities = kz_activity_controller();
     ASSERT_TRUE(client.runUntil([&] { return activities->normalacitvity_view_ != nullptr; }, "the hub"));
     client.runFor(0.3);
@@ -163,7 +164,7 @@ TEST(EscortRoad, ACaravanMovesOnTheRoadAndIsRobbedInABattleWithTheResultToBothPl
 
     // OK leaves the stage for the town.
     ASSERT_TRUE(shown_alert()->ok_button_);
-    client.tapAt(e2e::nodeCentre(*shown_alert()->ok_button_));
+    client.tapOn(*shown_alert()->ok_button_);
     ASSERT_TRUE(client.runUntil(in_town, "back in the town", 30));
 }
 

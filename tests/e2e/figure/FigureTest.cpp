@@ -266,7 +266,7 @@ TEST_F(Figure, TappingAnotherPlayersFigureOpensTheirSheet) {
         "the other player's figure"));
     client.step(30);
     const LegacyPoint at = seen->convert_to_world_space({0, 40}).value_or(LegacyPoint{});
-    client.tapAt(engine::Vec2(static_cast<float>(at.x), static_cast<float>(at.y)));
+    client.tapAt(engine::Vec2(static_cast<float>(at.x), static_cast<float>(at.y)), *seen);
     // The tap opens the menu on that player; its "查看信息" asks for the sheet.
     ASSERT_TRUE(client.runUntil([&] { return client.find("mutual_2") != nullptr; }, "the player menu"));
     ASSERT_TRUE(client.tap("mutual_2"));

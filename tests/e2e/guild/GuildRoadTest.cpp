@@ -100,7 +100,7 @@ protected:
         client.runFor(1);
     }
 
-    void tap_button(const KzNode& button) { client.tapAt(on_screen(button)); }
+    void tap_button(const KzNode& button) { client.tapOn(button); }
     void tap_hud(const char* key) {
         auto button = hud()->bottom_ui_button_->button(key);
         ASSERT_TRUE(button) << key;
@@ -269,7 +269,8 @@ TEST_F(GuildRoad, TheLeaderboardsListBothRolesAndCountAWorship) {
     EXPECT_EQ(view->rank_obj_[1].name_ttf->get_string(), std::string("八戒"));
 
     // A worship of the peer, second on this board: the count and the reward.
-    client.tapAt(on_screen(*view->rank_obj_[1].highlight));
+    // The row is picked by a tap on its name (its highlight shows once it is picked).
+    client.tapAt(on_screen(*view->rank_obj_[1].name_ttf), *view);
     EXPECT_EQ(view->select_idx_, 2);
     ASSERT_TRUE(client.tap("rank_kiss_btn"));
     ASSERT_TRUE(client.runUntil([&] { return client.findCaption("1/5") != nullptr; }, "the worship count"));

@@ -1,5 +1,6 @@
 #include "tests/e2e/harness/GameClient.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,12 +20,14 @@
 #include "platform/native/Settings.hpp"
 #include "src/ClientStart.hpp"
 #include "src/korin/app/Korin.hpp"
+#include "src/legacy/Layout/UIControl.hpp"
+#include "src/legacy/Misc/KzNode.hpp"
+#include "tests/e2e/harness/LabelLayout.hpp"
+#include "tests/e2e/harness/TapCheck.hpp"
 
 namespace e2e {
 
 namespace fs = std::filesystem;
-
-namespace {
 
 const std::string* captionOf(const engine::Node& node) {
     if (auto* l = dynamic_cast<const engine::FontLabel*>(&node)) return &l->getString();
@@ -33,6 +36,8 @@ const std::string* captionOf(const engine::Node& node) {
     if (auto* l = dynamic_cast<const engine::TextField*>(&node)) return &l->getString();
     return nullptr;
 }
+
+namespace {
 
 // A label's own children (its glyphs) are not searched: the label stands for its text.
 void collect(const std::shared_ptr<engine::Node>& node, const std::function<bool(const engine::Node&)>& match,
@@ -62,6 +67,12 @@ GameClient::GameClient() = default;
 GameClient::~GameClient() {
     if (!booted_) return;
     saveLog();
+    const auto missing = missingAssetLines();
+    if (!missing.empty()) {
+        std::string text;
+        for (const auto& line : missing) text += "  " + line + "\n";
+        ADD_FAILURE() << "the client's log holds missing-asset lines:\n" << text;
+    }
     entry::stop();  // the program's own end: the game layer, then the engine's scenes
     backend_.reset();
     korin::Runtime::instance().setLaunchHandler(nullptr);
@@ -169,24 +180,68 @@ std::string GameClient::describeScreen() const {
     return first ? "(no named node, no caption)" : out.str();
 }
 
-void GameClient::tapAt(const engine::Vec2& point, const std::vector<engine::Vec2>& moves) {
-    driver_.touchBegan(point.x, point.y);
+engine::Vec2 GameClient::drawnCenter(const engine::Node& node) {
+    return drawnCentre(node);
+}
+
+::testing::AssertionResult GameClient::touch(const engine::Vec2& point, const engine::Node& target,
+                                             const std::vector<engine::Vec2>& moves) {
+    bool overlay = false;
+    auto can = playerCanTap(point, target, &overlay);
+    if (!can && !overlay) return can;
+    // Keeps the target alive while the tap's frames may close it.
+    const auto keep = const_cast<engine::Node&>(target).shared_from_this();
+    constexpr int kPointer = 0;
+    const TouchWitness witness;
+    driver_.touchBegan(point.x, point.y, kPointer);
+    auto reached = witness.reached(kPointer, target);
     step();
     engine::Vec2 last = point;
     for (const auto& m : moves) {
-        driver_.touchMoved(m.x, m.y);
+        driver_.touchMoved(m.x, m.y, kPointer);
         step();
         last = m;
     }
-    driver_.touchEnded(last.x, last.y);
+    driver_.touchEnded(last.x, last.y, kPointer);
     step();
+    // Under a listening overlay the tap counts only when the overlay let it through.
+    if (!can && !reached)
+        return ::testing::AssertionFailure()
+               << can.message() << ", and the touch did not pass it: " << reached.message();
+    return reached;
+}
+
+::testing::AssertionResult GameClient::tapAt(const engine::Vec2& point, const engine::Node& target,
+                                             const std::vector<engine::Vec2>& moves) {
+    auto made = touch(point, target, moves);
+    if (!made) ADD_FAILURE() << "tapAt: " << made.message();
+    return made;
+}
+
+::testing::AssertionResult GameClient::tapAt(const engine::Vec2& point, const KzNode& target,
+                                             const std::vector<engine::Vec2>& moves) {
+    return tapAt(point, *target.core(), moves);
+}
+
+::testing::AssertionResult GameClient::tapAt(const engine::Vec2& point, const UIControl& target,
+                                             const std::vector<engine::Vec2>& moves) {
+    return tapAt(point, *target.core_, moves);
+}
+
+::testing::AssertionResult GameClient::tapOn(const KzNode& target) {
+    return tapAt(visibleSpot(*target.core()), *target.core());
+}
+
+::testing::AssertionResult GameClient::tapScreen(const engine::Vec2& point) {
+    return tapAt(point, *engine::Director::instance().getRunningScene());
 }
 
 ::testing::AssertionResult GameClient::tapNode(const std::shared_ptr<engine::Node>& node,
                                                const std::string& what) {
     if (!node)
         return ::testing::AssertionFailure() << "no visible " << what << "; screen: " << describeScreen();
-    tapAt(worldCenter(*node));
+    if (auto made = touch(visibleSpot(*node), *node, {}); !made)
+        return ::testing::AssertionFailure() << "tapping the " << what << ": " << made.message();
     return ::testing::AssertionSuccess();
 }
 
@@ -240,7 +295,35 @@ std::string GameClient::screenshotPath(const std::string& name) {
     fs::create_directories(fs::path(path).parent_path(), ec);
     if (!backend::ClientBackend::screenshot(engine::Director::instance(), path))
         return ::testing::AssertionFailure() << "the screenshot " << path << " was not written";
-    return ::testing::AssertionSuccess();
+    return checkLabelLayout(name);
+}
+
+std::vector<std::string> GameClient::missingAssetLines() const {
+    // The lines the engine and the game layer log for a file or frame that is not there.
+    static const char* const kinds[] = {
+        "picture not found",
+        "no sprite frame",
+        "a placeholder stands in",
+        "sound not found",
+        "[ERR] [BitmapFontLabel]",
+        "has no glyph for",
+        "cannot load the batch texture",
+        "[FileUtils] file not found",
+        "data file not found",
+        "[FontCache] cannot open",
+        "cannot load the character map",
+        "layout data is not found",
+    };
+    std::vector<std::string> out;
+    for (const auto& line : log_.lines()) {
+        const bool missing = std::any_of(std::begin(kinds), std::end(kinds),
+                                         [&](const char* k) { return line.find(k) != std::string::npos; });
+        const bool expected =
+            std::any_of(expectedMissing_.begin(), expectedMissing_.end(),
+                        [&](const std::string& f) { return line.find(f) != std::string::npos; });
+        if (missing && !expected) out.push_back(line);
+    }
+    return out;
 }
 
 std::string GameClient::lastLogLines(std::size_t count) const {

@@ -42,8 +42,14 @@ class ClientBackend;
 namespace engine {
 class Node;
 }
+class KzNode;
+class UIControl;
 
 namespace e2e {
+
+// The text a label shows (a font, bitmap-font or atlas label, or a text field); nullptr for
+// any other node.
+const std::string* captionOf(const engine::Node& node);
 
 class GameClient {
 public:
@@ -82,13 +88,32 @@ public:
         const std::function<bool(const engine::Node&)>& match) const;
     // The centre of the node's content rectangle in world (design) points.
     static engine::Vec2 worldCenter(const engine::Node& node);
+    // The centre of what the node draws (its picture, or the pictures under it).
+    static engine::Vec2 drawnCenter(const engine::Node& node);
     // The names and captions of every visible node, for failure messages.
     std::string describeScreen() const;
 
     // ---- input (the engine's dispatch, as the window backend delivers it) ----
-    // Began, a frame, the moves (a frame each), ended, a frame.
-    void tapAt(const engine::Vec2& point, const std::vector<engine::Vec2>& moves = {});
-    // Taps the centre of the named node / of the label showing the text; fails when there is none.
+    // Only taps a player could make (TapCheck.hpp): the point lies in the window on what the
+    // target draws, uncovered, and the touch dispatch gives the began touch to the target.
+    // Began, a frame, the moves (a frame each; a drag starts on the widget it steers), ended,
+    // a frame. A refused tap is not made; a touch that did not reach its target is still
+    // ended. Either fails the running test.
+    ::testing::AssertionResult tapAt(const engine::Vec2& point, const engine::Node& target,
+                                     const std::vector<engine::Vec2>& moves = {});
+    // The same with the target's engine node.
+    ::testing::AssertionResult tapAt(const engine::Vec2& point, const KzNode& target,
+                                     const std::vector<engine::Vec2>& moves = {});
+    ::testing::AssertionResult tapAt(const engine::Vec2& point, const UIControl& target,
+                                     const std::vector<engine::Vec2>& moves = {});
+    // Taps the node where a player would: at a visible spot of what it draws (TapCheck.hpp).
+    ::testing::AssertionResult tapOn(const KzNode& target);
+    // Anywhere on the screen (a tap that skips a drama or a pop-up): only the window's bounds
+    // and that someone takes the touch are checked.
+    ::testing::AssertionResult tapScreen(const engine::Vec2& point);
+    // Taps what the named node / the label showing the text draws, at its centre or, when that
+    // is covered, at a visible spot of it (TapCheck.hpp); fails when there is none or the tap
+    // is refused.
     ::testing::AssertionResult tap(const std::string& name);
     ::testing::AssertionResult tapCaption(const std::string& text);
     // Taps the named text input (it takes the keyboard), then types the text a character at
@@ -99,17 +124,26 @@ public:
     void pressKey(engine::KeyCode key);
 
     // ---- output ----
-    // Draws the current screen offscreen into <build>/screens/<name>.png.
+    // Draws the current screen offscreen into <build>/screens/<name>.png, then checks the
+    // labels on it are laid out cleanly (LabelLayout.hpp).
     ::testing::AssertionResult screenshot(const std::string& name);
     static std::string screenshotPath(const std::string& name);
     // Every line the client logged since this object was made.
     const std::vector<std::string>& logLines() const { return log_.lines(); }
     bool logged(const std::string& fragment) const { return log_.contains(fragment); }
     const kztest::TempWritable& writable() const { return writable_; }
+    // A test that takes a file away on purpose names it: its missing-asset lines are expected.
+    // Any other missing-asset line of the log (a picture, frame, font, sound, data or layout
+    // file not found, a placeholder standing in) fails the test when the client ends.
+    void expectMissing(const std::string& file) { expectedMissing_.push_back(file); }
+    // The log's missing-asset lines that name no expected file.
+    std::vector<std::string> missingAssetLines() const;
     engine::TestDriver& driver() { return driver_; }
 
 private:
     ::testing::AssertionResult tapNode(const std::shared_ptr<engine::Node>& node, const std::string& what);
+    ::testing::AssertionResult touch(const engine::Vec2& point, const engine::Node& target,
+                                     const std::vector<engine::Vec2>& moves);
     std::string lastLogLines(std::size_t count) const;
 
     // Writes the client's log to <build>/e2e-logs/<suite>.<test>.log.
@@ -119,6 +153,7 @@ private:
     engine::TestDriver driver_{false};
     std::unique_ptr<backend::ClientBackend> backend_;
     bool booted_ = false;
+    std::vector<std::string> expectedMissing_;
 };
 
 }  // namespace e2e

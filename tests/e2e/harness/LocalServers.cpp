@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 
@@ -31,6 +32,7 @@ LocalServers::LocalServers() {
 
 LocalServers::~LocalServers() {
     web_.reset();  // SIGTERM and wait
+    resumeGameServer();  // a stopped process would not take its SIGTERM
     game_.reset();
     std::error_code ec;
     fs::remove_all(root_, ec);
@@ -73,6 +75,18 @@ bool LocalServers::startWebService() {
 
 void LocalServers::stopWebService() {
     web_.reset();
+}
+
+void LocalServers::pauseGameServer() {
+    if (!game_) return;
+    game_->sendSignal(SIGSTOP);
+    gamePaused_ = true;
+}
+
+void LocalServers::resumeGameServer() {
+    if (!game_ || !gamePaused_) return;
+    game_->sendSignal(SIGCONT);
+    gamePaused_ = false;
 }
 
 void LocalServers::gameControl(const std::string& json) const {

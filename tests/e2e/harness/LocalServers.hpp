@@ -34,6 +34,11 @@ public:
     void stopWebService();
     bool webServiceRunning() const { return web_ != nullptr; }
 
+    // Stops the game server's process where it stands (SIGSTOP) and lets it go on (SIGCONT):
+    // while paused it answers nothing, though the system still takes its new links.
+    void pauseGameServer();
+    void resumeGameServer();
+
     int gamePort() const { return gamePort_; }
     int centerPort() const { return centerPort_; }
     int webPort() const { return webPort_; }
@@ -53,6 +58,7 @@ private:
     std::filesystem::path root_, webData_, gameData_;
     std::unique_ptr<kztest::ChildProcess> game_, web_;
     int gamePort_ = -1, centerPort_ = -1, webPort_ = 0;
+    bool gamePaused_ = false;
     std::string error_;
 };
 

@@ -39,16 +39,14 @@ void hold(GameClient& client, const std::vector<engine::KeyCode>& keys, int fram
 
 }  // namespace
 
-engine::Vec2 controlCentre(const UIControl& control) {
-    if (!control.core_) return {};
-    return control.core_->convertToWorldSpace(
-        engine::Vec2(control.get_width() / 2, control.get_height() / 2));
-}
-
 void tapAttack(GameClient& client) {
     auto field = battleField();
     auto pad = field ? std::dynamic_pointer_cast<UILayer>(field->layout_field("gamepad")) : nullptr;
-    if (auto attack = pad ? pad->field("normal_attack") : nullptr) client.tapAt(controlCentre(*attack));
+    auto attack = pad ? pad->field("normal_attack") : nullptr;
+    if (!attack) return;
+    // Left on the picture, beside the pad guide's glow and hand when they point at it.
+    const engine::Vec2 centre = GameClient::drawnCenter(*attack->core_);
+    client.tapAt(engine::Vec2(centre.x - 55, centre.y), *attack);
 }
 
 std::shared_ptr<KzBattleField> battleField() {
@@ -76,7 +74,7 @@ std::shared_ptr<KzLayerBegin> openingSlideshow() {
     return client.runUntil(
         [&] {
             if (!openingSlideshow()) return true;
-            client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+            client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
             client.runFor(0.5);
             return false;
         },
@@ -91,13 +89,15 @@ std::shared_ptr<KzLayerBegin> openingSlideshow() {
         },
         "the gamepad guide", 30);
     if (!r) return r;
-    // The wheel's area by its layout size (its engine node spans the whole gamepad layer).
     auto field = battleField();
     auto pad = field ? std::dynamic_pointer_cast<UILayer>(field->layout_field("gamepad")) : nullptr;
     auto wheel = pad ? pad->field("wheel") : nullptr;
     if (!wheel || !wheel->core_) return ::testing::AssertionFailure() << "no wheel on the battle screen";
-    const engine::Vec2 centre = controlCentre(*wheel);
-    client.tapAt(centre, std::vector<engine::Vec2>(6, engine::Vec2(centre.x + 50, centre.y)));
+    // The guide's glow and hand lie on the pad's middle: the finger goes down on the pad's rim
+    // beside them and drags to the right.
+    const engine::Vec2 centre = GameClient::drawnCenter(*wheel->core_);
+    client.tapAt(engine::Vec2(centre.x - 60, centre.y), *wheel,
+                 std::vector<engine::Vec2>(6, engine::Vec2(centre.x + 50, centre.y)));
     client.step(5);
     tapAttack(client);
     return client.runUntil(
@@ -112,6 +112,13 @@ bool attackNearest(GameClient& client, int& round) {
     auto field = battleField();
     const auto& own = field ? field->owner_role_ : nullptr;
     if (!own) return false;
+    // A drama's bars hold the screen: a tap moves it on.
+    if (field->playing_drama_) {
+        const auto size = client.driver().director().getVisibleSize();
+        client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
+        client.runFor(0.5);
+        return true;
+    }
     std::shared_ptr<KzBattleRole> target;
     for (const auto& role : field->roles_)
         if (role && role->get_team_id() != own->get_team_id() && !role->is_dead() &&

@@ -29,9 +29,6 @@ bool inOpeningBattle();
 // The opening slideshow on the battle scene, nullptr when none is shown.
 std::shared_ptr<KzLayerBegin> openingSlideshow();
 
-// The centre of a layout control on the screen, by its layout size (the engine node of a
-// control that is a layer spans its whole parent).
-engine::Vec2 controlCentre(const UIControl& control);
 // A tap on the battle gamepad's normal-attack button.
 void tapAttack(GameClient& client);
 // Taps the middle of the screen until the slideshow has ended.

@@ -9,7 +9,9 @@
 #include "platform/engine/core/InputListener.hpp"
 #include "src/legacy/Battle/KzBattleRole.hpp"
 #include "src/legacy/BattleField/KzBattleField.hpp"
+#include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/Copy/KzBattlePassView.hpp"
+#include "src/legacy/Layout/UICheckBox.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 #include "tests/e2e/harness/OpeningRoad.hpp"
 
@@ -37,14 +39,17 @@ void walkToExit(GameClient& client, KzBattleField& field) {
 ::testing::AssertionResult playStage(GameClient& client, double seconds, const std::string& what,
                                      const std::function<bool()>& fight) {
     const auto size = client.driver().director().getVisibleSize();
-    return client.runUntil(
+    bool lost = false;
+    auto won = client.runUntil(
         [&] {
             auto field = battleField();
             if (!field) return false;
             if (field->pass_view_ && field->pass_view_->status_ == KzBattlePassView::STATUS_COUNTING)
                 return true;
+            // A lost stage never reaches its victory screen: say so at once instead of waiting.
+            if (field->game_state_ == KzBattleFieldState::LOSE) return lost = true;
             if (field->playing_drama_) {
-                client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+                client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
                 client.runFor(0.6);
                 return false;
             }
@@ -60,6 +65,8 @@ void walkToExit(GameClient& client, KzBattleField& field) {
             return false;
         },
         what, seconds);
+    if (lost) return ::testing::AssertionFailure() << "the stage was lost before " << what;
+    return won;
 }
 
 }  // namespace
@@ -73,7 +80,10 @@ void walkToExit(GameClient& client, KzBattleField& field) {
     bool automatic = false;
     return playStage(client, seconds, "the stage's victory screen by auto-fight", [&] {
         if (automatic) return false;
-        automatic = static_cast<bool>(client.tap("auto_fight"));
+        // Already fighting by itself (the test switched it on): a tap would switch it off.
+        auto field = battleField();
+        auto box = field ? std::dynamic_pointer_cast<UICheckBox>(field->layout_field("auto_fight")) : nullptr;
+        automatic = (box && box->is_selected()) || static_cast<bool>(client.tap("auto_fight"));
         return true;
     });
 }

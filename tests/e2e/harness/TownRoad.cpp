@@ -26,8 +26,8 @@ namespace e2e {
     if (r) r = client.runUntil([&] { return client.find("name_input") != nullptr; }, "the login screen");
     if (r) r = client.typeInto("name_input", account);
     if (r) r = client.tap("select_server_btn_");
-    if (r) r = client.runUntil([&] { return client.findCaption("花果山") != nullptr; }, "the server list");
-    if (r) r = client.tapCaption("花果山");
+    if (r) r = client.runUntil([&] { return client.find("server_1") != nullptr; }, "the server list");
+    if (r) r = client.tap("server_1");
     if (r) r = client.tap("select_login_btn_");
     return r;
 }
@@ -67,20 +67,20 @@ std::shared_ptr<KzLayerUI> townHud() {
             if ((guide->sysopenview_ || guide->guidelayer_) && quests && quests->npcview_ &&
                 client.find("npc_close")) {
                 quiet = 0;
-                client.tapAt(GameClient::worldCenter(*client.find("npc_close")));
+                EXPECT_TRUE(client.tap("npc_close"));
                 client.runFor(0.3);
                 return false;
             }
             if (guide->sysopenview_ && guide->sysopenview_->icon_) {
                 quiet = 0;
-                client.tapAt(nodeCentre(*guide->sysopenview_->icon_));
+                client.tapOn(*guide->sysopenview_->icon_);
                 client.runFor(0.5);
                 return false;
             }
             if (guide->guidelayer_ && guide->guidelayer_->clipnode_) {
                 quiet = 0;
                 const LegacyPoint at = guide->guidelayer_->clipnode_->get_stencil_position();
-                client.tapAt(engine::Vec2(at.x, at.y));
+                client.tapAt(engine::Vec2(at.x, at.y), *guide->guidelayer_);
                 client.runFor(0.5);
                 return false;
             }
@@ -102,16 +102,16 @@ engine::Vec2 nodeCentre(const KzNode& node) {
         // Below level 10 the main quest walks the figure to its NPC by itself, whose dialogue
         // then holds every touch: the player closes it first.
         if (client.find("npc_close")) {
-            if (auto r = client.tap("npc_close"); !r) return r;
+            EXPECT_TRUE(client.tap("npc_close"));
             client.step();
         }
         const LegacyPoint at = target.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
         if (at.x > 40 && at.x < width - 40) {
-            client.tapAt(engine::Vec2(at.x - 5, at.y + 5));
+            client.tapAt(engine::Vec2(at.x - 5, at.y + 5), *KzLayerMap::current());
             return ::testing::AssertionSuccess();
         }
         const double toward = at.x >= width - 40 ? width - 60 : 60;
-        client.tapAt(engine::Vec2(toward, at.y + 5));
+        client.tapAt(engine::Vec2(toward, at.y + 5), *KzLayerMap::current());
         auto stopped =
             client.runUntil([&] { return ownFigure().get_status() == PLAYER_STATUS_STATION; }, "a walk");
         if (!stopped) return stopped;

@@ -104,7 +104,7 @@ protected:
     }
 
     // Taps a HUD button where it stands on the screen.
-    void tap_button(const KzButton& button) { client.tapAt(on_screen(button)); }
+    void tap_button(const KzButton& button) { client.tapOn(button); }
 
     // The character sheet from the HUD: the key "figure" holds the companions' button, and the
     // sheet's button stands one slot to its left. Waits for the bag's items.
@@ -117,7 +117,8 @@ protected:
         ASSERT_TRUE(client.tap("brother_close"));
         ASSERT_TRUE(client.runUntil([] { return !kz_brother_controller()->view_; }, "the window closed"));
         const engine::Vec2 partner_at = on_screen(*partners);
-        client.tapAt(engine::Vec2(partner_at.x - KzUISystemBar::SLOT_STEP, partner_at.y));  // "人物背包"
+        client.tapAt(engine::Vec2(partner_at.x - KzUISystemBar::SLOT_STEP, partner_at.y),
+                     *hud()->bottom_ui_button_);  // "人物背包", beside it
         ASSERT_TRUE(client.runUntil(
             [&] {
                 auto figure = kz_figure_controller();
@@ -227,7 +228,7 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
     auto bag = kz_figure_controller()->figure_view_->bag_layer_;
     auto icon = bag->icons_.begin()->second;
     const LegacyPoint at = icon->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
-    client.tapAt(engine::Vec2(at.x, at.y));
+    client.tapAt(engine::Vec2(at.x, at.y), *icon);
     std::shared_ptr<KzBagTips> tips;
     ASSERT_TRUE(client.runUntil(
         [&] {
@@ -274,7 +275,7 @@ TEST_F(Hud, ALevelUpFromTheServerPlaysTheUnlock) {
     // A tap beside the icon does nothing; a tap on it closes the pop-up and the icon flies.
     auto view = guide->sysopenview_;
     ASSERT_TRUE(view);
-    client.tapAt(engine::Vec2(on_screen(*view->icon_).x + 200, on_screen(*view->icon_).y));
+    client.tapAt(engine::Vec2(on_screen(*view->icon_).x + 200, on_screen(*view->icon_).y), *view);
     EXPECT_NE(client.findCaption(KzSysOpenView::TITLE), nullptr);
     tap_button(*view->icon_);
     ASSERT_TRUE(client.runUntil([&] { return client.findCaption(KzSysOpenView::TITLE) == nullptr; },
@@ -289,7 +290,7 @@ TEST_F(Hud, ALevelUpFromTheServerPlaysTheUnlock) {
 
     // Under the guide a tap on another button is swallowed; the tap on the new one passes,
     // closes the guide and runs its entry.
-    tap_button(*ui->bottom_ui_button_->button("quest"));
+    client.tapScreen(on_screen(*ui->bottom_ui_button_->button("quest")));
     client.step(2);
     EXPECT_EQ(kz_quest_controller()->quest_view_, nullptr) << "the guide swallowed the tap";
     tap_button(*rank);
@@ -320,7 +321,7 @@ TEST_F(Hud, TheSheetsTipsShowTheItemsAndTheWornPiece) {
     // level, its jobs, its empty holes.
     auto gem_tips = shown_tips<KzBagTips>();
     const LegacyPoint tip_at = gem_tips->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
-    client.tapAt(engine::Vec2(tip_at.x + gem_tips->width_ + 150, tip_at.y + 20));
+    client.tapScreen(engine::Vec2(tip_at.x + gem_tips->width_ + 150, tip_at.y + 20));
     ASSERT_TRUE(client.runUntil([&] { return !gem_tips->get_parent(); }, "the gem's tip closed"));
     const int weapon = cell_of("II_EQUIP_WEAPON_QINGFENG_06");
     ASSERT_GT(weapon, 0);
@@ -354,7 +355,7 @@ TEST_F(Hud, TheTrackerWithoutAQuestOffersTheExperienceShortcuts) {
     ASSERT_TRUE(client.runUntil(
         [&] { return tracker->main_status_ttf_ && tracker->main_status_ttf_->get_string() == "(21级可接)"; },
         "the tracker naming the next quest's level", 10));
-    client.tapAt(on_screen(*tracker->main_ttf_));
+    client.tapOn(*tracker->main_ttf_);
     std::shared_ptr<KzLayerEXPTip> dialog;
     ASSERT_TRUE(client.runUntil(
         [&] {
@@ -369,7 +370,7 @@ TEST_F(Hud, TheTrackerWithoutAQuestOffersTheExperienceShortcuts) {
     ASSERT_TRUE(client.screenshot("exp-tips"));
 
     // A tap outside the list does nothing; the shortcut leads to the last main quest's stage.
-    client.tapAt(engine::Vec2(40, 40));
+    client.tapScreen(engine::Vec2(40, 40));
     EXPECT_TRUE(dialog->get_parent());
     ASSERT_TRUE(client.tapCaption("副本挂机"));
     ASSERT_TRUE(client.runUntil([&] { return !dialog->get_parent(); }, "the dialog closed"));

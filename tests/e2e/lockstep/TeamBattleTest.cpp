@@ -214,7 +214,7 @@ protected:
         if (!r) return r;
         client.step(30);
         const LegacyPoint at = seen->convert_to_world_space({0, 40}).value_or(LegacyPoint{});
-        client.tapAt(engine::Vec2(static_cast<float>(at.x), static_cast<float>(at.y)));
+        client.tapAt(engine::Vec2(static_cast<float>(at.x), static_cast<float>(at.y)), *seen);
         auto menu = kz_mutual_controller();
         r = client.runUntil([&] { return menu->mutul_view_ && client.find("mutual_3"); }, "the player menu");
         if (!r) return r;

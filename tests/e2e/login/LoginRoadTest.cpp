@@ -4,6 +4,7 @@
 // reconnection after the server drops the link.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -20,11 +21,14 @@
 #include "src/legacy/Login/KzSelectRoleLayer.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzCursorTextField.hpp"
+#include "src/legacy/Network/KzKeepAlive.hpp"
+#include "src/legacy/Network/KzNetHandler.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
 #include "tests/e2e/harness/LocalServers.hpp"
 #include "tests/e2e/harness/OpeningRoad.hpp"
+#include "tests/e2e/harness/TownRoad.hpp"
 #include "tests/tools/TestClient.hpp"
 
 namespace {
@@ -107,7 +111,18 @@ protected:
         ASSERT_TRUE(client.tap("select_server_btn_"));
         ASSERT_TRUE(
             client.runUntil([&] { return client.find("select_login_btn_") != nullptr; }, "the server list"));
-        ASSERT_TRUE(client.tapCaption(server));
+        // The list's row (the login panel shows the chosen server's name too).
+        const std::string id = server == "花果山" ? "1" : server == "水帘洞" ? "2" : "3";
+        ASSERT_TRUE(client.tap("server_" + id));
+    }
+    // 悟空 logged in and standing in the first town, with nothing waiting.
+    void settle_in_town() {
+        seed_role(servers.gamePort(), "wukong", "悟空", 4, 1);
+        boot();
+        pick("wukong", "花果山");
+        ASSERT_TRUE(client.tap("select_login_btn_"));
+        ASSERT_TRUE(client.runUntil([&] { return on_town(); }, "the first town"));
+        ASSERT_TRUE(e2e::noWait(client));
     }
     bool on_town() {
         auto s = scene_shown();
@@ -192,7 +207,8 @@ TEST_F(LoginRoad, AnAccountWithARoleEntersTheFirstTownAndTheLastServerIsRemember
         const auto size = assist->get_content_size().value_or(LegacySize{});
         const auto anchor = assist->get_anchor_point().value_or(LegacyPoint{0.5, 0.5});
         client.tapAt(
-            engine::Vec2(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height));
+            engine::Vec2(at.x + (0.5 - anchor.x) * size.width, at.y + (0.5 - anchor.y) * size.height),
+            *assist);
     }
     ASSERT_TRUE(client.runUntil([&] { return client.find("swich_button_") != nullptr; }, "the assist panel"));
     client.runFor(0.3);
@@ -276,6 +292,69 @@ TEST_F(LoginRoad, ADroppedLinkInTheTownReconnectsInPlace) {
                                 "the reconnection's end", 20));
     EXPECT_EQ(scene_shown(), town);  // rejoined in place
     EXPECT_EQ(kz_login_controller()->reconnect_times_, 0);
+}
+
+// The server's process stops where it stands: the link stays open and nothing answers. The
+// keep-alive misses two answers (one to two minutes of game time, the cycle being 30 s), the
+// link counts as dropped and the reconnection starts under the network-wait overlay; once the
+// server goes on it answers the reconnection and the session resumes in the same town.
+TEST_F(LoginRoad, AStalledServerIsNoticedAndTheSessionResumesOnceItAnswers) {
+    ASSERT_NO_FATAL_FAILURE(settle_in_town());
+    const auto town = scene_shown();
+    servers.pauseGameServer();
+    long frames = 0;
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            ++frames;
+            return client.logged("keep-alive answers missed, the link counts as dropped");
+        },
+        "the stall noticed", 60));
+    const double noticed = static_cast<double>(frames) / 60;
+    EXPECT_GE(noticed, 2 * KzKeepAlive::CYCLE - 1);
+    EXPECT_LE(noticed, 3 * KzKeepAlive::CYCLE + 1);
+    ASSERT_TRUE(client.waitForLog("[KzLoginController] send_reconnect", 20));
+    EXPECT_TRUE(kz_login_controller()->get_reconnect_flag());
+    EXPECT_TRUE(kz_layer_mng()->layer_top_->wait_layer_) << "the reconnection waits under the overlay";
+
+    servers.resumeGameServer();
+    ASSERT_TRUE(client.runUntil([&] { return !kz_login_controller()->get_reconnect_flag(); },
+                                "the reconnection's end", 30));
+    EXPECT_EQ(scene_shown(), town);  // rejoined in place
+    EXPECT_TRUE(e2e::noWait(client));
+    std::printf("[ figures  ] the stall noticed after %.1f s of game time\n", noticed);
+}
+
+// The server takes every reconnection and closes it before answering, twice, then answers:
+// each attempt waits five seconds of game time after the last drop, so the session outlasts
+// the flapping instead of spending its six attempts at once.
+TEST_F(LoginRoad, AServerThatClosesTheReconnectionBeforeAnsweringIsTriedAgainAfterAPause) {
+    ASSERT_NO_FATAL_FAILURE(settle_in_town());
+    const auto town = scene_shown();
+    set_switches(servers, R"({"drop_now": true,
+        "rules": [{"request": "PT_CLIENT_RECONNECT", "answer": [], "drop": true, "times": 2}]})");
+    // The frame of every reconnection request.
+    std::vector<long> attempts;
+    long frame = 0;
+    size_t scanned = client.logLines().size();
+    ASSERT_TRUE(client.runUntil(
+        [&] {
+            ++frame;
+            const auto& lines = client.logLines();
+            for (; scanned < lines.size(); ++scanned)
+                if (lines[scanned].find("[KzLoginController] send_reconnect") != std::string::npos)
+                    attempts.push_back(frame);
+            return attempts.size() >= 3 && !kz_login_controller()->get_reconnect_flag();
+        },
+        "the third reconnection answered", 60));
+    ASSERT_EQ(attempts.size(), 3u);
+    for (size_t i = 1; i < attempts.size(); ++i)
+        EXPECT_GE(attempts[i] - attempts[i - 1], static_cast<long>(KzNetHandler::RETRY_PAUSE * 60) - 2)
+            << "attempt " << i + 1 << " came too soon";
+    std::printf("[ figures  ] reconnection requests %.2f s and %.2f s of game time apart\n",
+                static_cast<double>(attempts[1] - attempts[0]) / 60, static_cast<double>(attempts[2] - attempts[1]) / 60);
+    EXPECT_EQ(scene_shown(), town);
+    EXPECT_EQ(kz_login_controller()->reconnect_times_, 0);
+    EXPECT_TRUE(e2e::noWait(client));
 }
 
 }  // namespace

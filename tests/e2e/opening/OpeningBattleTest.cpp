@@ -45,10 +45,10 @@ TEST_F(OpeningBattle, ANewCharacterPlaysTheOpeningBattleAndEntersTheTown) {
     ASSERT_TRUE(client.runUntil([] { return e2e::openingSlideshow() != nullptr; }, "the slideshow", 30));
     auto slideshow = e2e::openingSlideshow();
     const auto size = client.driver().director().getVisibleSize();
-    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+    client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
     EXPECT_EQ(slideshow->cur_step_, 2) << "a tap on the logo page turns it at once";
     client.runFor(1.0);
-    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+    client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
     EXPECT_EQ(slideshow->cur_step_, 2) << "no turn before the page's first caption";
     ASSERT_TRUE(client.runUntil([&] { return !slideshow->skip_lock_; }, "page 1's first caption"));
     client.runFor(1.2);

@@ -9,15 +9,12 @@
 // stood in view before it. A match that the centre calls off leaves the matching screen without
 // its buttons, and a tap leads back to the town.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <bit>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -50,6 +47,7 @@
 #include "tests/e2e/harness/LocalServers.hpp"
 #include "tests/e2e/harness/OpeningRoad.hpp"
 #include "tests/e2e/harness/OtherPlayer.hpp"
+#include "tests/e2e/harness/SecondClient.hpp"
 #include "tests/e2e/harness/TownRoad.hpp"
 #include "tests/tools/TestClient.hpp"
 #include "tests/tools/WorldSeed.hpp"
@@ -78,23 +76,6 @@ struct Side {
     fs::path ready;
 };
 
-// x, z, hit points and state of both fighters, in arrival order.
-uint64_t state_hash(const KzBattleField& field) {
-    uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h](uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= (v >> (8 * i)) & 0xff;
-            h *= 1099511628211ull;
-        }
-    };
-    for (const auto& r : field.roles_) {
-        mix(static_cast<uint64_t>(r->get_oid().value_or(0)));
-        for (double v : {r->get_x(), r->get_z(), r->get_model()->get_hp()}) mix(std::bit_cast<uint64_t>(v));
-        mix(static_cast<uint64_t>(r->get_state()));
-    }
-    return h;
-}
-
 std::shared_ptr<KzBattleFieldForPVP> pvp_field() {
     return std::dynamic_pointer_cast<KzBattleFieldForPVP>(e2e::battleField());
 }
@@ -117,7 +98,7 @@ std::shared_ptr<KzMutualView> client_menu() {
 AssertionResult tap_node(e2e::GameClient& client, const std::string& name) {
     auto node = client.find(name);
     if (!node) return AssertionFailure() << "no " << name << " on screen:\n" << client.describeScreen();
-    client.tapAt(e2e::GameClient::worldCenter(*node));
+    client.tapAt(e2e::GameClient::worldCenter(*node), *node);
     return AssertionSuccess();
 }
 
@@ -137,7 +118,7 @@ AssertionResult duel(e2e::GameClient& client, const Side& side) {
         if (!client.runUntil([&] { return (other = figure_of(side.other)) != nullptr; },
                              "the other player's figure in the town", 120))
             return AssertionFailure() << "no other player";
-        client.tapAt(e2e::nodeCentre(*other));
+        client.tapOn(*other);
         if (!client.runUntil([] { return static_cast<bool>(client_menu()); }, "the player menu"))
             return AssertionFailure() << "no menu";
         if (auto r = tap_node(client, "mutual_4"); !r) return r;
@@ -150,7 +131,7 @@ AssertionResult duel(e2e::GameClient& client, const Side& side) {
             return AssertionFailure() << "no duel request";
         auto box = kz_pvp_controller()->pk_request_view_;
         if (!box->ok_button_) return AssertionFailure() << "a box without OK";
-        client.tapAt(e2e::nodeCentre(*box->ok_button_));
+        client.tapOn(*box->ok_button_);
         if (!client.runUntil([] { return !kz_pvp_controller()->pk_request_view_; }, "the box answered"))
             return AssertionFailure() << "the box stayed";
         client.runFor(2);
@@ -186,7 +167,7 @@ AssertionResult search_from_town(e2e::GameClient& client, bool screenshots) {
     auto hud = e2e::townHud();
     auto pk = hud && hud->top_ui_button_ ? hud->top_ui_button_->button("pkmodule") : nullptr;
     if (!pk) return AssertionFailure() << "no PK button on the HUD";
-    client.tapAt(e2e::nodeCentre(*pk));
+    client.tapOn(*pk);
     if (!client.runUntil([] { return kz_pvp_controller() && kz_pvp_controller()->pk_view_; }, "the PK hub"))
         return AssertionFailure() << "no hub";
     if (screenshots && !client.screenshot("pk-hub")) return AssertionFailure() << "pk-hub";
@@ -228,7 +209,7 @@ AssertionResult play(e2e::GameClient& client, const std::string& webRoot, const 
     std::map<long long, uint64_t> hashes;
     auto* driver = field->battle_timeline_->get_driver().get();
     field->schedule([&hashes, driver, f = field.get()](double) {
-        hashes[static_cast<long long>(driver->logic_elapse_)] = state_hash(*f);
+        hashes[static_cast<long long>(driver->logic_elapse_)] = e2e::fightersHash(*f);
     });
     int round = 0;
     bool shot = false;
@@ -244,10 +225,7 @@ AssertionResult play(e2e::GameClient& client, const std::string& webRoot, const 
         },
         "the end of the PvP battle", 240);
     if (!fought) return AssertionFailure() << "the battle did not end";
-    {
-        std::ofstream out(side.hashes);
-        for (const auto& [t, h] : hashes) out << t << ' ' << h << '\n';
-    }
+    e2e::writeHashes(side.hashes, hashes);
     if (side.screenshots && !shot) return AssertionFailure() << "pvp-battle was never taken";
 
     // The game server's reward, shown until a tap returns to the town.
@@ -256,21 +234,12 @@ AssertionResult play(e2e::GameClient& client, const std::string& webRoot, const 
     client.step(10);
     if (side.screenshots && !client.screenshot("pvp-reward")) return AssertionFailure() << "pvp-reward";
     const auto size = client.driver().director().getVisibleSize();
-    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+    client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
     if (!client.runUntil([] { return e2e::inTown(TOWN); }, "the town after the reward", 60))
         return AssertionFailure() << "not back in town";
     if (auto r = e2e::noWait(client, 30); !r) return r;
 
     return AssertionSuccess();
-}
-
-std::map<long long, uint64_t> read_hashes(const fs::path& file) {
-    std::map<long long, uint64_t> out;
-    std::ifstream in(file);
-    long long t = 0;
-    uint64_t h = 0;
-    while (in >> t >> h) out[t] = h;
-    return out;
 }
 
 class Pvp : public ::testing::Test {
@@ -297,31 +266,16 @@ protected:
 TEST_F(Pvp, ADuelIsAcceptedFromThePlayerMenuThenTwoClientsAreMatchedFightInLockstepAndSeeTheReward) {
     const Side second{"bajie", false, dir_ / "bajie.hashes", wukong_, false, dir_ / "bajie.ready"};
     const Side first{"wukong", true, dir_ / "wukong.hashes", bajie_, true, dir_ / "bajie.ready"};
-    const pid_t child = ::fork();
+    const pid_t child = e2e::startSecondClient(
+        dir_ / "bajie.result", [&](e2e::GameClient& client) { return play(client, servers.webRoot(), second); });
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The second client: its own process, its own game layer; it reports by its exit status
-        // and a file, and never returns into the test program.
-        int status = 1;
-        {
-            e2e::GameClient client;
-            const auto r = play(client, servers.webRoot(), second);
-            std::ofstream(dir_ / "bajie.result") << (r ? "ok" : r.message());
-            status = r ? 0 : 1;
-        }
-        std::_Exit(status);
-    }
     e2e::GameClient client;
     const auto played = play(client, servers.webRoot(), first);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    std::ifstream result(dir_ / "bajie.result");
-    std::stringstream second_said;
-    second_said << result.rdbuf();
+    const auto second_played = e2e::secondClientResult(child, dir_ / "bajie.result");
     EXPECT_TRUE(played) << played.message();
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second client: " << second_said.str();
+    ASSERT_TRUE(second_played);
 
-    const auto a = read_hashes(first.hashes), b = read_hashes(second.hashes);
+    const auto a = e2e::readHashes(first.hashes), b = e2e::readHashes(second.hashes);
     size_t common = 0;
     for (const auto& [t, h] : a) {
         const auto it = b.find(t);
@@ -333,7 +287,8 @@ TEST_F(Pvp, ADuelIsAcceptedFromThePlayerMenuThenTwoClientsAreMatchedFightInLocks
 }
 
 // A fighter at the centre with no client behind it: it registers for a role, searches, and
-// declares itself ready for the battle it is matched into; then it stands still.
+// declares itself ready for the battle it is matched into; then it stands still. It reports
+// its loss at once: the centre keeps that word until the client's own report agrees.
 class StillFighter {
 public:
     StillFighter(int port, int64_t role) : link_(port) {
@@ -361,7 +316,9 @@ public:
             if (p->getType() != WTC_PVP_START) continue;
             korin::PacketReader in(*p);
             in.readInt();
-            link_.send(CTW_PVP_READY, {tools::Field::u32(in.readUint()), tools::Field::u32(dpid_)});
+            const uint32_t battle = in.readUint();
+            link_.send(CTW_PVP_READY, {tools::Field::u32(battle), tools::Field::u32(dpid_)});
+            link_.send(CTW_PVP_END, {tools::Field::u32(battle), tools::Field::i32(-1), tools::Field::u32(0)});
         }
     }
 
@@ -378,6 +335,9 @@ TEST_F(Pvp, AMatchCalledOffByTheCentreLeavesNoButtonsAndATapLeavesTheScreen) {
     ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
     ASSERT_TRUE(e2e::takeLaterPackage(client));
     ASSERT_TRUE(e2e::noWait(client));
+    // The centre takes only a role in play on the game server: the opponent's role plays.
+    e2e::OtherPlayer bajie(servers.gamePort(), "bajie");
+    ASSERT_TRUE(bajie.join());
     ASSERT_TRUE(search_from_town(client, false));
     auto pvp = kz_pvp_controller();
     auto view = pvp->pvp_view_;
@@ -409,7 +369,7 @@ TEST_F(Pvp, AMatchCalledOffByTheCentreLeavesNoButtonsAndATapLeavesTheScreen) {
     ASSERT_TRUE(client.screenshot("pvp-called-off"));
 
     const auto size = client.driver().director().getVisibleSize();
-    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+    ASSERT_TRUE(client.tapScreen(engine::Vec2(size.width / 2, size.height / 2)));
     ASSERT_TRUE(client.runUntil([&] { return !pvp->pvp_view_ && !view->get_parent(); }, "the screen left"));
     EXPECT_FALSE(pvp->is_ping_running()) << "the centre link is closed";
     EXPECT_TRUE(e2e::inTown(TOWN));
@@ -449,7 +409,7 @@ TEST_F(Pvp, TheTownReachedBackFromACentreBattleStillShowsThePlayersInView) {
     ASSERT_TRUE(client.runUntil([] { return static_cast<bool>(reward_view()); }, "the reward pop-up", 30));
     client.step(10);
     const auto size = client.driver().director().getVisibleSize();
-    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+    client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
     ASSERT_TRUE(client.runUntil([] { return e2e::inTown(TOWN); }, "the town after the reward", 60));
     ASSERT_TRUE(e2e::noWait(client, 30));
     ASSERT_TRUE(client.runUntil([&] { return figure_of(bajie_) != nullptr; }, "八戒 in view again", 20));

@@ -64,7 +64,7 @@ TEST(MainRoad, ANewRoleGoesFromTheOpeningBattleThroughItsFirstQuestToTheNext) {
     ASSERT_TRUE(client.screenshot("road-town"));
 
     // The tracker walks to the NPC again; its dialogue gives the quest page by page.
-    client.tapAt(e2e::nodeCentre(*tracker->quest_bg_));
+    client.tapAt(e2e::nodeCentre(*tracker->quest_bg_), *tracker);
     ASSERT_TRUE(client.runUntil([&] { return quests->npcview_ != nullptr; }, "the dialogue from the tracker"));
     client.runFor(0.3);
     ASSERT_TRUE(client.findCaption(first.AcceptTalk[0][0]));
@@ -124,7 +124,9 @@ TEST(MainRoad, ANewRoleGoesFromTheOpeningBattleThroughItsFirstQuestToTheNext) {
     }
     ASSERT_TRUE(client.findCaption("(完成)")) << client.describeScreen();
     const int64_t before = silver();
-    client.tapAt(e2e::nodeCentre(*tracker->quest_bg_));
+    // The HUD of the town shown now (a level-up may have built a new one).
+    tracker = e2e::townHud()->ui_quest_;
+    client.tapAt(e2e::nodeCentre(*tracker->quest_bg_), *tracker);
     ASSERT_TRUE(client.runUntil([&] { return quests->npcview_ != nullptr; }, "the hand-in dialogue"));
     client.runFor(0.3);
     ASSERT_TRUE(client.findCaption(first.CompleteTalk[0][0]));

@@ -129,7 +129,7 @@ protected:
     void talk_to_npc() {
         auto figure = players()->get_npc_by_id(NPC)->get_figure_node();
         const LegacyPoint at = figure->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
-        client.tapAt(engine::Vec2(at.x, at.y + 30));
+        client.tapAt(engine::Vec2(at.x, at.y + 30), *figure);
         ASSERT_TRUE(client.runUntil([&] { return quests_->npcview_ != nullptr; }, "the NPC dialogue"));
         client.runFor(0.3);
     }
@@ -152,7 +152,7 @@ protected:
         auto tracker = hud() ? hud()->ui_quest_ : nullptr;
         ASSERT_TRUE(tracker);
         for (const auto& caption : entry) ASSERT_TRUE(client.findCaption(caption)) << client.describeScreen();
-        client.tapAt(on_screen(*tracker->quest_bg_));
+        client.tapAt(on_screen(*tracker->quest_bg_), *tracker);
         ASSERT_TRUE(client.runUntil([&] { return daily->daily_view_ != nullptr; }, "the daily pane"));
         client.runFor(0.3);
     }
@@ -190,7 +190,11 @@ TEST_F(QuestLine, AQuestIsAcceptedInTheNpcDialogueAndShowsInTheLog) {
     ASSERT_TRUE(client.runUntil([&] { return kz_worldmap_controller()->worldmap_view_ != nullptr; },
                                 "the world map at the stage's town"));
     ASSERT_TRUE(client.runUntil([&] { return client.find("copy_view_close") != nullptr; }, "the chooser"));
+    // The chooser's stage list comes under the network wait, which holds every touch.
+    ASSERT_TRUE(client.runUntil([&] { return !kz_layer_mng()->layer_top_->wait_layer_; }, "the stage list"));
     ASSERT_TRUE(client.tap("copy_view_close"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.find("copy_view_close") == nullptr; }, "the chooser closed"));
     kz_worldmap_controller()->close_worldmap();
 
     // The quest log lists it as under way.
@@ -373,7 +377,7 @@ TEST_F(QuestLine, PracticeFromTheAssistPanelTicksEachSecond) {
     ASSERT_TRUE(no_wait());
     auto bar = hud() ? hud()->right_ui_button_ : nullptr;
     ASSERT_TRUE(bar && bar->button("assetmodul"));
-    client.tapAt(on_screen(*bar->button("assetmodul")));
+    client.tapOn(*bar->button("assetmodul"));
     ASSERT_TRUE(
         client.runUntil([&] { return client.find("practice_button_") != nullptr; }, "the assist panel"));
     client.runFor(0.3);
@@ -410,7 +414,7 @@ TEST_F(QuestLine, TheTutorialsPracticeGuideReachesThePracticeWindowThroughTheAss
     auto bar = hud() ? hud()->right_ui_button_ : nullptr;
     ASSERT_TRUE(bar && bar->button("assetmodul"));
     auto open_practice_from_the_panel = [&] {
-        client.tapAt(on_screen(*bar->button("assetmodul")));
+        ASSERT_TRUE(client.tapOn(*bar->button("assetmodul")));
         ASSERT_TRUE(
             client.runUntil([&] { return client.find("practice_button_") != nullptr; }, "the assist panel"));
         client.runFor(0.3);
@@ -497,7 +501,7 @@ TEST_F(QuestLine, TheEliteChoosersBuyButtonBuysAChallengeFromTheServer) {
     // The HUD's "活动" opens the daily modes; the elite row's "进入" opens the chooser.
     auto bar = hud() ? hud()->top_ui_button_ : nullptr;
     ASSERT_TRUE(bar && bar->button("activity"));
-    client.tapAt(on_screen(*bar->button("activity")));
+    client.tapOn(*bar->button("activity"));
     auto activity = kz_activity_controller();
     ASSERT_TRUE(client.runUntil([&] { return activity->normalacitvity_view_ != nullptr; }, "the daily modes"));
     client.runFor(0.3);

@@ -78,7 +78,7 @@ TEST_F(Skills, TheHudOpensTheWindowAndAnUpgradeIsKeptByTheServer) {
     ASSERT_TRUE(ui && ui->bottom_ui_button_);
     auto button = ui->bottom_ui_button_->button("skill");
     ASSERT_TRUE(button) << "the skill button of the bottom bar";
-    client.tapAt(on_screen(*button));
+    client.tapOn(*button);
     auto skills = kz_skill_controller();
     ASSERT_TRUE(skills);
     ASSERT_TRUE(client.runUntil(

@@ -11,7 +11,6 @@
 
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/Node.hpp"
-#include "src/legacy/Misc/KzLayerMask.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
@@ -25,12 +24,16 @@
 #include "src/legacy/Friend/KzNearbyFriendController.hpp"
 #include "src/legacy/Friend/KzNearbyFriendView.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
+#include "src/legacy/GameChat/KzChatView.hpp"
 #include "src/legacy/GameChat/KzDelayMsgController.hpp"
 #include "src/legacy/GameChat/KzNoticeButton.hpp"
 #include "src/legacy/Gm/KzGmController.hpp"
 #include "src/legacy/Gm/KzGmView.hpp"
 #include "src/legacy/Interaction/KzInteractionController.hpp"
 #include "src/legacy/Interaction/KzInteractionView.hpp"
+#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
 #include "src/legacy/Layer/KzUISystemBar.hpp"
 #include "src/legacy/Mail/KzMailButton.hpp"
@@ -38,6 +41,10 @@
 #include "src/legacy/Mail/KzMailSystemView.hpp"
 #include "src/legacy/Mail/KzMailView.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzChatText.hpp"
+#include "src/legacy/Misc/KzCursorTextField.hpp"
+#include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Misc/KzLayerMask.hpp"
 #include "src/legacy/Misc/KzTagBar.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Mutual/KzMutualView.hpp"
@@ -49,11 +56,6 @@
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "tools/gameserver/world/Store.hpp"
 #include "tools/gameserver/world/World.hpp"
-#include "src/legacy/GameChat/KzChatView.hpp"
-#include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzLayerTop.hpp"
-#include "src/legacy/Misc/KzChatText.hpp"
-#include "src/legacy/Misc/KzCursorTextField.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
 #include "tests/e2e/harness/LocalServers.hpp"
 #include "tests/e2e/harness/OtherPlayer.hpp"
@@ -134,7 +136,7 @@ protected:
         if (!ui) return ::testing::AssertionFailure() << "no HUD";
         auto button = ui->right_ui_button_->button("interaction");
         if (!button) return ::testing::AssertionFailure() << "no social button";
-        client.tapAt(centre_of(*button));
+        client.tapOn(*button);
         return client.runUntil([] { return kz_interaction_controller() && kz_interaction_controller()->view_; },
                                "the social window");
     }
@@ -233,7 +235,9 @@ TEST_F(Social, AFriendRequestFromTheNearbyTabIsAcceptedAndPrivateMessagesGoBothW
         },
         "the friend list"));
     client.step(5);
-    client.tapAt(centre_of(*friends->friend_view_->rows_.front()));
+    // The row is drawn as its texts: the player taps the friend's name.
+    const auto& row = *friends->friend_view_->rows_.front();
+    client.tapAt(centre_of(*row.name_label_), row);
     ASSERT_TRUE(client.runUntil(
         [&] {
             auto f = friends->friend_mng_.get_friend_model_by_id(static_cast<uint32_t>(other_));
@@ -278,12 +282,43 @@ TEST_F(Social, ATeamFormedFromThePlayerMenuShowsOnTheFiguresAndTheStripAndTheLea
 
     // A tap on 八戒's figure opens the menu beside it.
     const LegacyPoint at = seen->convert_to_world_space({0, 40}).value_or(LegacyPoint{});
-    client.tapAt(engine::Vec2(static_cast<float>(at.x), static_cast<float>(at.y)));
+    client.tapAt(engine::Vec2(static_cast<float>(at.x), static_cast<float>(at.y)), *seen);
     auto menu = kz_mutual_controller();
     ASSERT_TRUE(client.runUntil([&] { return menu->mutul_view_ && client.find("mutual_3"); }, "the player menu"));
     EXPECT_TRUE(client.findCaption("八戒  33 级"));
     EXPECT_TRUE(client.findCaption("邀请组队"));
     ASSERT_TRUE(client.screenshot("player-menu"));
+
+    // The menu keeps a tap on its own box, its lower-left margin too; a tap 40 points right of
+    // and above it lands on the town and closes it.
+    {
+        auto view = menu->mutul_view_;
+        const engine::Vec2 margin = view->core()->convertToWorldSpace(engine::Vec2(6, 6));
+        ASSERT_TRUE(client.tapAt(margin, *view));
+        client.step(5);
+        EXPECT_EQ(menu->mutul_view_, view);
+        EXPECT_TRUE(view->get_parent()) << "a tap on the menu's margin closed it";
+        ASSERT_TRUE(client.screenshot("player-menu-hit"));
+        const engine::Vec2 beyond =
+            view->core()->convertToWorldSpace(engine::Vec2(view->width_ + 40, view->height_ + 40));
+        ASSERT_TRUE(client.tapScreen(beyond));
+        ASSERT_TRUE(
+            client.runUntil([&] { return !view->get_parent(); }, "the menu closed by a tap beside it"));
+        ASSERT_TRUE(client.runUntil([&] { return e2e::ownFigure().get_status() == PLAYER_STATUS_STATION; },
+                                    "the walk the tap started"));
+        // The point lies on the NPCs beside 八戒: the walk ends in a dialogue, which the player
+        // closes.
+        client.runFor(0.5);
+        if (client.find("npc_close")) {
+            ASSERT_TRUE(client.tap("npc_close"));
+            ASSERT_TRUE(client.runUntil([&] { return !client.find("npc_close"); }, "the dialogue closed"));
+        }
+        ASSERT_TRUE(client.runUntil([&] { return !kz_layer_mng()->layer_top_->wait_layer_; },
+                                    "the end of the network wait"));
+        ASSERT_TRUE(client.tapOn(*seen));
+        ASSERT_TRUE(client.runUntil([&] { return menu->mutul_view_ && client.find("mutual_3"); },
+                                    "the player menu again"));
+    }
     ASSERT_TRUE(client.tap("mutual_3"));
 
     auto invited = bajie.expect(ST_TEAM_REQUEST_INVITE_TEAM);
@@ -339,6 +374,16 @@ TEST_F(Social, ATeamFormedFromThePlayerMenuShowsOnTheFiguresAndTheStripAndTheLea
     ASSERT_TRUE(left) << "八戒 was not told";
     korin::PacketReader gone(*left);
     EXPECT_EQ(gone.readUint(), static_cast<uint32_t>(other_));
+
+    // A team of one: the strip shows only "离队", beside the player header, and a tap on it
+    // leaves the team.
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.findCaption("离队") != nullptr; }, "the strip's leave button"));
+    client.step(5);
+    ASSERT_TRUE(client.screenshot("team-strip-leave"));
+    ASSERT_TRUE(client.tapCaption("离队"));
+    ASSERT_TRUE(client.runUntil([&] { return teams->get_teammate_num() == 0; }, "the team left"));
+    ASSERT_TRUE(client.runUntil([&] { return client.findCaption("离队") == nullptr; }, "the strip gone"));
 }
 
 // The recruit list, opened through its controller (no screen leads to it): the game server's
@@ -427,7 +472,7 @@ TEST_F(Social, ASystemMailIsReadAndItsAttachmentTakenIntoTheBag) {
     auto* notices = kz_delay_msg_controller();
     ASSERT_TRUE(client.runUntil([&] { return notices->mail_msg_.notice_button_ != nullptr; }, "the new-mail notice"));
     client.step(5);
-    client.tapAt(centre_of(*notices->mail_msg_.notice_button_));
+    client.tapOn(*notices->mail_msg_.notice_button_);
     ASSERT_TRUE(client.runUntil([&] { return client.findCaption("收到新邮件") != nullptr; }, "the new-mail alert"));
     ASSERT_TRUE(client.tapCaption("确定"));
     auto mail = kz_mail_controller();
@@ -438,7 +483,7 @@ TEST_F(Social, ASystemMailIsReadAndItsAttachmentTakenIntoTheBag) {
     client.step(10);
     ASSERT_TRUE(client.screenshot("mail"));
 
-    client.tapAt(centre_of(*page->rows_.front()));
+    client.tapOn(*page->rows_.front());
     ASSERT_TRUE(client.runUntil([&] { return page->select_mail_ && page->select_mail_->is_loaded_; }, "the mail's text"));
     EXPECT_EQ(page->select_mail_->mail_state_, MAIL_READ);
     EXPECT_EQ(page->slot_icons_.size(), 1u);

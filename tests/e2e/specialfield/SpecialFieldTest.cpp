@@ -64,7 +64,8 @@ protected:
         auto layers = kz_layer_mng();
         auto ui = std::dynamic_pointer_cast<KzLayerUI>(layers->get_layer(SHOW_LAYER_UI));
         ASSERT_TRUE(ui && ui->top_ui_button_ && ui->top_ui_button_->button("activity"));
-        client.tapAt(on_screen(*ui->top_ui_button_->button("activity")));
+        client.tapAt(on_screen(*ui->top_ui_button_->button("activity")),
+                     *ui->top_ui_button_->button("activity"));
         auto activities = kz_activity_controller();
         ASSERT_TRUE(client.runUntil([&] { return activities->normalacitvity_view_ != nullptr; }, "the hub"));
         client.runFor(0.3);
@@ -81,7 +82,7 @@ protected:
             [&] {
                 if (shown_field()->playing_drama_) {
                     const auto size = client.driver().director().getVisibleSize();
-                    client.tapAt(engine::Vec2(size.width / 2, size.height / 2));
+                    client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
                     client.runFor(0.6);
                 }
                 return shown_field()->is_running_state();
@@ -114,11 +115,13 @@ TEST_F(SpecialField, TheDefendStageIsWonWithTheGuardedFigureStanding) {
     ASSERT_TRUE(guarded->hp_bar_ && guarded->hp_bar_->core_ && guarded->hp_bar_->core_->isVisible());
     auto bar = guarded->hp_bar_->field_as<UIProgressTimer>("hp");
     ASSERT_TRUE(bar);
-    // The monsters come at it while the player stands: its first hit shows on the bar.
+    // The monsters come at it while the player stands: its first hit shows on the bar. The
+    // player then fights by itself at once (left standing longer, the figure can fall).
     const double max_hp = guarded->get_model()->get_max_hp();
     ASSERT_TRUE(client.runUntil([&] { return guarded->get_model()->get_hp() < max_hp || guarded->is_dead(); },
                                 "the guarded figure hit", 120));
     ASSERT_FALSE(guarded->is_dead());
+    ASSERT_TRUE(client.tap("auto_fight"));
     client.runFor(0.3);  // the field's refresh; the hits go on meanwhile, so the bar may lag
     EXPECT_LT(bar->get_percentage(), 100);
     EXPECT_GE(bar->get_percentage(), 100 * guarded->get_model()->get_hp() / max_hp - 0.5);

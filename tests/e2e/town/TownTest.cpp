@@ -13,6 +13,8 @@
 
 #include "platform/engine/base/UserDefault.hpp"
 #include "platform/engine/core/InputListener.hpp"
+#include "platform/engine/core/Node.hpp"
+#include "platform/engine/core/Scene.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzSession.hpp"
@@ -128,9 +130,8 @@ protected:
             client.runUntil([&] { return client.find("name_input") != nullptr; }, "the login screen"));
         ASSERT_TRUE(client.typeInto("name_input", "wukong"));
         ASSERT_TRUE(client.tap("select_server_btn_"));
-        ASSERT_TRUE(
-            client.runUntil([&] { return client.findCaption("花果山") != nullptr; }, "the server list"));
-        ASSERT_TRUE(client.tapCaption("花果山"));
+        ASSERT_TRUE(client.runUntil([&] { return client.find("server_1") != nullptr; }, "the server list"));
+        ASSERT_TRUE(client.tap("server_1"));
         ASSERT_TRUE(client.tap("select_login_btn_"));
         ASSERT_TRUE(client.runUntil([&] { return in_town(TOWN_A); }, "town 101", 20));
         // The NPC list takes the network wait away; until then the overlay holds every touch.
@@ -155,42 +156,71 @@ protected:
     // Walks to the portal as a player does: taps ahead along the street while the portal is
     // beyond the screen's edge or under the HUD's side bars (the map scrolls with the figure),
     // then a tap just inside the portal's tile, where the walk ends on the tile's corner, the
-    // portal's own point. A portal at the map's end stays under the HUD's bar when the map stops
-    // scrolling: the joystick's key walks the figure into it. With a name, the screen is saved
-    // once the portal is on it.
+    // portal's own point. A portal under the HUD's bar (at the map's end the map stops
+    // scrolling): a tap on the ground just in front of it, clear of the bar, walks the figure in.
+    // With a name, the screen is saved once the portal is on it (and, for the tap in front of
+    // it, once more as the figure sets off, as "<name>-tap").
     ::testing::AssertionResult walk_into(KzExiter& exit, const std::string& screenshot = "") {
         const double width = client.driver().director().getVisibleSize().width;
         constexpr double kSideBars = 140;
-        double last_x = -1;
+        // The town's scene is running (not still coming in behind a transition).
+        if (auto r = client.runUntil(
+                [&] {
+                    auto map = KzLayerMap::current();
+                    const engine::Node* n = map ? map->core().get() : nullptr;
+                    while (n && n->getParent()) n = n->getParent();
+                    return n && n == client.driver().director().getRunningScene().get();
+                },
+                "the town on the screen");
+            !r)
+            return r;
         for (int step = 0; step < 20; ++step) {
+            auto map = KzLayerMap::current();
+            if (!map) return ::testing::AssertionFailure() << "no town map on the screen";
             const LegacyPoint at = exit.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
             if (at.x > kSideBars && at.x < width - kSideBars) {
                 if (!screenshot.empty()) {
                     client.runFor(0.5);
                     if (auto saved = client.screenshot(screenshot); !saved) return saved;
                 }
-                client.tapAt(engine::Vec2(at.x - 5, at.y + 5));
-                return ::testing::AssertionSuccess();
+                return client.tapAt(engine::Vec2(at.x - 5, at.y + 5), *map);
             }
-            if (at.x == last_x) {
+            // One picture's width before the portal, towards the middle of the screen.
+            const double w = exit.get_content_size().value_or(LegacySize{}).width;
+            const engine::Vec2 front(at.x > width / 2 ? at.x - w : at.x + w, at.y);
+            const bool under_bar = at.x >= width - kSideBars || at.x <= kSideBars;
+            if (under_bar && front.x > kSideBars && front.x < width - kSideBars && front.x > 0 &&
+                front.x < width) {
                 if (!screenshot.empty()) {
                     client.runFor(0.5);
                     if (auto saved = client.screenshot(screenshot); !saved) return saved;
                 }
-                const auto key = at.x > width / 2 ? engine::KeyCode::ArrowRight : engine::KeyCode::ArrowLeft;
-                client.driver().keyPressed(key);
-                auto inside = client.runUntil(
+                // The network wait holds every touch while it shows.
+                if (auto r = client.runUntil(
+                        [] {
+                            auto layers = kz_layer_mng();
+                            return layers && (!layers->layer_top_ || !layers->layer_top_->wait_layer_);
+                        },
+                        "the end of the network wait");
+                    !r)
+                    return r;
+                if (auto tapped = client.tapAt(front, *map); !tapped) return tapped;
+                if (!screenshot.empty()) {
+                    client.runFor(0.3);
+                    if (auto saved = client.screenshot(screenshot + "-tap"); !saved) return saved;
+                }
+                // Done once the figure stands in the portal (or the town is left through it).
+                return client.runUntil(
                     [&] {
-                        const auto feet = own().convert_to_world_space({0, 0});
+                        auto map = KzLayerMap::current();
+                        if (!map || !map->player_owner_) return true;
+                        const auto feet = map->player_owner_->convert_to_world_space({0, 0});
                         return feet && exit.is_in_pos(feet->x, feet->y);
                     },
                     "the walk into the portal");
-                client.driver().keyReleased(key);
-                return inside;
             }
-            last_x = at.x;
             const double toward = at.x >= width - kSideBars ? width - kSideBars - 20 : kSideBars + 20;
-            client.tapAt(engine::Vec2(toward, at.y + 5));
+            client.tapAt(engine::Vec2(toward, at.y + 5), *map);
             auto stopped =
                 client.runUntil([&] { return own().get_status() == PLAYER_STATUS_STATION; }, "a walk");
             if (!stopped) return stopped;
@@ -235,7 +265,7 @@ TEST_F(Town, ARoleWalksItsTownAndSeesAnotherPlayerWalk) {
     ASSERT_TRUE(client.screenshot("town-101"));
 
     // A tap on the ground walks the figure along the found path; where it stops reaches the server.
-    client.tapAt(tile_on_screen(16, 13));
+    client.tapAt(tile_on_screen(16, 13), *KzLayerMap::current());
     EXPECT_EQ(own().get_status(), PLAYER_STATUS_MOVE);
     ASSERT_TRUE(
         client.runUntil([&] { return own().get_status() == PLAYER_STATUS_STATION; }, "the walk's end"));
@@ -307,7 +337,7 @@ TEST_F(Town, TheWorldMapShowsTheReachedCitiesAndAsksForACitysStages) {
     ASSERT_TRUE(hud && hud->top_ui_button_);
     auto map_button = hud->top_ui_button_->button("worldmap");
     ASSERT_TRUE(map_button);
-    client.tapAt(centre_on_screen(*map_button));
+    client.tapOn(*map_button);
     ASSERT_TRUE(
         client.runUntil([&] { return client.find("worldmap_close_button_") != nullptr; }, "the world map"));
     // Quest 23 finished: 101 and 102 are reached, 103 (quest 51) is not.

@@ -77,7 +77,8 @@ protected:
     void open_store() {
         auto ui = hud();
         ASSERT_TRUE(ui && ui->right_ui_button_ && ui->right_ui_button_->button("assetmodul"));
-        client.tapAt(on_screen(*ui->right_ui_button_->button("assetmodul")));
+        client.tapAt(on_screen(*ui->right_ui_button_->button("assetmodul")),
+                     *ui->right_ui_button_->button("assetmodul"));
         ASSERT_TRUE(client.runUntil([&] { return client.find("shop_button_") != nullptr; }, "the assist panel"));
         client.runFor(0.3);
         ASSERT_TRUE(client.tap("shop_button_"));
@@ -156,7 +157,8 @@ TEST_F(StoreRoad, TheTreasureTabSpinsTheRing) {
     const int64_t token = *KzIdConst::resolve("II_DAOJU_XUNBAOFU_01");
     auto ui = hud();
     ASSERT_TRUE(ui && ui->top_ui_button_ && ui->top_ui_button_->button("yyactivity"));
-    client.tapAt(on_screen(*ui->top_ui_button_->button("yyactivity")));
+    client.tapAt(on_screen(*ui->top_ui_button_->button("yyactivity")),
+                 *ui->top_ui_button_->button("yyactivity"));
     auto activity = kz_activity_controller();
     ASSERT_TRUE(client.runUntil([&] { return activity && activity->activity_view_; }, "the activity window"));
     client.runFor(0.3);

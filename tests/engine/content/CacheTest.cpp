@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/FramePollers.hpp"
 #include "platform/engine/base/Log.hpp"
@@ -129,6 +131,42 @@ TEST_F(CacheTest, BadPicturesGiveNothing) {
     LogCapture capture;
     EXPECT_FALSE(TextureCache::instance().addImage("missing.png"));
     EXPECT_TRUE(capture.contains("missing.png"));
+}
+
+TEST_F(CacheTest, PicturesLoadedAheadDecodeOnFirstUse) {
+    auto& tc = TextureCache::instance();
+    const auto ahead = tc.addImageOnFirstUse("sheet.png");
+    ASSERT_TRUE(ahead);
+    EXPECT_EQ(ahead->getPixelsWide(), 64);
+    EXPECT_EQ(ahead->getPixelsHigh(), 32);
+    EXPECT_FALSE(ahead->isDecoded()) << "the size comes from the header alone";
+    EXPECT_EQ(tc.addImage("sheet.png"), ahead) << "one entry for both ways in";
+    const auto png = FileUtils::instance().readBytes("sheet.png");
+    ASSERT_TRUE(png);
+    const auto now = Texture::createWithData(*png, "now");
+    ASSERT_TRUE(now);
+    EXPECT_EQ(ahead->pixelAt(3, 5), now->pixelAt(3, 5));
+    EXPECT_TRUE(ahead->isDecoded());
+    EXPECT_TRUE(std::equal(ahead->pixels().begin(), ahead->pixels().end(), now->pixels().begin(),
+                           now->pixels().end()));
+
+    // Refused at once: a stated size out of range; not a picture at all.
+    std::vector<uint8_t> hugeHeader = *png;
+    hugeHeader[16] = 0x7F;
+    std::string error;
+    EXPECT_FALSE(Texture::createOnFirstUse(hugeHeader, "x", &error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(Texture::createOnFirstUse(std::vector<uint8_t>(100, 0x41), "x", &error));
+    EXPECT_FALSE(error.empty());
+
+    // A sound header over cut-off data: transparent pixels of the stated size, and a log line.
+    const auto cut = Texture::createOnFirstUse({png->begin(), png->begin() + png->size() / 3}, "cut.png");
+    ASSERT_TRUE(cut);
+    LogCapture capture;
+    EXPECT_EQ(cut->pixels().size(), 64u * 32u * 4u);
+    EXPECT_EQ(cut->pixelAt(3, 5), 0u);
+    EXPECT_TRUE(capture.contains("[ERR] [Texture] \"cut.png\""));
 }
 
 TEST_F(CacheTest, AsyncLoadsFinishOnFramesInRequestOrderIncludingFailures) {

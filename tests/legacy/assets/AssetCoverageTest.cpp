@@ -13,6 +13,10 @@
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/cache/SpriteFrameCache.hpp"
+#include "platform/engine/label/BitmapFontLabel.hpp"
+#include "platform/engine/nodes/Sprite.hpp"
+#include "src/legacy/BattleField/KzBattleField.hpp"
+#include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Battle/KzCountDownLayer.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Data/actions/KzActionAssets.hpp"
@@ -205,6 +209,47 @@ TEST_F(AssetCoverage, PicturesTheCodeNamesExist) {
         EXPECT_EQ(KzPvpView::portrait_frame(job), "pk_pvp_job" + std::to_string(job));
     for (const auto& picture : pictures)
         EXPECT_FALSE(engine::FileUtils::instance().findFile(picture).empty()) << picture;
+}
+
+// The battle's damage numbers are drawn in their bitmap fonts: each font loads, with a glyph
+// picture for every character the numbers show, and the game's label takes the font itself
+// rather than its stand-in in the default font.
+TEST_F(AssetCoverage, DamageNumberFontsHoldEveryCharacterTheirLabelsDraw) {
+    struct Case {
+        std::string font, text;
+        size_t glyphs;
+    };
+    const std::vector<Case> table = {
+        {KzBattleField::NORMAL_NUMBER_FONT, "-1234567890", 11},
+        {KzBattleField::CRITICAL_NUMBER_FONT, "爆击-9876543210", 13},
+    };
+    for (const auto& [font, text, glyphs] : table) {
+        engine::LogCapture log;
+        auto label = engine::BitmapFontLabel::create(text, font);
+        ASSERT_NE(label, nullptr) << font << ": " << log.lines().back();
+        for (const auto& glyph : label->glyphNodes()) {
+            ASSERT_NE(glyph->getSpriteFrame(), nullptr) << font << " lacks \"" << glyph->getName() << "\"";
+            EXPECT_GT(glyph->getTextureRect().size.width, 4) << font << " " << glyph->getName();
+        }
+        EXPECT_EQ(label->glyphNodes().size(), glyphs);
+        EXPECT_FALSE(log.contains("BitmapFontLabel")) << font;
+        KzLabelBMFont game_label(text, font);
+        EXPECT_NE(dynamic_cast<engine::BitmapFontLabel*>(game_label.core_.get()), nullptr) << font;
+    }
+}
+
+// The VIP bar stretches its track with the fill inside it: the fill must be as wide as the
+// track, and fit inside its rim, for a share of the fill to read as that share of the bar.
+TEST_F(AssetCoverage, TheVipBarsFillSpansItsTrack) {
+    std::vector<std::string> launch;
+    for (const auto& a : LaunchAssets::list()) launch.push_back("res/images/" + a.frames);
+    ASSERT_TRUE(load(launch));
+    const auto track = frames().getSpriteFrameByName("frameui_press_bg");
+    const auto fill = frames().getSpriteFrameByName("frameui_press_center");
+    ASSERT_TRUE(track && fill);
+    EXPECT_EQ(fill->getOriginalSize().width, track->getOriginalSize().width);
+    // The fill stands 3 points above the track's lower edge (KzVipProcess).
+    EXPECT_LE(fill->getOriginalSize().height + 6, track->getOriginalSize().height);
 }
 
 }  // namespace

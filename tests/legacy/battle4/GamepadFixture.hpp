@@ -15,6 +15,8 @@
 #include "platform/engine/texture/Texture.hpp"
 #include "src/legacy/Battle/KzBattleCommandMng.hpp"
 #include "src/legacy/Battle/KzBattleGamepad.hpp"
+#include "src/legacy/Battle/KzBattleGamepadWeapon.hpp"
+#include "src/legacy/Battle/KzBattleGamepadWheel.hpp"
 #include "src/legacy/Battle/KzBattleLayout.hpp"
 #include "src/legacy/Battle/KzBattleSender.hpp"
 #include "src/legacy/Layout/UICreator.hpp"

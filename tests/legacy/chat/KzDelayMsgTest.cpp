@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GameChat/KzNoticeButton.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Main.hpp"
@@ -23,8 +24,8 @@ protected:
         hud_->core_ = engine::Node::create();
         show(hud_);
         layer_mng()->layer_array_[SHOW_LAYER_UI] = hud_;
-        ASSERT_TRUE(KzUiServices::instance().show_notices);
-        KzUiServices::instance().show_notices();
+        ASSERT_TRUE(KzUpcall<KzParkedNotices>::get());
+        KzUpcall<KzParkedNotices>::get()->show_notices();
     }
     void tap(const KzDelayMsg& stack) {
         const LegacyPoint p = stack.point_;

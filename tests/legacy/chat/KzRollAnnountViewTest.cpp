@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 
 #include "src/legacy/GameChat/KzRollAnnountView.hpp"
 #include "src/legacy/Main.hpp"
@@ -89,6 +92,77 @@ TEST_F(KzRollAnnountViewTest, EntriesArrivingDuringAPassShowTogetherInTheNextThe
     talk("e", "5");  // the next entry makes a new banner
     ASSERT_TRUE(banner());
     EXPECT_NE(banner(), view);
+}
+
+// Thread CPU time in seconds: what a frame's own work costs, whatever else the machine runs.
+double thread_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Glyph sprites of the row's labels.
+size_t glyph_sprites(const KzRollAnnountView& view) {
+    size_t n = 0;
+    for (const auto& [ptr, child] : view.row_->children()) n += child->core_->getChildrenCount();
+    return n;
+}
+
+TEST_F(KzRollAnnountViewTest, AFloodOfAnnouncementsKeepsABoundedQueueAndEachPassLaysOutAFewEntries) {
+    init_notify_layer();
+    constexpr int LINES = 2000;
+    constexpr size_t TEXT_CHARS = 200;
+    const auto line = [](int i) {
+        std::string text = "line " + std::to_string(i) + " ";
+        return text + std::string(TEXT_CHARS - text.size(), 'w');
+    };
+    using clock = std::chrono::steady_clock;
+    double max_wall_ms = 0, max_cpu_ms = 0;
+    const auto timed = [&](auto&& work) {
+        const auto wall = clock::now();
+        const double cpu = thread_cpu_seconds();
+        work();
+        max_cpu_ms = std::max(max_cpu_ms, (thread_cpu_seconds() - cpu) * 1000);
+        max_wall_ms =
+            std::max(max_wall_ms, std::chrono::duration<double, std::milli>(clock::now() - wall).count());
+    };
+    for (int i = 0; i < LINES; ++i) timed([&] { chat()->add_announce_msg(line(i)); });
+    // The first line went into the first pass; of the rest only the newest wait.
+    auto view = banner();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(chat()->announce_msg_.size(), KzChatController::ANNOUNCE_QUEUE_MAX);
+    EXPECT_EQ(chat()->announce_msg_.front().msg_, line(LINES - int(KzChatController::ANNOUNCE_QUEUE_MAX)));
+    EXPECT_EQ(chat()->announce_msg_.back().msg_, line(LINES - 1));
+
+    // Frame by frame until the banner goes: every pass's row holds a few entries, and together
+    // the passes show every line that was kept, in order.
+    std::vector<std::string> shown = {line(0)};
+    size_t max_glyphs = glyph_sprites(*view), passes = 1;
+    auto row = view->row_;
+    for (int frame = 0; banner() && frame < 200000; ++frame) {
+        timed([&] { driver.step(1.0 / 60); });
+        if (!banner() || view->row_ == row) continue;
+        row = view->row_;
+        ++passes;
+        const auto labels = texts(this->row(*view));
+        ASSERT_LE(labels.size(), 2 * KzRollAnnountView::ENTRIES_PER_PASS);
+        for (size_t i = 1; i < labels.size(); i += 2) shown.push_back(labels[i]);
+        max_glyphs = std::max(max_glyphs, glyph_sprites(*view));
+    }
+    EXPECT_FALSE(banner());
+    ASSERT_EQ(shown.size(), 1 + KzChatController::ANNOUNCE_QUEUE_MAX);
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], line(LINES - int(KzChatController::ANNOUNCE_QUEUE_MAX) + int(i) - 1));
+
+    // The bound itself: no row lays out more glyphs than a few entries' texts and headers.
+    EXPECT_GT(max_glyphs, TEXT_CHARS);  // the labels do lay glyphs out
+    EXPECT_LE(max_glyphs, KzRollAnnountView::ENTRIES_PER_PASS * (TEXT_CHARS + std::string("[公告]:").size()));
+    // Each frame's own work, the first pass's layout and every later one included.
+    EXPECT_LT(max_cpu_ms, 2.0);
+    std::printf(
+        "[ figures  ] %zu passes, at most %zu glyph sprites a row; slowest frame %.3f ms (steady clock), "
+        "%.3f ms (thread CPU)\n",
+        passes, max_glyphs, max_wall_ms, max_cpu_ms);
 }
 
 TEST_F(KzRollAnnountViewTest, WithoutTheNotificationNodeEntriesWaitForTheNextOneAfterIt) {

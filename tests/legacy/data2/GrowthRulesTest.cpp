@@ -2,6 +2,9 @@
 // strengthening, gem-cost, engrave, goods and orb tables.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
+
 #include "platform/engine/base/Log.hpp"
 #include "src/legacy/Data/prop_destiny.hpp"
 #include "src/legacy/Data/prop_item.hpp"
@@ -45,6 +48,37 @@ TEST_F(Data2Test, EquipRefusalTestsTheJobBeforeTheLevel) {
         SCOPED_TRACE(testing::Message() << "job " << c.job << " level " << c.level);
         EXPECT_EQ(item_equip_refusal(*c.row, c.job, c.level), c.refusal);
     }
+}
+
+// An item's name and description are shown as they stand: no attribute code may be left in
+// them, and a gem's description ends with the name of the attribute it raises as the locale
+// gives it. "VIP" is the game's own word for its privilege levels, not a leftover code.
+TEST_F(Data2Test, ItemTextsNameAttributesNeverTheirCodes) {
+    std::set<std::string> codes;
+    for (const auto& entry : KzAttrCode::all()) codes.insert(std::string(entry.name));
+    codes.erase("VIP");
+    auto leftover = [&](const std::string& text) -> std::string {
+        for (size_t i = 0; i < text.size();) {
+            size_t j = i;
+            while (j < text.size() && (std::isupper(static_cast<unsigned char>(text[j])) || text[j] == '_' ||
+                                       (j > i && std::isdigit(static_cast<unsigned char>(text[j])))))
+                ++j;
+            if (j > i && codes.count(text.substr(i, j - i))) return text.substr(i, j - i);
+            i = j > i ? j : i + 1;
+        }
+        return "";
+    };
+    int gems = 0;
+    for (const auto& [item_id, row] : propItem()) {
+        EXPECT_EQ(leftover(row.Name), "") << item_id << " " << row.Name;
+        EXPECT_EQ(leftover(row.Describe), "") << item_id << " " << row.Describe;
+        if (row.ItemKind1 != *KzIdConst::resolve("IK1_STONE") || row.DestParam1.empty()) continue;
+        ++gems;
+        const std::string name = KzAttrCode::display_name(row.DestParam1.front().attr);
+        ASSERT_FALSE(name.empty()) << item_id;
+        EXPECT_TRUE(row.Describe.ends_with("增加" + name)) << item_id << " " << row.Describe;
+    }
+    EXPECT_GE(gems, 160);  // every level of the ten gem colours at least
 }
 
 TEST_F(Data2Test, BagTipActionsFollowTheItemKinds) {

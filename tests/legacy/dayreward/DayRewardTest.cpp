@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "platform/engine/base/Log.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
@@ -336,6 +337,62 @@ TEST_F(DayRewardTown, TheDailyStagesResultBoxLeavesTheStageOnOk) {
         box->ok_button_->callback_func_();
         EXPECT_EQ(exits, before + 1);
     }
+}
+
+// A banquet level outside 1..5 has no row in the level tables: the reply carrying it is
+// ignored with a log line, and the model keeps what it had.
+TEST_F(DayRewardTown, ABanquetReplyWithALevelOutsideTheTablesIsIgnored) {
+    const auto info = [](uint32_t flag, uint32_t state, uint32_t own_level, uint32_t level) {
+        return [=](korin::Packet& w) {
+            w.writeUint(flag);
+            w.writeUint(state);
+            w.writeUint(own_level);
+            w.writeUint(2);
+            if (state == BD::BANQUET_STATE_READY) return;
+            w.writeUint(5);
+            w.writeString("东家");
+            w.writeUint(level);
+            w.writeUint(60);
+            w.writeUint(0);
+        };
+    };
+    deliver(ST_BANQUET_INFO, info(BD::IS_LOGIN, BD::BANQUET_STATE_OPEN, 2, 3));
+    const auto model = rewards->banquet_model_;
+    ASSERT_TRUE(model);
+    const struct {
+        const char* what;
+        uint16_t type;
+        std::function<void(korin::Packet&)> write;
+    } cases[] = {
+        {"info, own level 0", ST_BANQUET_INFO, info(0, BD::BANQUET_STATE_READY, 0, 1)},
+        {"info, own level 6", ST_BANQUET_INFO, info(0, BD::BANQUET_STATE_READY, 6, 1)},
+        {"info, banquet level 9", ST_BANQUET_INFO, info(0, BD::BANQUET_STATE_OPEN, 2, 9)},
+        {"refresh to 9", ST_BANQUET_REFRESH, [](korin::Packet& w) { w.writeUint(BD::SUCCESS), w.writeUint(9); }},
+        {"open at 0", ST_BANQUET_OPEN,
+         [](korin::Packet& w) { w.writeUint(BD::BANQUET_STATE_OPEN), w.writeString("我"), w.writeUint(60), w.writeUint(0); }},
+        {"close at 6", ST_BANQUET_CLOSE,
+         [](korin::Packet& w) { w.writeUint(BD::BANQUET_STATE_READY), w.writeUint(6), w.writeUint(1); }},
+        {"guest of a level-7 banquet", ST_BANQUET_PARTICIPATE,
+         [](korin::Packet& w) {
+             w.writeUint(BD::BANQUET_STATE_ASSIST), w.writeString("东家"), w.writeUint(7), w.writeUint(60),
+                 w.writeUint(0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        deliver(c.type, c.write);
+        EXPECT_TRUE(log.contains("out of range, ignored"));
+        EXPECT_FALSE(log.contains("handler failed"));
+        EXPECT_EQ(rewards->banquet_model_, model);
+        EXPECT_EQ(model->my_banquet_level_, 2);
+        EXPECT_EQ(model->banquet_level_, 3);
+        EXPECT_EQ(model->my_banquet_state_, BD::BANQUET_STATE_OPEN);
+        EXPECT_EQ(model->my_banquet_left_times_, 2);
+    }
+    // A level inside the tables is taken.
+    deliver(ST_BANQUET_REFRESH, [](korin::Packet& w) { w.writeUint(BD::SUCCESS), w.writeUint(5); });
+    EXPECT_EQ(model->my_banquet_level_, 5);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // reply, the first-recharge tab's claim, and the hub's level gates.
 #include "src/legacy/Activity/KzActivityConfig.hpp"
 #include "src/legacy/Activity/KzActivityController.hpp"
-#include "src/legacy/Activity/KzActivitySeams.hpp"
 #include "src/legacy/Activity/KzActivityView.hpp"
 #include "src/legacy/Activity/KzNorMalActivityConfig.hpp"
 #include "src/legacy/Activity/KzNorMalActivityView.hpp"
@@ -11,6 +10,9 @@
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzCursorTextField.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Qujing/KzQujingController.hpp"
+#include "src/legacy/Qujing/KzQujingView.hpp"
+#include "src/legacy/Vip/KzVipController.hpp"
 #include "tests/legacy/growth/GrowthFixture.hpp"
 
 namespace growth_test {
@@ -52,10 +54,6 @@ protected:
         KzSession::make_members({"KzActivityController"});
         activity = kz_activity_controller();
         ASSERT_TRUE(activity);
-    }
-    void TearDown() override {
-        KzActivitySeams::instance() = {};
-        GrowthTest::TearDown();
     }
     void reward_info(const std::string& levels, const std::string& flags) {
         deliver(*activity, &KzActivityController::on_reward_tbl_info, ST_REWARD_INFO, [&](korin::Packet& p) {
@@ -186,11 +184,11 @@ TEST_F(Activities, AGiftCodeReplyShowsItsResultAndEmptiesTheInputOnlyOnTheCodeTa
 }
 
 TEST_F(Activities, TheFirstRechargeClaimNeedsAVipLevelAndAPendingGiftZero) {
-    std::vector<int> claimed;
-    std::vector<int> pending{2};
-    auto& seams = KzActivitySeams::instance();
-    seams.vip_gift_array = [&] { return pending; };
-    seams.receive_vip_gift = [&](int level) { claimed.push_back(level); };
+    KzSession::make_members({KzVipController::MEMBER});
+    auto vip = kz_vip_controller();
+    ASSERT_TRUE(vip);
+    auto& pending = vip->vip_gift_arry_;
+    pending = {2};
 
     own->vip_ = 0;
     auto view = open();
@@ -207,6 +205,12 @@ TEST_F(Activities, TheFirstRechargeClaimNeedsAVipLevelAndAPendingGiftZero) {
     ASSERT_TRUE(view->first_paygift_btn_->get_enable());
     EXPECT_EQ(view->first_paygift_btn_->get_string(), "领取");
     view->first_paygift_btn_->callback_func_();
+    flush();
+    std::vector<int> claimed;
+    for (auto sent : capture.of(PT_VIP_GET_GIFT)) {
+        korin::PacketReader in(sent);
+        claimed.push_back(in.readInt());
+    }
     EXPECT_EQ(claimed, std::vector<int>{0});
     view->update_firstpayview();
     EXPECT_FALSE(view->first_paygift_btn_->get_enable());
@@ -228,11 +232,7 @@ TEST_F(Activities, TappingTheShownTabAgainChangesNothing) {
 }
 
 TEST_F(Activities, TheHubEntersAModeFromItsGateLevelAndSaysWhenItOpensBelow) {
-    bool escort = false;
-    KzActivitySeams::instance().open_qujing = [&] {
-        EXPECT_FALSE(activity->normalacitvity_view_) << "the hub closes first";
-        escort = true;
-    };
+    KzSession::make_members({KzQujingController::MEMBER});
     own->level_ = 40;
     activity->open_normalactivity_view();
     auto hub = activity->normalacitvity_view_;
@@ -259,7 +259,9 @@ TEST_F(Activities, TheHubEntersAModeFromItsGateLevelAndSaysWhenItOpensBelow) {
 
     activity->open_normalactivity_view();
     activity->normalacitvity_view_->enter(5);
-    EXPECT_TRUE(escort);
+    EXPECT_FALSE(activity->normalacitvity_view_) << "the hub closes first";
+    EXPECT_TRUE(until([] { return kz_qujing_controller()->qujing_view_ != nullptr; }))
+        << "the escort map opens";
 
     // Exactly at the gate: the Tang monk's 35.
     own->level_ = 35;

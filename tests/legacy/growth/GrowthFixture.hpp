@@ -17,7 +17,6 @@
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Dress/KzDressController.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
-#include "src/legacy/Figure/KzItemTipsLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
@@ -111,7 +110,6 @@ protected:
         world_test::clean_session();
         destroy_notify_layer();
         init_notify_layer();
-        KzItemTipsLinks::instance().reset();
         // A disabled button draws with the grey program.
         auto& shaders = engine::ShaderCache::instance();
         for (const char* name : {"gray", "default"})
@@ -169,7 +167,6 @@ protected:
     void TearDown() override {
         destroy_notify_layer();
         KzSession::clear();
-        KzItemTipsLinks::instance().reset();
         KzSceneSeams::instance().reset();
         KzPlayerSeams::instance().reset();
         KzUiServices::instance().reset();

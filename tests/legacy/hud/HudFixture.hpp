@@ -14,7 +14,6 @@
 #include "platform/engine/core/TestDriver.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzHudSeams.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
@@ -52,7 +51,6 @@ protected:
         g_pos_bottom = {480, 0};
         KzSession::clear();
         KzUiServices::instance().reset();
-        KzHudSeams::instance().reset();
         KzSceneSeams::instance().reset();
         KzSession::make_members({"KzPlayerMng", "KzDispacher", "KzLayerMng", "KzSceneMng",
                                  "KzNewGuideController", "KzOpenController"});
@@ -89,7 +87,6 @@ protected:
         KzTimerMng::clear_all_timer();
         KzWorldLinks::session() = {};
         KzUiServices::instance().reset();
-        KzHudSeams::instance().reset();
         KzSceneSeams::instance().reset();
         engine::SpriteFrameCache::instance().reset();
     }

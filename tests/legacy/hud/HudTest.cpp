@@ -21,6 +21,9 @@
 #include "src/legacy/NewGuide/KzSysOpenView.hpp"
 #include "src/legacy/NewGuide/prop_system_open.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
+#include "src/legacy/Quest/KzDailyQuestController.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Quest/KzQuestView.hpp"
 #include "tests/legacy/hud/HudFixture.hpp"
 
 namespace {
@@ -169,8 +172,7 @@ TEST_F(Hud, TrackerTextsByQuestKind) {
     EXPECT_TRUE(guide->get_uilock());
 
     // A tap inside the doubled box acts on the record: the daily entry opens the daily page.
-    int daily = 0;
-    KzHudSeams::instance().open_daily_view = [&] { ++daily; };
+    KzSession::make_members({KzQuestController::MEMBER, KzDailyQuestController::MEMBER});
     tracker.set_current_quest(record(QUEST_TYPE_DAY, QUEST_STATE_ROLL, 0, "每日任务", -1));
     const LegacyPoint left = centre(*tracker.quest_bg_);
     const double h = tracker.quest_bg_->get_content_size()->height;
@@ -178,7 +180,10 @@ TEST_F(Hud, TrackerTextsByQuestKind) {
     EXPECT_FALSE(tracker.is_in_pos(left.x + 5, left.y + h * 1.1));
     EXPECT_FALSE(tracker.is_in_pos(left.x - 1, left.y));
     tap(left.x + 5, left.y);
+    auto quests = kz_quest_controller();
+    const int daily = quests && quests->quest_view_ ? 1 : 0;
     EXPECT_EQ(daily, 1);
+    quests->close_quest_view();
 
     // With no quest to follow, the experience dialog opens over the town.
     KzLayerUpgradeTips::install_services();

@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <set>
 
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_destiny.hpp"
 #include "src/legacy/Data/prop_item.hpp"
-#include "src/legacy/Figure/KzItemTipsLinks.hpp"
 #include "src/legacy/Layer/KzLayerTips.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Misc/KzTipsView.hpp"
 #include "src/legacy/Tips/KzBagTips.hpp"
 #include "src/legacy/Tips/KzChatTips.hpp"
 #include "src/legacy/Tips/KzDestinyTips.hpp"
@@ -103,7 +104,7 @@ TEST_F(TipWindows, EquipmentLinesAtTheStrengthenLevelAndItsGems) {
 
 TEST_F(TipWindows, TheWornItemSlotGetsThePartnerTipWithoutButtons) {
     for (bool other : {false, true}) {
-        auto node = KzItemTipsLinks::partner_tips(equip(3, 0, 0), OWN_PLAYER, {700, 500}, other);
+        auto node = KzPartnerTips::make_partner_tips(equip(3, 0, 0), OWN_PLAYER, {700, 500}, other);
         auto tips = std::dynamic_pointer_cast<KzPartnerTips>(node);
         ASSERT_TRUE(tips);
         EXPECT_EQ(tips->tips_type_,
@@ -141,7 +142,7 @@ TEST_F(TipWindows, ChatCardBySender) {
 
 TEST_F(TipWindows, AChatLineTouchOpensTheSenderCardAndItsButtonsAct) {
     enter_town();
-    ASSERT_TRUE(KzUiServices::instance().make_chat_tips) << "the HUD fills the chat card's slot";
+    ASSERT_TRUE(KzUpcall<KzChatCardMaker>::get()) << "the HUD installs the chat card's maker";
     auto m = std::make_shared<KzChatMsgModel>();
     m->player_id_ = 42;
     m->player_name_ = "紫霞";
@@ -250,6 +251,33 @@ TEST_F(TipWindows, EscortCard) {
     KzQujingTips::sent_qujing_dajie() = nullptr;
     EXPECT_EQ(robbed, std::vector<int64_t>{99});
     EXPECT_FALSE(layers->layer_tips_->current_tips_);
+}
+
+// A tip takes the touches on its drawn box and no others: each tap goes through the engine's
+// touch dispatch to a fresh tip whose top-right corner stands at (600, 400).
+TEST_F(TipWindows, ATipKeepsTheTouchesOnItsDrawnBoxAndClosesOnTheRest) {
+    enter_town();
+    struct Case {
+        double x, y;
+        bool stays;
+        const char* where;
+    };
+    // The box: [350..600] x [120..400].
+    for (const auto& c :
+         {Case{355, 125, true, "inside the lower-left margin"}, Case{475, 260, true, "the middle"},
+          Case{595, 395, true, "inside the top-right margin"}, Case{345, 260, false, "just left of it"},
+          Case{475, 115, false, "just below it"}, Case{640, 440, false, "40 points right of and above it"},
+          Case{610, 260, false, "just right of it"}}) {
+        auto tip = std::make_shared<KzTipsView>(250, 280);
+        tip->set_tips_position({600, 400});
+        layers->add_tips(tip);
+        driver.step();
+        ASSERT_EQ(layers->layer_tips_->current_tips_, tip);
+        tap(c.x, c.y);
+        EXPECT_EQ(layers->layer_tips_->current_tips_ == tip, c.stays) << c.where;
+        EXPECT_EQ(tip->is_in_pos(c.x, c.y), c.stays) << c.where;
+        layers->layer_tips_->remove_tips();
+    }
 }
 
 }  // namespace

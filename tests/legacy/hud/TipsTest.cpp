@@ -4,7 +4,6 @@
 
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_item.hpp"
-#include "src/legacy/Figure/KzItemTipsLinks.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Tips/KzBagTips.hpp"
 #include "tests/legacy/hud/HudFixture.hpp"
@@ -71,7 +70,7 @@ TEST_F(Tips, SizesPlacementAndLockedCells) {
 
 TEST_F(Tips, ABagTipButtonClosesTheTipThenActs) {
     enter_town();
-    auto node = KzItemTipsLinks::bag_tips(item("II_YELLOWSTONE01", 7), 1, {700, 500});
+    auto node = KzBagTips::make_bag_tips(item("II_YELLOWSTONE01", 7), 1, {700, 500});
     auto tips = std::dynamic_pointer_cast<KzBagTips>(node);
     ASSERT_TRUE(tips) << "the growth screens get the town interface's bag tip";
     layers->add_tips(tips);

@@ -2,6 +2,7 @@
 
 #include "EditorFixture.hpp"
 #include "platform/engine/label/TextField.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Editor/KzLayerEditor.hpp"
 #include "src/legacy/Editor/KzUIEditorView.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
@@ -148,9 +149,9 @@ TEST_F(KzUIEditorViewTest, TheLayerManagerPutsTheBarOnTownScenesOnlyWhileAnEnabl
     layers->destroy();
     EXPECT_TRUE(bars().empty());
 
-    // The store's destroy (logout) takes the slots away: the next town scene has no bar.
+    // The store's destroy (logout) takes the overlay away: the next town scene has no bar.
     store->destroy();
-    EXPECT_FALSE(KzUiServices::instance().editor_enabled);
+    EXPECT_FALSE(KzUpcall<KzEditorOverlay>::get());
     layers->add_layers_to_scene();
     EXPECT_FALSE(layers->layer_editor_);
     EXPECT_TRUE(bars().empty());
@@ -158,19 +159,19 @@ TEST_F(KzUIEditorViewTest, TheLayerManagerPutsTheBarOnTownScenesOnlyWhileAnEnabl
 
     // A store made with the editor off leaves nothing behind, whatever came before it.
     make_store(true);
-    EXPECT_TRUE(KzUiServices::instance().editor_enabled());
+    ASSERT_TRUE(KzUpcall<KzEditorOverlay>::get());
+    EXPECT_TRUE(KzUpcall<KzEditorOverlay>::get()->make_editor_view());
     make_store(false);
-    EXPECT_FALSE(KzUiServices::instance().editor_enabled);
-    EXPECT_FALSE(KzUiServices::instance().make_editor_view);
+    EXPECT_FALSE(KzUpcall<KzEditorOverlay>::get());
     layers->add_layers_to_scene();
     EXPECT_FALSE(layers->layer_editor_);
     layers->destroy();
 
-    // A slot outliving its store (the session table emptied) answers nothing.
+    // An overlay outliving its store (the session table emptied) makes nothing.
     make_store(true);
     KzSession::clear();
-    EXPECT_FALSE(KzUiServices::instance().editor_enabled());
-    EXPECT_FALSE(KzUiServices::instance().make_editor_view());
+    ASSERT_TRUE(KzUpcall<KzEditorOverlay>::get());
+    EXPECT_FALSE(KzUpcall<KzEditorOverlay>::get()->make_editor_view());
 }
 
 }  // namespace

@@ -11,6 +11,13 @@ namespace {
 
 using UILayerTest = LayoutFixture;
 
+// The control of a record: an image when it names a texture, else a layer.
+std::shared_ptr<UIControl> control_of(const char* json) {
+    auto r = UIRecordRead::make(nlohmann::json::parse(json));
+    if (r->contains("texture")) return std::make_shared<UIImage>(r);
+    return std::make_shared<UILayer>(r);
+}
+
 // A parent layer of the given size on a stage, so that added children are laid out.
 std::shared_ptr<UILayer> staged_parent(const std::shared_ptr<UIStage>& stage, double w, double h) {
     auto parent = std::make_shared<UILayer>(
@@ -48,16 +55,39 @@ TEST_F(UILayerTest, AlignmentTable) {
     for (const auto& k : cases) {
         auto stage = staged();
         auto parent = staged_parent(stage, k.parent_w, k.parent_h);
-        auto r = rec(k.child);
-        std::shared_ptr<UIControl> child;
-        if (r->contains("texture"))
-            child = std::make_shared<UIImage>(r);
-        else
-            child = std::make_shared<UILayer>(r);
+        auto child = control_of(k.child);
         parent->add_child(child);
         EXPECT_DOUBLE_EQ(child->core_->getPositionX(), k.x) << k.what;
         EXPECT_DOUBLE_EQ(child->core_->getPositionY(), k.y) << k.what;
         EXPECT_DOUBLE_EQ(child->width_, k.w) << k.what;
+    }
+}
+
+// A layer whose touch box is centred on its origin lays its aligned children out on that box,
+// so what it draws is where it takes touches.
+TEST_F(UILayerTest, AlignedChildrenOfAnOffsetLayerStandOnItsTouchBox) {
+    struct Case {
+        const char* what;
+        const char* child;
+        double x, y;
+    } cases[] = {
+        {"center/middle image", R"({"texture":"btn","horizontalAlign":"center","verticalAlign":"middle"})", 0,
+         0},
+        {"right/top layer with margins",
+         R"({"horizontalAlign":"right","right":10,"verticalAlign":"top","top":20,"width":30,"height":40})",
+         40, 20},
+        {"left/bottom layer", R"({"horizontalAlign":"left","verticalAlign":"bottom","width":30,"height":40})",
+         -80, -80},
+    };
+    for (const auto& k : cases) {
+        auto stage = staged();
+        auto parent = std::make_shared<UILayer>(
+            rec(R"({"x":500,"y":300,"width":160,"height":160,"touchOffsetX":-0.5,"touchOffsetY":-0.5})"));
+        stage->add_child(parent);
+        auto child = control_of(k.child);
+        parent->add_child(child);
+        EXPECT_DOUBLE_EQ(child->core_->getPositionX(), k.x) << k.what;
+        EXPECT_DOUBLE_EQ(child->core_->getPositionY(), k.y) << k.what;
     }
 }
 

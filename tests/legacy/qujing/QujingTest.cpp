@@ -4,6 +4,8 @@
 // don't-ask flag, and the map's texts and caravan places.
 #include <gtest/gtest.h>
 
+#include "platform/engine/base/Log.hpp"
+
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
@@ -152,6 +154,16 @@ protected:
         qujing->show_qujing_view();
         settle(2);
         return qujing->qujing_view_;
+    }
+    // The set-up window over the open map, its envoy drawn by the server.
+    std::shared_ptr<KzHusongView> open_set_up(int envoy) {
+        auto map = open_map();
+        EXPECT_TRUE(map);
+        if (!map) return nullptr;
+        deliver(ST_QUJING_STAGE, [envoy](korin::Packet& p) { p.writeUbyte(static_cast<uint8_t>(envoy)); });
+        map->open_husong_view();
+        EXPECT_TRUE(map->husong_view_);
+        return map->husong_view_;
     }
     static std::shared_ptr<KzAlert> top_alert() {
         std::shared_ptr<KzAlert> box;
@@ -326,11 +338,8 @@ TEST_F(QujingTown, RobbingEntersTheStageUnlessTheTeamForbidsItAndTheResultBoxLea
 }
 
 TEST_F(QujingTown, TheSetUpWindowShowsTheDrawnEnvoyAndAsksBeforeAPaidRedraw) {
-    auto map = open_map();
-    ASSERT_TRUE(map);
-    deliver(ST_QUJING_STAGE, [](korin::Packet& p) { p.writeUbyte(5); });
-    map->open_husong_view();
-    auto husong = map->husong_view_;
+    std::shared_ptr<KzHusongView> husong;
+    ASSERT_NO_FATAL_FAILURE(husong = open_set_up(5));
     ASSERT_TRUE(husong);
     EXPECT_EQ(text_of(husong->curr_stage_ttf_), "当前使者: 唐三藏");
     EXPECT_EQ(text_of(husong->reward_ttf_), "护送奖励: 1111500金币");
@@ -377,6 +386,36 @@ TEST_F(QujingTown, TheSetUpWindowShowsTheDrawnEnvoyAndAsksBeforeAPaidRedraw) {
     qujing->sent_qujing_do();
     flush();
     EXPECT_EQ(capture.count(PT_QUJING_DO), 2u);
+}
+
+// An envoy outside 1 to 5 has no column in the reward table: the server's value is ignored
+// with a log line, and the open set-up window keeps the envoy it shows.
+TEST_F(QujingTown, AnEnvoyOutsideTheTableIsIgnored) {
+    std::shared_ptr<KzHusongView> husong;
+    ASSERT_NO_FATAL_FAILURE(husong = open_set_up(5));
+    ASSERT_TRUE(husong);
+    for (int envoy : {0, 6, 255}) {
+        SCOPED_TRACE(envoy);
+        engine::LogCapture log;
+        deliver(ST_QUJING_STAGE, [envoy](korin::Packet& p) { p.writeUbyte(static_cast<uint8_t>(envoy)); });
+        EXPECT_TRUE(log.contains("ST_QUJING_STAGE: envoy " + std::to_string(envoy) + " out of range, ignored"));
+        EXPECT_EQ(kz_qujing_mng()->qujing_stage_, 5);
+        EXPECT_EQ(text_of(husong->curr_stage_ttf_), "当前使者: 唐三藏");
+        EXPECT_EQ(text_of(husong->reward_ttf_), "护送奖励: 1111500金币");
+    }
+    // The escort state keeps its envoy and takes the rest.
+    engine::LogCapture log;
+    deliver(ST_QUJING_GET_INFO, [](korin::Packet& p) {
+        p.writeUbyte(0);
+        p.writeUbyte(2);
+        p.writeUint(100);
+        p.writeUbyte(1);
+        p.writeUint(42);
+        p.writeUint(777);
+    });
+    EXPECT_TRUE(log.contains("ST_QUJING_GET_INFO: envoy 0 out of range, ignored"));
+    EXPECT_EQ(kz_qujing_mng()->qujing_stage_, 5);
+    EXPECT_EQ(kz_qujing_mng()->qujing_money_, 777);
 }
 
 }  // namespace

@@ -237,6 +237,12 @@ TEST_F(ExiterTest, ABattlePortalHasNoLabelAndAnEdgeIsOutside) {
     } cases[] = {{300, 300, true},  {324, 251, true},  {325, 300, false}, {275, 300, false},
                  {300, 250, false}, {300, 325, false}, {300, 324, true}};
     for (const auto& c : cases) EXPECT_EQ(exit->is_in_pos(c.x, c.y), c.in) << c.x << "," << c.y;
+
+    // The tap target: the picture and one picture's width of ground on each side, as high as
+    // the picture: [0..600] x [200..400] here, edges out.
+    Case taps[] = {{300, 300, true},  {5, 300, true},    {595, 395, true}, {0, 300, false},
+                   {600, 300, false}, {300, 199, false}, {300, 400, false}};
+    for (const auto& c : taps) EXPECT_EQ(exit->tap_target_contains(c.x, c.y), c.in) << c.x << "," << c.y;
 }
 
 }  // namespace

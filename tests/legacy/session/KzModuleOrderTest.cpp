@@ -21,6 +21,7 @@
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Update/KzUpdateController.hpp"
 #include "src/system/login/BootFailure.hpp"
 #include "src/system/login/GameLayerStart.hpp"
 #include "tests/legacy/session/SessionFixture.hpp"
@@ -656,13 +657,22 @@ TEST_F(ModuleOrderTest, HostEntriesTraceAndReachTheirMembersOnlyWhenThere) {
     resouces_down_progress("res/big.zip", 50);
     EXPECT_TRUE(log.contains("[Main] resouces_down_progress!!! res/big.zip50"));
     // The activity update reaches the update controller only while both members exist.
+    auto update = kz_update_controller();
+    ASSERT_TRUE(update);
+    update->destroy();
     int checks = 0;
-    KzMainHooks::instance().check_activity_update = [&] { ++checks; };
+    const auto count_armed_poll = [&] {
+        if (!update->check_update_timer_) return;
+        ++checks;
+        update->destroy();
+    };
     update_activity_version();
+    count_armed_poll();
     EXPECT_EQ(checks, 1);
     EXPECT_TRUE(log.contains("[Main] update_activity_version!!!"));
     KzSession::clear();
     update_activity_version();
+    count_armed_poll();
     EXPECT_EQ(checks, 1);
 }
 

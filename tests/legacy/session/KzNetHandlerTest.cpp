@@ -3,7 +3,9 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
+#include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Network/KzCenterNetHandler.hpp"
+#include "src/legacy/Network/KzKeepAlive.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
 #include "tests/legacy/session/SessionFixture.hpp"
 
@@ -126,6 +128,42 @@ TEST_F(NetHandlerTest, TruncatedPacketIsReportedAndChangesNothing) {
     full.writeUint(12);
     deliver(std::make_shared<korin::Packet>(ST_SEND_ONE_CNT_CTRL, full.body()));
     EXPECT_EQ(counters->get_count(3), 12);
+}
+
+TEST_F(NetHandlerTest, AHandlerOrListenerThatThrowsHasOnlyItsPacketDropped) {
+    file_recorder("KzQuestController", {"on_quest_list"}, {}, {"on_npc_dialog"});
+    file_recorder("KzPvpController", {"on_world_register"}, {}, {"on_world_pvp_start"});
+    KzSession::make_members({"KzQuestController", "KzPvpController"});
+    g_center_socket() = std::make_shared<KzCenterNet>();
+    g_socket()->add_listener(ST_ENTER_STAGE, KzHandler([](KzEventDispatcher*, const KzArgs&) {
+                                 throw std::runtime_error("stage data out of range");
+                             }));
+    g_socket()->add_listener(ST_BATTLE_DRIVE, KzHandler([](KzEventDispatcher*, const KzArgs&) { throw 7; }));
+    struct Case {
+        KzNetwork* link;
+        int type;
+        const char* reason;
+        int next;  // a route of the same link that must still work afterwards
+        const char* next_member;
+    };
+    const Case cases[] = {
+        {g_socket().get(), ST_NPC_DIALOG, "row out of range", ST_QUEST_LIST, "KzQuestController#1"},
+        {g_socket().get(), ST_ENTER_STAGE, "stage data out of range", ST_QUEST_LIST, "KzQuestController#1"},
+        {g_socket().get(), ST_BATTLE_DRIVE, "unknown exception", ST_QUEST_LIST, "KzQuestController#1"},
+        {g_center_socket().get(), WTC_PVP_START, "row out of range", WTC_REGISTER, "KzPvpController#2"},
+    };
+    uint32_t n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(protocol::name(c.type));
+        engine::LogCapture log;
+        c.link->message_handler(packet_of(c.type, ++n, "bad"), c.type);
+        EXPECT_EQ(lines_with(log, "[ERR]"), 1u);
+        EXPECT_TRUE(log.contains(std::string(protocol::name(c.type)) + ": handler failed (" + c.reason +
+                                 "), packet dropped"));
+        c.link->message_handler(packet_of(c.next, ++n, "next"), c.next);
+        EXPECT_EQ(count(c.next_member + std::string(".packet ") + std::to_string(n) + " next"), 1u);
+    }
+    g_center_socket().reset();
 }
 
 TEST_F(NetHandlerTest, TypesWithoutAnEntryBecomeEventsOnTheConnection) {
@@ -255,6 +293,69 @@ TEST_F(NetHandlerTest, DisconnectResetsAndReconnectsAndPingStampsTheSession) {
     clock = 9000;
     deliver(std::make_shared<korin::Packet>(SPT_PING));
     EXPECT_EQ(KzSession::STATUS()->last_session_time_, 9000);
+}
+
+TEST_F(NetHandlerTest, TwoKeepAliveAnswersMissedCountAsADroppedLink) {
+    int sent = 0, stalls = 0;
+    KzKeepAlive ping(PT_PING, [&](const korin::Packet&) { ++sent; });
+    ping.on_stall([&] { ++stalls; });
+    ping.start(true);
+    EXPECT_EQ(sent, 1);
+    // Answered every cycle (by the server's SPT_PING through the table): never a stall.
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        deliver(std::make_shared<korin::Packet>(SPT_PING));
+        driver.advance(30, 0.5);
+    }
+    EXPECT_EQ(sent, 5);
+    EXPECT_EQ(stalls, 0);
+    // One answer missed is no stall yet; the centre's answer is no answer to this one.
+    driver.advance(30, 0.5);
+    EXPECT_EQ(sent, 6);
+    KzKeepAlive::answered(CTW_PING);
+    EXPECT_EQ(ping.unanswered(), 2);
+    // The second missed: the stall action in place of the next request, then counting anew.
+    driver.advance(30, 0.5);
+    EXPECT_EQ(sent, 6);
+    EXPECT_EQ(stalls, 1);
+    driver.advance(60, 0.5);
+    EXPECT_EQ(sent, 8);
+    EXPECT_EQ(stalls, 1);
+    driver.advance(30, 0.5);
+    EXPECT_EQ(stalls, 2);
+
+    // The game link's stall action: a dropped link outside a reconnection, nothing within one.
+    int reconnects = 0;
+    bool flag = false;
+    auto& hooks = KzNetHooks::instance();
+    hooks.auto_reconnect = [&] { ++reconnects; };
+    hooks.get_reconnect_flag = [&] { return flag; };
+    engine::LogCapture log;
+    KzNetHandler::link_stalled();
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_TRUE(log.contains("2 keep-alive answers missed, the link counts as dropped"));
+    EXPECT_TRUE(log.contains("[KzNetwork] register_script_handler")) << "the socket is reset";
+    flag = true;
+    KzNetHandler::link_stalled();
+    driver.advance(10, 0.5);
+    EXPECT_EQ(reconnects, 1);
+}
+
+// Within a reconnection a link that drops before it is answered (a server that takes a link
+// and closes it at once) waits as long as a failed connect before the next attempt.
+TEST_F(NetHandlerTest, WithinAReconnectionADropOrAFailedConnectWaitsFiveSeconds) {
+    int reconnects = 0;
+    auto& hooks = KzNetHooks::instance();
+    hooks.auto_reconnect = [&] { ++reconnects; };
+    hooks.get_reconnect_flag = [] { return true; };
+    for (int type : {CONNECT_DISCON, CONNECT_FAIL}) {
+        SCOPED_TRACE(type == CONNECT_DISCON ? "CONNECT_DISCON" : "CONNECT_FAIL");
+        reconnects = 0;
+        event(type);
+        driver.advance(4.9, 0.1);
+        EXPECT_EQ(reconnects, 0);
+        driver.advance(0.3, 0.1);
+        EXPECT_EQ(reconnects, 1);
+    }
 }
 
 TEST_F(NetHandlerTest, AFailedSendStartsOneReconnectionStep) {

@@ -19,6 +19,8 @@
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
+#include <stdexcept>
+
 namespace session_test {
 
 // Every call a stand-in member saw: "<member>#<instance>.<what>".
@@ -49,6 +51,11 @@ struct Recorder {
         note("packet " + std::to_string(number) + " " + text);
     }
     void on_nothing() { note("nothing"); }
+    // A handler that meets a fault of its own after reading the packet.
+    void on_fault(korin::Packet& packet) {
+        on_packet(packet);
+        throw std::out_of_range("row out of range");
+    }
 };
 
 // A member class without hooks.
@@ -56,12 +63,14 @@ struct Plain {
     explicit Plain(std::string) {}
 };
 
-// Files a Recorder under the name: `methods` take the packet, `bare` take nothing.
+// Files a Recorder under the name: `methods` take the packet, `bare` take nothing, `faulty`
+// take the packet and then throw.
 inline void file_recorder(const std::string& name, const std::vector<std::string>& methods = {},
-                          const std::vector<std::string>& bare = {}) {
+                          const std::vector<std::string>& bare = {}, const std::vector<std::string>& faulty = {}) {
     auto table = std::make_shared<KzPacketMethodTable<Recorder>>();
     for (const auto& m : methods) table->on(m, &Recorder::on_packet);
     for (const auto& m : bare) table->on(m, &Recorder::on_nothing);
+    for (const auto& m : faulty) table->on(m, &Recorder::on_fault);
     KzSession::file_factory(name, [name, table] {
         return std::make_shared<KzSessionSlot<Recorder>>(std::make_shared<Recorder>(name), table);
     });
@@ -89,7 +98,6 @@ protected:
         KzSession::clear();
         KzNetHooks::instance().reset();
         KzSessionSeams::instance().reset();
-        KzMainHooks::instance().reset();
         KzTimerMng::clear_all_timer();
         journal().clear();
         Recorder::made() = 0;

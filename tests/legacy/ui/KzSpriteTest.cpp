@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/base/Log.hpp"
+#include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
 #include "platform/engine/texture/Texture.hpp"
 #include "src/legacy/KzCache.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzSpriteBatchNode.hpp"
+#include "src/legacy/Player/KzSelectPlayer.hpp"
 #include "tests/legacy/ui/UiFixture.hpp"
 
 namespace {
@@ -30,6 +33,41 @@ TEST_F(KzSpriteTest, FramesKeepTheirPictureWhenALaterNameIsMissing) {
     EXPECT_TRUE(fresh.sprite()->isPlaceholder());
     EXPECT_EQ(fresh.sprite()->getMissingPicture(), "icon_missing");
     EXPECT_EQ(*fresh.get_content_size(), (LegacySize{KZ_PLACEHOLDER_SIZE, KZ_PLACEHOLDER_SIZE}));
+}
+
+// A sprite shown in its parent changes its picture where it stands (the PvP opponent's
+// portrait once matched): a new engine sprite would be in no tree, the old picture showing.
+TEST_F(KzSpriteTest, ASpriteInItsParentChangesItsPictureInPlace) {
+    frame("icon_a", 20, 10);
+    frame("icon_b", 30, 40);
+    auto parent = std::make_shared<KzSpriteBatchNode>();
+    auto portrait = std::make_shared<KzSprite>();
+    portrait->set_sprite_from_frame_name("icon_a");
+    parent->add_child(portrait);
+    const auto shown = portrait->core_;
+    portrait->set_sprite_from_frame_name("icon_b");
+    EXPECT_EQ(portrait->core_, shown);
+    EXPECT_EQ(portrait->core_->getParent(), parent->core_.get());
+    EXPECT_EQ(portrait->sprite()->getSpriteFrame(),
+              engine::SpriteFrameCache::instance().getSpriteFrameByName("icon_b"));
+    EXPECT_EQ(*portrait->get_content_size(), (LegacySize{30, 40}));
+}
+
+// A looping animation logs each frame it lacks once, as every other frame lookup does, and
+// loops the frames it has.
+TEST_F(KzSpriteTest, ALoopingAnimationLogsTheFramesItLacks) {
+    frame("ring_tips_1", 20, 10);
+    engine::LogCapture log;
+    auto ring = kz_looping_frames("ring_tips_", 0, 2, 0.1);
+    ASSERT_TRUE(ring->sprite());
+    EXPECT_EQ(ring->sprite()->getSpriteFrame(),
+              engine::SpriteFrameCache::instance().getSpriteFrameByName("ring_tips_1"));
+    EXPECT_TRUE(log.contains("no sprite frame \"ring_tips_0\""));
+    EXPECT_TRUE(log.contains("no sprite frame \"ring_tips_2\""));
+    EXPECT_FALSE(log.contains("\"ring_tips_1\""));
+    const size_t lines = log.lines().size();
+    kz_looping_frames("ring_tips_", 0, 2, 0.1);
+    EXPECT_EQ(log.lines().size(), lines);
 }
 
 TEST_F(KzSpriteTest, PictureFilesAreMarkedForTheNextSweepAndTexturesCutToARectangle) {

@@ -7,6 +7,7 @@
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/nodes/GradientLayer.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/Layer/KzLayerTips.hpp"
@@ -67,6 +68,17 @@ protected:
     int floor_touches = 0;
 };
 
+// Stand-ins for the tutorial's hold and the login road's reconnection.
+struct CountingLock : KzUiLock {
+    std::function<void()> on_lock, on_unlock;
+    void lock_ui() override { on_lock(); }
+    void unlock_ui() override { on_unlock(); }
+};
+struct CountingRecovery : KzLinkRecovery {
+    int* reconnects = nullptr;
+    void auto_reconnect() override { ++*reconnects; }
+};
+
 // ---- layer manager ----
 
 TEST_F(KzLayersTest, EachSceneKindGetsItsLayersInOrder) {
@@ -78,8 +90,12 @@ TEST_F(KzLayersTest, EachSceneKindGetsItsLayersInOrder) {
     services.make_map_layer = town_layer;
     services.make_gamepad = town_layer;
     services.make_layer_ui = town_layer;
-    int notices = 0;
-    services.show_notices = [&] { ++notices; };
+    struct Notices : KzParkedNotices {
+        int shown = 0;
+        void show_notices() override { ++shown; }
+    } parked;
+    const KzUpcall<KzParkedNotices>::Scoped installed(&parked);
+    const int& notices = parked.shown;
     auto mng = layer_mng();
 
     mng->add_layers_to_scene();
@@ -317,10 +333,13 @@ TEST_F(KzLayersTest, ResultAlertsFillTheirTextsAndLeaveTheStageOnOk) {
 TEST_F(KzLayersTest, WaitTimesOutAfterTwentyFiveSecondsOnce) {
     layer_mng()->add_layers_to_login();
     int reconnects = 0, locks = 0, unlocks = 0;
-    auto& services = KzUiServices::instance();
-    services.auto_reconnect = [&] { ++reconnects; };
-    services.lock_ui = [&] { ++locks; };
-    services.unlock_ui = [&] { ++unlocks; };
+    CountingRecovery recovery;
+    recovery.reconnects = &reconnects;
+    const KzUpcall<KzLinkRecovery>::Scoped recovering(&recovery);
+    CountingLock lock;
+    lock.on_lock = [&] { ++locks; };
+    lock.on_unlock = [&] { ++unlocks; };
+    const KzUpcall<KzUiLock>::Scoped locking(&lock);
     floor();
     auto mng = layer_mng();
     mng->set_wait();
@@ -348,7 +367,9 @@ TEST_F(KzLayersTest, WaitTimesOutAfterTwentyFiveSecondsOnce) {
 TEST_F(KzLayersTest, WaitRestartedAfterRemovalCountsFromTheNewStart) {
     layer_mng()->add_layers_to_login();
     int timeouts = 0, reconnects = 0;
-    KzUiServices::instance().auto_reconnect = [&] { ++reconnects; };
+    CountingRecovery recovery;
+    recovery.reconnects = &reconnects;
+    const KzUpcall<KzLinkRecovery>::Scoped recovering(&recovery);
     auto mng = layer_mng();
     mng->set_wait([&] { ++timeouts; });
     driver.advance(20);
@@ -373,7 +394,9 @@ TEST_F(KzLayersTest, AlertOpenedDuringTheWaitIsAboveItAndCanBePressed) {
 TEST_F(KzLayersTest, ReleaseCancelsThePendingTimeOut) {
     layer_mng()->add_layers_to_login();
     int reconnects = 0;
-    KzUiServices::instance().auto_reconnect = [&] { ++reconnects; };
+    CountingRecovery recovery;
+    recovery.reconnects = &reconnects;
+    const KzUpcall<KzLinkRecovery>::Scoped recovering(&recovery);
     layer_mng()->set_wait();
     layer_mng()->release();
     driver.advance(30);
@@ -507,8 +530,10 @@ TEST_F(KzLayersTest, WindowShowsOnItsSceneAndCloseRunsItsSteps) {
     std::vector<std::string> steps;
     services.make_map_layer = [] { return std::static_pointer_cast<KzNode>(std::make_shared<KzLayer>()); };
     services.set_players_visible = [&](KzNode&, bool v) { steps.push_back(v ? "players" : "hide"); };
-    services.lock_ui = [&] { steps.push_back("lock"); };
-    services.unlock_ui = [&] { steps.push_back("unlock"); };
+    CountingLock lock;
+    lock.on_lock = [&] { steps.push_back("lock"); };
+    lock.on_unlock = [&] { steps.push_back("unlock"); };
+    const KzUpcall<KzUiLock>::Scoped locking(&lock);
     layer_mng()->add_layers_to_scene();
     floor();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/base/Log.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzLayerTips.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzChatText.hpp"
@@ -179,14 +180,18 @@ TEST_F(KzChatTextTest, NamesAndVipTagsStandOnTheSendersSide) {
 
 TEST_F(KzChatTextTest, TouchingBesideAnotherSendersBubbleOpensTheCardAtTouchDown) {
     layer_mng()->add_layers_to_newbattle();
-    std::vector<std::string> cards;
-    KzUiServices::instance().make_chat_tips = [&](const KzChatMsgModel& m, const LegacyPoint&) {
-        cards.push_back(m.player_name_);
-        auto tips = std::make_shared<KzNode>();
-        tips->core_ = engine::Node::create();
-        tips->set_content_size(50, 50);
-        return tips;
-    };
+    struct Cards : KzChatCardMaker {
+        std::vector<std::string> names;
+        std::shared_ptr<KzNode> make_chat_tips(const KzChatMsgModel& m, const LegacyPoint&) override {
+            names.push_back(m.player_name_);
+            auto tips = std::make_shared<KzNode>();
+            tips->core_ = engine::Node::create();
+            tips->set_content_size(50, 50);
+            return tips;
+        }
+    } maker;
+    const KzUpcall<KzChatCardMaker>::Scoped installed(&maker);
+    auto& cards = maker.names;
     auto list = std::make_shared<KzLayerMask>(800, 400, makeColor4(0, 0, 0, 0));
     list->set_move_type(true, MOVE_ORIENT_VERT, BENCH_MARK_TOP);
     show(list);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ struct Session {
     int64_t stage = 0;
     // The town's view holds the role: it arrived (join, teleport confirmed) and has not left.
     bool inView = false;
+    // The other roles this link was shown in its town (entered, not left since): the nearest
+    // ones in view, up to a bound.
+    std::set<int64_t> shown;
     // The companion invited into the stage battle (1 to 3), 0 without one.
     int assist = 0;
     // The treasure-hunt panel is open on the link (entered and not left): it hears the others'

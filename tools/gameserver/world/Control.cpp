@@ -178,6 +178,8 @@ Switches parse(const json& doc) {
                 s.duels.push_back(DuelStart{numberAt(g["challenger"], at + ".challenger", 1, INT64_MAX),
                                             numberAt(g["challenged"], at + ".challenged", 1, INT64_MAX)});
             }
+        } else if (key == "lockstep_speed") {
+            s.lockstepSpeed = static_cast<int>(numberAt(value, "lockstep_speed", 1, 100));
         } else if (key == "drop_now") {
             if (!value.is_boolean()) throw Bad{"drop_now: true or false"};
             s.dropNow = value.get<bool>();

@@ -19,7 +19,8 @@
 //   "drop_now": true,
 //   "levels": [{"role": 1, "level": 31}],
 //   "mails": [{"role": 1, "title": "奖励", "content": "...", "money": 500, "items": [[110101, 2]]}],
-//   "duels": [{"challenger": 1, "challenged": 2}]
+//   "duels": [{"challenger": 1, "challenged": 2}],
+//   "lockstep_speed": 10
 // }
 //
 // A rule's "answer" replaces the request's handling (nothing is stored; an empty list answers
@@ -30,7 +31,9 @@
 // "mails" puts a system mail (with its silver and items, both optional) into a role's mailbox
 // once each time the file is taken, and tells the role when it plays; "duels" starts a field
 // duel between two roles in play in one town once each time the file is taken, as an accepted
-// challenge does (the stand-in for the duel request box). A field is [kind, value] with kind
+// challenge does (the stand-in for the duel request box); "lockstep_speed" (1 to 100, default
+// 1) runs the step clock of the world's lockstep battles that many times faster than the wall
+// clock, so a test fights a long battle in less time. A field is [kind, value] with kind
 // uint, int, ushort, short, ubyte, byte or string.
 #include <cstdint>
 #include <filesystem>
@@ -87,6 +90,7 @@ struct Switches {
     std::vector<LevelGrant> levels;
     std::vector<MailGrant> mails;
     std::vector<DuelStart> duels;
+    int lockstepSpeed = 1;
 };
 
 // Parses a control document; the error names the key that is wrong.

@@ -16,6 +16,7 @@ LockstepBattle& LockstepBattles::open(LockstepBattle::Kind kind, int64_t stage, 
     auto battle = std::unique_ptr<LockstepBattle>(
         new LockstepBattle{id, kind, stage, roles, LockstepRoom(roles, send)});
     LockstepBattle& b = *battle;
+    b.room.setLog([&world, id](const std::string& line) { world.log("lockstep battle " + std::to_string(id) + ": " + line); });
     battles_.emplace(id, std::move(battle));
     std::string who;
     for (int64_t r : roles) who += " " + std::to_string(r);
@@ -33,7 +34,7 @@ LockstepBattle* LockstepBattles::of(int64_t role) {
 void LockstepBattles::leave(int64_t role) {
     LockstepBattle* b = of(role);
     if (!b) return;
-    b->room.leave(role, LockstepRoom::Clock::now());
+    b->room.leave(role, now());
     world_.log("role " + std::to_string(role) + " left lockstep battle " + std::to_string(b->id));
     if (b->room.empty()) {
         world_.log("lockstep battle " + std::to_string(b->id) + " closed");
@@ -42,8 +43,15 @@ void LockstepBattles::leave(int64_t role) {
 }
 
 void LockstepBattles::pump() {
-    const auto now = LockstepRoom::Clock::now();
-    for (auto& [id, b] : battles_) b->room.pump(now);
+    const auto at = now();
+    for (auto& [id, b] : battles_) b->room.pump(at);
+}
+
+LockstepRoom::Clock::time_point LockstepBattles::now() {
+    const auto wall = LockstepRoom::Clock::now();
+    lastStep_ += (wall - lastWall_) * world_.switches().lockstepSpeed;
+    lastWall_ = wall;
+    return lastStep_;
 }
 
 }  // namespace tools::world

@@ -1,7 +1,8 @@
 #pragma once
 // The lockstep battles the world relays: a team's stage battle and a duel. Each battle is a
 // LockstepRoom whose fighters are the roles in it, reached on the links they play on now; the
-// world's idle rounds drive its step clock. A role is in one battle at most; a role that leaves
+// world's idle rounds drive its step clock (which the control file may speed up). A role is in
+// one battle at most; a role that leaves
 // the stage or whose link closes is out of it, and a battle nobody is left in is closed.
 #include <cstdint>
 #include <map>
@@ -37,12 +38,17 @@ public:
     void leave(int64_t role);
     // Sends every drive due.
     void pump();
+    // The battles' step clock: the wall clock, run faster by the control file's
+    // lockstep_speed from the moment that switch came into force.
+    LockstepRoom::Clock::time_point now();
     size_t count() const { return battles_.size(); }
 
 private:
     World& world_;
     std::map<int64_t, std::unique_ptr<LockstepBattle>> battles_;
     int64_t next_ = 1;
+    LockstepRoom::Clock::time_point lastWall_ = LockstepRoom::Clock::now();
+    LockstepRoom::Clock::time_point lastStep_ = lastWall_;
 };
 
 }  // namespace tools::world

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/native/LogText.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Data/KzDataError.hpp"
 #include "tools/gameserver/world/handlers/Handlers.hpp"
@@ -98,7 +99,7 @@ World::~World() {
 }
 
 void World::log(const std::string& line) const {
-    std::fprintf(stderr, "[GameWorld] %s\n", line.c_str());
+    korin::writeLogLine("GameWorld", line);
 }
 
 Session* World::session(int link) {

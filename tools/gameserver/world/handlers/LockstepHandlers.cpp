@@ -75,7 +75,7 @@ void onBattleReady(Context& cx, Request&) {
     const int64_t role = cx.session.role;
     if (role == 0 || !cx.world.lockstep().of(role)) cx.refuse("不在战斗中");
     cx.afterCommit([&world = cx.world, role] {
-        if (LockstepBattle* b = world.lockstep().of(role)) b->room.ready(role, LockstepRoom::Clock::now());
+        if (LockstepBattle* b = world.lockstep().of(role)) b->room.ready(role, world.lockstep().now());
     });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "tools/gameserver/world/Counters.hpp"
 #include "tools/gameserver/world/Items.hpp"
+#include "tools/gameserver/world/Names.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/Handlers.hpp"
 #include "tools/gameserver/world/handlers/WorldEntry.hpp"
@@ -21,21 +22,6 @@ constexpr int64_t kStartPower = 100;
 // The classes a role may have.
 constexpr int kFirstJob = 1;
 constexpr int kLastJob = 4;
-
-// Whole UTF-8 characters and no control character.
-bool isCleanText(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        if (n == 1 && (c < 0x20 || c == 0x7F)) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
-        i += n;
-    }
-    return true;
-}
 
 korin::Packet queuePacket(int32_t state, int32_t place, int32_t length, int32_t online) {
     korin::Packet p(SPT_QUERY_LOGIN_QUEUE);
@@ -111,7 +97,8 @@ void onGetPlayerList(Context& cx, Request& rq) {
     rq.str();  // channel token
     rq.i8();   // platform
     if (!rq.ok()) return;
-    if (account.empty() || account.size() > kMaxAccountBytes || !isCleanText(account)) cx.refuse("账号无效");
+    if (account.empty() || account.size() > kMaxAccountBytes || !names::isCleanText(account))
+        cx.refuse("账号无效");
     if (account != cx.session.account) {
         cx.session = Session::of(cx.session.link);
         cx.session.account = account;
@@ -192,7 +179,7 @@ void onCreatePlayer(Context& cx, Request& rq) {
     if (!rq.ok()) return;
     requireAccount(cx, account);
     if (job < kFirstJob || job > kLastJob || (sex != 0 && sex != 1)) cx.refuse("职业无效");
-    if (name.empty() || name.size() > kMaxNameBytes || !isCleanText(name)) cx.refuse("名字无效");
+    if (name.empty() || name.size() > kMaxNameBytes || !names::isShownName(name)) cx.refuse("名字无效");
     if (roles::ofAccount(cx.store(), account).size() >= kMaxRolesPerAccount) cx.refuse("角色已满");
     if (roles::nameTaken(cx.store(), name)) cx.refuse("名字已被使用");
     const int64_t town = cx.content().firstTown();

@@ -194,12 +194,15 @@ std::vector<korin::Packet> pvpJoinPackets(Context& cx, const Role& role) {
 
 void pvpBattleEnded(Context& cx, const Role& role, bool won) {
     const int64_t now = Context::now();
+    // A battle fought below the feature's level or without fighting spirit pays nothing.
+    if (role.level < jumpWarLevel()) cx.refuse(std::to_string(jumpWarLevel()) + "级开启跨服战");
     PvpState s = load(cx.store(), role.id, now);
+    if (s.zhanyi <= 0) cx.refuse("战意不足");
     const auto* row = propPkLevel().get(realmOf(s.xinfa));
     const int64_t xinfa = won ? (row ? row->Reward_1 : 200) : (row ? row->Reward_1 : 200) / 2;
     const int64_t shendan = won ? (row ? row->Reward_2 : 2) : 1;
     if (s.zhanyi >= kMaxZhanyi) s.zhanyiAt = now;
-    s.zhanyi = std::max<int64_t>(0, s.zhanyi - 1);
+    --s.zhanyi;
     s.xinfa += xinfa;
     save(cx.store(), role.id, s);
 

@@ -122,7 +122,10 @@ Role requireRole(Context& cx) {
     return *role;
 }
 
-// ---- the area of interest: every role in view in the same town sees every other ----
+// ---- the area of interest: a role in view in a town sees the nearest others in view there ----
+
+// The most other players one link is shown: a full town must not flood a client with figures.
+constexpr size_t kAoiBound = 50;
 
 // Attribute values of another player in view that the world does not keep yet.
 constexpr uint8_t kAoiSpeed = 200;
@@ -170,14 +173,59 @@ std::vector<std::pair<int, Role>> othersInView(World& world, int64_t sceneId, in
     return out;
 }
 
-// The role comes into the town's view: it learns of everyone there and they of it.
+// The roles of `town` nearest to `me` (by tile distance, then role id), `kAoiBound` at most.
+std::set<int64_t> nearestTo(const Role& me, const std::vector<std::pair<int, Role>>& town) {
+    std::vector<std::pair<int64_t, int64_t>> byDistance;  // squared distance, role id
+    for (const auto& [link, other] : town) {
+        if (other.id == me.id) continue;
+        const int64_t dx = other.x - me.x, dy = other.y - me.y;
+        byDistance.emplace_back(dx * dx + dy * dy, other.id);
+    }
+    const size_t n = std::min(kAoiBound, byDistance.size());
+    std::partial_sort(byDistance.begin(), byDistance.begin() + static_cast<std::ptrdiff_t>(n),
+                      byDistance.end());
+    std::set<int64_t> out;
+    for (size_t i = 0; i < n; ++i) out.insert(byDistance[i].second);
+    return out;
+}
+
+// Brings what every link in view in the town was shown to the nearest roles there now: the
+// ones that dropped out of its nearest leave, the ones that came in enter. Runs outside a
+// request's transaction (after its commit), on the stored positions.
+void refreshTown(World& world, int64_t sceneId, int exceptLink = 0) {
+    const auto town = othersInView(world, sceneId, exceptLink);
+    std::map<int64_t, const Role*> byId;
+    for (const auto& [link, role] : town) byId[role.id] = &role;
+    for (const auto& [link, me] : town) {
+        Session* s = world.session(link);
+        if (!s) continue;
+        const std::set<int64_t> nearest = nearestTo(me, town);
+        for (int64_t gone : s->shown)
+            if (!nearest.count(gone)) world.send(link, leavePacket(gone));
+        for (int64_t id : nearest)
+            if (!s->shown.count(id)) world.send(link, enterAoiPacket(world.store(), *byId.at(id)));
+        s->shown = nearest;
+    }
+}
+
+// The links that were shown the role, told it left (for a role that left the town's view or
+// the world, before the rest of the town is refreshed).
+void hideFromOthers(World& world, int64_t roleId, int exceptLink) {
+    for (auto& [link, s] : world.sessions()) {
+        if (link == exceptLink || !s.shown.erase(roleId)) continue;
+        world.send(link, leavePacket(roleId));
+    }
+}
+
+// The role comes into the town's view: it learns of the nearest there and they of it. The
+// client has just built the town, so it holds no other figure yet.
 void enterView(Context& cx, const Role& role) {
     if (!cx.content().isTown(role.sceneId)) return;
     cx.session.inView = true;
-    for (const auto& [link, other] : othersInView(cx.world, role.sceneId, cx.session.link)) {
-        cx.send(enterAoiPacket(cx.store(), other));
-        cx.sendTo(link, enterAoiPacket(cx.store(), role));
-    }
+    cx.session.shown.clear();
+    World& world = cx.world;
+    const int64_t scene = role.sceneId;
+    cx.afterCommit([&world, scene] { refreshTown(world, scene); });
     dayRewardTownView(cx, role);
 }
 
@@ -185,8 +233,14 @@ void enterView(Context& cx, const Role& role) {
 void leaveView(Context& cx, const Role& role) {
     if (!cx.session.inView) return;
     cx.session.inView = false;
-    for (const auto& [link, other] : othersInView(cx.world, role.sceneId, cx.session.link))
-        cx.sendTo(link, leavePacket(role.id));
+    cx.session.shown.clear();
+    World& world = cx.world;
+    const int64_t scene = role.sceneId, id = role.id;
+    const int link = cx.session.link;
+    cx.afterCommit([&world, scene, id, link] {
+        hideFromOthers(world, id, link);
+        refreshTown(world, scene);
+    });
 }
 
 // ---- requests ----
@@ -252,13 +306,23 @@ void onPlayerMove(Context& cx, Request& rq) {
     const auto x = static_cast<uint32_t>(at.column), y = static_cast<uint32_t>(at.row);
     roles::setPosition(cx.store(), role.id, role.sceneId, at.column, at.row);
     if (!cx.session.inView) return;
-    for (const auto& [link, other] : othersInView(cx.world, role.sceneId, cx.session.link)) {
+    const auto town = othersInView(cx.world, role.sceneId, cx.session.link);
+    for (const auto& [link, other] : town) {
+        const Session* s = cx.world.session(link);
+        if (!s || !s->shown.count(role.id)) continue;
         korin::Packet move(ST_OBJ_MOVE);
         move.writeUint(asUint(objectIdOfRole(role.id)));
         move.writeUint(1);  // object type: a player
         move.writeUint(x);
         move.writeUint(y);
         cx.sendTo(link, std::move(move));
+    }
+    // Everyone sees everyone while the town holds no more than the bound; past it, a step can
+    // change who is nearest.
+    if (town.size() > kAoiBound) {
+        World& world = cx.world;
+        const int64_t sceneId = role.sceneId;
+        cx.afterCommit([&world, sceneId] { refreshTown(world, sceneId); });
     }
 }
 
@@ -392,8 +456,8 @@ void leaveWorld(World& world, const Session& gone) {
     if (gone.role == 0 || !gone.inView || gone.stage != 0) return;
     auto role = roles::find(world.store(), gone.role);
     if (!role) return;
-    for (const auto& [link, other] : othersInView(world, role->sceneId, gone.link))
-        world.send(link, leavePacket(role->id));
+    hideFromOthers(world, role->id, gone.link);
+    refreshTown(world, role->sceneId, gone.link);
 }
 
 }  // namespace
@@ -409,8 +473,9 @@ void leaveTownView(Context& cx, const Role& role) {
 void leaveTownViewOf(World& world, Session& session, const Role& role) {
     if (!session.inView) return;
     session.inView = false;
-    for (const auto& [link, other] : othersInView(world, role.sceneId, session.link))
-        world.send(link, leavePacket(role.id));
+    session.shown.clear();
+    hideFromOthers(world, role.id, session.link);
+    refreshTown(world, role.sceneId);
 }
 
 korin::Packet teleportNotice(int64_t sceneId, int x, int y) {

@@ -1,0 +1,127 @@
+// The layout check every screenshot runs, on small screens built from engine nodes: what it
+// must report (a caption past its frame or the window's edge, a line cut by a clip, two
+// labels on top of each other) and what it must let pass (a caption beside the picture it
+// hangs from, labels a window opened over them hides).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/core/Scene.hpp"
+#include "platform/engine/core/TestDriver.hpp"
+#include "platform/engine/label/FontLabel.hpp"
+#include "platform/engine/nodes/Layout.hpp"
+#include "platform/engine/nodes/Sprite.hpp"
+#include "platform/engine/texture/Texture.hpp"
+#include "tests/e2e/harness/LabelLayout.hpp"
+
+namespace {
+
+using engine::Node;
+
+// A picture of w x h points with its lower-left corner at (x, y).
+std::shared_ptr<engine::Sprite> picture(Node& parent, double x, double y, double w, double h) {
+    const int pw = static_cast<int>(w), ph = static_cast<int>(h);
+    auto texture = engine::Texture::createWithPixels(pw, ph, std::vector<uint8_t>(pw * ph * 4, 200),
+                                                     "frame" + std::to_string(pw) + "x" + std::to_string(ph));
+    auto sprite = engine::Sprite::createWithTexture(texture, engine::Rect(0, 0, w, h));
+    sprite->setAnchorPoint(engine::Vec2(0, 0));
+    sprite->setPosition(x, y);
+    parent.addChild(sprite);
+    return sprite;
+}
+
+// A one-line label with its lower-left corner at (x, y).
+std::shared_ptr<engine::FontLabel> label(Node& parent, const std::string& text, double x, double y) {
+    auto l = engine::FontLabel::create(text, "res/font/default.ttf", 20);
+    l->setAnchorPoint(engine::Vec2(0, 0));
+    l->setPosition(x, y);
+    parent.addChild(l);
+    return l;
+}
+
+struct Case {
+    const char* what;
+    std::function<void(Node& screen)> build;
+    const char* fault;  // a fragment of the report, or nullptr when the screen is clean
+};
+
+TEST(LabelLayout, ReportsCaptionsPastTheirFramesCutTextAndOverlapsAndNothingElse) {
+    const Case cases[] = {
+        {"a caption inside its button",
+         [](Node& s) {
+             auto button = picture(s, 100, 100, 200, 60);
+             label(*button, "确定", 80, 18);
+         },
+         nullptr},
+        {"a caption running past its button's right edge",
+         [](Node& s) {
+             auto button = picture(s, 100, 100, 60, 40);
+             label(*button, "主动技能主动技能", 10, 8);
+         },
+         "runs past its frame"},
+        {"a side caption wholly beside the picture it hangs from",
+         [](Node& s) {
+             auto button = picture(s, 400, 300, 200, 60);
+             label(*button, "上次登录", -110, 18);
+         },
+         nullptr},
+        {"a label half past the window's lower edge", [](Node& s) { label(s, "0/100(0%)", 500, -12); },
+         "runs past the window's edge"},
+        {"a line cut by its pager's clip",
+         [](Node& s) {
+             auto pager = engine::Layout::create();
+             pager->setContentSize(engine::Size(300, 200));
+             pager->setPosition(100, 100);
+             pager->setClippingEnabled(true);
+             s.addChild(pager);
+             label(*pager, "13、每日签到可领礼包", 10, -10);
+         },
+         "is cut by a clip"},
+        {"a line scrolled wholly out of its clip",
+         [](Node& s) {
+             auto list = engine::Layout::create();
+             list->setContentSize(engine::Size(300, 200));
+             list->setPosition(100, 100);
+             list->setClippingEnabled(true);
+             s.addChild(list);
+             label(*list, "第十行", 10, -60);
+         },
+         nullptr},
+        {"two captions of different widgets on top of each other",
+         [](Node& s) {
+             label(s, "100000/100000", 100, 300);
+             label(s, "45级", 150, 305);
+         },
+         "overlaps"},
+        {"a line under a window opened over it",
+         [](Node& s) {
+             label(s, "重返花果山（1）", 100, 300);
+             auto window = picture(s, 50, 50, 600, 500);
+             label(*window, "运营活动", 80, 252);
+         },
+         nullptr},
+        {"a line partly under a window, overlapped by the window's caption only there",
+         [](Node& s) {
+             label(s, "重返花果山（1）", 10, 300);
+             auto window = picture(s, 100, 50, 600, 500);
+             label(*window, "心魔试炼", 10, 252);
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        engine::TestDriver driver;
+        c.build(*driver.scene());
+        const auto result = e2e::checkLabelLayout("selftest");
+        if (!c.fault) {
+            EXPECT_TRUE(result) << c.what;
+        } else {
+            EXPECT_FALSE(result) << c.what;
+            EXPECT_NE(std::string(result.message()).find(c.fault), std::string::npos)
+                << c.what << ": " << result.message();
+        }
+    }
+}
+
+}  // namespace
