@@ -36,6 +36,8 @@
 #include "platform/native/Packet.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/init.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/BattleField/KzBattleFieldEvent.hpp"
 #include "src/legacy/Controller.hpp"
@@ -167,7 +169,7 @@ void standInTown() {
         create_session();
         // Nothing is connected: no failed send may start the reconnection.
         KzNetHooks::instance().auto_reconnect = nullptr;
-        KzUiServices::instance().auto_reconnect = nullptr;
+        KzUpcall<KzLinkRecovery>::install(nullptr);
     }
     if (!inTown()) {
         auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");

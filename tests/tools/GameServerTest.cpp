@@ -242,6 +242,24 @@ TEST_F(GameServerTest, ALinkThatDoesNotReadItsAnswersIsDropped) {
     EXPECT_EQ(answer->getType(), SPT_PING);
 }
 
+// Writes `frames` on a link of its own that closes once all is written, then serves the
+// server until it has seen the link come and go; false when it never saw it.
+bool sendAndClose(tools::GameServer& server, int port, const std::vector<uint8_t>& frames) {
+    {
+        kztest::FloodLink link(port);
+        if (!link.connected()) return false;
+        link.start(frames, true);
+        link.join();
+        if (link.failed()) return false;
+    }
+    bool connected = false;
+    for (int round = 0; round < 500 && !(connected && server.linkCount() == 0); ++round) {
+        server.poll(10);
+        connected = connected || server.linkCount() > 0;
+    }
+    return connected && server.linkCount() == 0;
+}
+
 // The link writes its pings and closes before the server reads any of them: once it finds
 // the link closed, the server serves none of what is left.
 TEST(PacketServerPolling, TheBacklogOfAClosedLinkIsNotServed) {
@@ -250,50 +268,21 @@ TEST(PacketServerPolling, TheBacklogOfAClosedLinkIsNotServed) {
     ASSERT_GT(port, 0);
     const auto frames = kztest::FloodLink::frames(PT_PING, 60 * 1024);  // the socket holds it all
     const size_t pings = frames.size() / korin::Packet(PT_PING).encode().size();
-    {
-        kztest::FloodLink flood(port);
-        ASSERT_TRUE(flood.connected());
-        flood.start(frames, true);
-        flood.join();
-        ASSERT_FALSE(flood.failed());
-    }
-    bool connected = false;
-    for (int round = 0; round < 500 && !(connected && server.linkCount() == 0); ++round) {
-        server.poll(10);
-        connected = connected || server.linkCount() > 0;
-    }
-    ASSERT_TRUE(connected);
-    ASSERT_EQ(server.linkCount(), 0u);
+    ASSERT_TRUE(sendAndClose(server, port, frames));
     const size_t served = countOf(server.receivedTypes(), PT_PING);
     EXPECT_LT(served, pings / 10);
     std::cout << "[ figure ] " << served << " of " << pings << " pings of the closed link served\n";
 }
 
 // What a link sends just before it closes (a cancel, a logout) is still served in the round
-// that sees the close; only what lies beyond that round's budget is dropped.
+// that sees the close; only what lies beyond that round's budget is dropped. (One message: a
+// ping's answer written to the closed peer fails, and a failed link serves nothing more.)
 TEST(PacketServerPolling, TheLastMessagesOfAClosingLinkAreServed) {
     tools::GameServer server;
     const int port = server.listen(0);
     ASSERT_GT(port, 0);
-    // (One message: a ping's answer written to the closed peer fails, and a failed link
-    // serves nothing more.)
-    for (const size_t count : {size_t{1}}) {
-        const auto before = countOf(server.receivedTypes(), PT_PING);
-        {
-            kztest::FloodLink link(port);
-            ASSERT_TRUE(link.connected());
-            link.start(kztest::FloodLink::frames(PT_PING, count * korin::Packet(PT_PING).encode().size()), true);
-            link.join();
-            ASSERT_FALSE(link.failed());
-        }
-        bool connected = false;
-        for (int round = 0; round < 500 && !(connected && server.linkCount() == 0); ++round) {
-            server.poll(10);
-            connected = connected || server.linkCount() > 0;
-        }
-        ASSERT_EQ(server.linkCount(), 0u);
-        EXPECT_EQ(countOf(server.receivedTypes(), PT_PING) - before, count);
-    }
+    ASSERT_TRUE(sendAndClose(server, port, korin::Packet(PT_PING).encode()));
+    EXPECT_EQ(countOf(server.receivedTypes(), PT_PING), 1u);
 }
 
 TEST(CenterServer, AnswersTheCentrePing) {

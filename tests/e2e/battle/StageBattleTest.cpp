@@ -370,14 +370,21 @@ TEST_F(StageBattle, ATwoRoomStageIsFoughtWithTheGamepadsTouchesAlone) {
     };
     ASSERT_TRUE(settle());
 
-    // The wheel: a drag from the pad's middle to the right walks the fighter right.
+    // The wheel: a drag from the pad's middle to one side walks the fighter that way. A
+    // monster in the way, a blow or the room's edge can hold the fighter, so the player drags
+    // right, then left, and again.
     auto wheel = pad->field("wheel");
     const engine::Vec2 middle = e2e::GameClient::drawnCenter(*wheel->core_);
-    const double x0 = own.get_x();
-    ASSERT_TRUE(
-        client.tapAt(middle, *wheel, std::vector<engine::Vec2>(40, engine::Vec2(middle.x + 60, middle.y))));
-    EXPECT_GT(own.get_x(), x0 + 20) << "the drag walked the fighter right";
-    ASSERT_TRUE(settle());
+    bool walked = false;
+    for (int attempt = 0; attempt < 4 && !walked; ++attempt) {
+        const double side = attempt % 2 == 0 ? 1 : -1;
+        const double x0 = own.get_x();
+        ASSERT_TRUE(client.tapAt(middle, *wheel,
+                                 std::vector<engine::Vec2>(40, engine::Vec2(middle.x + side * 60, middle.y))));
+        walked = side * (own.get_x() - x0) > 1;
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_TRUE(walked) << "no drag on the wheel walked the fighter";
 
     // The buttons, each at the centre of its picture, and the state each puts the fighter in.
     struct Press {
@@ -390,22 +397,29 @@ TEST_F(StageBattle, ATwoRoomStageIsFoughtWithTheGamepadsTouchesAlone) {
           Press{"skill2", KzBattleRoleState::MAGIC_ATTACKING},
           Press{"skill3", KzBattleRoleState::MAGIC_ATTACKING},
           Press{"skill4", KzBattleRoleState::MAGIC_ATTACKING}}) {
-        ASSERT_TRUE(settle()) << p.button;
         auto control = pad->field(p.button);
         ASSERT_TRUE(control && control->is_visible()) << p.button;
         int seen = own.get_state();
-        // The attack button at the centre of its picture; the others where they show (a
-        // guide's hand may point at one).
-        const engine::Vec2 at = std::string(p.button) == "normal_attack"
-                                    ? e2e::GameClient::drawnCenter(*control->core_)
-                                    : e2e::visibleSpot(*control->core_);
-        ASSERT_TRUE(client.tapAt(at, *control)) << p.button;
-        const bool reached = client.runUntil(
-            [&] {
-                seen = own.get_state();
-                return seen == p.state;
-            },
-            std::string("the state of ") + p.button, 2);
+        bool reached = false;
+        // A monster's blow can knock the fighter down or away before the press takes: the
+        // player presses again once it stands.
+        for (int attempt = 0; attempt < 3 && !reached; ++attempt) {
+            ASSERT_TRUE(settle()) << p.button;
+            // The attack button at the centre of its picture; the others where they show (a
+            // guide's hand may point at one).
+            const engine::Vec2 at = std::string(p.button) == "normal_attack"
+                                        ? e2e::GameClient::drawnCenter(*control->core_)
+                                        : e2e::visibleSpot(*control->core_);
+            ASSERT_TRUE(client.tapAt(at, *control)) << p.button;
+            reached = client.runUntil(
+                [&] {
+                    seen = own.get_state();
+                    return seen == p.state || seen == KzBattleRoleState::UNDER_ATTACK ||
+                           seen == KzBattleRoleState::LAY_DOWN || seen == KzBattleRoleState::HIT_FLY;
+                },
+                std::string("the state of ") + p.button, 2) &&
+                seen == p.state;
+        }
         EXPECT_TRUE(reached) << p.button << " left the fighter in state " << seen;
         if (p.state == KzBattleRoleState::MAGIC_ATTACKING)
             EXPECT_TRUE(std::static_pointer_cast<KzBattleGamepadWeapon>(control)->is_locked()) << p.button;

@@ -63,9 +63,15 @@ const Allowed ALLOWED[] = {
      "the scrolling banner's row enters at the screen's right edge and leaves at its left"},
     {Fault::Clip, "roll_announce", nullptr,
      "the scrolling banner's row moves through its clipped strip, cut at both ends"},
+    {Fault::Window, "hurt_layer", nullptr,
+     "damage numbers rise at the fighter struck, and the field scrolls with the own fighter: a "
+     "fighter at the screen's edge has its numbers cut by the edge as the field is"},
     {Fault::Overlap, "hurt_layer", "",
      "damage numbers rise for a moment from each hit, over the fighter struck and its name; "
      "blows landing together start them on top of each other"},
+    {Fault::Overlap, "role_layer", "role_layer",
+     "each fighter's name stands over its head: fighters standing together have their names over "
+     "each other"},
     {Fault::Overlap, "float_message", "",
      "a floating message rises from the screen's centre over whatever the screen shows, and "
      "fades"},

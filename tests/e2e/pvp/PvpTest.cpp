@@ -170,7 +170,8 @@ AssertionResult search_from_town(e2e::GameClient& client, bool screenshots) {
     client.tapOn(*pk);
     if (!client.runUntil([] { return kz_pvp_controller() && kz_pvp_controller()->pk_view_; }, "the PK hub"))
         return AssertionFailure() << "no hub";
-    if (screenshots && !client.screenshot("pk-hub")) return AssertionFailure() << "pk-hub";
+    if (screenshots)
+        if (auto r = client.screenshot("pk-hub"); !r) return r;
     if (auto r = tap_node(client, "pk_pvp"); !r) return r;
     if (!client.runUntil(
             [] {
@@ -182,7 +183,8 @@ AssertionResult search_from_town(e2e::GameClient& client, bool screenshots) {
         return AssertionFailure() << "not registered";
     if (auto r = tap_node(client, "pvp_find"); !r) return r;
     client.step(10);
-    if (screenshots && !client.screenshot("pvp-matching")) return AssertionFailure() << "pvp-matching";
+    if (screenshots)
+        if (auto r = client.screenshot("pvp-matching"); !r) return r;
     return AssertionSuccess();
 }
 
@@ -232,7 +234,8 @@ AssertionResult play(e2e::GameClient& client, const std::string& webRoot, const 
     if (!client.runUntil([] { return static_cast<bool>(reward_view()); }, "the reward pop-up", 30))
         return AssertionFailure() << "no reward";
     client.step(10);
-    if (side.screenshots && !client.screenshot("pvp-reward")) return AssertionFailure() << "pvp-reward";
+    if (side.screenshots)
+        if (auto r = client.screenshot("pvp-reward"); !r) return r;
     const auto size = client.driver().director().getVisibleSize();
     client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
     if (!client.runUntil([] { return e2e::inTown(TOWN); }, "the town after the reward", 60))
@@ -258,6 +261,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
+    // 悟空's client in the town, ready for taps, with 八戒 in play on the game server.
+    void enter_town_beside(e2e::GameClient& client, e2e::OtherPlayer& other) {
+        ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
+        ASSERT_TRUE(e2e::takeLaterPackage(client));
+        ASSERT_TRUE(e2e::noWait(client));
+        ASSERT_TRUE(other.join());
+    }
+
     e2e::LocalServers servers;
     int64_t wukong_ = 0, bajie_ = 0;
     fs::path dir_;
@@ -266,6 +277,9 @@ protected:
 TEST_F(Pvp, ADuelIsAcceptedFromThePlayerMenuThenTwoClientsAreMatchedFightInLockstepAndSeeTheReward) {
     const Side second{"bajie", false, dir_ / "bajie.hashes", wukong_, false, dir_ / "bajie.ready"};
     const Side first{"wukong", true, dir_ / "wukong.hashes", bajie_, true, dir_ / "bajie.ready"};
+    // The town duel's relay steps five times as fast as the wall clock (the centre's battle
+    // keeps its own clock): the duel is a short one, and the test stays well inside its time.
+    servers.gameControl("{\"lockstep_speed\": 5}");
     const pid_t child = e2e::startSecondClient(
         dir_ / "bajie.result", [&](e2e::GameClient& client) { return play(client, servers.webRoot(), second); });
     ASSERT_GE(child, 0);
@@ -332,12 +346,9 @@ private:
 // stay gone, and a tap anywhere on the screen leads back to the town.
 TEST_F(Pvp, AMatchCalledOffByTheCentreLeavesNoButtonsAndATapLeavesTheScreen) {
     e2e::GameClient client;
-    ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
-    ASSERT_TRUE(e2e::takeLaterPackage(client));
-    ASSERT_TRUE(e2e::noWait(client));
     // The centre takes only a role in play on the game server: the opponent's role plays.
     e2e::OtherPlayer bajie(servers.gamePort(), "bajie");
-    ASSERT_TRUE(bajie.join());
+    ASSERT_NO_FATAL_FAILURE(enter_town_beside(client, bajie));
     ASSERT_TRUE(search_from_town(client, false));
     auto pvp = kz_pvp_controller();
     auto view = pvp->pvp_view_;
@@ -379,11 +390,8 @@ TEST_F(Pvp, AMatchCalledOffByTheCentreLeavesNoButtonsAndATapLeavesTheScreen) {
 // again after the battle still shows the player who stood in view before it.
 TEST_F(Pvp, TheTownReachedBackFromACentreBattleStillShowsThePlayersInView) {
     e2e::GameClient client;
-    ASSERT_TRUE(e2e::enterTown(client, servers.webRoot(), "wukong", TOWN));
-    ASSERT_TRUE(e2e::takeLaterPackage(client));
-    ASSERT_TRUE(e2e::noWait(client));
     e2e::OtherPlayer bajie(servers.gamePort(), "bajie");
-    ASSERT_TRUE(bajie.join());
+    ASSERT_NO_FATAL_FAILURE(enter_town_beside(client, bajie));
     ASSERT_TRUE(client.runUntil([&] { return figure_of(bajie_) != nullptr; }, "八戒 in view"));
 
     ASSERT_TRUE(search_from_town(client, false));

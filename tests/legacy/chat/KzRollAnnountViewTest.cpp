@@ -157,8 +157,11 @@ TEST_F(KzRollAnnountViewTest, AFloodOfAnnouncementsKeepsABoundedQueueAndEachPass
     // The bound itself: no row lays out more glyphs than a few entries' texts and headers.
     EXPECT_GT(max_glyphs, TEXT_CHARS);  // the labels do lay glyphs out
     EXPECT_LE(max_glyphs, KzRollAnnountView::ENTRIES_PER_PASS * (TEXT_CHARS + std::string("[公告]:").size()));
-    // Each frame's own work, the first pass's layout and every later one included.
-    EXPECT_LT(max_cpu_ms, 2.0);
+    // Each frame's own work, the first pass's layout and every later one included: about 1 ms
+    // on an idle machine, where the unbounded row took most of a second. The glyph bound above
+    // is the exact check; this one stays clear of a loaded machine and the sanitizers' slower
+    // code, which read up to 6 ms.
+    EXPECT_LT(max_cpu_ms, 20.0);
     std::printf(
         "[ figures  ] %zu passes, at most %zu glyph sprites a row; slowest frame %.3f ms (steady clock), "
         "%.3f ms (thread CPU)\n",
