@@ -63,6 +63,8 @@ public:
 
 protected:
     void relayout();
+    // The glyph sprites from `from` on leave the children and the list.
+    void removeGlyphSprites(size_t from);
 
     std::string text_;
     std::string fontName_;
@@ -77,9 +79,11 @@ protected:
     Vec2 shadowOffset_;
     double shadowBlur_ = 0;
     std::vector<Glyph> glyphs_;
-    // The glyph children in address order, so that a new text removes them in one pass
-    // (a kept vector: laying out again allocates nothing for it).
-    std::vector<const Node*> glyphNodes_;
+    // The glyph children in text order (glyph i is tagged i + 1).
+    std::vector<std::shared_ptr<Sprite>> glyphSprites_;
+    // Rooms of a layout, kept for the next one.
+    std::vector<double> lineWidths_;
+    std::string lineText_;
     Size textSize_;
 };
 

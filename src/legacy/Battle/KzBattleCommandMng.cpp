@@ -26,7 +26,7 @@ std::optional<int64_t> parse_whole(std::string_view text) {
 }
 
 std::vector<std::string> split_fields(const std::string& text) {
-    std::vector<std::string> fields;
+    std::vector<std::string> fields = KzBattleCommand::take_args();
     fields.reserve(size_t(std::count(text.begin(), text.end(), '&')) + 1);
     size_t start = 0;
     while (true) {
@@ -72,7 +72,7 @@ std::optional<std::string> KzBattleCommandMng::get_call_name(std::string_view co
 }
 
 std::string KzBattleCommandMng::pack(int64_t oid, const std::string& call_name,
-                                     const std::vector<std::string>& args) const {
+                                     std::span<const std::string> args) const {
     const auto code = get_code(call_name);
     if (!code) tracef_("The protocol '%s' not defined.", call_name.c_str());
     // Written in place, in one room.
@@ -135,6 +135,8 @@ void KzBattleCommandMng::push(double server_timestamp, double local_timestamp, c
     const auto& driver = timeline ? timeline->get_driver() : nullptr;
     if (driver && role->get_state() != KzBattleRoleRef::STATE_DEAD)
         driver->push(server_timestamp, std::move(command));
+    else
+        KzBattleCommand::give_back_args(std::move(command.args));
 }
 
 void KzBattleCommandMng::register_role(const std::shared_ptr<KzBattleRoleRef>& role) {

@@ -357,6 +357,12 @@ void KzBattleRole::move_end() {
     dispatch_event(KzBattleEvent::MOVE_END);
 }
 
+void KzBattleRole::stop_move_by() {
+    kill_delay_by_tag(TAG_DID_MOVE_BY);
+    vel_x_ = vel_z_ = 0;
+    move_end();
+}
+
 void KzBattleRole::move_by(double dx, double dz) {
     if (dead_ || (state_ != IDLE && state_ != WALK && state_ != MAGIC_ATTACKING)) return;
     const double duration = vel_ > 0 ? KzBattleMath::sqrt(dx * dx + dz * dz) / vel_ : 0;
@@ -369,12 +375,15 @@ void KzBattleRole::move_by(double dx, double dz) {
     // While a skill is cast, its stop must still run when the state changes: the walk's
     // stop goes first, then the skill's.
     std::function<void(int)> previous = state_ == MAGIC_ATTACKING ? interrupt_callback_ : nullptr;
-    interrupt_callback_ = [this, previous](int next) {
-        kill_delay_by_tag(TAG_DID_MOVE_BY);
-        vel_x_ = vel_z_ = 0;
-        move_end();
-        if (previous) previous(next);
-    };
+    // Without a skill's stop the callback holds only this (no room of its own to allocate).
+    if (previous) {
+        interrupt_callback_ = [this, previous](int next) {
+            stop_move_by();
+            previous(next);
+        };
+    } else {
+        interrupt_callback_ = [this](int) { stop_move_by(); };
+    }
     run_delay_with_tag(TAG_DID_MOVE_BY, duration,
                        previous ? KzDelayFn([this, previous](const KzArgs&) {
                            interrupt_callback_ = previous;

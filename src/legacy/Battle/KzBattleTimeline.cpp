@@ -54,6 +54,7 @@ void KzBattleTimeline::update(double delta) {
         run(entry);
         if (is_destroyed()) return;  // a command ended the battle
     }
+    for (auto& entry : due) KzBattleCommand::give_back_args(std::move(entry.command.args));
     due.clear();
     if (due.capacity() > due_.capacity()) due.swap(due_);
     if (battle_scheduler_) battle_scheduler_->update(delta / 1000);

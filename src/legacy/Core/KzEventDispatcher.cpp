@@ -36,9 +36,40 @@ KzMethod KzMethodOwner::find_class_method(const std::string&) {
 // ---- KzEventDispatcher ----
 
 namespace {
-// Spare registrations a dispatcher keeps, at most.
-constexpr size_t kSpareRegistrations = 4;
+// Spare registrations the program keeps, at most.
+constexpr size_t kSpareRegistrations = 64;
 }  // namespace
+
+// Registrations no list and no dispatch holds any more, kept for the next ones added (on any
+// dispatcher: a hit registers on its victim and unregisters when it ends). Never freed: a
+// dispatch may run while the program's statics go.
+std::vector<std::shared_ptr<KzEventDispatcher::Registration>>& KzEventDispatcher::spare_registrations() {
+    static auto* spare = new std::vector<std::shared_ptr<Registration>>();
+    return *spare;
+}
+
+std::shared_ptr<KzEventDispatcher::Registration> KzEventDispatcher::new_registration() {
+    auto& spare = spare_registrations();
+    if (spare.empty()) return std::make_shared<Registration>();
+    std::shared_ptr<Registration> reg = std::move(spare.back());
+    spare.pop_back();
+    reg->removed = false;
+    return reg;
+}
+
+void KzEventDispatcher::recycle(std::shared_ptr<Registration>& reg) {
+    if (!reg || reg.use_count() != 1) return;
+    // The listener goes last, with the registration already back: its closure's end may
+    // add or remove listeners.
+    const KzListener listener = std::move(reg->listener);
+    reg->listener = KzListener();
+    reg->owner_life.reset();
+    reg->owner = nullptr;
+    reg->removed = true;
+    auto& spare = spare_registrations();
+    if (spare.size() < kSpareRegistrations) spare.push_back(std::move(reg));
+    reg.reset();
+}
 
 struct KzEventDispatcher::SnapshotRoom {
     using List = std::vector<std::shared_ptr<Registration>>;
@@ -49,6 +80,8 @@ struct KzEventDispatcher::SnapshotRoom {
         }
     }
     ~SnapshotRoom() {
+        // Registrations removed while the dispatch ran are held here alone now.
+        for (auto& reg : list) recycle(reg);
         list.clear();
         if (spare().size() < 16) spare().push_back(std::move(list));
     }
@@ -73,8 +106,9 @@ void KzEventDispatcher::add_listener(const KzKey& event, const KzListener& liste
     if (destroyed_) return;
     korin::kzAssert(!event.is_nil(), kNilEvent);
     if (listener.is_nil()) return;
-    korin::kzAssert(!listener.is_method() || owner != nullptr,
-                    "Listener \"" + listener.method() + "\" by method name needs an owner");
+    // The text is built only when the check fails (listeners are added at every hit).
+    if (listener.is_method() && owner == nullptr)
+        korin::assertFail("Listener \"" + listener.method() + "\" by method name needs an owner");
     auto& regs = listeners_[event];
     for (const auto& r : regs)
         if (r->owner == owner && r->listener == listener) return;
@@ -102,21 +136,9 @@ void KzEventDispatcher::remove_listener(const KzKey& event, const KzListener& li
     gone->removed = true;
     regs.erase(found);
     --type_count_[event];
-    // Kept for reuse only when no dispatch under way holds it (it must stay marked removed).
-    if (gone.use_count() == 1 && spare_registrations_.size() < kSpareRegistrations) {
-        gone->listener = KzListener();
-        gone->owner_life.reset();
-        gone->owner = nullptr;
-        spare_registrations_.push_back(std::move(gone));
-    }
-}
-
-std::shared_ptr<KzEventDispatcher::Registration> KzEventDispatcher::new_registration() {
-    if (spare_registrations_.empty()) return std::make_shared<Registration>();
-    std::shared_ptr<Registration> reg = std::move(spare_registrations_.back());
-    spare_registrations_.pop_back();
-    reg->removed = false;
-    return reg;
+    // Kept for reuse only when no dispatch under way holds it (it must stay marked removed);
+    // else the dispatch gives it back when it ends.
+    recycle(gone);
 }
 
 std::optional<bool> KzEventDispatcher::has_listener(const KzKey& event) const {
