@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,7 +103,12 @@ TEST_F(KzEventDispatcherTest, NilEventsAndNamesWithoutOwnerAreAssertions) {
             EXPECT_STREQ(e.what(), "Event type is nil!!!");
         }
     }
-    EXPECT_THROW(d.add_listener("e", "some_method"), korin::AssertionError);
+    try {
+        d.add_listener("e", "some_method");
+        FAIL() << "no assertion for a method name without an owner";
+    } catch (const korin::AssertionError& e) {
+        EXPECT_STREQ(e.what(), "Listener \"some_method\" by method name needs an owner");
+    }
     d.remove_listener("e", KzListener());  // a nil listener is ignored
 }
 
@@ -195,6 +201,61 @@ TEST_F(KzEventDispatcherTest, AListenerRemovedDuringADispatchStaysOutWhenAnother
     ran.clear();
     EXPECT_EQ(d.dispatch_event("e"), true);
     EXPECT_EQ(ran, (std::vector<std::string>{"second"}));
+}
+
+TEST_F(KzEventDispatcherTest, AListenerRemovedDuringADispatchGoesWhenTheDispatchEnds) {
+    // Registrations are kept for the program: one that a dispatch under way holds is not
+    // taken by a listener added elsewhere meanwhile, and lets its function go at the end.
+    KzEventDispatcher a, b;
+    std::vector<std::string> ran;
+    auto token = std::make_shared<int>(0);
+    KzHandler second = [&ran, token](KzEventDispatcher*, const KzArgs&) { ran.push_back("second"); };
+    KzHandler elsewhere = [&](KzEventDispatcher*, const KzArgs&) { ran.push_back("elsewhere"); };
+    KzHandler first = [&](KzEventDispatcher*, const KzArgs&) {
+        ran.push_back("first");
+        if (second) {
+            a.remove_listener("e", second);
+            second = nullptr;
+            EXPECT_EQ(token.use_count(), 2) << "held by the dispatch under way";
+        }
+        b.add_listener("e", elsewhere);
+        b.dispatch_event("e");
+    };
+    a.add_listener("e", first);
+    a.add_listener("e", second);
+    EXPECT_EQ(a.dispatch_event("e"), true);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "elsewhere"}));
+    EXPECT_EQ(token.use_count(), 1) << "the removed listener's function went with the dispatch";
+    ran.clear();
+    EXPECT_EQ(a.dispatch_event("e"), true);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "elsewhere"}));
+}
+
+// A handle made from an empty function is nothing (never registered, never delayed); one
+// made from a closure calls that one closure through all its copies.
+TEST_F(KzEventDispatcherTest, EmptyFunctionsMakeEmptyHandlesAndCopiesShareTheirClosure) {
+    KzEventDispatcher d;
+    void (*none)(KzEventDispatcher*, const KzArgs&) = nullptr;
+    for (const KzHandler& empty :
+         {KzHandler(std::function<void(KzEventDispatcher*, const KzArgs&)>()), KzHandler(none)}) {
+        EXPECT_FALSE(empty);
+        d.add_listener("e", empty);
+        EXPECT_EQ(d.has_listener("e"), false);
+    }
+    KzDelayFn no_call = std::function<void(const KzArgs&)>();
+    d.run_delay(1, no_call);
+    EXPECT_FALSE(d.has_delay(no_call));
+
+    std::vector<int> counts;
+    KzDelayFn count = [&counts, n = 0](const KzArgs&) mutable { counts.push_back(++n); };
+    const KzDelayFn copy = count;
+    EXPECT_TRUE(copy == count);
+    count(KzArgs{});
+    copy(KzArgs{});
+    d.run_delay(1, copy);
+    EXPECT_TRUE(d.has_delay(count)) << "the copy is the same function";
+    driver.advance(1.5, 0.5);
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(KzEventDispatcherTest, AnEndedCallLeavesNeitherItsTagNorItsValuesToTheNext) {
