@@ -1,40 +1,31 @@
-// One 20 ms logic step of a stage battle with 40 fighters: twenty on each side, every one with
-// its behaviour-tree AI, walking, attacking and hit-testing on the battle floor of stage 10104.
-// The counter step_share_pct is the step's time as a share of the 20 ms it stands for (the
-// battle must leave the frame almost whole to drawing); the target is under 2.5 %. Once the
-// fight is under way a step must not touch the disk nor repeat a report: fs_calls_per_step
-// counts the engine file layer's file-system calls (lookups of sounds, fonts and pictures)
-// and log_lines_per_step the log lines, both over the timed steps; allocs_per_step counts
-// the heap allocations.
-//
-// BM_BattleStepBesideUncachedLookups times the step beside a second, identical battle whose
-// steps also do what a step did before sounds, fonts and clip frames were looked up once per
-// name: every lookup now answered from memory searches the disk again as the file layer then
-// did (one std::filesystem probe per search folder until the name is found), a missing
-// sound or font is reported again each time, and every clip frame shown asks the frame cache
-// again, with a missing one reported once per clip frame. The two battles have their own
-// fighters, clips and models; the engine's caches are shared and the extra work of the
-// reference only reads them. ratio = project / reference.
+// One 20 ms logic step of a stage battle on the battle floor of stage 10104, with 10, 40 and
+// 100 fighters (half on each side), every one with its behaviour-tree AI, walking, attacking
+// and hit-testing. The fight is under way before the steps are timed. Counters, over the
+// timed steps:
+// - step_share_pct: the step's mean time as a share of the 20 ms it stands for (the battle
+//   must leave the frame almost whole to drawing);
+// - allocs_per_step: the heap allocations of a step (at 40 fighters at most 10);
+// - fs_calls_per_step and log_lines_per_step: the engine file layer's file-system calls
+//   (lookups of sounds, fonts and pictures) and the log lines, both 0 once the fight is
+//   under way (a step must not touch the disk nor repeat a report).
+// Each timed step is followed, untimed, by the same step of a twin battle built alike; the
+// run fails when the two battles no longer stand alike (same_battle), as when a step's
+// result hangs on what an earlier battle or an earlier step left behind.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <map>
 #include <memory>
-#include <sys/stat.h>
 
 #include "bench/AllocationCounter.hpp"
-#include "bench/SideBySide.hpp"
 
 #include "platform/engine/audio/AudioEngine.hpp"
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/Log.hpp"
-#include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/core/Scene.hpp"
 #include "platform/engine/core/TestDriver.hpp"
-#include "platform/engine/legacy/LegacyFrame.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
 #include "src/data/ShaderPrograms.hpp"
@@ -58,7 +49,6 @@
 namespace {
 
 constexpr int SCENE = 10104;
-constexpr int PER_SIDE = 20;
 
 // A monster of the stage's first group, read as the battle data carries it.
 std::shared_ptr<KzAttackerModel> fighter(KzBattleField& field, int64_t oid, int team, int column) {
@@ -98,9 +88,10 @@ engine::TestDriver& boot() {
     return driver;
 }
 
-// A battle, built once per use and kept for the program's life.
+// A battle of `fighters` fighters, half on each side, built once per use and kept for the
+// program's life.
 struct Battle {
-    Battle() {
+    explicit Battle(int fighters) {
         auto& driver = boot();
         KzBattleUtil::reset();
         scene = std::make_shared<KzBattleScene>(SCENE_TYPE_STAGE, SCENE);
@@ -110,8 +101,8 @@ struct Battle {
         driver.step(0);
         field = std::make_shared<KzBattleField>(scene.get(), nullptr);
         field->create_layout();
-        for (int i = 0; i < 2 * PER_SIDE; ++i) {
-            const bool left = i < PER_SIDE;
+        for (int i = 0; i < fighters; ++i) {
+            const bool left = i < fighters / 2;
             auto m = fighter(*field, 100 + i, left ? 1 : -1, left ? 8 + i % 10 : 30 + i % 10);
             models.push_back(m);
             auto role = KzBattleRole::create(m->get_oid(), m.get());
@@ -150,65 +141,6 @@ struct Battle {
     int64_t clock = 0;
 };
 
-// The lookups as the engine made them before it kept their answers.
-namespace uncached {
-
-// The file layer's search: a probe of every search folder in order until one holds the name.
-std::string findFile(const std::string& name) {
-    const auto& files = engine::FileUtils::instance();
-    if (name.empty()) return "";
-    std::error_code ec;
-    if (engine::FileUtils::isAbsolute(name)) return std::filesystem::is_regular_file(name, ec) ? name : "";
-    const bool refused = files.isContentCopyRefused(name);
-    for (const auto& dir : files.searchPaths()) {
-        if (refused && dir == files.contentPath()) continue;
-        std::string full = dir + name;
-        if (std::filesystem::is_regular_file(full, ec)) return full;
-    }
-    return "";
-}
-
-// The system fonts every name the game's folders lack draws with, tried in order.
-const char* const FONT_FALLBACKS[] = {
-    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-    "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-};
-
-long fileLookups = 0, frameProbes = 0;
-
-// A name answered from memory: the search (and report) the answer once cost.
-void lookedUp(const char* kind, const std::string& name, const std::string&) {
-    ++fileLookups;
-    const std::string full = findFile(name);
-    if (!full.empty()) return;
-    if (std::strcmp(kind, "sound") == 0) {
-        engine::log("[ERR] [AudioEngine] sound not found: \"" + name + "\"");
-    } else if (std::strcmp(kind, "font") == 0) {
-        for (const char* f : FONT_FALLBACKS) {
-            struct stat st {};
-            if (::stat(f, &st) == 0 && S_ISREG(st.st_mode)) return;
-        }
-        engine::log("[ERR] [FontResolver] no font file for \"" + name + "\"");
-    } else if (std::strcmp(kind, "bitmap font") == 0) {
-        engine::log("[ERR] [BitmapFontLabel] " + name + ": file not found");
-    }
-}
-
-// A clip frame shown: the frame cache asked at every show, and a missing picture reported at
-// the first show of each clip frame.
-void shown(const legacy::LegacyFrame::Lookup& lookup) {
-    if (!lookup.probed) {
-        ++frameProbes;
-        const auto picture = engine::SpriteFrameCache::instance().getSpriteFrameByName(lookup.frame.getFrameName());
-        benchmark::DoNotOptimize(picture);
-    }
-    if (!lookup.found && lookup.firstLook && !lookup.reported)
-        engine::log("[ERR] [LegacyFrame] no sprite frame \"" + lookup.frame.getFrameName() + "\"");
-}
-
-}  // namespace uncached
-
 // Log lines still go to stderr (as in the client), counted on the way.
 long logLines = 0;
 
@@ -223,68 +155,53 @@ void countLogLines() {
     (void)counting;
 }
 
-void BM_BattleLogicStepOf40Fighters(benchmark::State& state) {
+// The timed battle and its twin, per number of fighters.
+struct Twins {
+    explicit Twins(int fighters) : timed(fighters), twin(fighters) {}
+    Battle timed;
+    Battle twin;
+};
+
+Twins& twins(int fighters) {
+    static std::map<int, std::unique_ptr<Twins>> made;
+    auto& t = made[fighters];
+    if (!t) t = std::make_unique<Twins>(fighters);
+    return *t;
+}
+
+void BM_BattleLogicStep(benchmark::State& state) {
     countLogLines();
-    static Battle battle;
+    auto& battles = twins(static_cast<int>(state.range(0)));
     const auto& files = engine::FileUtils::instance();
-    const uint64_t callsBefore = files.fileSystemCalls();
-    const long linesBefore = logLines;
-    const size_t allocsBefore = bench_alloc::allocations();
+    uint64_t calls = 0;
+    long lines = 0;
+    size_t allocs = 0;
     double seconds = 0;
     for (auto _ : state) {
+        const uint64_t callsBefore = files.fileSystemCalls();
+        const long linesBefore = logLines;
+        const size_t allocsBefore = bench_alloc::allocations();
         const auto t0 = std::chrono::steady_clock::now();
-        battle.step();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        battles.timed.step();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        allocs += bench_alloc::allocations() - allocsBefore;
+        calls += files.fileSystemCalls() - callsBefore;
+        lines += logLines - linesBefore;
+        seconds += took;
+        state.SetIterationTime(took);
+        battles.twin.step();
+    }
+    if (battles.timed.state() != battles.twin.state()) {
+        state.SkipWithError("same_battle: the timed battle and its twin no longer stand alike");
+        return;
     }
     const auto steps = static_cast<double>(state.iterations());
     state.counters["step_share_pct"] = 100 * seconds / steps / 0.020;
-    state.counters["fs_calls_per_step"] = static_cast<double>(files.fileSystemCalls() - callsBefore) / steps;
-    state.counters["log_lines_per_step"] = static_cast<double>(logLines - linesBefore) / steps;
-    state.counters["allocs_per_step"] = static_cast<double>(bench_alloc::allocations() - allocsBefore) / steps;
-    state.counters["fighters"] = static_cast<double>(battle.field->roles_.size());
+    state.counters["allocs_per_step"] = static_cast<double>(allocs) / steps;
+    state.counters["fs_calls_per_step"] = static_cast<double>(calls) / steps;
+    state.counters["log_lines_per_step"] = static_cast<double>(lines) / steps;
+    state.counters["fighters"] = static_cast<double>(battles.timed.field->roles_.size());
 }
-BENCHMARK(BM_BattleLogicStepOf40Fighters)->Unit(benchmark::kMicrosecond);
-
-void BM_BattleStepBesideUncachedLookups(benchmark::State& state) {
-    countLogLines();
-    static Battle project;
-    static Battle reference;
-    const auto& files = engine::FileUtils::instance();
-    SideBySide sides(state);
-    uint64_t projectCalls = 0;
-    long projectLines = 0, referenceLines = 0;
-    const long lookupsBefore = uncached::fileLookups, probesBefore = uncached::frameProbes;
-    for (auto _ : state) {
-        sides.round(
-            [&] {
-                const uint64_t calls = files.fileSystemCalls();
-                const long lines = logLines;
-                project.step();
-                projectCalls += files.fileSystemCalls() - calls;
-                projectLines += logLines - lines;
-            },
-            [&] {
-                const long lines = logLines;
-                engine::FileLookupCache::setWatcher(uncached::lookedUp);
-                legacy::LegacyFrame::setWatcher(uncached::shown);
-                reference.step();
-                engine::FileLookupCache::setWatcher(nullptr);
-                legacy::LegacyFrame::setWatcher(nullptr);
-                referenceLines += logLines - lines;
-            });
-    }
-    sides.report();
-    const auto steps = static_cast<double>(state.iterations());
-    state.counters["fs_calls_per_step"] = static_cast<double>(projectCalls) / steps;
-    state.counters["log_lines_per_step"] = static_cast<double>(projectLines) / steps;
-    state.counters["ref_log_lines_per_step"] = static_cast<double>(referenceLines) / steps;
-    state.counters["ref_file_lookups_per_step"] = static_cast<double>(uncached::fileLookups - lookupsBefore) / steps;
-    state.counters["ref_frame_probes_per_step"] = static_cast<double>(uncached::frameProbes - probesBefore) / steps;
-    // 1 while the two battles went the same way.
-    const bool same = project.state() == reference.state();
-    state.counters["same_battle"] = same ? 1 : 0;
-    if (!same) state.SkipWithError("the two battles went different ways");
-}
-BENCHMARK(BM_BattleStepBesideUncachedLookups)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleLogicStep)->Arg(10)->Arg(40)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -87,7 +87,7 @@ private:
     std::map<unsigned, int> effectChannel_;
     std::map<std::string, Mix_Chunk*> loadedEffects_;  // full path -> chunk (nullptr when silent)
     std::vector<std::string> calls_;
-    FileLookupCache files_{"sound"};
+    FileLookupCache files_;
 
     static AudioEngine* instance_;
 };

@@ -296,10 +296,7 @@ const std::string& FileLookupCache::find(const std::string& name, bool* firstMis
         generation_ = files.lookupGeneration();
     }
     if (firstMiss) *firstMiss = false;
-    if (auto it = full_.find(name); it != full_.end()) {
-        if (watcher_) watcher_(kind_, name, it->second);
-        return it->second;
-    }
+    if (auto it = full_.find(name); it != full_.end()) return it->second;
     const std::string& full = full_.emplace(name, files.findFile(name)).first->second;
     if (firstMiss) *firstMiss = full.empty();
     return full;

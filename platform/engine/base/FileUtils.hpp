@@ -119,24 +119,13 @@ private:
 // damage number): the disk is searched once per name, found or not.
 class FileLookupCache {
 public:
-    // `kind` says what the names are ("sound", "font", ...), for a watcher.
-    explicit FileLookupCache(const char* kind = "") : kind_(kind) {}
-
     // The name's full path, "" when missing. `firstMiss`, when given, tells whether this is
     // the first answer "missing" for the name (the caller reports the missing file then).
     const std::string& find(const std::string& name, bool* firstMiss = nullptr);
 
-    // One watcher for the program, told of every answer given from memory (no search made),
-    // found ("" full path) or not; nullptr for none. A benchmark uses it to weigh the searches
-    // the caches spare. Main thread only.
-    using Watcher = void (*)(const char* kind, const std::string& name, const std::string& full);
-    static void setWatcher(Watcher watcher) { watcher_ = watcher; }
-
 private:
-    const char* kind_;
     std::unordered_map<std::string, std::string> full_;
     uint64_t generation_ = 0;
-    static inline Watcher watcher_ = nullptr;
 };
 
 }  // namespace engine

@@ -7,6 +7,11 @@
 
 namespace engine {
 
+namespace {
+// Spare action lists and index nodes kept, at most.
+constexpr size_t kSpares = 64;
+}  // namespace
+
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
@@ -38,7 +43,19 @@ void ActionManager::addAction(std::shared_ptr<Action> action, Node* target, bool
         elements_.emplace_back();
         elements_[idx].target = target;
         elements_[idx].paused = paused;
-        index_[target] = idx;
+        if (!spareActions_.empty()) {
+            elements_[idx].actions = std::move(spareActions_.back());
+            spareActions_.pop_back();
+        }
+        if (spareIndex_.empty()) {
+            index_[target] = idx;
+        } else {
+            Index::node_type node = std::move(spareIndex_.back());
+            spareIndex_.pop_back();
+            node.key() = target;
+            node.mapped() = idx;
+            index_.insert(std::move(node));
+        }
     } else {
         idx = it->second;
     }
@@ -58,9 +75,14 @@ void ActionManager::removeAt(size_t element, size_t index, bool stop) {
     if (updating_) graveyard_.push_back(std::move(action));
 }
 
+void ActionManager::unindex(const Node* target) {
+    Index::node_type node = index_.extract(target);
+    if (node && spareIndex_.size() < kSpares) spareIndex_.push_back(std::move(node));
+}
+
 void ActionManager::removeElement(size_t idx) {
     Element& e = elements_[idx];
-    index_.erase(e.target);
+    unindex(e.target);
     e.target = nullptr;
     for (size_t j = 0; j < elements_[idx].actions.size(); ++j) {
         if (elements_[idx].actions[j]) removeAt(idx, j, true);
@@ -178,9 +200,13 @@ void ActionManager::compact() {
                 index_[elements_[out].target] = out;
             }
             ++out;
-        } else if (e.target) {
-            index_.erase(e.target);
+            continue;
         }
+        if (e.target) unindex(e.target);
+        // Only empty slots are left in it.
+        e.actions.clear();
+        if (spareActions_.size() < kSpares && e.actions.capacity() > 0)
+            spareActions_.push_back(std::move(e.actions));
     }
     elements_.resize(out);
     dirty_ = false;

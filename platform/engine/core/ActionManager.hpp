@@ -56,9 +56,16 @@ private:
     void removeAt(size_t element, size_t index, bool stop);
     void removeElement(size_t element);
     void compact();
+    // The target's index entry goes; its node is kept for the next target.
+    void unindex(const Node* target);
 
+    using Index = std::unordered_map<const Node*, size_t>;
     std::vector<Element> elements_;
-    std::unordered_map<const Node*, size_t> index_;
+    Index index_;
+    // Action lists and index nodes of targets whose actions all ended, kept for the next
+    // targets: a target that runs an action now and then allocates nothing for it.
+    std::vector<std::vector<std::shared_ptr<Action>>> spareActions_;
+    std::vector<Index::node_type> spareIndex_;
     // Actions removed during a tick stay alive here until it ends: the one removed
     // may be the one whose step is running.
     std::vector<std::shared_ptr<Action>> graveyard_;

@@ -95,12 +95,21 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeChildrenIf(const std::function<bool(const Node&)>& pick, bool cleanup) {
+    // The kept children close up in place; the ones going stay alive in `gone` while they
+    // are told (one room, however many go).
     std::vector<std::shared_ptr<Node>> gone;
-    std::vector<std::shared_ptr<Node>> kept;
-    kept.reserve(children_.size());
-    for (auto& child : children_) (pick(*child) ? gone : kept).push_back(child);
+    size_t kept = 0;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (pick(*children_[i])) {
+            if (gone.empty()) gone.reserve(children_.size() - i);
+            gone.push_back(std::move(children_[i]));
+        } else {
+            if (kept != i) children_[kept] = std::move(children_[i]);
+            ++kept;
+        }
+    }
     if (gone.empty()) return;
-    children_.swap(kept);
+    children_.resize(kept);
     for (auto& child : gone) {
         if (child->running_) child->onExit();
         if (cleanup) child->cleanup();

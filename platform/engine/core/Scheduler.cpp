@@ -7,6 +7,8 @@ namespace engine {
 namespace {
 // Steps of the frame clock that add up to an interval count as reaching it.
 constexpr double kTimeEpsilon = 1e-9;
+// Ended timers kept for reuse, at most.
+constexpr size_t kSpareTimers = 256;
 }  // namespace
 
 Scheduler::Scheduler() = default;
@@ -15,7 +17,14 @@ Scheduler::~Scheduler() = default;
 ScheduleId Scheduler::schedule(std::function<void(double dt)> callback, double interval, bool paused,
                                const void* owner, unsigned repeat, double delay) {
     if (!callback) return INVALID_ID;
-    auto t = std::make_unique<Timer>();
+    std::unique_ptr<Timer> t;
+    if (spareTimers_.empty()) {
+        t = std::make_unique<Timer>();
+    } else {
+        t = std::move(spareTimers_.back());
+        spareTimers_.pop_back();
+        *t = Timer();
+    }
     t->id = nextId_++;
     t->owner = owner;
     t->callback = std::move(callback);
@@ -30,8 +39,8 @@ ScheduleId Scheduler::schedule(std::function<void(double dt)> callback, double i
         t->ownerPaused = info.paused;
     }
     const ScheduleId id = t->id;
-    timerIndex_[id] = t.get();
     timers_.push_back(std::move(t));
+    ++liveTimers_;
     return id;
 }
 
@@ -39,10 +48,16 @@ ScheduleId Scheduler::scheduleOnce(std::function<void(double dt)> callback, doub
     return schedule(std::move(callback), std::max(0.0, delay), false, owner, 0, std::max(0.0, delay));
 }
 
+Scheduler::Timer* Scheduler::findTimer(ScheduleId id) const {
+    auto it = std::lower_bound(timers_.begin(), timers_.end(), id,
+                               [](const std::unique_ptr<Timer>& t, ScheduleId v) { return t->id < v; });
+    return it != timers_.end() && (*it)->id == id && !(*it)->dead ? it->get() : nullptr;
+}
+
 void Scheduler::removeTimer(Timer& t) {
     if (t.dead) return;
     t.dead = true;
-    timerIndex_.erase(t.id);
+    --liveTimers_;
     if (t.owner) {
         auto it = owners_.find(t.owner);
         if (it != owners_.end()) {
@@ -75,18 +90,15 @@ void Scheduler::dropOwnerIfEmpty(const void* owner) {
 }
 
 void Scheduler::unschedule(ScheduleId id) {
-    auto it = timerIndex_.find(id);
-    if (it == timerIndex_.end()) return;
-    removeTimer(*it->second);
+    if (Timer* t = findTimer(id)) removeTimer(*t);
 }
 
 bool Scheduler::isScheduled(ScheduleId id) const {
-    return timerIndex_.count(id) != 0;
+    return findTimer(id) != nullptr;
 }
 
 void Scheduler::setEntryPaused(ScheduleId id, bool paused) {
-    auto it = timerIndex_.find(id);
-    if (it != timerIndex_.end()) it->second->paused = paused;
+    if (Timer* t = findTimer(id)) t->paused = paused;
 }
 
 void Scheduler::scheduleUpdate(const void* owner, int priority, std::function<void(double dt)> callback,
@@ -132,10 +144,8 @@ void Scheduler::unscheduleAllForTarget(const void* owner) {
     const std::vector<ScheduleId> ids = it->second.timers;
     Update* u = it->second.update;
     if (u) removeUpdate(*u);
-    for (ScheduleId id : ids) {
-        auto t = timerIndex_.find(id);
-        if (t != timerIndex_.end()) removeTimer(*t->second);
-    }
+    for (ScheduleId id : ids)
+        if (Timer* t = findTimer(id)) removeTimer(*t);
     owners_.erase(owner);
 }
 
@@ -151,7 +161,8 @@ void Scheduler::pauseTarget(const void* owner) {
     if (it == owners_.end()) return;
     it->second.paused = true;
     if (it->second.update) it->second.update->paused = true;
-    for (ScheduleId id : it->second.timers) timerIndex_[id]->ownerPaused = true;
+    for (ScheduleId id : it->second.timers)
+        if (Timer* t = findTimer(id)) t->ownerPaused = true;
 }
 
 void Scheduler::resumeTarget(const void* owner) {
@@ -159,7 +170,8 @@ void Scheduler::resumeTarget(const void* owner) {
     if (it == owners_.end()) return;
     it->second.paused = false;
     if (it->second.update) it->second.update->paused = false;
-    for (ScheduleId id : it->second.timers) timerIndex_[id]->ownerPaused = false;
+    for (ScheduleId id : it->second.timers)
+        if (Timer* t = findTimer(id)) t->ownerPaused = false;
 }
 
 bool Scheduler::isTargetPaused(const void* owner) const {
@@ -206,8 +218,20 @@ void Scheduler::update(double dt) {
 }
 
 void Scheduler::compact() {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->dead; }),
-                  timers_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < timers_.size(); ++i) {
+        auto& t = timers_[i];
+        if (!t->dead) {
+            if (kept != i) timers_[kept] = std::move(t);
+            ++kept;
+        } else if (spareTimers_.size() < kSpareTimers) {
+            t->callback = nullptr;
+            spareTimers_.push_back(std::move(t));
+        } else {
+            t.reset();
+        }
+    }
+    timers_.resize(kept);
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const auto& u) { return u->dead; }),
                    updates_.end());
     pendingUpdates_.erase(

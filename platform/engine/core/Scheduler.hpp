@@ -12,7 +12,9 @@
 // Adding or removing entries during a tick is safe: a removed entry never runs again
 // (also later in the same tick); an entry added during a tick first runs on the next
 // tick. Removal marks the slot; slots are compacted at the end of the next tick, so a tick
-// allocates nothing once the tables have grown to size.
+// allocates nothing once the tables have grown to size. The timers of ended entries are kept
+// for the next ones scheduled, so that a one-shot timer whose callback fits a
+// std::function's own room schedules without an allocation.
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -72,7 +74,7 @@ public:
 
     void update(double dt);
 
-    size_t timerCount() const { return timerIndex_.size(); }
+    size_t timerCount() const { return liveTimers_; }
     size_t updateCount() const { return liveUpdates_; }
 
 private:
@@ -104,6 +106,8 @@ private:
         bool paused = false;
     };
 
+    // The live timer of that id (nullptr when none).
+    Timer* findTimer(ScheduleId id) const;
     void removeTimer(Timer& timer);
     void removeUpdate(Update& update);
     void dropOwnerIfEmpty(const void* owner);
@@ -111,13 +115,14 @@ private:
 
     // Entries live on the heap so that pointers to them stay valid while the tables
     // grow during a tick; dead entries are freed by compact() after the tick.
-    std::vector<std::unique_ptr<Timer>> timers_;           // order of creation
-    std::unordered_map<ScheduleId, Timer*> timerIndex_;    // live timers only
+    std::vector<std::unique_ptr<Timer>> timers_;           // order of creation, so of id
+    std::vector<std::unique_ptr<Timer>> spareTimers_;      // freed by compact(), for reuse
     std::vector<std::unique_ptr<Update>> updates_;         // sorted by (priority, order)
     std::vector<std::unique_ptr<Update>> pendingUpdates_;  // scheduled during a tick
     std::unordered_map<const void*, OwnerInfo> owners_;
     ScheduleId nextId_ = 1;
     uint64_t nextOrder_ = 0;
+    size_t liveTimers_ = 0;
     size_t liveUpdates_ = 0;
     bool updating_ = false;
     bool dirty_ = false;

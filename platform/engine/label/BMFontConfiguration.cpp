@@ -220,7 +220,7 @@ std::shared_ptr<BMFontConfiguration> BMFontConfiguration::load(const std::string
         return nullptr;
     };
     // Labels of one font are made at every hit: its file is looked for once, found or not.
-    static FileLookupCache files("bitmap font");
+    static FileLookupCache files;
     bool firstMiss = false;
     const std::string full = files.find(fntFile, &firstMiss);
     if (full.empty()) {

@@ -16,17 +16,19 @@ FontCache& FontCache::instance() {
 }
 
 FontCache::~FontCache() {
-    for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+    for (auto& [file, sizes] : fonts_)
+        for (auto& [pt, f] : sizes)
+            if (f) TTF_CloseFont(f);
 }
 
 TTF_Font* FontCache::font(const std::string& fontName, double size) {
-    std::string file = FontResolver::resolve(fontName);
+    // A label lays out again at every change of its text: a font open already is found
+    // without building a text.
+    const std::string& file = FontResolver::resolve(fontName);
     if (file.empty()) return nullptr;
     int pt = std::max(1, int(std::lround(size)));
-    auto key = std::make_pair(file, pt);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(file); it != fonts_.end())
+        if (auto f = it->second.find(pt); f != it->second.end()) return f->second;
     if (!initialised_) {
         if (TTF_WasInit() == 0 && TTF_Init() != 0) {
             log(std::string("[ERR] [FontCache] cannot start the font library: ") + TTF_GetError());
@@ -36,7 +38,7 @@ TTF_Font* FontCache::font(const std::string& fontName, double size) {
     }
     TTF_Font* f = TTF_OpenFont(file.c_str(), pt);
     if (!f) log("[ERR] [FontCache] cannot open \"" + file + "\": " + TTF_GetError());
-    fonts_[key] = f;
+    fonts_[file][pt] = f;
     return f;
 }
 

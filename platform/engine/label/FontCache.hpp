@@ -3,7 +3,6 @@
 // (rounded, at least 1). The cache keeps fonts open for the run.
 #include <map>
 #include <string>
-#include <utility>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -18,7 +17,8 @@ public:
 
 private:
     FontCache() = default;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    // Font file -> point size -> font (looked up without a copy of the file's name).
+    std::map<std::string, std::map<int, TTF_Font*>, std::less<>> fonts_;
     bool initialised_ = false;
 };
 

@@ -6,24 +6,36 @@
 #include <climits>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/engine/label/FontCache.hpp"
 
 namespace engine {
 
-std::vector<std::string> splitUtf8(const std::string& text) {
-    std::vector<std::string> out;
-    out.reserve(text.size());
+namespace {
+
+// Calls `each` with every UTF-8 character of the text in order; a malformed byte counts as
+// one character.
+template <class Each>
+void forEachUtf8(const std::string& text, Each&& each) {
     for (size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
         if (i + len > text.size()) len = 1;
         for (size_t k = 1; k < len; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) len = 1;
-        out.push_back(text.substr(i, len));
+        each(std::string_view(text).substr(i, len));
         i += len;
     }
+}
+
+}  // namespace
+
+std::vector<std::string> splitUtf8(const std::string& text) {
+    std::vector<std::string> out;
+    out.reserve(text.size());
+    forEachUtf8(text, [&out](std::string_view ch) { out.emplace_back(ch); });
     return out;
 }
 
@@ -37,7 +49,7 @@ double textWidth(TTF_Font* font, const std::string& s) {
 }
 
 // The code point of one UTF-8 character as splitUtf8 cuts them (a stray byte stands for itself).
-uint32_t codePoint(const std::string& ch) {
+uint32_t codePoint(std::string_view ch) {
     const auto b = [&ch](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(ch[i])); };
     switch (ch.size()) {
         case 2:
@@ -144,68 +156,63 @@ void FontLabel::enableShadow(const Color3& color, const Vec2& offset, double blu
 }
 
 void FontLabel::relayout() {
-    // Glyph children are this label's own; other children stay.
-    if (!glyphNodes_.empty()) {
-        removeChildrenIf([this](const Node& n) { return glyphNodes_.count(&n) != 0; });
-        glyphNodes_.clear();
-    }
+    // Glyph children are this label's own; other children stay. While the label has no
+    // other children (the usual case) its glyph sprites are laid out again in place, so that
+    // a readout changing at every hit allocates nothing once it has had as many characters;
+    // else they all go and new ones come after the other children.
+    const bool inPlace = getChildrenCount() == glyphSprites_.size() &&
+                         std::all_of(glyphSprites_.begin(), glyphSprites_.end(),
+                                     [this](const auto& s) { return s->getParent() == this; });
+    if (!inPlace) removeGlyphSprites(0);
     glyphs_.clear();
 
     TTF_Font* font = FontCache::instance().font(fontName_, fontSize_);
-    std::vector<std::string> chars = splitUtf8(text_);
-    double fontHeight = font ? TTF_FontHeight(font) : 0;
-    double lineSkip = font ? TTF_FontLineSkip(font) : 0;
+    const double fontHeight = font ? TTF_FontHeight(font) : 0;
+    const double lineSkip = font ? TTF_FontLineSkip(font) : 0;
 
-    // Lines of characters, wrapped at the dimension width; each character's pen position in
-    // its line.
+    // The glyphs in text order, each with its line and, for now, its pen position in that
+    // line as the cell's x; lines wrap at the dimension width.
     Pen pen(font);
-    std::vector<std::vector<std::string>> lines(1);
-    std::vector<std::vector<double>> pens(1);
-    std::vector<std::string> lineText(1);
-    // Room for a text on one line, the usual case.
-    lines.back().reserve(chars.size());
-    pens.back().reserve(chars.size());
-    lineText.back().reserve(text_.size());
-    glyphs_.reserve(chars.size());
+    int line = 0;
+    bool lineEmpty = true;
     double run = 0;         // pen position after the line's last character
     uint32_t previous = 0;  // that character, for kerning
-    for (const auto& ch : chars) {
+    forEachUtf8(text_, [&](std::string_view ch) {
         if (ch == "\n") {
-            lines.emplace_back();
-            pens.emplace_back();
-            lineText.emplace_back();
+            ++line;
+            lineEmpty = true;
             run = 0;
             previous = 0;
-            continue;
+            return;
         }
         const uint32_t cp = codePoint(ch);
         double adv = pen.advance(previous, cp);
-        if (dimensions_.width > 0 && !lines.back().empty() &&
-            run + adv + 2 * outlineWidth_ > dimensions_.width) {
-            lines.emplace_back();
-            pens.emplace_back();
-            lineText.emplace_back();
+        if (dimensions_.width > 0 && !lineEmpty && run + adv + 2 * outlineWidth_ > dimensions_.width) {
+            ++line;
             run = 0;
             adv = pen.advance(0, cp);
         }
-        lines.back().push_back(ch);
-        pens.back().push_back(run);
-        lineText.back() += ch;
+        glyphs_.push_back(Glyph{std::string(ch), Rect(run, 0, 0, 0), line});
+        lineEmpty = false;
         run += adv;
         previous = cp;
-    }
+    });
+    const size_t lineCount = size_t(line) + 1;
 
     // Each line's width as the font measures the whole line (its last glyph's ink included).
-    std::vector<double> lineWidth(lines.size());
+    lineWidths_.assign(lineCount, 0);
     double maxW = 0;
-    for (size_t li = 0; li < lines.size(); ++li) {
-        lineWidth[li] = textWidth(font, lineText[li]);
-        maxW = std::max(maxW, lineWidth[li]);
+    for (size_t g = 0; g < glyphs_.size();) {
+        const int li = glyphs_[g].line;
+        lineText_.clear();
+        for (; g < glyphs_.size() && glyphs_[g].line == li; ++g) lineText_ += glyphs_[g].text;
+        lineWidths_[size_t(li)] = textWidth(font, lineText_);
+        maxW = std::max(maxW, lineWidths_[size_t(li)]);
     }
     if (text_.empty()) {
         textSize_ = Size();
     } else {
-        double h = fontHeight + lineSkip * double(lines.size() - 1);
+        double h = fontHeight + lineSkip * double(lineCount - 1);
         textSize_ = Size(maxW + 2 * outlineWidth_, h + 2 * outlineWidth_);
     }
     Size box(dimensions_.width > 0 ? dimensions_.width : textSize_.width,
@@ -224,29 +231,41 @@ void FontLabel::relayout() {
             blockTop = textSize_.height;
             break;
     }
-    int tag = 1;
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const double lw = lineWidth[li];
+    for (size_t g = 0; g < glyphs_.size(); ++g) {
+        Glyph& glyph = glyphs_[g];
+        const size_t li = size_t(glyph.line);
+        const double lw = lineWidths_[li];
         double x0 = outlineWidth_;
         if (hAlign_ == TextAlignH::CENTER) x0 = (box.width - lw) / 2;
         if (hAlign_ == TextAlignH::RIGHT) x0 = box.width - lw - outlineWidth_;
-        double top = blockTop - outlineWidth_ - lineSkip * double(li);
-        const auto& line = lines[li];
-        for (size_t ci = 0; ci < line.size(); ++ci) {
-            const double x = x0 + pens[li][ci];
-            // A cell reaches the next character's pen position; the last one the line's end.
-            const double end = x0 + (ci + 1 < line.size() ? pens[li][ci + 1] : std::max(lw, pens[li][ci]));
-            const double adv = end - x;
-            Glyph g{line[ci], Rect(x, top - fontHeight, adv, fontHeight), int(li)};
-            glyphs_.push_back(g);
-            auto sprite = Sprite::create();
-            sprite->setName(line[ci]);
-            sprite->setContentSize(g.cell.size);
-            sprite->setPosition(x + adv / 2, top - fontHeight / 2);
-            glyphNodes_.insert(sprite.get());
-            addChild(sprite, 0, tag++);
-        }
+        const double top = blockTop - outlineWidth_ - lineSkip * double(li);
+        const double penX = glyph.cell.origin.x;
+        const bool lastInLine = g + 1 == glyphs_.size() || glyphs_[g + 1].line != glyph.line;
+        const double x = x0 + penX;
+        // A cell reaches the next character's pen position; the last one the line's end.
+        const double end = x0 + (lastInLine ? std::max(lw, penX) : glyphs_[g + 1].cell.origin.x);
+        const double adv = end - x;
+        glyph.cell = Rect(x, top - fontHeight, adv, fontHeight);
+        const bool made = g >= glyphSprites_.size();
+        if (made) glyphSprites_.push_back(Sprite::create());
+        Sprite& sprite = *glyphSprites_[g];
+        sprite.setName(glyph.text);
+        sprite.setContentSize(glyph.cell.size);
+        sprite.setPosition(x + adv / 2, top - fontHeight / 2);
+        if (made) addChild(glyphSprites_[g], 0, int(g) + 1);
     }
+    // The glyphs a longer text had before go.
+    if (glyphSprites_.size() > glyphs_.size()) removeGlyphSprites(glyphs_.size());
+}
+
+void FontLabel::removeGlyphSprites(size_t from) {
+    if (glyphSprites_.size() <= from) return;
+    std::vector<const Node*> gone;
+    gone.reserve(glyphSprites_.size() - from);
+    for (size_t i = from; i < glyphSprites_.size(); ++i) gone.push_back(glyphSprites_[i].get());
+    std::sort(gone.begin(), gone.end());
+    removeChildrenIf([&gone](const Node& n) { return std::binary_search(gone.begin(), gone.end(), &n); });
+    glyphSprites_.resize(from);
 }
 
 }  // namespace engine

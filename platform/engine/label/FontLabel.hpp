@@ -10,7 +10,6 @@
 // Layout measures each glyph once (its advance with the kerning to the one before), so its
 // time grows with the length of the text, however long.
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/nodes/Sprite.hpp"
@@ -64,6 +63,8 @@ public:
 
 protected:
     void relayout();
+    // The glyph sprites from `from` on leave the children and the list.
+    void removeGlyphSprites(size_t from);
 
     std::string text_;
     std::string fontName_;
@@ -78,8 +79,11 @@ protected:
     Vec2 shadowOffset_;
     double shadowBlur_ = 0;
     std::vector<Glyph> glyphs_;
-    // The glyph children, so that a new text removes them in one pass.
-    std::unordered_set<const Node*> glyphNodes_;
+    // The glyph children in text order (glyph i is tagged i + 1).
+    std::vector<std::shared_ptr<Sprite>> glyphSprites_;
+    // Rooms of a layout, kept for the next one.
+    std::vector<double> lineWidths_;
+    std::string lineText_;
     Size textSize_;
 };
 

@@ -24,10 +24,10 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-std::string FontResolver::resolve(const std::string& fontName) {
+const std::string& FontResolver::resolve(const std::string& fontName) {
     // Labels lay out again at every change of their text (a hit point readout at every hit):
     // names are looked for once, and the system fonts are looked for once.
-    static FileLookupCache files("font");
+    static FileLookupCache files;
     if (!fontName.empty()) {
         const std::string& found = files.find(fontName);
         if (!found.empty()) return found;

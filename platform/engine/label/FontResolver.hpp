@@ -10,8 +10,9 @@ namespace engine {
 
 class FontResolver {
 public:
-    // The font file to open for a name, "" (and a log line) when none can be found.
-    static std::string resolve(const std::string& fontName);
+    // The font file to open for a name, "" (and a log line) when none can be found. The
+    // answer stays valid until the next resolve.
+    static const std::string& resolve(const std::string& fontName);
 };
 
 }  // namespace engine

@@ -20,21 +20,15 @@ std::shared_ptr<LegacyFrame> LegacyFrame::create(const std::string& frameName, d
 
 std::shared_ptr<engine::SpriteFrame> LegacyFrame::findSpriteFrame() const {
     const auto& cache = engine::SpriteFrameCache::instance();
-    if (looked_ && foundGeneration_ == cache.generation()) {
-        if (watcher_) watcher_({*this, false, false, found_ != nullptr, false});
-        return found_;
-    }
-    const bool firstLook = !looked_;
+    if (looked_ && foundGeneration_ == cache.generation()) return found_;
     looked_ = true;
     foundGeneration_ = cache.generation();
     found_ = cache.getSpriteFrameByName(frameName_);
-    bool reportedNow = false;
     if (!found_) {
         static std::unordered_set<std::string> reported;
-        reportedNow = reported.insert(frameName_).second;
-        if (reportedNow) engine::log("[ERR] [LegacyFrame] no sprite frame \"" + frameName_ + "\"");
+        if (reported.insert(frameName_).second)
+            engine::log("[ERR] [LegacyFrame] no sprite frame \"" + frameName_ + "\"");
     }
-    if (watcher_) watcher_({*this, firstLook, true, found_ != nullptr, reportedNow});
     return found_;
 }
 

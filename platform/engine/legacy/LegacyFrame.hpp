@@ -26,20 +26,7 @@ public:
     // the program's life, however many clips and fighters show it).
     std::shared_ptr<engine::SpriteFrame> findSpriteFrame() const;
 
-    // One watcher for the program, told of every findSpriteFrame; nullptr for none. A
-    // benchmark uses it to weigh the probes and reports the kept answers spare. Main thread only.
-    struct Lookup {
-        const LegacyFrame& frame;
-        bool firstLook;  // the frame's first lookup
-        bool probed;     // the frame cache was asked (else the kept answer was given)
-        bool found;
-        bool reported;  // this lookup wrote the missing name's log line
-    };
-    using Watcher = void (*)(const Lookup& lookup);
-    static void setWatcher(Watcher watcher) { watcher_ = watcher; }
-
 private:
-    static inline Watcher watcher_ = nullptr;
     std::string frameName_;
     engine::Vec2 offset_;
     double rotation_ = 0;

@@ -33,7 +33,12 @@ public:
     // The name of the picture or frame this sprite stands in for; "" once it has a frame.
     const std::string& getMissingPicture() const { return missing_; }
     bool isPlaceholder() const { return !frame_ && !missing_.empty(); }
-    void setMissingPicture(const std::string& name) { missing_ = frame_ ? std::string() : name; }
+    void setMissingPicture(const std::string& name) {
+        if (frame_)
+            missing_.clear();
+        else if (missing_ != name)
+            missing_ = name;
+    }
     const std::shared_ptr<SpriteFrame>& getSpriteFrame() const { return frame_; }
     std::shared_ptr<Texture> getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
     Rect getTextureRect() const { return frame_ ? frame_->getRect() : Rect(); }

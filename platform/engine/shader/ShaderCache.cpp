@@ -33,7 +33,7 @@ void ShaderCache::addGLProgram(std::shared_ptr<ShaderProgram> program, const std
     if (program) programs_[key] = std::move(program);
 }
 
-std::shared_ptr<ShaderProgram> ShaderCache::getGLProgram(const std::string& key) const {
+std::shared_ptr<ShaderProgram> ShaderCache::getGLProgram(std::string_view key) const {
     auto it = programs_.find(key);
     return it == programs_.end() ? nullptr : it->second;
 }

@@ -4,6 +4,7 @@
 // ("ShaderPositionTextureColor") at start, so nodes always have one to draw with.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/engine/shader/ShaderProgram.hpp"
@@ -18,8 +19,9 @@ public:
 
     // Files (or replaces) a program under the key.
     void addGLProgram(std::shared_ptr<ShaderProgram> program, const std::string& key);
-    // nullptr when no program is filed under the key.
-    std::shared_ptr<ShaderProgram> getGLProgram(const std::string& key) const;
+    // nullptr when no program is filed under the key. The key is looked up as it stands
+    // (no string is made of it).
+    std::shared_ptr<ShaderProgram> getGLProgram(std::string_view key) const;
     // The key a program is filed under ("" when it is not filed); a renderer tells the
     // looks apart by it. Linear in the number of programs (a handful).
     const std::string& nameOf(const ShaderProgram* program) const;
@@ -30,7 +32,11 @@ public:
 
 private:
     ShaderCache();
-    std::unordered_map<std::string, std::shared_ptr<ShaderProgram>> programs_;
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, std::shared_ptr<ShaderProgram>, KeyHash, std::equal_to<>> programs_;
 };
 
 }  // namespace engine

@@ -390,7 +390,7 @@ std::pair<double, double> KzAI::get_random_move_pos() {
 
 // ---- sending ----
 
-void KzAI::send(const std::string& call_name, const std::vector<std::string>& args) {
+void KzAI::send(const std::string& call_name, std::initializer_list<std::string> args) {
     std::shared_ptr<KzAIRole> self = slave_.lock();
     if (!self || !sender_) return;
     sender_->send(self->get_oid(), call_name, args);

@@ -11,6 +11,7 @@
 // the role's object id, so equal battles give equal command streams.
 #include <coroutine>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -124,7 +125,7 @@ public:
     // --- sending ---
     void use_skill(int64_t skill);
     // Sends one command for the slave through the sender (nothing without a sender).
-    void send(const std::string& call_name, const std::vector<std::string>& args = {});
+    void send(const std::string& call_name, std::initializer_list<std::string> args = {});
 
     // --- running ---
     KzAITask do_ai();

@@ -149,8 +149,11 @@ void KzBattleCollisionMng::push(KzBattleSkillRef& skill, const std::vector<doubl
     FloorPoints box(host, bounds.data(), 4);
     if (box.data()[0] > box.data()[2]) std::swap(box.data()[0], box.data()[2]);  // a left-facing host mirrors the box
 
-    // The list is copied: a struck role's reaction must not change the walk.
-    const Team enemies = get_enemy_team(owner.get_team_id());
+    // The list is copied: a struck role's reaction must not change the walk. The copy's room
+    // is kept (a push that a reaction starts walks in a room of its own).
+    Team enemies;
+    enemies.swap(walk_);
+    if (const Team* team = team_list(-owner.get_team_id())) enemies.assign(team->begin(), team->end());
     bool last_answer = false;
     for (const RolePtr& role : enemies) {
         if (!role->is_can_be_attacked() ||
@@ -161,6 +164,8 @@ void KzBattleCollisionMng::push(KzBattleSkillRef& skill, const std::vector<doubl
                         static_cast<long long>(role->get_oid().value_or(-1)), role->get_update_idx());
         last_answer = skill.attack(role);
     }
+    enemies.clear();
+    if (enemies.capacity() > walk_.capacity()) enemies.swap(walk_);
     if (last_answer) {
         if (auto did_attack = owner.get_did_attack()) did_attack();
     }

@@ -61,6 +61,8 @@ public:
     KzBattleContext* context_;
     std::map<int, Team> teams_;
     std::map<int64_t, RolePtr> roles_;
+    // The room push walks its copy of the struck team in, kept between hits.
+    Team walk_;
 
 private:
     const Team* team_list(int team_id) const;

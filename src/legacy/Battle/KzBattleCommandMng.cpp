@@ -1,5 +1,6 @@
 #include "src/legacy/Battle/KzBattleCommandMng.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -25,7 +26,8 @@ std::optional<int64_t> parse_whole(std::string_view text) {
 }
 
 std::vector<std::string> split_fields(const std::string& text) {
-    std::vector<std::string> fields;
+    std::vector<std::string> fields = KzBattleCommand::take_args();
+    fields.reserve(size_t(std::count(text.begin(), text.end(), '&')) + 1);
     size_t start = 0;
     while (true) {
         const size_t at = text.find('&', start);
@@ -70,11 +72,24 @@ std::optional<std::string> KzBattleCommandMng::get_call_name(std::string_view co
 }
 
 std::string KzBattleCommandMng::pack(int64_t oid, const std::string& call_name,
-                                     const std::vector<std::string>& args) const {
+                                     std::span<const std::string> args) const {
     const auto code = get_code(call_name);
     if (!code) tracef_("The protocol '%s' not defined.", call_name.c_str());
-    std::string text = std::to_string(oid) + "&" + (code ? std::to_string(*code) : std::string());
-    for (const auto& a : args) text += "&" + a;
+    // Written in place, in one room.
+    char number[48];
+    const auto oid_end = std::to_chars(number, number + 24, oid).ptr;
+    const auto code_end = code ? std::to_chars(oid_end, number + sizeof number, *code).ptr : oid_end;
+    size_t size = size_t(code_end - number) + 1;
+    for (const auto& a : args) size += 1 + a.size();
+    std::string text;
+    text.reserve(size);
+    text.append(number, oid_end);
+    text += '&';
+    text.append(oid_end, code_end);
+    for (const auto& a : args) {
+        text += '&';
+        text += a;
+    }
     return text;
 }
 
@@ -108,7 +123,9 @@ void KzBattleCommandMng::push(double server_timestamp, double local_timestamp, c
                    fields[0].c_str(), text.c_str());
         return;
     }
-    KzBattleCommand command{*call_name, *oid, std::vector<std::string>(fields.begin() + 2, fields.end())};
+    // The fields after the oid and the code are the arguments.
+    fields.erase(fields.begin(), fields.begin() + 2);
+    KzBattleCommand command{*call_name, *oid, std::move(fields)};
 
     if (feeds_response(*call_name) && context_ && context_->is_local_role(*role)) {
         response_tracker_.push(os::millisecond() - local_timestamp);
@@ -118,6 +135,8 @@ void KzBattleCommandMng::push(double server_timestamp, double local_timestamp, c
     const auto& driver = timeline ? timeline->get_driver() : nullptr;
     if (driver && role->get_state() != KzBattleRoleRef::STATE_DEAD)
         driver->push(server_timestamp, std::move(command));
+    else
+        KzBattleCommand::give_back_args(std::move(command.args));
 }
 
 void KzBattleCommandMng::register_role(const std::shared_ptr<KzBattleRoleRef>& role) {

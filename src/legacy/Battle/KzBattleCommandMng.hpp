@@ -7,9 +7,11 @@
 //   move_start 4097, move_change 4098, move_end 4099, move_by 4100, move_to 4101,
 //   jump 4102, turn_face 4104, launch_skill 4105, normal_attack 4112, update_hp 12288.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,8 +31,14 @@ public:
 
     // The command text. An unknown call name traces and leaves the code field empty, so
     // the text is refused by push like any unknown code.
+    std::string pack(int64_t oid, const std::string& call_name, std::span<const std::string> args) const;
     std::string pack(int64_t oid, const std::string& call_name,
-                     const std::vector<std::string>& args = {}) const;
+                     std::initializer_list<std::string> args = {}) const {
+        return pack(oid, call_name, std::span<const std::string>(args.begin(), args.size()));
+    }
+    std::string pack(int64_t oid, const std::string& call_name, const std::vector<std::string>& args) const {
+        return pack(oid, call_name, std::span<const std::string>(args));
+    }
     // The call name whose code is the decimal number in the text, or nothing.
     std::optional<std::string> get_call_name(std::string_view code_text) const;
     std::optional<int> get_code(const std::string& call_name) const;

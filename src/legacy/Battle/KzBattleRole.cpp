@@ -42,9 +42,9 @@ const utility::Tracef& tracer() {
 }
 
 // A command argument as a number; false for an absent or non-numeric text.
-bool read_number(const std::vector<std::string>& args, size_t i, double& out) {
-    if (i >= args.size() || args[i].empty()) return false;
-    const char* begin = args[i].c_str();
+bool read_number(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    const char* begin = text.c_str();
     char* end = nullptr;
     const double v = std::strtod(begin, &end);
     if (end == begin || *end != '\0' || !std::isfinite(v)) return false;
@@ -52,8 +52,14 @@ bool read_number(const std::vector<std::string>& args, size_t i, double& out) {
     return true;
 }
 
-bool read_number(const std::string& text, double& out) {
-    return read_number(std::vector<std::string>{text}, 0, out);
+bool read_number(const std::vector<std::string>& args, size_t i, double& out) {
+    return i < args.size() && read_number(args[i], out);
+}
+
+// The tag as a key made once (the text is too long to be kept without an allocation).
+const KzKey& did_under_attack_tag() {
+    static const KzKey tag(KzBattleRole::TAG_DID_UNDER_ATTACK);
+    return tag;
 }
 
 }  // namespace
@@ -351,6 +357,12 @@ void KzBattleRole::move_end() {
     dispatch_event(KzBattleEvent::MOVE_END);
 }
 
+void KzBattleRole::stop_move_by() {
+    kill_delay_by_tag(TAG_DID_MOVE_BY);
+    vel_x_ = vel_z_ = 0;
+    move_end();
+}
+
 void KzBattleRole::move_by(double dx, double dz) {
     if (dead_ || (state_ != IDLE && state_ != WALK && state_ != MAGIC_ATTACKING)) return;
     const double duration = vel_ > 0 ? KzBattleMath::sqrt(dx * dx + dz * dz) / vel_ : 0;
@@ -363,12 +375,15 @@ void KzBattleRole::move_by(double dx, double dz) {
     // While a skill is cast, its stop must still run when the state changes: the walk's
     // stop goes first, then the skill's.
     std::function<void(int)> previous = state_ == MAGIC_ATTACKING ? interrupt_callback_ : nullptr;
-    interrupt_callback_ = [this, previous](int next) {
-        kill_delay_by_tag(TAG_DID_MOVE_BY);
-        vel_x_ = vel_z_ = 0;
-        move_end();
-        if (previous) previous(next);
-    };
+    // Without a skill's stop the callback holds only this (no room of its own to allocate).
+    if (previous) {
+        interrupt_callback_ = [this, previous](int next) {
+            stop_move_by();
+            previous(next);
+        };
+    } else {
+        interrupt_callback_ = [this](int) { stop_move_by(); };
+    }
     run_delay_with_tag(TAG_DID_MOVE_BY, duration,
                        previous ? KzDelayFn([this, previous](const KzArgs&) {
                            interrupt_callback_ = previous;
@@ -865,10 +880,12 @@ bool KzBattleRole::is_can_be_attacked() const {
 bool KzBattleRole::under_attack(KzBattleSkill& skill, int reaction) {
     under_attack_time_ = KzBattleUtil::millisecond();
     hit_once_ = true;
-    set_ai_data("has_under_attack", true);
+    // A name too long to be kept without an allocation, made once.
+    static const std::string has_under_attack = "has_under_attack";
+    set_ai_data(has_under_attack, true);
 
     if (state_ != MAGIC_ATTACKING && state_ != DEAD && (!locked_ || lock_owner_ == &skill)) {
-        kill_delay_by_tag(TAG_DID_UNDER_ATTACK);
+        kill_delay_by_tag(did_under_attack_tag());
         if (reaction == HIT_FLY || state_ == HIT_FLY) {
             const bool entering = state_ != HIT_FLY;
             set_state(HIT_FLY);
@@ -909,7 +926,7 @@ bool KzBattleRole::under_attack(KzBattleSkill& skill, int reaction) {
                 protected_ = true;
             }
         }
-        run_delay_with_tag(TAG_DID_UNDER_ATTACK, under_attack_duration_, did_under_attack_fn_);
+        run_delay_with_tag(did_under_attack_tag(), under_attack_duration_, did_under_attack_fn_);
     }
 
     KzBattleRole* attacker = skill.get_owner_role();
@@ -926,7 +943,7 @@ bool KzBattleRole::under_attack(KzBattleSkill& skill, int reaction) {
 
 void KzBattleRole::did_under_attack() {
     if (dead_) return;
-    kill_delay_by_tag(TAG_DID_UNDER_ATTACK);
+    kill_delay_by_tag(did_under_attack_tag());
     dispatch_event(KzBattleEvent::ATTACK_COMPLETE);
     hide_effect();
     locked_ = false;

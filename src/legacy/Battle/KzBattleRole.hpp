@@ -238,6 +238,8 @@ private:
     void launch_skill_by_symbol(int symbol, std::shared_ptr<KzBattleRole> target);
     void move_start_by(int code, double angle);
     void move_change_by(int code, double angle);
+    // Ends a move_by walk early: its delayed end goes, the role stands.
+    void stop_move_by();
     std::shared_ptr<KzBattleSkill> find_skill(int symbol) const;
     void hide_effect();
 

@@ -11,6 +11,7 @@ namespace {
 
 std::vector<std::shared_ptr<KzAIRole>> views(const std::vector<std::shared_ptr<KzBattleRoleRef>>& team) {
     std::vector<std::shared_ptr<KzAIRole>> out;
+    out.reserve(team.size());
     for (const auto& r : team)
         if (auto* role = dynamic_cast<KzBattleRole*>(r.get()); role && role->get_ai_view())
             out.push_back(role->get_ai_view());

@@ -636,7 +636,8 @@ void KzBattleSkill::run_victim_reset(KzBattleRole& victim, double duration, bool
 
 void KzBattleSkill::add_follow(KzBattleRole& victim, int axis) {
     KzBattleRole* v = &victim;
-    v->dispatch_event(FOLLOW_CHANGE, {axis});
+    // The values are built only for a victim some other skill follows.
+    if (v->has_listener(FOLLOW_CHANGE).value_or(false)) v->dispatch_event(FOLLOW_CHANGE, {axis});
     v->add_listener(FOLLOW_CHANGE, victim_follow_change_listener_, this);
     auto& map = axis == X_FOLLOW_CHANGE ? x_follow_listeners_ : y_follow_listeners_;
     if (auto it = map.find(v); it != map.end()) host_->remove_listener(FOLLOW, it->second, this);

@@ -43,9 +43,10 @@ void KzBattleTimeline::update(double delta) {
     // Delays stay sorted under a uniform count-down, so the due entries are a prefix.
     size_t due_count = 0;
     while (due_count < commands_.size() && commands_[due_count].delay < 1) ++due_count;
-    std::vector<KzBattleTimelineEntry> due(
-        std::make_move_iterator(commands_.begin()),
-        std::make_move_iterator(commands_.begin() + static_cast<long>(due_count)));
+    std::vector<KzBattleTimelineEntry> due;
+    due.swap(due_);
+    due.assign(std::make_move_iterator(commands_.begin()),
+               std::make_move_iterator(commands_.begin() + static_cast<long>(due_count)));
     commands_.erase(commands_.begin(), commands_.begin() + static_cast<long>(due_count));
     for (auto& e : commands_) e.delay -= delta;
 
@@ -53,6 +54,9 @@ void KzBattleTimeline::update(double delta) {
         run(entry);
         if (is_destroyed()) return;  // a command ended the battle
     }
+    for (auto& entry : due) KzBattleCommand::give_back_args(std::move(entry.command.args));
+    due.clear();
+    if (due.capacity() > due_.capacity()) due.swap(due_);
     if (battle_scheduler_) battle_scheduler_->update(delta / 1000);
 }
 

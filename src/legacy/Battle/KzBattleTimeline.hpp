@@ -44,5 +44,7 @@ private:
     // Drivers replaced by set_driver, kept until the next update: the replaced driver may
     // be the one whose step is running this timeline at the moment.
     std::vector<std::shared_ptr<KzBattleDriver>> retired_;
+    // The room a step's due entries are run from, kept between steps.
+    std::vector<KzBattleTimelineEntry> due_;
     int64_t count_ = 0;  // commands run for dead roles since the last reset
 };

@@ -560,9 +560,15 @@ void KzBattleField::remove_element(const std::shared_ptr<KzBattleElement>& eleme
 }
 
 void KzBattleField::update_element(double delta) {
-    auto list = elements_;  // an update may add a skill body or end a role
+    // A copy: an update may add a skill body or end a role. Its room is kept for the next
+    // step (an update that steps the elements again walks in a room of its own).
+    std::vector<std::shared_ptr<KzBattleElement>> list;
+    list.swap(elements_walk_);
+    list.assign(elements_.begin(), elements_.end());
     for (const auto& e : list)
         if (e && e->active_ && !e->destroyed_) e->update(delta);
+    list.clear();
+    if (list.capacity() > elements_walk_.capacity()) list.swap(elements_walk_);
     std::erase_if(elements_, [](const auto& e) { return !e || e->destroyed_; });
 }
 
@@ -571,7 +577,9 @@ void KzBattleField::update_enemy_hp_display(const std::shared_ptr<KzBattleRole>&
     auto previous = enemy_current_display_.lock();
     if (previous == enemy) return;
     if (previous) previous->set_state_layout(nullptr);
-    enemy->set_state_layout(KzBattleStatePanel::of(layout_field("enemy")));
+    const auto control = layout_field("enemy");
+    if (!enemy_panel_ || enemy_panel_->panel != control) enemy_panel_ = KzBattleStatePanel::of(control);
+    enemy->set_state_layout(enemy_panel_);
     enemy_current_display_ = enemy;
 }
 

@@ -39,6 +39,7 @@ class KzBattleLocalSender;
 class KzBattleSender;
 class KzBattleRole;
 class KzBattleElement;
+struct KzBattleStatePanel;
 class KzBattleGamepad;
 class KzBattleMap;
 class KzBattleTimer;
@@ -251,11 +252,15 @@ public:
 
     // Roles, in arrival order.
     std::vector<std::shared_ptr<KzBattleElement>> elements_;  // ascending update_idx_
+    // The room update_element walks a copy of elements_ in, kept between steps.
+    std::vector<std::shared_ptr<KzBattleElement>> elements_walk_;
     std::vector<std::shared_ptr<KzBattleRole>> roles_;
     std::vector<std::shared_ptr<KzBattleRoleRef>> locals_;
     std::vector<std::shared_ptr<KzBattleRole>> my_team_;
     std::shared_ptr<KzBattleRole> owner_role_;
     std::weak_ptr<KzBattleRole> enemy_current_display_;
+    // The enemy panel's parts, found once per panel control (the enemy hit last changes often).
+    std::shared_ptr<KzBattleStatePanel> enemy_panel_;
 
     // Screen.
     std::shared_ptr<KzLoadingView> loading_;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -75,29 +76,62 @@ struct KzKeyHash {
     size_t operator()(const KzKey& k) const { return k.hash(); }
 };
 
+template <class Sig>
+class KzFunc;
+
 // A callable with identity: copies of one handle are the same function (they find the
 // same registration and the same pending delayed call); a handle made from a new
-// closure is a new function. An empty handle is "nothing".
-template <class Sig>
-class KzFunc {
+// closure is a new function. An empty handle is "nothing". The closure lives in the
+// handle's one shared block, whatever its size (one allocation per new function).
+template <class... A>
+class KzFunc<void(A...)> {
 public:
     KzFunc() = default;
     KzFunc(std::nullptr_t) {}
     template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, KzFunc> && std::is_constructible_v<std::function<Sig>, F>)
-        KzFunc(F&& f)
-        : fn_(std::make_shared<const std::function<Sig>>(std::forward<F>(f))) {}
+    requires(!std::is_same_v<std::decay_t<F>, KzFunc> &&
+             std::is_constructible_v<std::function<void(A...)>, F>) KzFunc(F&& f)
+        : fn_(std::make_shared<const Holder<std::decay_t<F>>>(std::forward<F>(f))) {}
 
-    explicit operator bool() const { return fn_ && *fn_; }
+    explicit operator bool() const { return fn_ && !fn_->empty(); }
     const void* id() const { return fn_.get(); }
     bool operator==(const KzFunc& o) const { return fn_ == o.fn_; }
-    template <class... A>
-    void operator()(A&&... a) const {
-        (*fn_)(std::forward<A>(a)...);
+    template <class... B>
+    void operator()(B&&... b) const {
+        fn_->call(std::forward<B>(b)...);
     }
 
 private:
-    std::shared_ptr<const std::function<Sig>> fn_;
+    template <class T>
+    struct IsStdFunction : std::false_type {};
+    template <class S>
+    struct IsStdFunction<std::function<S>> : std::true_type {};
+    struct Callable {
+        virtual ~Callable() = default;
+        virtual void call(A... a) const = 0;
+        virtual bool empty() const = 0;
+    };
+    template <class F>
+    struct Holder final : Callable {
+        template <class G>
+        explicit Holder(G&& g) : f(std::forward<G>(g)) {}
+        // Called as a std::function calls its target (a mutable closure may change itself).
+        void call(A... a) const override {
+            if (empty()) throw std::bad_function_call();
+            std::invoke(f, std::forward<A>(a)...);
+        }
+        // Null pointers and empty function objects are kept as an empty function.
+        bool empty() const override {
+            if constexpr (std::is_pointer_v<F> || std::is_member_pointer_v<F>)
+                return f == nullptr;
+            else if constexpr (IsStdFunction<F>::value)
+                return !f;
+            else
+                return false;
+        }
+        mutable F f;
+    };
+    std::shared_ptr<const Callable> fn_;
 };
 
 // A listener function: (target, values).
@@ -218,7 +252,7 @@ public:
     // A nil tag does nothing.
     void kill_delay_by_tag(const KzKey& tag);
     void kill_all_delays();
-    bool has_delay(const KzDelayFn& fn) const { return delays_.count(fn.id()) != 0; }
+    bool has_delay(const KzDelayFn& fn) const { return find_delay(fn.id()) != delays_.end(); }
 
     // nullptr keeps the current target.
     void set_target(KzEventDispatcher* target);
@@ -236,9 +270,12 @@ protected:
         bool removed = false;
     };
     struct Delay {
-        int entry = 0;  // the scheduler's entry id
+        const void* id = nullptr;  // the function's identity
+        int entry = 0;             // the scheduler's entry id
         KzKey tag;
         KzDelayFn fn;  // keeps the function (and its identity) alive while pending
+        KzArgs values;
+        bool live = false;  // else a free slot, for the next call (its tag keeps its room)
     };
 
     // The scheduler of the delayed calls; a subclass may swap it (battle time) after
@@ -247,10 +284,25 @@ protected:
 
 private:
     void cancel(const void* fn_id);
+    // Frees a slot: its function and values go now.
+    static void free_delay(Delay& delay);
+    // A dispatch's list of the registrations it calls; its room comes from a pool.
+    struct SnapshotRoom;
+    // A registration to fill: a spare one or a new one.
+    static std::shared_ptr<Registration> new_registration();
+    // Keeps a registration nothing else holds for a next one (reg is emptied).
+    static void recycle(std::shared_ptr<Registration>& reg);
+    static std::vector<std::shared_ptr<Registration>>& spare_registrations();
+    std::vector<Delay>::const_iterator find_delay(const void* fn_id) const;
+    std::vector<Delay>::iterator find_delay(const void* fn_id);
 
+    // An event keeps its entries once its last listener goes (count 0), so that listening
+    // to it again allocates nothing for them.
     std::unordered_map<KzKey, std::vector<std::shared_ptr<Registration>>, KzKeyHash> listeners_;
     std::unordered_map<KzKey, int, KzKeyHash> type_count_;
     KzEventDispatcher* target_ = this;
-    std::unordered_map<const void*, Delay> delays_;
+    // The pending calls, a few per object: a kept vector, so that arming one allocates
+    // nothing once it has room.
+    std::vector<Delay> delays_;
     bool destroyed_ = false;
 };

@@ -10,6 +10,7 @@
 // KzDataError naming the file and the field, and the module stays unloaded.
 #include <any>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -61,7 +62,13 @@ public:
     // The kept result of a module registered with register_module<T>, loading it on first use.
     template <class T>
     static const T& require(std::string_view name) {
-        const std::any& kept = ModuleRegistry::instance().require(module_name(name));
+        // The full names of the names asked for this type are kept: a table looked up at
+        // every hit builds no text for it. (A map: its texts stay in place while a module
+        // being loaded requires another one.)
+        thread_local std::map<std::string, std::string, std::less<>> full_names;
+        auto it = full_names.find(name);
+        if (it == full_names.end()) it = full_names.emplace(std::string(name), module_name(name)).first;
+        const std::any& kept = ModuleRegistry::instance().require(it->second);
         return *std::any_cast<const std::shared_ptr<const T>&>(kept);
     }
     // Loads the module again (a patched file replaces the kept result only when it loads).

@@ -80,6 +80,61 @@ TEST(FontLabel, TheLongestPacketTextLaysOutInBoundedTime) {
     EXPECT_LT(seconds, 5.0);
 }
 
+// A label given a new text ends as a label made with that text: the same glyphs, and glyph
+// children under the same tags with the same names, cells and places, however the text
+// changed (its glyph sprites are laid out again in place while it has no other children).
+TEST(FontLabel, ANewTextLaysOutAsAFreshLabelOfThatText) {
+    struct Case {
+        const char* before;
+        const char* after;
+        Size dimensions;
+        TextAlignH align;
+    };
+    const Case cases[] = {
+        {"1000/1000", "999/1000", Size(), TextAlignH::LEFT},        // fewer glyphs
+        {"999/1000", "1000/1000", Size(), TextAlignH::CENTER},      // more glyphs
+        {"750/1000", "500/1000", Size(), TextAlignH::RIGHT},        // as many
+        {"西游 Journey", "a\nbb\n\nc", Size(), TextAlignH::LEFT},   // lines, an empty one
+        {"一二", "一二三四五六", Size(30, 0), TextAlignH::CENTER},  // wrapped
+        {"战斗", "", Size(), TextAlignH::LEFT},
+        {"", "战斗", Size(), TextAlignH::LEFT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+        auto label = FontLabel::create(c.before, "res/font/default.ttf", 20, c.dimensions, c.align);
+        label->setString(c.after);
+        auto fresh = FontLabel::create(c.after, "res/font/default.ttf", 20, c.dimensions, c.align);
+        EXPECT_EQ(label->getContentSize(), fresh->getContentSize());
+        ASSERT_EQ(label->glyphs().size(), fresh->glyphs().size());
+        ASSERT_EQ(label->getChildrenCount(), fresh->getChildrenCount());
+        for (size_t i = 0; i < fresh->glyphs().size(); ++i) {
+            const auto &a = label->glyphs()[i], &b = fresh->glyphs()[i];
+            EXPECT_EQ(a.text, b.text);
+            EXPECT_EQ(a.line, b.line);
+            EXPECT_EQ(a.cell.origin, b.cell.origin);
+            EXPECT_EQ(a.cell.size, b.cell.size);
+            const auto ga = label->getChildByTag(int(i) + 1);
+            const auto gb = fresh->getChildByTag(int(i) + 1);
+            ASSERT_TRUE(ga && gb);
+            EXPECT_EQ(ga->getName(), gb->getName());
+            EXPECT_EQ(ga->getPosition(), gb->getPosition());
+            EXPECT_EQ(ga->getContentSize(), gb->getContentSize());
+        }
+    }
+    // A child of another kind stays, and the new glyphs come after it.
+    auto label = FontLabel::create("ab", "res/font/default.ttf", 20);
+    auto other = Node::create();
+    label->addChild(other);
+    label->setString("abc");
+    ASSERT_EQ(label->getChildrenCount(), 4u);
+    EXPECT_EQ(label->getChildren().front(), other);
+    EXPECT_EQ(label->getChildren().back()->getTag(), 3);
+    label->setString("a");
+    ASSERT_EQ(label->getChildrenCount(), 2u);
+    EXPECT_EQ(label->getChildren().front(), other);
+    EXPECT_EQ(label->getChildByTag(1)->getName(), "a");
+}
+
 TEST(FontLabel, StrokeLabelHoldsFillAndOutline) {
     auto l = KzStrokeLabel::create("战斗", "Arial", 20, Color3(255, 255, 255), Color3(0, 0, 0), 2);
     EXPECT_TRUE(l->isOutlineEnabled());

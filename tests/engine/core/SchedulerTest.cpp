@@ -50,6 +50,25 @@ TEST(Scheduler, IdsAreDistinctPositiveAndUnscheduleOfUnknownIdsDoesNothing) {
     EXPECT_EQ(runs, 3);
 }
 
+TEST(Scheduler, AnEndedEntrysIdNeverReachesTheEntryThatTakesItsPlace) {
+    // Ended entries are kept for the next ones scheduled: the old id must not touch the new.
+    Scheduler s;
+    int first = 0, second = 0;
+    const ScheduleId a = s.scheduleOnce([&](double) { ++first; }, 0.1);
+    s.update(0.2);
+    const ScheduleId b = s.schedule([&](double) { ++second; }, 0);
+    EXPECT_NE(a, b);
+    s.unschedule(a);
+    s.setEntryPaused(a, true);
+    EXPECT_FALSE(s.isScheduled(a));
+    EXPECT_TRUE(s.isScheduled(b));
+    s.update(0.1);
+    s.update(0.1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(s.timerCount(), 1u);
+}
+
 TEST(Scheduler, EntryThatCancelsItselfFirstRunsOnce) {
     // The shape of every delayed call built on the scheduler.
     Scheduler s;

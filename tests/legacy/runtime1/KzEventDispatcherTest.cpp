@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/engine/base/Assert.hpp"
 #include "platform/engine/core/TestDriver.hpp"
@@ -100,7 +103,12 @@ TEST_F(KzEventDispatcherTest, NilEventsAndNamesWithoutOwnerAreAssertions) {
             EXPECT_STREQ(e.what(), "Event type is nil!!!");
         }
     }
-    EXPECT_THROW(d.add_listener("e", "some_method"), korin::AssertionError);
+    try {
+        d.add_listener("e", "some_method");
+        FAIL() << "no assertion for a method name without an owner";
+    } catch (const korin::AssertionError& e) {
+        EXPECT_STREQ(e.what(), "Listener \"some_method\" by method name needs an owner");
+    }
     d.remove_listener("e", KzListener());  // a nil listener is ignored
 }
 
@@ -162,6 +170,117 @@ TEST_F(KzEventDispatcherTest, RemovalDuringDispatchStopsLaterListenersButDestroy
     d->add_listener("e", third);
     EXPECT_EQ(d->dispatch_event("e"), true);
     EXPECT_EQ(ran, (std::vector<std::string>{"third"}));
+}
+
+TEST_F(KzEventDispatcherTest, AListenerRemovedDuringADispatchStaysOutWhenAnotherComesIn) {
+    // Removed registrations are kept for the next ones: the one a dispatch under way still
+    // holds must not come back as the newcomer within that dispatch.
+    KzEventDispatcher d;
+    std::vector<std::string> ran;
+    KzHandler second = [&](KzEventDispatcher*, const KzArgs&) { ran.push_back("second"); };
+    KzHandler newcomer = [&](KzEventDispatcher*, const KzArgs&) { ran.push_back("newcomer"); };
+    KzHandler first = [&](KzEventDispatcher*, const KzArgs&) {
+        ran.push_back("first");
+        d.remove_listener("e", second);
+        d.add_listener("e", newcomer);
+    };
+    d.add_listener("e", first);
+    d.add_listener("e", second);
+    EXPECT_EQ(d.dispatch_event("e"), true);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+    ran.clear();
+    EXPECT_EQ(d.dispatch_event("e"), true);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "newcomer"}));
+
+    // The last listener gone, the event has none; listening again works.
+    d.remove_listener("e", first);
+    d.remove_listener("e", newcomer);
+    EXPECT_EQ(d.has_listener("e"), false);
+    EXPECT_EQ(d.dispatch_event("e"), false);
+    d.add_listener("e", second);
+    ran.clear();
+    EXPECT_EQ(d.dispatch_event("e"), true);
+    EXPECT_EQ(ran, (std::vector<std::string>{"second"}));
+}
+
+TEST_F(KzEventDispatcherTest, AListenerRemovedDuringADispatchGoesWhenTheDispatchEnds) {
+    // Registrations are kept for the program: one that a dispatch under way holds is not
+    // taken by a listener added elsewhere meanwhile, and lets its function go at the end.
+    KzEventDispatcher a, b;
+    std::vector<std::string> ran;
+    auto token = std::make_shared<int>(0);
+    KzHandler second = [&ran, token](KzEventDispatcher*, const KzArgs&) { ran.push_back("second"); };
+    KzHandler elsewhere = [&](KzEventDispatcher*, const KzArgs&) { ran.push_back("elsewhere"); };
+    KzHandler first = [&](KzEventDispatcher*, const KzArgs&) {
+        ran.push_back("first");
+        if (second) {
+            a.remove_listener("e", second);
+            second = nullptr;
+            EXPECT_EQ(token.use_count(), 2) << "held by the dispatch under way";
+        }
+        b.add_listener("e", elsewhere);
+        b.dispatch_event("e");
+    };
+    a.add_listener("e", first);
+    a.add_listener("e", second);
+    EXPECT_EQ(a.dispatch_event("e"), true);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "elsewhere"}));
+    EXPECT_EQ(token.use_count(), 1) << "the removed listener's function went with the dispatch";
+    ran.clear();
+    EXPECT_EQ(a.dispatch_event("e"), true);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "elsewhere"}));
+}
+
+// A handle made from an empty function is nothing (never registered, never delayed); one
+// made from a closure calls that one closure through all its copies.
+TEST_F(KzEventDispatcherTest, EmptyFunctionsMakeEmptyHandlesAndCopiesShareTheirClosure) {
+    KzEventDispatcher d;
+    void (*none)(KzEventDispatcher*, const KzArgs&) = nullptr;
+    for (const KzHandler& empty :
+         {KzHandler(std::function<void(KzEventDispatcher*, const KzArgs&)>()), KzHandler(none)}) {
+        EXPECT_FALSE(empty);
+        d.add_listener("e", empty);
+        EXPECT_EQ(d.has_listener("e"), false);
+    }
+    KzDelayFn no_call = std::function<void(const KzArgs&)>();
+    d.run_delay(1, no_call);
+    EXPECT_FALSE(d.has_delay(no_call));
+
+    std::vector<int> counts;
+    KzDelayFn count = [&counts, n = 0](const KzArgs&) mutable { counts.push_back(++n); };
+    const KzDelayFn copy = count;
+    EXPECT_TRUE(copy == count);
+    count(KzArgs{});
+    copy(KzArgs{});
+    d.run_delay(1, copy);
+    EXPECT_TRUE(d.has_delay(count)) << "the copy is the same function";
+    driver.advance(1.5, 0.5);
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(KzEventDispatcherTest, AnEndedCallLeavesNeitherItsTagNorItsValuesToTheNext) {
+    KzEventDispatcher d;
+    std::vector<std::string> calls;
+    const KzKey long_tag("a tag longer than a short string keeps");
+    KzDelayFn a = [&](const KzArgs& v) { calls.push_back("a" + std::to_string(v.size())); };
+    KzDelayFn b = [&](const KzArgs& v) { calls.push_back("b" + std::to_string(v.size())); };
+    d.run_delay_with_tag(long_tag, 1, a, {1, 2});
+    driver.advance(1.5, 0.5);
+    d.run_delay_with_tag("other", 1, b);
+    d.kill_delay_by_tag(long_tag);  // the call of that tag has run: nothing to kill
+    EXPECT_FALSE(d.has_delay(a));
+    EXPECT_TRUE(d.has_delay(b));
+    driver.advance(1.5, 0.5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b0"}));
+
+    // A cancelled call lets its values go at once.
+    auto token = std::make_shared<int>(0);
+    d.run_delay_with_tag(long_tag, 1, a, {token});
+    EXPECT_EQ(token.use_count(), 2);
+    d.kill_delay_by_tag(long_tag);
+    EXPECT_EQ(token.use_count(), 1);
+    driver.advance(1.5, 0.5);
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 TEST_F(KzEventDispatcherTest, AListenerCanRemoveItselfThroughCallee) {
