@@ -34,7 +34,9 @@
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
+#include "src/legacy/Team/KzTeamController.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 
 namespace {
@@ -45,6 +47,11 @@ std::shared_ptr<KzPlayerMng> player_mng() {
 std::optional<KzLoginRecord> login_record() {
     auto& slot = KzSceneSeams::instance().login_record;
     return slot ? slot() : std::nullopt;
+}
+
+bool in_team() {
+    auto team = kz_team_controller();
+    return team && team->is_team();
 }
 
 std::string server_id_text(const std::optional<KzLoginRecord>& login) {
@@ -161,17 +168,17 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
         auto shown = mng ? mng->get_current_scene() : nullptr;
         const int shown_id = shown ? shown->get_scene_id() : 0;
         if (shown_id != SCENE_ID_CROSS_PVP && shown_id != SCENE_ID_SPARRING &&
-            !KzSceneSeams::ask(seams.is_team)) {
+            !in_team()) {
             if (players) players->clear_all_aoi_player();
             send_join_game();
             if (mng) {
                 mng->pre_scene_id_ = model->scene_id_;
                 mng->pre_player_model_list_.reset();
             }
-            KzSceneSeams::call(seams.clear_teamdata);
+            if (auto team = kz_team_controller()) team->clear_teamdata();
             return;
         }
-        KzSceneSeams::call(seams.clear_teamdata);
+        if (auto team = kz_team_controller()) team->clear_teamdata();
     }
     const auto login = login_record();
     if (LegacyCompat::is_loaded())
@@ -365,7 +372,7 @@ void KzSceneController::on_ntf_teleport(korin::Packet& packet) {
     if (!mng) return;
     auto& seams = KzSceneSeams::instance();
     if (record->scene_type == SCENE_TYPE_STAGE) {
-        if (KzSceneSeams::ask(seams.is_team) && KzSceneSeams::number(seams.get_teammate_num) > 1) {
+        if (auto team = kz_team_controller(); team && team->is_team() && team->get_teammate_num() > 1) {
             auto bundle = std::make_shared<KzBattleBundle>();
             bundle->rules = std::vector<std::string>{KzBattleBundle::RULE_FOR_TEAM};
             seams.set_battle_bundle(bundle);
@@ -662,11 +669,10 @@ void KzSceneController::on_all_npc(korin::Packet& packet) {
         }
         players->add_npc(model);
     }
-    auto& seams = KzSceneSeams::instance();
-    if (KzSceneSeams::ask(seams.check_findnpc_quest)) return;
+    auto quests = kz_quest_controller();
+    if (!quests || quests->check_findnpc_quest()) return;
     const auto& own = players->get_player_owner_model();
-    if (own && own->level_.value_or(0) < AUTO_MAIN_QUEST_LEVEL && town_shown())
-        KzSceneSeams::call(seams.do_main_quest);
+    if (own && own->level_.value_or(0) < AUTO_MAIN_QUEST_LEVEL && town_shown()) quests->do_main_quest();
 }
 
 void KzSceneController::on_level_up(korin::Packet& packet) {
@@ -687,14 +693,14 @@ void KzSceneController::get_all_npc() {
 // ---- stage entry and exit ----
 
 bool KzSceneController::check_enter_stage(int stage_id) {
-    auto& seams = KzSceneSeams::instance();
-    if (!KzSceneSeams::ask(seams.is_team)) return true;
+    auto team = kz_team_controller();
+    if (!team || !team->is_team()) return true;
     const auto* row = propStage().get(stage_id);
     if (row && !stage_allows_team(*row)) {
         KzNetHooks::show_message("此副本不可组队战斗");
         return false;
     }
-    if (!KzSceneSeams::ask(seams.is_team_leader)) {
+    if (!team->is_team_leader()) {
         KzNetHooks::show_message("只有队长才可以进入战斗");
         return false;
     }

@@ -15,6 +15,7 @@
 #include "src/legacy/Misc/KzLoadImage.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 
 namespace {
@@ -87,8 +88,8 @@ void KzSceneGame::config_interface() {
     if (prop_scene_->music) KzAudioMng::play_background_music(*prop_scene_->music);
     close_progress();
     if (auto layers = kz_layer_mng()) layers->add_layers_to_scene();
+    if (auto quests = kz_quest_controller()) quests->resume_quest_walk();
     auto& seams = KzSceneSeams::instance();
-    KzSceneSeams::call(seams.resume_quest_walk);
     if (KzSceneSeams::ask(seams.get_fail_flag)) {
         KzSceneSeams::call(seams.show_gs_tip);
         KzSceneSeams::call(seams.clear_fail_flag);

@@ -26,6 +26,7 @@
 #include "src/legacy/Qujing/KzQujingView.hpp"
 #include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "tests/legacy/BlankFrame.hpp"
+#include "tests/legacy/TeamStandIn.hpp"
 #include "tests/legacy/quest/TestShaders.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 
@@ -292,16 +293,14 @@ TEST_F(QujingTown, TheOpenMapPlacesMovesChangesAndDropsCaravans) {
 
 TEST_F(QujingTown, RobbingEntersTheStageUnlessTheTeamForbidsItAndTheResultBoxLeavesIt) {
     all_nodes({{5, 1, 450, 0, 0, "八戒", 30, 5000, 2, 31}});
-    auto& seams = KzSceneSeams::instance();
-    seams.is_team = [] { return true; };
-    seams.is_team_leader = [] { return false; };
+    join_test_team(2, OWN_PLAYER + 1);
     qujing->sent_qujing_dajie(5);
     flush();
     EXPECT_EQ(capture.count(PT_ENTER_STAGE), 0u);
     EXPECT_TRUE(said("只有队长才可以进入战斗"));
     EXPECT_EQ(qujing->target_pid_, 0);
 
-    seams.is_team = [] { return false; };
+    leave_test_team();
     qujing->sent_qujing_dajie(5);
     flush();
     ASSERT_EQ(capture.count(PT_ENTER_STAGE), 1u);

@@ -10,6 +10,7 @@
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Scene/KzStageList.hpp"
+#include "tests/legacy/TeamStandIn.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 
 namespace {
@@ -265,11 +266,8 @@ TEST_F(ValuesStagesTest, AStoredNpcRecordKeepsItsQuestsAndAReconnectClearsTheSho
 }
 
 TEST_F(ValuesStagesTest, TheNpcListRunsTheMainQuestOnlyForLowLevelsInATown) {
-    int runs = 0;
-    bool pending = false;
-    auto& seams = KzSceneSeams::instance();
-    seams.do_main_quest = [&] { ++runs; };
-    seams.check_findnpc_quest = [&] { return pending; };
+    // A run of the main quest chooses the tracker's entry; a pending NPC walk is taken instead.
+    auto quests = world_test::offer_quests({});
     struct Case {
         int level;
         bool pending;
@@ -279,11 +277,15 @@ TEST_F(ValuesStagesTest, TheNpcListRunsTheMainQuestOnlyForLowLevelsInATown) {
     for (const auto& c : cases) {
         teleport_to(c.scene);
         own->level_ = c.level;
-        pending = c.pending;
-        runs = 0;
+        if (c.pending)
+            quests->findway_npc_id_ = 101;
+        else
+            quests->findway_npc_id_.reset();
+        quests->auto_quest_.reset();
         auto list = npc_list({{500, 101}});
         controller->on_all_npc(list);
-        EXPECT_EQ(runs, c.runs) << c.level << " " << c.pending << " " << c.scene;
+        EXPECT_EQ(quests->auto_quest_ ? 1 : 0, c.runs) << c.level << " " << c.pending << " " << c.scene;
+        EXPECT_FALSE(quests->findway_npc_id_) << "a pending walk is taken";
     }
     // In a battle the record is kept without a figure.
     EXPECT_TRUE(players->get_npc_model_by_id(101));
@@ -304,7 +306,6 @@ TEST_F(ValuesStagesTest, TheLevelUpPlaysTheEffectOpensFeaturesAndReportsTheRole)
 }
 
 TEST_F(ValuesStagesTest, TheTeamGate) {
-    auto& seams = KzSceneSeams::instance();
     int team_stage = 0, solo_stage = 0;
     for (const auto& [id, row] : propStage()) {
         if (row.CanTeam && *row.CanTeam == 0 && !solo_stage) solo_stage = static_cast<int>(id);
@@ -325,8 +326,10 @@ TEST_F(ValuesStagesTest, TheTeamGate) {
     for (const auto& c : cases) {
         destroy_notify_layer();
         init_notify_layer();
-        seams.is_team = [t = c.team] { return t; };
-        seams.is_team_leader = [l = c.leader] { return l; };
+        if (c.team)
+            join_test_team(2, c.leader ? OWN_PLAYER : OWN_PLAYER + 1);
+        else
+            leave_test_team();
         EXPECT_EQ(controller->check_enter_stage(c.stage), c.allowed) << c.team << c.leader << c.stage;
         if (c.message) {
             EXPECT_TRUE(said(c.message));

@@ -37,6 +37,7 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzPlayerSeams.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -208,6 +209,22 @@ inline void clean_session() {
     LegacyCompat::unload();
     ModuleRegistry::instance().register_module(LegacyCompat::BOOT_MODULE, [] { return std::any{}; });
     LegacyCompat::load();
+}
+
+// The session's quest controller (made when there is none) with exactly these quests, all
+// acceptable.
+inline std::shared_ptr<KzQuestController> offer_quests(const std::vector<int>& ids) {
+    if (!kz_quest_controller()) KzSession::make_members({KzQuestController::MEMBER});
+    auto quests = kz_quest_controller();
+    quests->cur_quest_list_.clear();
+    quests->valid_quest_list_.clear();
+    quests->complete_quest_list_.clear();
+    for (int id : ids) {
+        auto quest = std::make_shared<KzQuestRecord>();
+        quest->id_ = id;
+        quests->valid_quest_list_[id] = quest;
+    }
+    return quests;
 }
 
 class WorldTest : public ::testing::Test {

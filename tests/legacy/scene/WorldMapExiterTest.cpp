@@ -41,11 +41,7 @@ protected:
         };
         teleport_to(TOWN);
     }
-    void quests(std::vector<int> known) {
-        KzSceneSeams::instance().quest_known = [known](int q) {
-            return std::find(known.begin(), known.end(), q) != known.end();
-        };
-    }
+    void quests(std::vector<int> known) { world_test::offer_quests(known); }
     std::shared_ptr<KzWorldMapController> world() const { return kz_worldmap_controller(); }
     std::vector<int> chooser_scenes;
 };
@@ -68,7 +64,7 @@ TEST_F(WorldMapTest, AccessFollowsTheCitysOpeningQuest) {
         EXPECT_EQ(world()->is_scene_access(c.scene), c.open) << c.scene;
     }
     // Without a quest controller nothing is open.
-    KzSceneSeams::instance().quest_known = nullptr;
+    KzSession::set_member(KzQuestController::MEMBER, nullptr);
     EXPECT_FALSE(world()->is_scene_access(TOWN));
 }
 
