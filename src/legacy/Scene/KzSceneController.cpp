@@ -27,6 +27,7 @@
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
@@ -233,7 +234,7 @@ void KzSceneController::send_join_game() {
 void KzSceneController::on_join_game_end() {
     KzNetHooks::remove_wait();
     auto& seams = KzSceneSeams::instance();
-    KzSceneSeams::call(seams.new_create_open_skill);
+    if (auto guide = kz_new_guide()) guide->new_create_open_skill();
     KzSceneSeams::call(seams.set_reconnect_flag, false);
     if (auto mng = kz_scene_mng();
         mng && mng->get_current_scene() && mng->get_current_scene()->get_scene_type() == SCENE_TYPE_STAGE)
@@ -679,7 +680,7 @@ void KzSceneController::on_level_up(korin::Packet& packet) {
     korin::PacketReader in(packet);
     in.readUint();  // the level; it arrives as an attribute value
     if (in.isBad()) return;
-    KzSceneSeams::call(KzSceneSeams::instance().levelup_and_opensys);
+    if (auto guide = kz_new_guide()) guide->levelup_and_opensys();
     auto players = player_mng();
     if (auto figure = player_figure(players ? players->get_player_owner() : nullptr))
         figure->do_levelup_effect();

@@ -7,6 +7,7 @@
 #include "src/legacy/Layer/KzLayer.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Scene/KzStageList.hpp"
@@ -294,14 +295,18 @@ TEST_F(ValuesStagesTest, TheNpcListRunsTheMainQuestOnlyForLowLevelsInATown) {
 
 TEST_F(ValuesStagesTest, TheLevelUpPlaysTheEffectOpensFeaturesAndReportsTheRole) {
     teleport_to(TOWN);
-    int opened = 0;
-    KzSceneSeams::instance().levelup_and_opensys = [&] { ++opened; };
+    // A town without a HUD keeps the features unlocking at the own level for the next HUD.
+    KzSession::make_members({KzNewGuideController::MEMBER});
+    auto guide = kz_new_guide();
+    ASSERT_TRUE(guide);
+    own->level_ = 20;
     blank_frame("levelup1", 40, 40);
     auto up = incoming(ST_LEVEL_UP, [](korin::Packet& p) { p.writeUint(13); });
     auto& figure = *map()->player_owner_;
     const size_t children = figure.core()->getChildrenCount();
+    EXPECT_FALSE(guide->is_open_cache("rank"));
     controller->on_level_up(up);
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(guide->is_open_cache("rank"));
     EXPECT_EQ(figure.core()->getChildrenCount(), children + 1) << "the level-up effect";
 }
 
