@@ -7,6 +7,7 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/korin/sdk/ChannelSdk.hpp"
 #include "src/legacy/Battle/KzBattleAnimationMng.hpp"
+#include "src/legacy/Battle/KzBattleController.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
@@ -207,7 +208,7 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
     if (model->is_new_create_) {
         auto bundle = std::make_shared<KzBattleBundle>();
         bundle->job = model->job_;
-        seams.set_battle_bundle(bundle);
+        if (auto battle = kz_battle_controller()) battle->bundle_ = bundle;
         if (mng) mng->replace_by_newbattle(FIRST_RES_ID);
         first_into_func_ = entry;
         if (LegacyCompat::is_loaded())
@@ -376,7 +377,7 @@ void KzSceneController::on_ntf_teleport(korin::Packet& packet) {
         if (auto team = kz_team_controller(); team && team->is_team() && team->get_teammate_num() > 1) {
             auto bundle = std::make_shared<KzBattleBundle>();
             bundle->rules = std::vector<std::string>{KzBattleBundle::RULE_FOR_TEAM};
-            seams.set_battle_bundle(bundle);
+            if (auto battle = kz_battle_controller()) battle->bundle_ = bundle;
         }
         // The battle field confirms the teleport itself once it has loaded.
         mng->replace_by_newbattle(scene_id);

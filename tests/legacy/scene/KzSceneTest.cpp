@@ -51,7 +51,7 @@ protected:
             engine::ShaderCache::instance().addGLProgram(
                 engine::ShaderProgram::createWithByteArrays("void main(){}", "void main(){}"), name);
         g_socket() = std::make_shared<KzNetwork>();
-        KzSession::make_members({"KzSceneMng", "KzLayerMng", "KzPlayerMng", "KzSceneController"});
+        KzSession::make_members({"KzSceneMng", "KzLayerMng", "KzPlayerMng", "KzBattleController", "KzSceneController"});
         auto layer = [] { return std::static_pointer_cast<KzNode>(std::make_shared<KzLayer>()); };
         auto& ui = KzUiServices::instance();
         ui.make_map_layer = layer;
@@ -65,6 +65,11 @@ protected:
         KzSceneSeams::instance().reset();
         KzTimerMng::clear_all_timer();
         g_socket().reset();
+    }
+    // The bundle the battle scene on screen was handed.
+    std::shared_ptr<KzBattleBundle> battle_bundle() const {
+        auto battle = std::dynamic_pointer_cast<KzSceneBattle>(mng->get_current_scene());
+        return battle ? battle->bundle_ : nullptr;
     }
     // Loading the town's sheets finishes on the frame loop.
     void load() {
@@ -198,15 +203,17 @@ TEST_F(SceneTest, TheTownCallsItsLoadedCallbackAfterItsLayers) {
 }
 
 TEST_F(SceneTest, BattleBundleRulesKeepATeamRuleAndElseGetTheAssistRule) {
-    KzSceneSeams::instance().set_battle_bundle(nullptr);
+    auto battle = kz_battle_controller();
+    ASSERT_TRUE(battle);
+    battle->bundle_ = nullptr;
     mng->replace_by_newbattle(FIRST_RES_ID);
-    auto bundle = KzSceneSeams::instance().battle_bundle();
+    auto bundle = battle_bundle();
     ASSERT_TRUE(bundle && bundle->rules);
     EXPECT_EQ(*bundle->rules, std::vector<std::string>{KzBattleBundle::RULE_FOR_ASSIST});
 
     auto team = std::make_shared<KzBattleBundle>();
     team->rules = std::vector<std::string>{KzBattleBundle::RULE_FOR_TEAM};
-    KzSceneSeams::instance().set_battle_bundle(team);
+    battle->bundle_ = team;
     mng->replace_by_newbattle(FIRST_RES_ID);
     EXPECT_EQ(*team->rules, std::vector<std::string>{KzBattleBundle::RULE_FOR_TEAM});
 }
@@ -308,7 +315,7 @@ TEST_F(SceneTest, ANewCharacterPlaysTheOpeningBattleWithItsJobFirst) {
     auto controller = KzSession::get<KzSceneController>(KzSceneController::MEMBER);
     controller->on_enter_scene(*enter_scene(TOWN_A, 1));
     EXPECT_EQ(mng->get_current_scene()->get_scene_id(), FIRST_RES_ID);
-    auto bundle = KzSceneSeams::instance().battle_bundle();
+    auto bundle = battle_bundle();
     ASSERT_TRUE(bundle);
     EXPECT_EQ(bundle->job, 2);
     EXPECT_EQ(*bundle->rules, std::vector<std::string>{KzBattleBundle::RULE_FOR_ASSIST});

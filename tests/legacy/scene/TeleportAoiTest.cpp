@@ -105,17 +105,19 @@ TEST_F(TeleportAoiTest, ATownReachedByTeleportConfirmsWithMinusThreeOnceBuilt) {
 }
 
 TEST_F(TeleportAoiTest, TheTeamRuleNeedsATeamOfMoreThanOne) {
-    auto& seams = KzSceneSeams::instance();
+    auto battle = kz_battle_controller();
+    ASSERT_TRUE(battle);
     struct Case {
         int mates;
         const char* rule;
     } cases[] = {{1, KzBattleBundle::RULE_FOR_ASSIST}, {2, KzBattleBundle::RULE_FOR_TEAM}};
     for (const auto& c : cases) {
         join_test_team(c.mates, OWN_PLAYER);
-        seams.set_battle_bundle(nullptr);
+        battle->bundle_ = nullptr;
         teleport_to(STAGE);
         EXPECT_EQ(mng->get_current_scene()->scene_index_, SCENE_BATTLE);
-        auto bundle = seams.battle_bundle();
+        auto shown = std::dynamic_pointer_cast<KzSceneBattle>(mng->get_current_scene());
+        auto bundle = shown ? shown->bundle_ : nullptr;
         ASSERT_TRUE(bundle && bundle->rules) << c.mates;
         EXPECT_EQ(*bundle->rules, std::vector<std::string>{c.rule}) << c.mates;
         teleport_to(TOWN_A);

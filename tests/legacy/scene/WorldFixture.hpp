@@ -38,6 +38,7 @@
 #include "src/legacy/Player/KzPlayerSeams.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Scene/KzSceneBattle.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
