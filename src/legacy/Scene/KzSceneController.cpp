@@ -16,6 +16,8 @@
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Login/KzLoginController.hpp"
+#include "src/legacy/Login/KzLoginModel.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
@@ -46,9 +48,21 @@ std::shared_ptr<KzPlayerMng> player_mng() {
     return KzSession::get<KzPlayerMng>("KzPlayerMng");
 }
 
-std::optional<KzLoginRecord> login_record() {
-    auto& slot = KzSceneSeams::instance().login_record;
-    return slot ? slot() : std::nullopt;
+// The account and server of the running login; nullptr before the boot members are made.
+std::shared_ptr<KzLoginModel> login_record() {
+    auto login = kz_login_controller();
+    return login ? login->login_model_ : nullptr;
+}
+
+// Whether the last reconnection happened inside a stage (the server put the character into
+// the town meanwhile).
+bool on_stage_reconnect() {
+    auto login = kz_login_controller();
+    return login && login->onstagereconnect_;
+}
+
+void set_on_stage_reconnect(bool flag) {
+    if (auto login = kz_login_controller()) login->onstagereconnect_ = flag;
 }
 
 bool in_team() {
@@ -56,7 +70,7 @@ bool in_team() {
     return team && team->is_team();
 }
 
-std::string server_id_text(const std::optional<KzLoginRecord>& login) {
+std::string server_id_text(const std::shared_ptr<KzLoginModel>& login) {
     return login ? login->server_id_ : std::string();
 }
 }  // namespace
@@ -164,7 +178,6 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
     auto players = player_mng();
     if (players) players->set_player_owner_model(model);
     auto mng = kz_scene_mng();
-    auto& seams = KzSceneSeams::instance();
     const bool reconnecting = KzSceneSeams::ask(KzNetHooks::instance().get_reconnect_flag);
     if (reconnecting) {
         auto shown = mng ? mng->get_current_scene() : nullptr;
@@ -219,9 +232,8 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
 }
 
 void KzSceneController::send_ping() {
-    auto& slot = KzSceneSeams::instance().send_ping_packet;
-    if (slot) {
-        slot();
+    if (auto login = kz_login_controller()) {
+        login->send_ping_packet();
         return;
     }
     if (g_socket()) g_socket()->send_msg(*Packet::create(PT_PING));
@@ -234,23 +246,22 @@ void KzSceneController::send_join_game() {
 
 void KzSceneController::on_join_game_end() {
     KzNetHooks::remove_wait();
-    auto& seams = KzSceneSeams::instance();
     if (auto guide = kz_new_guide()) guide->new_create_open_skill();
-    KzSceneSeams::call(seams.set_reconnect_flag, false);
+    auto login = kz_login_controller();
+    if (login) login->set_reconnect_flag(false);
     if (auto mng = kz_scene_mng();
         mng && mng->get_current_scene() && mng->get_current_scene()->get_scene_type() == SCENE_TYPE_STAGE)
-        KzSceneSeams::call(seams.set_onstagereconnect, true);
-    KzSceneSeams::call(seams.recon_dispatcher);
+        set_on_stage_reconnect(true);
+    if (login) login->recon_dispatcher();
     auto players = player_mng();
     const auto& own = players ? players->get_player_owner_model() : nullptr;
     update_sdk_role_info(own && own->is_new_create_);
 }
 
 void KzSceneController::first_into_main_scene() {
-    auto& seams = KzSceneSeams::instance();
-    if (KzSceneSeams::ask(seams.get_onstagereconnect)) {
+    if (on_stage_reconnect()) {
         if (auto mng = kz_scene_mng()) mng->return_game_scene();
-        KzSceneSeams::call(seams.set_onstagereconnect, false);
+        set_on_stage_reconnect(false);
         return;
     }
     if (first_into_func_) {
@@ -307,10 +318,6 @@ const KzSceneRecord* record_of(int scene_id) {
     } catch (const std::exception&) {
         return nullptr;
     }
-}
-
-bool on_stage_reconnect() {
-    return KzSceneSeams::ask(KzSceneSeams::instance().get_onstagereconnect);
 }
 
 struct AttrPair {
@@ -372,7 +379,6 @@ void KzSceneController::on_ntf_teleport(korin::Packet& packet) {
     if (auto players = player_mng()) players->update_owner_position(column, row);
     auto mng = kz_scene_mng();
     if (!mng) return;
-    auto& seams = KzSceneSeams::instance();
     if (record->scene_type == SCENE_TYPE_STAGE) {
         if (auto team = kz_team_controller(); team && team->is_team() && team->get_teammate_num() > 1) {
             auto bundle = std::make_shared<KzBattleBundle>();
@@ -723,10 +729,9 @@ void KzSceneController::send_money_tree_enter() {
 }
 
 void KzSceneController::send_exit_stage() {
-    auto& seams = KzSceneSeams::instance();
     auto back_to_town = [] {
         if (auto mng = kz_scene_mng()) mng->return_game_scene();
-        KzSceneSeams::call(KzSceneSeams::instance().set_onstagereconnect, false);
+        set_on_stage_reconnect(false);
     };
     if (on_stage_reconnect()) {
         // The server put the character into the town during the rejoin.
@@ -735,7 +740,7 @@ void KzSceneController::send_exit_stage() {
     }
     KzNetHooks::set_wait();
     send_type(PT_EXIT_STAGE);
-    KzSceneSeams::call(seams.add_recon_action, back_to_town);
+    if (auto login = kz_login_controller()) login->add_recon_action(back_to_town);
 }
 
 void KzSceneController::on_stage_exit_err() {

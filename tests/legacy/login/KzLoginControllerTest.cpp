@@ -298,9 +298,9 @@ TEST_F(LoginTest, HeldRequestsRunAgainAfterTheNextWorldEntry) {
             },
             c.keep);
         EXPECT_EQ(runs, 1);
-        KzSceneSeams::instance().recon_dispatcher();
+        login->recon_dispatcher();
         EXPECT_EQ(runs, 1 + c.runs_after_entry) << c.keep;
-        KzSceneSeams::instance().recon_dispatcher();  // emptied by the first
+        login->recon_dispatcher();  // emptied by the first
         EXPECT_EQ(runs, 1 + c.runs_after_entry);
     }
     login->register_recon_func([] { return std::optional<bool>(true); }, true);

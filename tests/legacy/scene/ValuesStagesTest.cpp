@@ -5,6 +5,7 @@
 #include "src/legacy/Data/prop_mon_partner.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
+#include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
@@ -356,32 +357,34 @@ TEST_F(ValuesStagesTest, TheTeamGate) {
 TEST_F(ValuesStagesTest, LeavingAStageAsksTheServerAndQueuesTheTownReturn) {
     teleport_to(TOWN);
     teleport_to(STAGE);
-    std::vector<std::function<void()>> queued;
-    auto& seams = KzSceneSeams::instance();
-    seams.add_recon_action = [&](std::function<void()> a) { queued.push_back(std::move(a)); };
-    bool stage_reconnect = false;
-    seams.get_onstagereconnect = [&] { return stage_reconnect; };
-    seams.set_onstagereconnect = [&](bool f) { stage_reconnect = f; };
+    KzSession::make_members({KzLoginController::MEMBER});
+    auto login = kz_login_controller();
+    ASSERT_TRUE(login);
+    auto& queued = login->reconnect_func_;
+    bool& stage_reconnect = login->onstagereconnect_;
 
     controller->send_exit_stage();
     ASSERT_TRUE(until([&] { return capture.count(PT_EXIT_STAGE) == 1; }));
     EXPECT_EQ(mng->get_current_scene()->get_scene_id(), STAGE) << "the server's answer brings the town";
     ASSERT_EQ(queued.size(), 1u);
-    // A reconnection completing now runs the queued return.
+    // A reconnection completing now runs the queued return (a copy: the scene change it makes
+    // drops the queue).
     stage_reconnect = true;
-    queued.front()();
+    auto back_to_town = queued.front();
+    back_to_town();
     EXPECT_EQ(mng->get_current_scene()->get_scene_id(), TOWN);
     EXPECT_FALSE(stage_reconnect);
 
     // After a reconnection inside the stage the exit skips the server.
     teleport_to(STAGE);
     stage_reconnect = true;
+    const size_t before = queued.size();
     controller->send_exit_stage();
     flush();
     EXPECT_EQ(capture.count(PT_EXIT_STAGE), 1u);
     EXPECT_EQ(mng->get_current_scene()->get_scene_id(), TOWN);
     EXPECT_FALSE(stage_reconnect);
-    EXPECT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued.size(), before) << "nothing queued";
 
     // A refused exit goes back too.
     teleport_to(STAGE);
