@@ -21,7 +21,6 @@
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzGamepad.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Team/KzTeamController.hpp"
 #include "src/legacy/Tips/KzChatTips.hpp"
 

@@ -8,6 +8,8 @@
 #include "src/korin/sdk/ChannelSdk.hpp"
 #include "src/legacy/Battle/KzBattleAnimationMng.hpp"
 #include "src/legacy/Battle/KzBattleController.hpp"
+#include "src/legacy/Copy/KzBattleCopyView.hpp"
+#include "src/legacy/Copy/KzEliteCopyView.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
@@ -39,7 +41,6 @@
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Team/KzTeamController.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 
@@ -63,6 +64,12 @@ bool on_stage_reconnect() {
 
 void set_on_stage_reconnect(bool flag) {
     if (auto login = kz_login_controller()) login->onstagereconnect_ = flag;
+}
+
+// Whether the link is being re-established after a drop.
+bool reconnecting() {
+    const auto& flag = KzNetHooks::instance().get_reconnect_flag;
+    return flag && flag();
 }
 
 bool in_team() {
@@ -178,8 +185,7 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
     auto players = player_mng();
     if (players) players->set_player_owner_model(model);
     auto mng = kz_scene_mng();
-    const bool reconnecting = KzSceneSeams::ask(KzNetHooks::instance().get_reconnect_flag);
-    if (reconnecting) {
+    if (reconnecting()) {
         auto shown = mng ? mng->get_current_scene() : nullptr;
         const int shown_id = shown ? shown->get_scene_id() : 0;
         if (shown_id != SCENE_ID_CROSS_PVP && shown_id != SCENE_ID_SPARRING &&
@@ -645,7 +651,7 @@ void KzSceneController::on_all_npc(korin::Packet& packet) {
     if (in.isBad()) return;
     auto players = player_mng();
     if (!players) return;
-    if (KzSceneSeams::ask(KzNetHooks::instance().get_reconnect_flag)) players->clear_all_npc();
+    if (reconnecting()) players->clear_all_npc();
     KzNetHooks::remove_wait();
     for (const auto& e : entries) {
         // A stored record keeps the quests the quest controller gave it.
@@ -795,12 +801,15 @@ void KzSceneController::request_stage_list(KzStageKind kind, std::optional<int> 
 void KzSceneController::open_stage_view(KzStageKind kind, std::optional<int> scene_id) {
     // The request goes first, so the reply always finds the chooser made.
     request_stage_list(kind, scene_id);
-    auto& seams = KzSceneSeams::instance();
+    // A town's dungeon entrance, a city of the world map and a quest's normal stage open the
+    // town's chooser; the limited stage kinds and a quest's elite or devil stage their own.
     std::shared_ptr<KzStageChooser> view;
     if (kind == KzStageKind::NORMAL) {
-        if (seams.make_battle_copy_view) view = seams.make_battle_copy_view(scene_id.value_or(0));
-    } else if (seams.make_elite_copy_view) {
-        view = seams.make_elite_copy_view(stage_kind_info(kind).view_type);
+        auto normal = KzBattleCopyView::create();
+        if (normal) normal->set_normalcopy_title(scene_id.value_or(0));
+        view = normal;
+    } else {
+        view = KzEliteCopyView::create(stage_kind_info(kind).view_type);
     }
     if (!view) {
         log_scene(std::string("no ") + stage_kind_info(kind).name + " chooser to open");

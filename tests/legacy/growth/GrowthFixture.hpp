@@ -167,7 +167,6 @@ protected:
     void TearDown() override {
         destroy_notify_layer();
         KzSession::clear();
-        KzSceneSeams::instance().reset();
         KzPlayerSeams::instance().reset();
         KzUiServices::instance().reset();
         KzWorldLinks::session() = {};

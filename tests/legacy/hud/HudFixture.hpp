@@ -26,7 +26,6 @@
 #include "src/legacy/Scene/KzScene.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
 class HudFixture : public ::testing::Test {
@@ -51,7 +50,6 @@ protected:
         g_pos_bottom = {480, 0};
         KzSession::clear();
         KzUiServices::instance().reset();
-        KzSceneSeams::instance().reset();
         KzSession::make_members({"KzPlayerMng", "KzDispacher", "KzLayerMng", "KzSceneMng",
                                  "KzNewGuideController", "KzOpenController"});
         players = KzSession::get<KzPlayerMng>("KzPlayerMng");
@@ -87,7 +85,6 @@ protected:
         KzTimerMng::clear_all_timer();
         KzWorldLinks::session() = {};
         KzUiServices::instance().reset();
-        KzSceneSeams::instance().reset();
         engine::SpriteFrameCache::instance().reset();
     }
 

@@ -24,7 +24,6 @@
 #include "src/legacy/Qujing/KzQujingMng.hpp"
 #include "src/legacy/Qujing/KzQujingStage.hpp"
 #include "src/legacy/Qujing/KzQujingView.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "tests/legacy/BlankFrame.hpp"
 #include "tests/legacy/TeamStandIn.hpp"
 #include "tests/legacy/quest/TestShaders.hpp"

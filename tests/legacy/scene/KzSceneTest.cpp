@@ -34,7 +34,6 @@
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneGame.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 #include "tools/gameserver/GameServer.hpp"
@@ -64,7 +63,6 @@ protected:
     }
     void TearDown() override {
         KzSession::clear();
-        KzSceneSeams::instance().reset();
         KzTimerMng::clear_all_timer();
         g_socket().reset();
     }

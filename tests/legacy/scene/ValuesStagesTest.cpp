@@ -2,11 +2,14 @@
 // leaving a stage, and the six stage lists with their choosers.
 #include <algorithm>
 
+#include "src/legacy/Copy/KzBattleCopyView.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
+#include "src/legacy/Data/prop_scene_overview.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
@@ -110,15 +113,6 @@ protected:
     }
     int exp_refreshes = 0;
     std::vector<std::string> gs_texts;
-};
-
-// A chooser that records what it was handed.
-class ChooserProbe : public KzStageChooser {
-public:
-    void show() override { shown = true; }
-    void set_stage_list(const KzStageList& list) override { lists.push_back(list); }
-    bool shown = false;
-    std::vector<KzStageList> lists;
 };
 
 TEST_F(ValuesStagesTest, APartnersValuesRunThePartnersCallbacksNeverTheOwnCharacters) {
@@ -431,28 +425,26 @@ TEST_F(ValuesStagesTest, StageListsAreSortedWithTheNextStageLocked) {
 
 TEST_F(ValuesStagesTest, EachChooserGetsItsKindsListUntilTheSceneChanges) {
     teleport_to(TOWN);
-    std::vector<std::shared_ptr<ChooserProbe>> made;
-    std::vector<int> titles, types;
-    auto& seams = KzSceneSeams::instance();
-    seams.make_battle_copy_view = [&](int scene) {
-        titles.push_back(scene);
-        made.push_back(std::make_shared<ChooserProbe>());
-        return made.back();
-    };
-    seams.make_elite_copy_view = [&](int type) {
-        types.push_back(type);
-        made.push_back(std::make_shared<ChooserProbe>());
-        return made.back();
-    };
     controller->open_stage_list(TOWN);
     controller->open_elite_stage_view();
     controller->open_mw_stage_view();
     controller->open_bf_stage_view();
     controller->open_tangsheng_stage_view();
     controller->open_qishier_stage_view();
-    EXPECT_EQ(titles, std::vector<int>{TOWN});
+    // The choosers made, in the order opened.
+    std::vector<std::shared_ptr<KzCopyChooser>> made;
+    for (auto kind : {KzStageKind::NORMAL, KzStageKind::ELITE, KzStageKind::MW, KzStageKind::BF,
+                      KzStageKind::TANGSHENG, KzStageKind::QISHIER}) {
+        made.push_back(std::dynamic_pointer_cast<KzCopyChooser>(controller->stage_view_of(kind)));
+        ASSERT_TRUE(made.back());
+    }
+    auto town_chooser = std::dynamic_pointer_cast<KzBattleCopyView>(made[0]);
+    ASSERT_TRUE(town_chooser && town_chooser->title_);
+    EXPECT_EQ(town_chooser->title_->get_string(), prop_scene_overview().get(TOWN)->name) << "titled with the town";
+    std::vector<int> types;
+    for (size_t i = 1; i < made.size(); ++i) types.push_back(made[i]->copy_view_type_);
     EXPECT_EQ(types, (std::vector<int>{2, 3, 12, 13, 14}));
-    for (const auto& m : made) EXPECT_TRUE(m->shown);
+    for (const auto& m : made) EXPECT_TRUE(m->get_parent()) << "shown";
     ASSERT_TRUE(until([&] {
         return capture.count(PT_STAGE_LIST_BY_RESID) == 1 && capture.count(PT_QISHIER_STAGE_LIST) == 1;
     }));
@@ -471,11 +463,10 @@ TEST_F(ValuesStagesTest, EachChooserGetsItsKindsListUntilTheSceneChanges) {
     for (const auto& r : replies) {
         // Through the handler table, as the connection delivers it.
         g_func_map().at(r.type)(std::make_shared<korin::Packet>(stage_reply(r.type, {10101})));
-        ASSERT_EQ(made[r.chooser]->lists.size(), 1u) << r.type;
-        EXPECT_EQ(made[r.chooser]->lists.front(), controller->stage_list_of(r.kind));
+        EXPECT_EQ(made[r.chooser]->stage_list_, controller->stage_list_of(r.kind)) << r.type;
         EXPECT_EQ(controller->stage_list_of(r.kind).size(), 2u);
     }
-    for (size_t i : {1u, 3u, 4u}) EXPECT_TRUE(made[i]->lists.empty()) << i;
+    for (size_t i : {1u, 3u, 4u}) EXPECT_TRUE(made[i]->stage_list_.empty()) << i;
 
     // A scene change forgets every list and chooser; a late reply only stores its list.
     teleport_to(TOWN);
@@ -484,7 +475,8 @@ TEST_F(ValuesStagesTest, EachChooserGetsItsKindsListUntilTheSceneChanges) {
     EXPECT_FALSE(controller->normal_copy_view_);
     g_func_map().at(ST_MW_STAGE_LIST)(
         std::make_shared<korin::Packet>(stage_reply(ST_MW_STAGE_LIST, {30101})));
-    EXPECT_EQ(made[2]->lists.size(), 1u);
+    ASSERT_FALSE(made[2]->stage_list_.empty());
+    EXPECT_EQ(made[2]->stage_list_.front().stage_id_, 10101u) << "the forgotten chooser keeps its list";
     EXPECT_EQ(controller->stage_list_of(KzStageKind::MW).front().stage_id_, 30101u);
 }
 

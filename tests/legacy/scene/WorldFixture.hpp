@@ -42,7 +42,6 @@
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 #include "tests/legacy/BlankFrame.hpp"
@@ -202,7 +201,6 @@ inline void clean_session() {
     KzSession::clear();
     KzNetHooks::instance().reset();
     KzSessionSeams::instance().reset();
-    KzSceneSeams::instance().reset();
     KzPlayerSeams::instance().reset();
     KzUiServices::instance().reset();
     KzTimerMng::clear_all_timer();
@@ -272,7 +270,6 @@ protected:
     void TearDown() override {
         destroy_notify_layer();
         KzSession::clear();
-        KzSceneSeams::instance().reset();
         KzPlayerSeams::instance().reset();
         KzUiServices::instance().reset();
         KzWorldLinks::session() = {};
