@@ -20,8 +20,6 @@ struct KzUiServices {
     // KzSceneMng:get_current_scene and the scene's id.
     std::function<std::shared_ptr<KzNode>()> current_scene;
     std::function<int()> current_scene_id;
-    // KzSession.KzSceneController:send_exit_stage.
-    std::function<void()> send_exit_stage;
 
     // The town layers of other subsystems: the map (KzLayerMap), the joystick (KzGamepad)
     // and the HUD (KzLayerUI), with the operations the toolkit calls on them.

@@ -12,12 +12,14 @@
 #include "src/legacy/Copy/KzEliteCopyView.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
 #include "src/legacy/Data/prop_npc.hpp"
 #include "src/legacy/Data/prop_scene_overview.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Login/KzLoginModel.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
@@ -82,6 +84,16 @@ std::string server_id_text(const std::shared_ptr<KzLoginModel>& login) {
 }
 }  // namespace
 
+namespace {
+// The result alerts of the top layer leave the stage through the session's scene controller.
+class KzSessionStageExit final : public KzStageExit {
+public:
+    void send_exit_stage() override {
+        if (auto self = kz_scene_controller()) self->send_exit_stage();
+    }
+};
+}  // namespace
+
 std::shared_ptr<KzSceneController> kz_scene_controller() {
     return KzSession::get<KzSceneController>(KzSceneController::MEMBER);
 }
@@ -99,9 +111,8 @@ KzSceneController::KzSceneController() {
     figures.open_stage_list = [](int scene_id) {
         if (auto self = kz_scene_controller()) self->open_stage_list(scene_id);
     };
-    KzUiServices::instance().send_exit_stage = [] {
-        if (auto self = kz_scene_controller()) self->send_exit_stage();
-    };
+    static KzSessionStageExit stage_exit;
+    KzUpcall<KzStageExit>::install(&stage_exit);
 }
 
 KzSceneController::~KzSceneController() = default;

@@ -13,7 +13,6 @@
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -25,6 +24,7 @@
 #include "src/legacy/Qujing/KzQujingStage.hpp"
 #include "src/legacy/Qujing/KzQujingView.hpp"
 #include "tests/legacy/BlankFrame.hpp"
+#include "tests/legacy/StageExitCount.hpp"
 #include "tests/legacy/TeamStandIn.hpp"
 #include "tests/legacy/quest/TestShaders.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
@@ -315,8 +315,8 @@ TEST_F(QujingTown, RobbingEntersTheStageUnlessTheTeamForbidsItAndTheResultBoxLea
     ASSERT_EQ(capture.count(PT_QUJING_TIMES), 1u);
     EXPECT_EQ(capture.last(PT_QUJING_TIMES)->readUbyte(), 2u);
 
-    int exits = 0;
-    KzUiServices::instance().send_exit_stage = [&] { ++exits; };
+    StageExitCount exits;
+    KzUpcall<KzStageExit>::Scoped stand_in(&exits);
     const struct {
         uint8_t result;
         const char* text;
@@ -329,9 +329,9 @@ TEST_F(QujingTown, RobbingEntersTheStageUnlessTheTeamForbidsItAndTheResultBoxLea
         auto box = top_alert();
         ASSERT_TRUE(box);
         EXPECT_EQ(box->msg_label_->get_string().value_or(""), c.text);
-        const int before = exits;
+        const int before = exits.count;
         box->ok_button_->callback_func_();
-        EXPECT_EQ(exits, before + 1);
+        EXPECT_EQ(exits.count, before + 1);
     }
 }
 

@@ -126,6 +126,20 @@ inline bool send_mark(uint16_t type, uint32_t mark) {
     return g_socket() && g_socket()->send_msg(packet);
 }
 
+// Sends a marker (PT_PING carrying only the mark, which the capture must keep) and runs frames
+// until it has come, up to 5 s of wall time: everything the client sent before it has come too.
+inline bool flush_link(const Capture& capture, engine::TestDriver& driver) {
+    static uint32_t marks = 0;
+    const uint32_t mark = ++marks;
+    if (!send_mark(PT_PING, mark)) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!capture.marked(PT_PING, mark)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        driver.step(0);
+    }
+    return true;
+}
+
 inline const std::vector<uint16_t>& CLIENT_TYPES() {
     static const std::vector<uint16_t> types{PT_PING,
                                              PT_JOIN_GAME,

@@ -20,6 +20,7 @@
 #include "src/legacy/Misc/KzClippingNode.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
+#include "tests/legacy/StageExitCount.hpp"
 #include "tests/legacy/ui2/Ui2Fixture.hpp"
 
 namespace {
@@ -313,13 +314,13 @@ TEST_F(KzLayersTest, NoShowBoxReportsEachPressAndCancelReportsFalse) {
 
 TEST_F(KzLayersTest, ResultAlertsFillTheirTextsAndLeaveTheStageOnOk) {
     layer_mng()->add_layers_to_login();
-    int exits = 0;
-    KzUiServices::instance().send_exit_stage = [&] { ++exits; };
+    StageExitCount exits;
+    KzUpcall<KzStageExit>::Scoped stand_in(&exits);
     auto top = layer_mng()->layer_top_;
     top->show_athletic_result(1, 30, 500);
     EXPECT_EQ(top_alert()->msg_label_->get_string(), "战斗胜利\n获得金币500，修为30");
     driver.tap(568, 215);
-    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(exits.count, 1);
     top->show_athletic_result(0, 30, 500);
     EXPECT_EQ(top_alert()->msg_label_->get_string(), "战斗失败\n获得金币500，修为30");
     top->show_qujing_dajie_result(1, 80);
