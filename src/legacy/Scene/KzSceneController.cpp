@@ -20,10 +20,10 @@
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
-#include "src/legacy/Login/KzLoginController.hpp"
-#include "src/legacy/Login/KzLoginModel.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Login/KzLoginController.hpp"
+#include "src/legacy/Login/KzLoginModel.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
@@ -40,9 +40,9 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzPlayerSeams.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
-#include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Team/KzTeamController.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 
@@ -199,8 +199,7 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
     if (reconnecting()) {
         auto shown = mng ? mng->get_current_scene() : nullptr;
         const int shown_id = shown ? shown->get_scene_id() : 0;
-        if (shown_id != SCENE_ID_CROSS_PVP && shown_id != SCENE_ID_SPARRING &&
-            !in_team()) {
+        if (shown_id != SCENE_ID_CROSS_PVP && shown_id != SCENE_ID_SPARRING && !in_team()) {
             if (players) players->clear_all_aoi_player();
             send_join_game();
             if (mng) {

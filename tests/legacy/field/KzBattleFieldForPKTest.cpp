@@ -130,7 +130,8 @@ protected:
         return pk->command_manager_->pack(*role_of(player)->get_oid(), "update_hp", {"999999"});
     }
 
-    world_test::Capture capture{{PT_NTF_TELEPORT_COMPLETE, PT_BATTLE_READY, PT_BATTLE_CMD, PT_STAGE_PASS, PT_EXIT_STAGE}};
+    world_test::Capture capture{
+        {PT_NTF_TELEPORT_COMPLETE, PT_BATTLE_READY, PT_BATTLE_CMD, PT_STAGE_PASS, PT_EXIT_STAGE}};
     int port_ = 0;
     // The stage exits the client has asked of the server so far.
     size_t exits() const { return capture.count(PT_EXIT_STAGE); }

@@ -8,7 +8,6 @@
 
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Battle/KzBattleRole.hpp"
 #include "src/legacy/Battle/KzBattleSender.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForQujing.hpp"
@@ -22,6 +21,7 @@
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Qujing/KzQujingController.hpp"
+#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 
@@ -45,8 +45,8 @@ protected:
         players_->set_player_owner_model(own);
         ASSERT_GT(port_ = capture.start(), 0);
         ASSERT_TRUE(g_socket()->connect("127.0.0.1", port_));
-        ASSERT_TRUE(until_wall([&] { return capture.links() == 1 && g_socket()->core_->get_socket()->isConnected(); },
-                               5));
+        ASSERT_TRUE(until_wall(
+            [&] { return capture.links() == 1 && g_socket()->core_->get_socket()->isConnected(); }, 5));
         scene = std::make_shared<KzBattleScene>(SCENE_TYPE_STAGE, QUJING_RES_ID);
         driver.director().replaceScene(std::static_pointer_cast<engine::Scene>(scene->core()));
         driver.step(0);

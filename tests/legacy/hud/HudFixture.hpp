@@ -13,6 +13,7 @@
 #include "platform/engine/core/Scene.hpp"
 #include "platform/engine/core/TestDriver.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
@@ -82,6 +83,7 @@ protected:
     ~HudFixture() override {
         KzSession::destroy_all();
         KzSession::clear();
+        KzUpcall<KzTownHud>::install(nullptr);
         KzTimerMng::clear_all_timer();
         KzWorldLinks::session() = {};
         KzUiServices::instance().reset();

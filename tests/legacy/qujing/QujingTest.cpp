@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/base/Log.hpp"
-
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/GlobalDefine.hpp"
@@ -20,6 +18,7 @@
 #include "src/legacy/Qujing/KzHusongView.hpp"
 #include "src/legacy/Qujing/KzQujing.hpp"
 #include "src/legacy/Qujing/KzQujingController.hpp"
+#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Qujing/KzQujingMng.hpp"
 #include "src/legacy/Qujing/KzQujingStage.hpp"
 #include "src/legacy/Qujing/KzQujingView.hpp"

@@ -35,6 +35,7 @@
 #include "src/legacy/Scene/KzSceneGame.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
+#include "tests/legacy/PlainTownLayers.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 #include "tools/gameserver/GameServer.hpp"
 
@@ -52,12 +53,9 @@ protected:
             engine::ShaderCache::instance().addGLProgram(
                 engine::ShaderProgram::createWithByteArrays("void main(){}", "void main(){}"), name);
         g_socket() = std::make_shared<KzNetwork>();
-        KzSession::make_members({"KzSceneMng", "KzLayerMng", "KzPlayerMng", "KzBattleController", "KzSceneController"});
-        auto layer = [] { return std::static_pointer_cast<KzNode>(std::make_shared<KzLayer>()); };
-        auto& ui = KzUiServices::instance();
-        ui.make_map_layer = layer;
-        ui.make_gamepad = layer;
-        ui.make_layer_ui = layer;
+        KzSession::make_members(
+            {"KzSceneMng", "KzLayerMng", "KzPlayerMng", "KzBattleController", "KzSceneController"});
+        town_layers.emplace();
         mng = kz_scene_mng();
         ASSERT_TRUE(mng);
     }
@@ -67,7 +65,8 @@ protected:
         g_socket().reset();
     }
     // The session's login controller, made on first use, with the account and server chosen.
-    std::shared_ptr<KzLoginController> login(const std::string& account = "", const std::string& server_id = "",
+    std::shared_ptr<KzLoginController> login(const std::string& account = "",
+                                             const std::string& server_id = "",
                                              const std::string& server_name = "") {
         if (!kz_login_controller()) KzSession::make_members({"KzLoginController"});
         auto controller = kz_login_controller();
@@ -94,6 +93,7 @@ protected:
 
     engine::TestDriver driver;
     std::shared_ptr<KzSceneMng> mng;
+    std::optional<PlainTownLayers> town_layers;
 };
 
 TEST_F(SceneTest, RemembersTheLastTownLeftOnlyWhenLeavingATown) {
@@ -385,16 +385,18 @@ TEST_F(EnterWorldLoopback, EnterSceneThenJoinGameThenJoinEnd) {
     auto controller = login();
     korin::Packet enter = *enter_scene(TOWN_A, 0);
     // The login controller asks for the role list when the link comes up.
-    server.runScript(tools::Script()
-                         .expect(PT_GET_PLAYERLIST, {tools::Field::str(""), tools::Field::str(""), tools::Field::u8(0)})
-                         .send(enter)
-                         .expect(PT_PING)
-                         .expect(PT_JOIN_GAME)
-                         .send(ST_JOIN_GAME_END));
+    server.runScript(
+        tools::Script()
+            .expect(PT_GET_PLAYERLIST, {tools::Field::str(""), tools::Field::str(""), tools::Field::u8(0)})
+            .send(enter)
+            .expect(PT_PING)
+            .expect(PT_JOIN_GAME)
+            .send(ST_JOIN_GAME_END));
     ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
     // The join end runs the reconnect actions queued since the town came (the scene change
     // drops older ones); the server ends the join only after the town has loaded.
-    ASSERT_TRUE(until([&] { return mng->get_current_scene() && mng->get_current_scene()->get_scene_id() == TOWN_A; }));
+    ASSERT_TRUE(until(
+        [&] { return mng->get_current_scene() && mng->get_current_scene()->get_scene_id() == TOWN_A; }));
     controller->add_recon_action([&] { joined = true; });
     ASSERT_TRUE(until([&] { return joined; }));
     EXPECT_EQ(mng->get_current_scene()->get_scene_id(), TOWN_A);
@@ -411,12 +413,13 @@ TEST_F(EnterWorldLoopback, AReconnectInATownRejoinsInPlaceWithOneJoin) {
     KzNetHooks::instance().get_reconnect_flag = [] { return true; };
     auto ended = [&] { return !controller->get_reconnect_flag(); };
     // A link coming up during a reconnection asks to resume the role first.
-    server.runScript(tools::Script()
-                         .expect(PT_CLIENT_RECONNECT, {tools::Field::str(""), tools::Field::str(""),
-                                                       tools::Field::any(tools::Field::Kind::Uint), tools::Field::u8(0)})
-                         .send(*enter_scene(TOWN_B, 0))
-                         .expect(PT_JOIN_GAME)
-                         .send(ST_JOIN_GAME_END));
+    server.runScript(
+        tools::Script()
+            .expect(PT_CLIENT_RECONNECT, {tools::Field::str(""), tools::Field::str(""),
+                                          tools::Field::any(tools::Field::Kind::Uint), tools::Field::u8(0)})
+            .send(*enter_scene(TOWN_B, 0))
+            .expect(PT_JOIN_GAME)
+            .send(ST_JOIN_GAME_END));
     ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
     ASSERT_TRUE(until(ended));
     EXPECT_EQ(mng->get_current_scene(), town);

@@ -8,13 +8,14 @@
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Scene/KzStageList.hpp"
+#include "tests/legacy/PlainTownLayers.hpp"
 #include "tests/legacy/TeamStandIn.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 
@@ -106,11 +107,11 @@ class ValuesStagesTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        auto& ui = KzUiServices::instance();
-        ui.make_layer_ui = [] { return std::static_pointer_cast<KzNode>(std::make_shared<KzLayer>()); };
-        ui.update_exp_progress = [this](KzNode&) { ++exp_refreshes; };
-        ui.set_gs_text = [this](KzNode&, const std::string& text) { gs_texts.push_back(text); };
+        hud.on_exp_progress = [this] { ++exp_refreshes; };
+        hud.on_gs_text = [this](const std::string& text) { gs_texts.push_back(text); };
     }
+    // A plain HUD beside the real map layer.
+    PlainTownLayers hud{{false, false, true}};
     int exp_refreshes = 0;
     std::vector<std::string> gs_texts;
 };
@@ -440,7 +441,8 @@ TEST_F(ValuesStagesTest, EachChooserGetsItsKindsListUntilTheSceneChanges) {
     }
     auto town_chooser = std::dynamic_pointer_cast<KzBattleCopyView>(made[0]);
     ASSERT_TRUE(town_chooser && town_chooser->title_);
-    EXPECT_EQ(town_chooser->title_->get_string(), prop_scene_overview().get(TOWN)->name) << "titled with the town";
+    EXPECT_EQ(town_chooser->title_->get_string(), prop_scene_overview().get(TOWN)->name)
+        << "titled with the town";
     std::vector<int> types;
     for (size_t i = 1; i < made.size(); ++i) types.push_back(made[i]->copy_view_type_);
     EXPECT_EQ(types, (std::vector<int>{2, 3, 12, 13, 14}));

@@ -22,6 +22,7 @@
 #include "src/legacy/Battle/KzBattleController.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
@@ -284,6 +285,7 @@ protected:
     void TearDown() override {
         destroy_notify_layer();
         KzSession::clear();
+        KzUpcall<KzTownMapLayers>::install(nullptr);
         KzPlayerSeams::instance().reset();
         KzUiServices::instance().reset();
         KzWorldLinks::session() = {};
