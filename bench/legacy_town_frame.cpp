@@ -32,9 +32,10 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
@@ -120,7 +121,7 @@ public:
     ~Town() {
         KzSession::clear();
         KzWorldLinks::session() = {};
-        KzUiServices::instance().reset();
+        KzUpcall<KzTownMapLayers>::install(nullptr);
     }
 
     // One frame; every walker standing still is sent on to another tile of the street first.

@@ -5,7 +5,6 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 
 const std::map<uint32_t, std::string>& ENTER_STAGE_ERR() {
     static const std::map<uint32_t, std::string> texts{
@@ -62,22 +61,4 @@ struct FileMember {
 } file_member;
 }  // namespace
 
-// The scene manager and the town reach the bundle and the fail flag through their seams.
-static KzModuleRegistrar registrar("legacy.Battle.KzBattleController", [] {
-    auto& seams = KzSceneSeams::instance();
-    seams.get_bundle = [] {
-        auto c = kz_battle_controller();
-        return c ? c->bundle_ : nullptr;
-    };
-    seams.set_bundle = [](std::shared_ptr<KzBattleBundle> b) {
-        if (auto c = kz_battle_controller()) c->bundle_ = std::move(b);
-    };
-    seams.get_fail_flag = [] {
-        auto c = kz_battle_controller();
-        return c && c->fail_flag_.value_or(false);
-    };
-    seams.clear_fail_flag = [] {
-        if (auto c = kz_battle_controller()) c->fail_flag_ = false;
-    };
-    return std::any{};
-});
+static KzModuleRegistrar registrar("legacy.Battle.KzBattleController", [] { return std::any{}; });

@@ -38,8 +38,8 @@
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/BattleField/KzBattleFieldSteps.hpp"
 #include "src/legacy/BattleField/KzBattleRule.hpp"
-#include "src/legacy/Copy/KzBattlePassView.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
+#include "src/legacy/Copy/KzBattlePassView.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/Log.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
@@ -48,7 +48,6 @@
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Layout/UICheckBox.hpp"
 #include "src/legacy/Layout/UIControlEvent.hpp"
 #include "src/legacy/Layout/UIImage.hpp"
@@ -68,6 +67,7 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
+#include "src/legacy/Scene/KzSceneController.hpp"
 
 KzBattleFieldSeams& KzBattleFieldSeams::instance() {
     static KzBattleFieldSeams seams;
@@ -389,7 +389,7 @@ void KzBattleField::enter_settlement() {
 void KzBattleField::show_defeat() {
     if (auto pad = layout_field("gamepad")) pad->set_visible(false);
     auto leave = [] {
-        if (auto& exit = KzUiServices::instance().send_exit_stage) exit();
+        if (auto scenes = kz_scene_controller()) scenes->send_exit_stage();
     };
     // Without a defeat view the player would be left in a finished battle: leave at once.
     if (auto& open = KzBattleFieldSeams::instance().open_fail_view)
@@ -820,7 +820,7 @@ void KzBattleField::auto_fight_change_handler(KzEventDispatcher* target, const K
 void KzBattleField::back_button_handler(KzEventDispatcher*, const KzArgs&) {
     stop_flow(task_flow_);
     stop_flow(end_task_flow_);
-    if (auto& exit = KzUiServices::instance().send_exit_stage) exit();
+    if (auto scenes = kz_scene_controller()) scenes->send_exit_stage();
 }
 
 void KzBattleField::reload_button_click_handler(KzEventDispatcher*, const KzArgs&) {

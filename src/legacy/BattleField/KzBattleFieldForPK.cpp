@@ -13,11 +13,11 @@
 #include "src/legacy/BattleField/KzBattleLockstep.hpp"
 #include "src/legacy/BattleField/KzStageResult.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Layout/UIControl.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
+#include "src/legacy/Scene/KzSceneController.hpp"
 
 KzBattleFieldForPK::KzBattleFieldForPK(KzBattleScene* scene, std::shared_ptr<KzBattleBundle> bundle)
     : KzBattleField(scene, std::move(bundle)) {
@@ -95,7 +95,7 @@ void KzBattleFieldForPK::enter_settlement() {
     if (game_state_ == KzBattleFieldState::WIN) {
         send_result();
     } else if (game_state_ == KzBattleFieldState::LOSE) {
-        if (auto& exit = KzUiServices::instance().send_exit_stage) exit();
+        if (auto scenes = kz_scene_controller()) scenes->send_exit_stage();
     }
 }
 
@@ -113,7 +113,7 @@ void KzBattleFieldForPK::send_result() {
         if (socket_) socket_->send_msg(pass_packet(*model));
         break;
     }
-    if (auto& exit = KzUiServices::instance().send_exit_stage) exit();
+    if (auto scenes = kz_scene_controller()) scenes->send_exit_stage();
 }
 
 static KzModuleRegistrar registrar("legacy.BattleField.KzBattleFieldForPK", [] {

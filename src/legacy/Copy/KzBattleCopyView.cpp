@@ -22,7 +22,6 @@
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Shader/KzShaderMng.hpp"
 #include "src/legacy/Vip/KzVipController.hpp"
 
@@ -90,8 +89,8 @@ void KzBattleCopyView::set_title(const std::string& text) {
     const LegacyPoint c = g_pos_center;
     const LegacyPoint at{c.x - width_ / 2 + 150 * res, c.y + height_ / 2 - 60 * res};
     config_button_bg(*this, KzResourceName::BUTTONBG_1, 240 * res, 50 * res, at);
-    auto title = add_label_ttf(text, 24 * res, at, KzColor::TITLE, std::make_pair(0.5, 0.5));
-    if (title->core_) title->core_->setName("copy_title");
+    title_ = add_label_ttf(text, 24 * res, at, KzColor::TITLE, std::make_pair(0.5, 0.5));
+    if (title_->core_) title_->core_->setName("copy_title");
 }
 
 void KzBattleCopyView::set_normalcopy_title(int scene_id) {
@@ -204,12 +203,5 @@ void KzBattleCopyView::set_stage_tips(const KzStageRecord& stage) {
 
 static KzModuleRegistrar registrar("legacy.Copy.KzBattleCopyView", [] {
     define_stage_close();
-    // The scene controller opens this chooser for a town's dungeon entrance, a city of the world
-    // map and a quest's normal stage.
-    KzSceneSeams::instance().make_battle_copy_view = [](int scene_id) -> std::shared_ptr<KzStageChooser> {
-        auto view = KzBattleCopyView::create();
-        view->set_normalcopy_title(scene_id);
-        return view;
-    };
     return std::any{};
 });

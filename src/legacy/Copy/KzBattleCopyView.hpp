@@ -30,6 +30,8 @@ public:
 
     std::optional<uint32_t> chosed_stage_;
     std::shared_ptr<KzCopyViewTips> tips_;
+    // The title over the pager (a town's chooser: the town's name).
+    std::shared_ptr<KzLabelTTF> title_;
 
 private:
     KzBattleCopyView();

@@ -13,7 +13,6 @@
 #include "src/legacy/Data/prop_stage_close.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Layout/UIControl.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/LegacyEngine.hpp"
@@ -21,6 +20,7 @@
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Scene/KzSceneController.hpp"
 
 namespace {
 
@@ -387,7 +387,7 @@ void KzBattlePassView::close() {
     auto keep = self();
     if (context_ && context_->pass_view_.get() == this) context_->pass_view_.reset();
     remove_from_parent();
-    if (auto& exit = KzUiServices::instance().send_exit_stage) exit();
+    if (auto scenes = kz_scene_controller()) scenes->send_exit_stage();
 }
 
 static KzModuleRegistrar registrar("legacy.Copy.KzBattlePassView", [] { return std::any{}; });

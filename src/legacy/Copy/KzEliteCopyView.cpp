@@ -32,7 +32,6 @@
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Shader/KzShaderMng.hpp"
 #include "src/legacy/Vip/KzBuyCopyView.hpp"
 #include "src/legacy/Vip/KzVipController.hpp"
@@ -363,10 +362,5 @@ void KzEliteCopyView::close() {
 
 static KzModuleRegistrar registrar("legacy.Copy.KzEliteCopyView", [] {
     define_stage_close();
-    // The scene controller opens this chooser for the limited stage kinds and for a quest that
-    // points at an elite or devil stage.
-    KzSceneSeams::instance().make_elite_copy_view = [](int view_type) -> std::shared_ptr<KzStageChooser> {
-        return KzEliteCopyView::create(view_type);
-    };
     return std::any{};
 });

@@ -6,6 +6,7 @@
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Main.hpp"
@@ -126,7 +127,7 @@ void KzChatView::show() {
         has_scene_ ? scene_.lock() : (services.current_scene ? services.current_scene() : nullptr);
     if (!scene) return;
     scene->add_child(self(), SHOW_LAYER_VIEW);
-    if (auto map = map_layer_.lock(); map && services.set_players_visible) services.set_players_visible(*map, false);
+    if (auto* map = dynamic_cast<KzLayerMap*>(map_layer_.lock().get())) map->set_players_visible(false);
 }
 
 void KzChatView::close() {
@@ -134,8 +135,7 @@ void KzChatView::close() {
     if (input_text_) input_text_->focus(false);
     remove_from_parent();
     if (auto callback = close_callback_) callback();
-    auto& services = KzUiServices::instance();
-    if (auto map = map_layer_.lock(); map && services.set_players_visible) services.set_players_visible(*map, true);
+    if (auto* map = dynamic_cast<KzLayerMap*>(map_layer_.lock().get())) map->set_players_visible(true);
 }
 
 void KzChatView::select_channel(int channel) {

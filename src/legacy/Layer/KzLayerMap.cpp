@@ -11,11 +11,12 @@
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Battle/KzBattlePlayer.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Findway/KzFindPath.hpp"
 #include "src/legacy/Friend/KzNearbyFriendController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
@@ -70,13 +71,21 @@ std::shared_ptr<KzLayerMap> KzLayerMap::current() {
     return std::dynamic_pointer_cast<KzLayerMap>(KzWorldLinks::current_stage().map_layer());
 }
 
-void KzLayerMap::install_services() {
-    auto& ui = KzUiServices::instance();
-    ui.make_map_layer = []() -> std::shared_ptr<KzNode> { return KzLayerMap::create(); };
-    ui.make_gamepad = []() -> std::shared_ptr<KzNode> { return KzGamepad::create(); };
-    ui.set_players_visible = [](KzNode& map, bool visible) {
+namespace {
+// The layer manager's town map and joystick.
+class KzTownMapMaker final : public KzTownMapLayers {
+public:
+    std::shared_ptr<KzNode> make_map_layer() override { return KzLayerMap::create(); }
+    std::shared_ptr<KzNode> make_gamepad() override { return KzGamepad::create(); }
+    void set_players_visible(KzNode& map, bool visible) override {
         if (auto* layer = dynamic_cast<KzLayerMap*>(&map)) layer->set_players_visible(visible);
-    };
+    }
+};
+}  // namespace
+
+void KzLayerMap::install_services() {
+    static KzTownMapMaker maker;
+    KzUpcall<KzTownMapLayers>::install(&maker);
     auto& links = KzWorldLinks::session();
     if (!links.stage) links.stage = std::make_shared<KzTownFigureStage>();
 }

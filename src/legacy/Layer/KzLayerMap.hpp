@@ -28,7 +28,7 @@ public:
     static std::shared_ptr<KzLayerMap> create();
     // The map layer of the scene on screen, or none.
     static std::shared_ptr<KzLayerMap> current();
-    // Fills the town-layer slots of KzUiServices with this layer and the joystick.
+    // Installs this layer and the joystick as the layer manager's KzTownMapLayers.
     static void install_services();
 
     bool on_touch_begin(double x, double y, bool forced = false);

@@ -48,17 +48,14 @@ void KzLayerMng::add_layers_to_scene() {
         return;
     }
     forget();
-    auto& services = KzUiServices::instance();
-    if (services.make_map_layer) {
-        layer_map_ = services.make_map_layer();
+    if (auto* town = KzUpcall<KzTownMapLayers>::get()) {
+        layer_map_ = town->make_map_layer();
         record(*scene, SHOW_LAYER_MAP, layer_map_);
-    }
-    if (services.make_gamepad) {
-        gamepad_ = services.make_gamepad();
+        gamepad_ = town->make_gamepad();
         record(*scene, SHOW_LAYER_GAMEPAD, gamepad_);
     }
-    if (services.make_layer_ui) {
-        layer_ui_ = services.make_layer_ui();
+    if (auto* hud = KzUpcall<KzTownHud>::get()) {
+        layer_ui_ = hud->make_layer_ui();
         record(*scene, SHOW_LAYER_UI, layer_ui_);
     }
     layer_tips_ = std::make_shared<KzLayerTips>();
@@ -144,13 +141,13 @@ void KzLayerMng::remove_wait() {
 }
 
 void KzLayerMng::update_exp_progress() {
-    auto& services = KzUiServices::instance();
-    if (layer_ui_ && services.update_exp_progress) services.update_exp_progress(*layer_ui_);
+    auto* hud = KzUpcall<KzTownHud>::get();
+    if (layer_ui_ && hud) hud->update_exp_progress(*layer_ui_);
 }
 
 void KzLayerMng::update_ui_gs_value(double value) {
-    auto& services = KzUiServices::instance();
-    if (layer_ui_ && services.set_gs_text) services.set_gs_text(*layer_ui_, kz_number_text(value));
+    auto* hud = KzUpcall<KzTownHud>::get();
+    if (layer_ui_ && hud) hud->set_gs_text(*layer_ui_, kz_number_text(value));
 }
 
 void KzLayerMng::drop_layers() {

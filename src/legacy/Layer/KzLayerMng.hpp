@@ -25,6 +25,25 @@ public:
     // nullptr when the session's store is not switched on.
     virtual std::shared_ptr<KzNode> make_editor_view() = 0;
 };
+// The town map and its joystick, which every new town gets, and the map's players hidden
+// under a feature window. Installed by KzLayerMap::install_services.
+class KzTownMapLayers {
+public:
+    virtual ~KzTownMapLayers() = default;
+    virtual std::shared_ptr<KzNode> make_map_layer() = 0;
+    virtual std::shared_ptr<KzNode> make_gamepad() = 0;
+    virtual void set_players_visible(KzNode& map_layer, bool visible) = 0;
+};
+// The town HUD, which every new town gets, with the read-outs the layer manager refreshes.
+// Installed by KzLayerUI::install_services.
+class KzTownHud {
+public:
+    virtual ~KzTownHud() = default;
+    virtual std::shared_ptr<KzNode> make_layer_ui() = 0;
+    virtual void update_exp_progress(KzNode& layer_ui) = 0;
+    // Writes the text into the HUD's combat-power label.
+    virtual void set_gs_text(KzNode& layer_ui, const std::string& text) = 0;
+};
 // The icons of the parked messages over a new town. Installed by KzDelayMsgController.
 class KzParkedNotices {
 public:

@@ -8,7 +8,6 @@
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerWait.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
@@ -90,8 +89,7 @@ void KzLayerTop::do_complete_quest_effect() {
 
 void KzLayerTop::show_result(const std::string& text) {
     KzAlert::create(text, ALERT_OK, [] {
-        auto& services = KzUiServices::instance();
-        if (services.send_exit_stage) services.send_exit_stage();
+        if (auto exit = KzUpcall<KzStageExit>::get()) exit->send_exit_stage();
     });
 }
 

@@ -14,6 +14,14 @@
 class KzLayerWait;
 class KzTimer;
 
+// The request to leave the stage being played, which a result alert's OK makes. Installed by
+// KzSceneController.
+class KzStageExit {
+public:
+    virtual ~KzStageExit() = default;
+    virtual void send_exit_stage() = 0;
+};
+
 class KzLayerTop : public KzLayer {
 public:
     // Seconds without an answer before the wait gives up.

@@ -3,13 +3,13 @@
 #include "platform/engine/core/IntervalAction.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzFigureHeadInfo.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzUIQuest.hpp"
 #include "src/legacy/Layer/KzUISystemBar.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -21,7 +21,6 @@
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzGamepad.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Team/KzTeamController.hpp"
 #include "src/legacy/Tips/KzChatTips.hpp"
 
@@ -210,17 +209,25 @@ KzUISystemBar* KzLayerUI::bar_of(const void* table) const {
     return nullptr;
 }
 
-void KzLayerUI::install_services() {
-    auto& ui = KzUiServices::instance();
-    ui.make_layer_ui = []() -> std::shared_ptr<KzNode> { return KzLayerUI::create(); };
-    ui.update_exp_progress = [](KzNode& layer) {
+namespace {
+// The layer manager's town HUD.
+class KzTownHudMaker final : public KzTownHud {
+public:
+    std::shared_ptr<KzNode> make_layer_ui() override { return KzLayerUI::create(); }
+    void update_exp_progress(KzNode& layer) override {
         if (auto* hud = dynamic_cast<KzLayerUI*>(&layer)) hud->update_exp_progress();
-    };
-    ui.set_gs_text = [](KzNode& layer, const std::string& text) {
+    }
+    void set_gs_text(KzNode& layer, const std::string& text) override {
         auto* hud = dynamic_cast<KzLayerUI*>(&layer);
         if (hud && hud->header_info_ && hud->header_info_->gs_num_)
             hud->header_info_->gs_num_->set_string(text);
-    };
+    }
+};
+}  // namespace
+
+void KzLayerUI::install_services() {
+    static KzTownHudMaker maker;
+    KzUpcall<KzTownHud>::install(&maker);
     // The sender card of the chat lines shown over the town.
     KzChatTips::install_services();
     KzExpProcess::main_partner_model() = []() -> std::optional<KzExpModel> {

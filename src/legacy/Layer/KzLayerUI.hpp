@@ -45,7 +45,7 @@ public:
     // The bar that shows a table (by identity), or nullptr.
     KzUISystemBar* bar_of(const void* table) const;
 
-    // The HUD's slots in the toolkit (make_layer_ui, update_exp_progress, set_gs_text).
+    // Installs the HUD as the layer manager's KzTownHud, and the HUD's other services.
     static void install_services();
 
     std::shared_ptr<KzUIQuest> ui_quest_;

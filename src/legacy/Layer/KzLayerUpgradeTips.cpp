@@ -23,7 +23,6 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/NewGuide/KzOpenController.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 
 namespace {
 
@@ -234,7 +233,6 @@ void KzLayerUpgradeTips::open_xinmo() {
 
 void KzLayerUpgradeTips::install_services() {
     kz_show_exp_tip() = [] { std::make_shared<KzLayerEXPTip>()->show(); };
-    KzSceneSeams::instance().show_gs_tip = [] { std::make_shared<KzLayerGSTip>()->show(); };
 }
 
 static KzModuleRegistrar registrar("legacy.Layer.KzLayerUpgradeTips", [] {

@@ -82,8 +82,8 @@ void KzLayerView::show() {
         has_scene_ ? scene_.lock() : (services.current_scene ? services.current_scene() : nullptr);
     if (!scene) return;
     scene->add_child(self(), SHOW_LAYER_VIEW);
-    if (auto map = map_layer_.lock(); map && services.set_players_visible)
-        services.set_players_visible(*map, false);
+    if (auto map = map_layer_.lock(); map && KzUpcall<KzTownMapLayers>::get())
+        KzUpcall<KzTownMapLayers>::get()->set_players_visible(*map, false);
     if (auto* lock = KzUpcall<KzUiLock>::get()) lock->lock_ui();
 }
 
@@ -92,8 +92,8 @@ void KzLayerView::close() {
     remove_from_parent();
     if (auto callback = close_callback_) callback();
     auto& services = KzUiServices::instance();
-    if (auto map = map_layer_.lock(); map && services.set_players_visible)
-        services.set_players_visible(*map, true);
+    if (auto map = map_layer_.lock(); map && KzUpcall<KzTownMapLayers>::get())
+        KzUpcall<KzTownMapLayers>::get()->set_players_visible(*map, true);
     if (auto* lock = KzUpcall<KzUiLock>::get()) lock->unlock_ui();
 }
 

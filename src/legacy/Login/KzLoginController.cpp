@@ -27,7 +27,6 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 #include "src/legacy/Update/KzUpdateController.hpp"
 
@@ -109,37 +108,6 @@ KzLoginController::KzLoginController()
     };
     static KzSessionLinkRecovery recovery;
     KzUpcall<KzLinkRecovery>::install(&recovery);
-    auto& scene = KzSceneSeams::instance();
-    scene.set_reconnect_flag = [](bool flag) {
-        if (auto self = kz_login_controller()) self->set_reconnect_flag(flag);
-    };
-    scene.get_onstagereconnect = [] {
-        auto self = kz_login_controller();
-        return self && self->onstagereconnect_;
-    };
-    scene.set_onstagereconnect = [](bool flag) {
-        if (auto self = kz_login_controller()) self->onstagereconnect_ = flag;
-    };
-    scene.recon_dispatcher = [] {
-        if (auto self = kz_login_controller()) self->recon_dispatcher();
-    };
-    scene.add_recon_action = [](std::function<void()> action) {
-        auto self = kz_login_controller();
-        if (!self || !action) return;
-        self->reconnect_func_.push_back([action = std::move(action)]() -> std::optional<bool> {
-            action();
-            return true;
-        });
-    };
-    scene.send_ping_packet = [] {
-        if (auto self = kz_login_controller()) self->send_ping_packet();
-    };
-    scene.login_record = []() -> std::optional<KzLoginRecord> {
-        auto self = kz_login_controller();
-        if (!self) return std::nullopt;
-        const auto& m = *self->login_model_;
-        return KzLoginRecord{m.account_, m.server_id_, m.server_name_};
-    };
 }
 
 KzLoginController::~KzLoginController() {
@@ -500,6 +468,14 @@ void KzLoginController::register_recon_func(ReconAction action, bool keep) {
     if (!action) return;
     const std::optional<bool> sent = action();
     if (keep || !sent || !*sent) reconnect_func_.push_back(std::move(action));
+}
+
+void KzLoginController::add_recon_action(std::function<void()> action) {
+    if (!action) return;
+    reconnect_func_.push_back([action = std::move(action)]() -> std::optional<bool> {
+        action();
+        return true;
+    });
 }
 
 void KzLoginController::recon_dispatcher() {

@@ -103,6 +103,9 @@ public:
     // Runs the action now; keeps it for the next world entry when keep is true or the action
     // did not answer true.
     void register_recon_func(ReconAction action, bool keep = false);
+    // Appends the action to the queued reconnect actions without running it (they run at the
+    // next join end; a scene change drops them).
+    void add_recon_action(std::function<void()> action);
     void recon_dispatcher();
     std::optional<uint32_t> get_server_time() const { return servertime_; }
 

@@ -30,7 +30,6 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 
 namespace {
 
@@ -526,13 +525,6 @@ void KzNewGuideController::install_services() {
     static KzSessionGuideLock lock;
     KzUpcall<KzUiLock>::install(&lock);
     KzNewGuideController::file_guide_view("KzAssistView", &KzAssistView::NEW_GUIDE_FLAG);
-    auto& scene = KzSceneSeams::instance();
-    scene.levelup_and_opensys = [] {
-        if (auto guide = kz_new_guide()) guide->levelup_and_opensys();
-    };
-    scene.new_create_open_skill = [] {
-        if (auto guide = kz_new_guide()) guide->new_create_open_skill();
-    };
     KzBattleFieldSeams::instance().create_skill_guide = [](const std::shared_ptr<UILayer>& gamepad) {
         if (auto guide = kz_new_guide()) guide->create_skill_guide(gamepad);
     };

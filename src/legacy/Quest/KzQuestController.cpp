@@ -30,7 +30,6 @@
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 
 namespace {
@@ -86,28 +85,14 @@ KzQuestController::KzQuestController() {
 }
 
 void KzQuestController::fill_seams() {
-    // The slots look the member up at each call, so a later session's controller answers.
-    auto& scene = KzSceneSeams::instance();
-    scene.quest_known = [](int quest_id) {
-        auto self = kz_quest_controller();
-        return self && self->knows(quest_id);
-    };
-    scene.check_findnpc_quest = [] {
-        auto self = kz_quest_controller();
-        return self && self->check_findnpc_quest();
-    };
-    scene.do_main_quest = [] {
-        if (auto self = kz_quest_controller()) self->do_main_quest();
-    };
-    // A town built with a stage still pending opens that stage's chooser again.
-    scene.resume_quest_walk = [] {
-        auto self = kz_quest_controller();
-        if (!self || !self->get_find_stage_id() || !self->get_doing_quest()) return;
-        self->findway_and_open_stage_view(self->get_doing_quest()->id_);
-    };
+    // The slot looks the member up at each call, so a later session's controller answers.
     KzPlayerSeams::instance().send_npc_dialog = [](int objid) {
         if (auto self = kz_quest_controller()) self->send_npc_dialog(objid);
     };
+}
+
+void KzQuestController::resume_quest_walk() {
+    if (find_stage_id_ && doing_quest_) findway_and_open_stage_view(doing_quest_->id_);
 }
 
 bool KzQuestController::knows(int quest_id) const {

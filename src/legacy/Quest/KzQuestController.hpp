@@ -79,6 +79,8 @@ public:
     void do_main_quest();
     void do_branch_quest();
     void findway_and_open_stage_view(int quest_id);
+    // A town built with a stage still pending opens that stage's chooser again.
+    void resume_quest_walk();
     void find_npc_and_openview(int npc_id);
     bool check_findnpc_quest();
     std::optional<int64_t> check_find_stage_id();

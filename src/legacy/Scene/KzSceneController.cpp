@@ -7,16 +7,23 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/korin/sdk/ChannelSdk.hpp"
 #include "src/legacy/Battle/KzBattleAnimationMng.hpp"
+#include "src/legacy/Battle/KzBattleController.hpp"
+#include "src/legacy/Copy/KzBattleCopyView.hpp"
+#include "src/legacy/Copy/KzEliteCopyView.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
 #include "src/legacy/Data/prop_npc.hpp"
 #include "src/legacy/Data/prop_scene_overview.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Login/KzLoginController.hpp"
+#include "src/legacy/Login/KzLoginModel.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
@@ -27,14 +34,16 @@
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzPlayerSeams.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
+#include "src/legacy/Team/KzTeamController.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 
 namespace {
@@ -42,14 +51,47 @@ std::shared_ptr<KzPlayerMng> player_mng() {
     return KzSession::get<KzPlayerMng>("KzPlayerMng");
 }
 
-std::optional<KzLoginRecord> login_record() {
-    auto& slot = KzSceneSeams::instance().login_record;
-    return slot ? slot() : std::nullopt;
+// The account and server of the running login; nullptr before the boot members are made.
+std::shared_ptr<KzLoginModel> login_record() {
+    auto login = kz_login_controller();
+    return login ? login->login_model_ : nullptr;
 }
 
-std::string server_id_text(const std::optional<KzLoginRecord>& login) {
+// Whether the last reconnection happened inside a stage (the server put the character into
+// the town meanwhile).
+bool on_stage_reconnect() {
+    auto login = kz_login_controller();
+    return login && login->onstagereconnect_;
+}
+
+void set_on_stage_reconnect(bool flag) {
+    if (auto login = kz_login_controller()) login->onstagereconnect_ = flag;
+}
+
+// Whether the link is being re-established after a drop.
+bool reconnecting() {
+    const auto& flag = KzNetHooks::instance().get_reconnect_flag;
+    return flag && flag();
+}
+
+bool in_team() {
+    auto team = kz_team_controller();
+    return team && team->is_team();
+}
+
+std::string server_id_text(const std::shared_ptr<KzLoginModel>& login) {
     return login ? login->server_id_ : std::string();
 }
+}  // namespace
+
+namespace {
+// The result alerts of the top layer leave the stage through the session's scene controller.
+class KzSessionStageExit final : public KzStageExit {
+public:
+    void send_exit_stage() override {
+        if (auto self = kz_scene_controller()) self->send_exit_stage();
+    }
+};
 }  // namespace
 
 std::shared_ptr<KzSceneController> kz_scene_controller() {
@@ -69,9 +111,8 @@ KzSceneController::KzSceneController() {
     figures.open_stage_list = [](int scene_id) {
         if (auto self = kz_scene_controller()) self->open_stage_list(scene_id);
     };
-    KzUiServices::instance().send_exit_stage = [] {
-        if (auto self = kz_scene_controller()) self->send_exit_stage();
-    };
+    static KzSessionStageExit stage_exit;
+    KzUpcall<KzStageExit>::install(&stage_exit);
 }
 
 KzSceneController::~KzSceneController() = default;
@@ -155,23 +196,20 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
     auto players = player_mng();
     if (players) players->set_player_owner_model(model);
     auto mng = kz_scene_mng();
-    auto& seams = KzSceneSeams::instance();
-    const bool reconnecting = KzSceneSeams::ask(KzNetHooks::instance().get_reconnect_flag);
-    if (reconnecting) {
+    if (reconnecting()) {
         auto shown = mng ? mng->get_current_scene() : nullptr;
         const int shown_id = shown ? shown->get_scene_id() : 0;
-        if (shown_id != SCENE_ID_CROSS_PVP && shown_id != SCENE_ID_SPARRING &&
-            !KzSceneSeams::ask(seams.is_team)) {
+        if (shown_id != SCENE_ID_CROSS_PVP && shown_id != SCENE_ID_SPARRING && !in_team()) {
             if (players) players->clear_all_aoi_player();
             send_join_game();
             if (mng) {
                 mng->pre_scene_id_ = model->scene_id_;
                 mng->pre_player_model_list_.reset();
             }
-            KzSceneSeams::call(seams.clear_teamdata);
+            if (auto team = kz_team_controller()) team->clear_teamdata();
             return;
         }
-        KzSceneSeams::call(seams.clear_teamdata);
+        if (auto team = kz_team_controller()) team->clear_teamdata();
     }
     const auto login = login_record();
     if (LegacyCompat::is_loaded())
@@ -199,7 +237,7 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
     if (model->is_new_create_) {
         auto bundle = std::make_shared<KzBattleBundle>();
         bundle->job = model->job_;
-        seams.set_battle_bundle(bundle);
+        if (auto battle = kz_battle_controller()) battle->bundle_ = bundle;
         if (mng) mng->replace_by_newbattle(FIRST_RES_ID);
         first_into_func_ = entry;
         if (LegacyCompat::is_loaded())
@@ -210,9 +248,8 @@ void KzSceneController::on_enter_scene(korin::Packet& packet) {
 }
 
 void KzSceneController::send_ping() {
-    auto& slot = KzSceneSeams::instance().send_ping_packet;
-    if (slot) {
-        slot();
+    if (auto login = kz_login_controller()) {
+        login->send_ping_packet();
         return;
     }
     if (g_socket()) g_socket()->send_msg(*Packet::create(PT_PING));
@@ -225,23 +262,22 @@ void KzSceneController::send_join_game() {
 
 void KzSceneController::on_join_game_end() {
     KzNetHooks::remove_wait();
-    auto& seams = KzSceneSeams::instance();
-    KzSceneSeams::call(seams.new_create_open_skill);
-    KzSceneSeams::call(seams.set_reconnect_flag, false);
+    if (auto guide = kz_new_guide()) guide->new_create_open_skill();
+    auto login = kz_login_controller();
+    if (login) login->set_reconnect_flag(false);
     if (auto mng = kz_scene_mng();
         mng && mng->get_current_scene() && mng->get_current_scene()->get_scene_type() == SCENE_TYPE_STAGE)
-        KzSceneSeams::call(seams.set_onstagereconnect, true);
-    KzSceneSeams::call(seams.recon_dispatcher);
+        set_on_stage_reconnect(true);
+    if (login) login->recon_dispatcher();
     auto players = player_mng();
     const auto& own = players ? players->get_player_owner_model() : nullptr;
     update_sdk_role_info(own && own->is_new_create_);
 }
 
 void KzSceneController::first_into_main_scene() {
-    auto& seams = KzSceneSeams::instance();
-    if (KzSceneSeams::ask(seams.get_onstagereconnect)) {
+    if (on_stage_reconnect()) {
         if (auto mng = kz_scene_mng()) mng->return_game_scene();
-        KzSceneSeams::call(seams.set_onstagereconnect, false);
+        set_on_stage_reconnect(false);
         return;
     }
     if (first_into_func_) {
@@ -298,10 +334,6 @@ const KzSceneRecord* record_of(int scene_id) {
     } catch (const std::exception&) {
         return nullptr;
     }
-}
-
-bool on_stage_reconnect() {
-    return KzSceneSeams::ask(KzSceneSeams::instance().get_onstagereconnect);
 }
 
 struct AttrPair {
@@ -363,12 +395,11 @@ void KzSceneController::on_ntf_teleport(korin::Packet& packet) {
     if (auto players = player_mng()) players->update_owner_position(column, row);
     auto mng = kz_scene_mng();
     if (!mng) return;
-    auto& seams = KzSceneSeams::instance();
     if (record->scene_type == SCENE_TYPE_STAGE) {
-        if (KzSceneSeams::ask(seams.is_team) && KzSceneSeams::number(seams.get_teammate_num) > 1) {
+        if (auto team = kz_team_controller(); team && team->is_team() && team->get_teammate_num() > 1) {
             auto bundle = std::make_shared<KzBattleBundle>();
             bundle->rules = std::vector<std::string>{KzBattleBundle::RULE_FOR_TEAM};
-            seams.set_battle_bundle(bundle);
+            if (auto battle = kz_battle_controller()) battle->bundle_ = bundle;
         }
         // The battle field confirms the teleport itself once it has loaded.
         mng->replace_by_newbattle(scene_id);
@@ -630,7 +661,7 @@ void KzSceneController::on_all_npc(korin::Packet& packet) {
     if (in.isBad()) return;
     auto players = player_mng();
     if (!players) return;
-    if (KzSceneSeams::ask(KzNetHooks::instance().get_reconnect_flag)) players->clear_all_npc();
+    if (reconnecting()) players->clear_all_npc();
     KzNetHooks::remove_wait();
     for (const auto& e : entries) {
         // A stored record keeps the quests the quest controller gave it.
@@ -662,18 +693,17 @@ void KzSceneController::on_all_npc(korin::Packet& packet) {
         }
         players->add_npc(model);
     }
-    auto& seams = KzSceneSeams::instance();
-    if (KzSceneSeams::ask(seams.check_findnpc_quest)) return;
+    auto quests = kz_quest_controller();
+    if (!quests || quests->check_findnpc_quest()) return;
     const auto& own = players->get_player_owner_model();
-    if (own && own->level_.value_or(0) < AUTO_MAIN_QUEST_LEVEL && town_shown())
-        KzSceneSeams::call(seams.do_main_quest);
+    if (own && own->level_.value_or(0) < AUTO_MAIN_QUEST_LEVEL && town_shown()) quests->do_main_quest();
 }
 
 void KzSceneController::on_level_up(korin::Packet& packet) {
     korin::PacketReader in(packet);
     in.readUint();  // the level; it arrives as an attribute value
     if (in.isBad()) return;
-    KzSceneSeams::call(KzSceneSeams::instance().levelup_and_opensys);
+    if (auto guide = kz_new_guide()) guide->levelup_and_opensys();
     auto players = player_mng();
     if (auto figure = player_figure(players ? players->get_player_owner() : nullptr))
         figure->do_levelup_effect();
@@ -687,14 +717,14 @@ void KzSceneController::get_all_npc() {
 // ---- stage entry and exit ----
 
 bool KzSceneController::check_enter_stage(int stage_id) {
-    auto& seams = KzSceneSeams::instance();
-    if (!KzSceneSeams::ask(seams.is_team)) return true;
+    auto team = kz_team_controller();
+    if (!team || !team->is_team()) return true;
     const auto* row = propStage().get(stage_id);
     if (row && !stage_allows_team(*row)) {
         KzNetHooks::show_message("此副本不可组队战斗");
         return false;
     }
-    if (!KzSceneSeams::ask(seams.is_team_leader)) {
+    if (!team->is_team_leader()) {
         KzNetHooks::show_message("只有队长才可以进入战斗");
         return false;
     }
@@ -715,10 +745,9 @@ void KzSceneController::send_money_tree_enter() {
 }
 
 void KzSceneController::send_exit_stage() {
-    auto& seams = KzSceneSeams::instance();
     auto back_to_town = [] {
         if (auto mng = kz_scene_mng()) mng->return_game_scene();
-        KzSceneSeams::call(KzSceneSeams::instance().set_onstagereconnect, false);
+        set_on_stage_reconnect(false);
     };
     if (on_stage_reconnect()) {
         // The server put the character into the town during the rejoin.
@@ -727,7 +756,7 @@ void KzSceneController::send_exit_stage() {
     }
     KzNetHooks::set_wait();
     send_type(PT_EXIT_STAGE);
-    KzSceneSeams::call(seams.add_recon_action, back_to_town);
+    if (auto login = kz_login_controller()) login->add_recon_action(back_to_town);
 }
 
 void KzSceneController::on_stage_exit_err() {
@@ -782,12 +811,15 @@ void KzSceneController::request_stage_list(KzStageKind kind, std::optional<int> 
 void KzSceneController::open_stage_view(KzStageKind kind, std::optional<int> scene_id) {
     // The request goes first, so the reply always finds the chooser made.
     request_stage_list(kind, scene_id);
-    auto& seams = KzSceneSeams::instance();
+    // A town's dungeon entrance, a city of the world map and a quest's normal stage open the
+    // town's chooser; the limited stage kinds and a quest's elite or devil stage their own.
     std::shared_ptr<KzStageChooser> view;
     if (kind == KzStageKind::NORMAL) {
-        if (seams.make_battle_copy_view) view = seams.make_battle_copy_view(scene_id.value_or(0));
-    } else if (seams.make_elite_copy_view) {
-        view = seams.make_elite_copy_view(stage_kind_info(kind).view_type);
+        auto normal = KzBattleCopyView::create();
+        if (normal) normal->set_normalcopy_title(scene_id.value_or(0));
+        view = normal;
+    } else {
+        view = KzEliteCopyView::create(stage_kind_info(kind).view_type);
     }
     if (!view) {
         log_scene(std::string("no ") + stage_kind_info(kind).name + " chooser to open");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "src/legacy/Audio/KzAudioMng.hpp"
+#include "src/legacy/Battle/KzBattleController.hpp"
 #include "src/legacy/Battle/KzBattleSymbol.hpp"
 #include "src/legacy/Core/KzAssetLoader.hpp"
 #include "src/legacy/Core/KzAssetMng.hpp"
@@ -10,12 +11,14 @@
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Editor/KzUIEditor.hpp"
 #include "src/legacy/KzCache.hpp"
+#include "src/legacy/Layer/KzLayerGSTip.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLoadImage.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Update/KzDownResourceController.hpp"
 
 namespace {
 constexpr const char* RESOURCE_PATH = "res/images/";
@@ -87,15 +90,16 @@ void KzSceneGame::config_interface() {
     if (prop_scene_->music) KzAudioMng::play_background_music(*prop_scene_->music);
     close_progress();
     if (auto layers = kz_layer_mng()) layers->add_layers_to_scene();
-    auto& seams = KzSceneSeams::instance();
-    KzSceneSeams::call(seams.resume_quest_walk);
-    if (KzSceneSeams::ask(seams.get_fail_flag)) {
-        KzSceneSeams::call(seams.show_gs_tip);
-        KzSceneSeams::call(seams.clear_fail_flag);
+    if (auto quests = kz_quest_controller()) quests->resume_quest_walk();
+    // A lost battle: the town greets the loser with the power hints once.
+    if (auto battle = kz_battle_controller(); battle && battle->fail_flag_.value_or(false)) {
+        std::make_shared<KzLayerGSTip>()->show();
+        battle->fail_flag_ = false;
     }
     if (auto dispacher = KzSession::get<KzDispacher>("KzDispacher")) {
         level_callback_ = dispacher->registe_dispacher(KzAttrCode::LV, [](int level) {
-            KzSceneSeams::call(KzSceneSeams::instance().checkresource, level);
+            if (auto patches = KzSession::get<KzDownResourceController>(KzDownResourceController::MEMBER))
+                patches->checkresource(level);
         });
     }
     aoi_lock_ = false;

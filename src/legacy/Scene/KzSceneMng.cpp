@@ -3,6 +3,7 @@
 #include "platform/engine/base/Assert.hpp"
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/Scene.hpp"
+#include "src/legacy/Battle/KzBattleController.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
@@ -19,7 +20,6 @@
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneGame.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Scene/KzSceneStage.hpp"
 
 namespace {
@@ -114,7 +114,6 @@ void KzSceneMng::replay_scene(int kind, KzScene::LoadedCallback loaded_callback,
         pre_scene_index_ = current_sene_->scene_index_;
     }
     release_session();
-    KzSceneSeams::call(KzSceneSeams::instance().collect_garbage);
     current_sene_ = create_scene(kind, scene_type, scene_id);
     auto core = std::dynamic_pointer_cast<engine::Scene>(current_sene_->core());
     if (!core) return;
@@ -134,11 +133,12 @@ void KzSceneMng::replay_by_login(std::optional<KzChannelAccount> token) {
 }
 
 void KzSceneMng::replace_by_newbattle(int scene_id) {
-    auto& seams = KzSceneSeams::instance();
-    auto bundle = seams.battle_bundle();
+    // The bundle the battle controller holds for the next battle; a new one when it has none.
+    auto battle = kz_battle_controller();
+    auto bundle = battle ? battle->bundle_ : nullptr;
     if (!bundle) {
         bundle = std::make_shared<KzBattleBundle>();
-        seams.set_battle_bundle(bundle);
+        if (battle) battle->bundle_ = bundle;
     }
     if (!bundle->rules) bundle->rules = std::vector<std::string>{KzBattleBundle::RULE_FOR_ASSIST};
     replay_scene(SCENE_BATTLE, {}, SCENE_TYPE_STAGE, scene_id, std::any(bundle));

@@ -17,7 +17,6 @@
 #include "src/legacy/Player/KzMapFigure.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Team/KzTeamListView.hpp"
 #include "src/legacy/Team/KzTeamView.hpp"
 
@@ -75,25 +74,6 @@ constexpr size_t kMemberBytes = 4 + 2 + 3 + 4 + 4;
 
 std::shared_ptr<KzTeamController> kz_team_controller() {
     return KzSession::get<KzTeamController>(KzTeamController::MEMBER);
-}
-
-KzTeamController::KzTeamController() {
-    auto& scene = KzSceneSeams::instance();
-    scene.is_team = [] {
-        auto self = kz_team_controller();
-        return self && self->is_team();
-    };
-    scene.get_teammate_num = [] {
-        auto self = kz_team_controller();
-        return self ? self->get_teammate_num() : 0;
-    };
-    scene.is_team_leader = [] {
-        auto self = kz_team_controller();
-        return self && self->is_team_leader();
-    };
-    scene.clear_teamdata = [] {
-        if (auto self = kz_team_controller()) self->clear_teamdata();
-    };
 }
 
 std::shared_ptr<KzTeamView> KzTeamController::open_team_view() {

@@ -39,8 +39,6 @@ class KzTeamController {
 public:
     static constexpr const char* MEMBER = "KzTeamController";
 
-    KzTeamController();
-
     // ---- views ----
     std::shared_ptr<KzTeamView> open_team_view();
     void close_view() { team_view_.reset(); }

@@ -10,7 +10,6 @@
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 #include "src/legacy/Update/KzDownLayer.hpp"
 
@@ -44,13 +43,6 @@ std::optional<int> KzDownResourceController::patch_level(const nlohmann::json& e
 
 int KzDownResourceController::installed_level() {
     return whole_number(engine::UserDefault::instance().getStringForKey("resource-version-code")).value_or(0);
-}
-
-KzDownResourceController::KzDownResourceController() {
-    // The town's level gate: each new level of the own character asks for the patches it needs.
-    KzSceneSeams::instance().checkresource = [](int level) {
-        if (auto c = KzSession::get<KzDownResourceController>(MEMBER)) c->checkresource(level);
-    };
 }
 
 void KzDownResourceController::check_resource_first() {

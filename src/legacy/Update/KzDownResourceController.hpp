@@ -26,8 +26,6 @@ public:
     using Action = std::function<void()>;
     using Progress = std::function<void(const std::string& file, int percent)>;
 
-    KzDownResourceController();
-
     // First fetch of the list; a failure is retried FIRST_RETRY_DELAY later. Asked again
     // while it runs, nothing more is sent. Once it succeeds the 600 s refresh starts.
     void check_resource_first();

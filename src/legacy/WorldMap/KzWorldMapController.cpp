@@ -7,8 +7,8 @@
 #include "src/legacy/Misc/KzLoadImage.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/WorldMap/KzWorldMapView.hpp"
 
 std::shared_ptr<KzWorldMapController> kz_worldmap_controller() {
@@ -52,9 +52,9 @@ void KzWorldMapController::close_worldmap() {
 }
 
 bool KzWorldMapController::is_scene_access(int scene_id) const {
-    const auto& known = KzSceneSeams::instance().quest_known;
-    return world_map_scene_accessible(propWorldMap(), scene_id, [&known](int64_t quest) {
-        return known && known(static_cast<int>(quest));
+    auto quests = kz_quest_controller();
+    return world_map_scene_accessible(propWorldMap(), scene_id, [&quests](int64_t quest) {
+        return quests && quests->knows(static_cast<int>(quest));
     });
 }
 

@@ -21,12 +21,12 @@
 #include "src/legacy/DayReward/KzDayRewardView.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
 #include "src/legacy/NewGuide/KzOpenController.hpp"
+#include "tests/legacy/StageExitCount.hpp"
 #include "tests/legacy/quest/TestShaders.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 
@@ -316,8 +316,8 @@ TEST_F(DayRewardTown, AnInvitationIsOfferedOnlyWhereTheRulesAllow) {
 
 // The two stages' results: the box with the amount, and its OK asks to leave the stage.
 TEST_F(DayRewardTown, TheDailyStagesResultBoxLeavesTheStageOnOk) {
-    int exits = 0;
-    KzUiServices::instance().send_exit_stage = [&] { ++exits; };
+    StageExitCount exits;
+    KzUpcall<KzStageExit>::Scoped stand_in(&exits);
     const struct {
         uint16_t type;
         std::string text;
@@ -333,9 +333,9 @@ TEST_F(DayRewardTown, TheDailyStagesResultBoxLeavesTheStageOnOk) {
         if (auto layers = kz_layer_mng(); layers && layers->layer_top_) walk(*layers->layer_top_);
         ASSERT_TRUE(box) << c.text;
         EXPECT_EQ(box->msg_label_->get_string().value_or(""), c.text);
-        const int before = exits;
+        const int before = exits.count;
         box->ok_button_->callback_func_();
-        EXPECT_EQ(exits, before + 1);
+        EXPECT_EQ(exits.count, before + 1);
     }
 }
 

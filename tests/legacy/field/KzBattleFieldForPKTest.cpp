@@ -12,7 +12,6 @@
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/BattleField/KzStageResult.hpp"
 #include "src/legacy/Core/KzSession.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
@@ -30,8 +29,7 @@ protected:
     void SetUp() override {
         FieldFixture::SetUp();
         KzNetHooks::instance().reset();
-        KzUiServices::instance().reset();
-        KzUiServices::instance().send_exit_stage = [this] { ++exits; };
+        KzSession::make_members({"KzSceneController"});
         ASSERT_GT(port_ = capture.start(), 0);
         ASSERT_TRUE(g_socket()->connect("127.0.0.1", port_));
         ASSERT_TRUE(until([&] { return capture.links() == 1 && g_socket()->core_->get_socket()->isConnected(); }));
@@ -44,7 +42,7 @@ protected:
     void TearDown() override {
         pk.reset();
         FieldFixture::TearDown();
-        KzUiServices::instance().reset();
+        KzSession::set_member("KzSceneController", nullptr);
     }
     bool until(const std::function<bool()>& done, double seconds = 5) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -132,9 +130,11 @@ protected:
         return pk->command_manager_->pack(*role_of(player)->get_oid(), "update_hp", {"999999"});
     }
 
-    world_test::Capture capture{{PT_NTF_TELEPORT_COMPLETE, PT_BATTLE_READY, PT_BATTLE_CMD, PT_STAGE_PASS}};
+    world_test::Capture capture{
+        {PT_NTF_TELEPORT_COMPLETE, PT_BATTLE_READY, PT_BATTLE_CMD, PT_STAGE_PASS, PT_EXIT_STAGE}};
     int port_ = 0;
-    int exits = 0;
+    // The stage exits the client has asked of the server so far.
+    size_t exits() const { return capture.count(PT_EXIT_STAGE); }
     std::shared_ptr<KzBattleFieldForPK> pk;
 };
 
@@ -201,7 +201,7 @@ TEST_F(PKFieldTest, TheWinnerOnEitherTeamReportsTheOpponentAndBothLeave) {
         const size_t teleports = capture.count(PT_NTF_TELEPORT_COMPLETE);
         const size_t readies = capture.count(PT_BATTLE_READY);
         const size_t passes = capture.count(PT_STAGE_PASS);
-        const int exits_before = exits;
+        const size_t exits_before = exits();
         pk->init();
         ASSERT_TRUE(until([&] { return capture.count(PT_NTF_TELEPORT_COMPLETE) == teleports + 1; }));
         deliver(duel_data(c.own_first));
@@ -210,7 +210,7 @@ TEST_F(PKFieldTest, TheWinnerOnEitherTeamReportsTheOpponentAndBothLeave) {
         ASSERT_TRUE(pk->is_running_state());
         uint32_t tick = 0;
         drive(++tick, {kill(c.own_wins ? 8 : 7)});
-        ASSERT_TRUE(drive_until([&] { return exits == exits_before + 1; }, tick)) << pk->game_state_;
+        ASSERT_TRUE(drive_until([&] { return exits() == exits_before + 1; }, tick)) << pk->game_state_;
         EXPECT_EQ(pk->game_state_, c.own_wins ? KzBattleFieldState::WIN : KzBattleFieldState::LOSE);
         if (c.own_wins) {
             ASSERT_TRUE(until([&] { return capture.count(PT_STAGE_PASS) == passes + 1; }));

@@ -8,7 +8,6 @@
 
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Battle/KzBattleRole.hpp"
 #include "src/legacy/Battle/KzBattleSender.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForQujing.hpp"
@@ -17,12 +16,12 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Qujing/KzQujingController.hpp"
+#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 
@@ -35,10 +34,10 @@ protected:
     void SetUp() override {
         FieldFixture::SetUp();
         KzNetHooks::instance().reset();
-        KzUiServices::instance().reset();
         KzSession::clear();
         KzSession::new_status();
-        KzSession::make_members({"KzLoginController", "KzBattleController", KzQujingController::MEMBER});
+        KzSession::make_members(
+            {"KzLoginController", "KzBattleController", "KzSceneController", KzQujingController::MEMBER});
         kz_qujing_controller()->target_pid_ = kTarget;
         auto own = std::make_shared<KzPlayerModel>();
         own->player_name_ = "悟空";
@@ -46,9 +45,8 @@ protected:
         players_->set_player_owner_model(own);
         ASSERT_GT(port_ = capture.start(), 0);
         ASSERT_TRUE(g_socket()->connect("127.0.0.1", port_));
-        ASSERT_TRUE(until_wall([&] { return capture.links() == 1 && g_socket()->core_->get_socket()->isConnected(); },
-                               5));
-        KzUiServices::instance().send_exit_stage = [this] { ++exits; };
+        ASSERT_TRUE(until_wall(
+            [&] { return capture.links() == 1 && g_socket()->core_->get_socket()->isConnected(); }, 5));
         scene = std::make_shared<KzBattleScene>(SCENE_TYPE_STAGE, QUJING_RES_ID);
         driver.director().replaceScene(std::static_pointer_cast<engine::Scene>(scene->core()));
         driver.step(0);
@@ -57,7 +55,6 @@ protected:
     }
     void TearDown() override {
         FieldFixture::TearDown();
-        KzUiServices::instance().reset();
         KzSession::clear();
     }
     // The stage data as the server sends it: the player (partner 7001) and the caravan's
@@ -127,9 +124,13 @@ protected:
         return until_wall([&] { return capture.count(PT_STAGE_PASS) >= n; }, 15) && capture.count(PT_STAGE_PASS) == n;
     }
 
-    world_test::Capture capture{{PT_STAGE_PASS}};
+    world_test::Capture capture{{PT_STAGE_PASS, PT_EXIT_STAGE, PT_PING}};
     int port_ = 0;
-    int exits = 0;
+    // The stage exits the client has asked of the server by now.
+    size_t exits() {
+        EXPECT_TRUE(world_test::flush_link(capture, driver));
+        return capture.count(PT_EXIT_STAGE);
+    }
 };
 
 TEST_F(QujingFieldTest, FightersStandBackToBackWithThreeTimesTheirHitPointsAndTheOwnerOfTheCaravanFightsUnderTheAi) {
@@ -172,7 +173,7 @@ TEST_F(QujingFieldTest, AWinReportsOneAndADefeatOrTheBackButtonZeroWithoutTheDef
     ASSERT_TRUE(until_sent(2));
     EXPECT_EQ(field->game_state_, KzBattleFieldState::LOSE);
     EXPECT_EQ(last_result(), std::make_pair(kTarget, 0u));
-    EXPECT_EQ(exits, 0) << "the result box of the server's answer leaves the stage";
+    EXPECT_EQ(exits(), 0u) << "the result box of the server's answer leaves the stage";
 
     // The back button gives up: a defeat is reported too.
     field->destroy();
@@ -183,7 +184,7 @@ TEST_F(QujingFieldTest, AWinReportsOneAndADefeatOrTheBackButtonZeroWithoutTheDef
     field->back_button_handler(nullptr, {});
     ASSERT_TRUE(until_sent(3));
     EXPECT_EQ(last_result(), std::make_pair(kTarget, 0u));
-    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(exits(), 0u);
 }
 
 }  // namespace

@@ -29,7 +29,6 @@
 #include "src/legacy/Copy/KzCopyChooser.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
@@ -100,10 +99,9 @@ protected:
     void SetUp() override {
         FieldFixture::SetUp();
         KzNetHooks::instance().reset();
-        KzUiServices::instance().reset();
         KzSession::clear();
         KzSession::new_status();
-        KzSession::make_members({"KzLoginController", "KzBattleController"});
+        KzSession::make_members({"KzLoginController", "KzBattleController", "KzSceneController"});
         auto own = std::make_shared<KzPlayerModel>();
         own->player_name_ = "悟空";
         own->player_id_ = 7;
@@ -112,12 +110,10 @@ protected:
         ASSERT_TRUE(g_socket()->connect("127.0.0.1", port_));
         ASSERT_TRUE(
             until([&] { return capture.links() == 1 && g_socket()->core_->get_socket()->isConnected(); }));
-        KzUiServices::instance().send_exit_stage = [this] { ++exits; };
     }
     void TearDown() override {
         pass.reset();
         FieldFixture::TearDown();
-        KzUiServices::instance().reset();
         KzSession::clear();
     }
     bool until(const std::function<bool()>& done) {
@@ -165,9 +161,13 @@ protected:
         return pass->pass_view_;
     }
 
-    world_test::Capture capture{{PT_STAGE_PASS, PT_STAGE_SELECT_REWARD}};
+    world_test::Capture capture{{PT_STAGE_PASS, PT_STAGE_SELECT_REWARD, PT_EXIT_STAGE, PT_PING}};
     int port_ = 0;
-    int exits = 0;
+    // The stage exits the client has asked of the server by now.
+    size_t exits() {
+        EXPECT_TRUE(world_test::flush_link(capture, driver));
+        return capture.count(PT_EXIT_STAGE);
+    }
     std::shared_ptr<KzBattleFieldForPass> pass;
     std::unique_ptr<KzAttackerModel> fighter;
 };
@@ -255,7 +255,7 @@ TEST_F(PassFieldTest, TheVictoryReplyOpensTheScreenWithWhatItsStageTypeCarries) 
         for (uint32_t v : {900u, 700u, 600u, 2400u, 280u, 50u, 0u, 2u, 21002u}) p.writeUint(v);
     });
     EXPECT_FALSE(pass->pass_view_);
-    EXPECT_EQ(exits, 3);
+    EXPECT_EQ(exits(), 3u);
 }
 
 TEST_F(PassFieldTest, ANormalStagesScreenWaitsForItsEntryThenOneTapLeavesOnce) {
@@ -265,12 +265,12 @@ TEST_F(PassFieldTest, ANormalStagesScreenWaitsForItsEntryThenOneTapLeavesOnce) {
     ASSERT_TRUE(view);
     run(2.0);
     EXPECT_TRUE(view->on_touch_began(10, 10)) << "claimed";
-    EXPECT_EQ(exits, 0) << "a tap within the entry does nothing";
+    EXPECT_EQ(exits(), 0u) << "a tap within the entry does nothing";
     run(0.8);
     EXPECT_EQ(view->status_, KzBattlePassView::STATUS_COUNTING);
     view->on_touch_began(10, 10);
     view->on_touch_began(10, 10);
-    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(exits(), 1u);
     EXPECT_FALSE(pass->pass_view_);
 }
 
@@ -309,13 +309,13 @@ TEST_F(PassFieldTest, EliteCardsArePickedThroughTheServerAndTheRestRevealed) {
     EXPECT_TRUE(view->cards_[2].has_roll_);
     EXPECT_TRUE(view->rolling_);
     view->on_touch_began(-500, -500);
-    EXPECT_EQ(exits, 0) << "no close while a card turns";
+    EXPECT_EQ(exits(), 0u) << "no close while a card turns";
     run(0.8);
     for (const auto& card : view->cards_) EXPECT_TRUE(card.has_roll_);
     run(0.8);
     EXPECT_FALSE(view->rolling_);
     view->on_touch_began(-500, -500);
-    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(exits(), 1u);
 }
 
 // The grade's light keeps its blur cycle running for as long as the grade shows; a card turns
@@ -379,7 +379,7 @@ TEST_F(PassFieldTest, ATimeOutSendsTheModesResultAndOpensNoDefeatScreen) {
         ++sent;
         run(6);  // past the defeat screen's own close
         EXPECT_EQ(opened, 0);
-        EXPECT_EQ(exits, 0);
+        EXPECT_EQ(exits(), 0u);
         EXPECT_NE(kz_battle_controller()->get_fail_flag(), true) << "the next town greets no loser";
         EXPECT_EQ(capture.count(PT_STAGE_PASS), sent) << "sent once";
         if (m.victory_screen) {

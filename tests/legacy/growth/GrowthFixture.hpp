@@ -12,6 +12,7 @@
 
 #include "platform/engine/shader/ShaderCache.hpp"
 #include "src/legacy/Brother/KzBrotherController.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_item.hpp"
@@ -167,7 +168,7 @@ protected:
     void TearDown() override {
         destroy_notify_layer();
         KzSession::clear();
-        KzSceneSeams::instance().reset();
+        KzUpcall<KzTownMapLayers>::install(nullptr);
         KzPlayerSeams::instance().reset();
         KzUiServices::instance().reset();
         KzWorldLinks::session() = {};

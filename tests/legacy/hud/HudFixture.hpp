@@ -13,6 +13,7 @@
 #include "platform/engine/core/Scene.hpp"
 #include "platform/engine/core/TestDriver.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
@@ -26,7 +27,6 @@
 #include "src/legacy/Scene/KzScene.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
 class HudFixture : public ::testing::Test {
@@ -51,7 +51,6 @@ protected:
         g_pos_bottom = {480, 0};
         KzSession::clear();
         KzUiServices::instance().reset();
-        KzSceneSeams::instance().reset();
         KzSession::make_members({"KzPlayerMng", "KzDispacher", "KzLayerMng", "KzSceneMng",
                                  "KzNewGuideController", "KzOpenController"});
         players = KzSession::get<KzPlayerMng>("KzPlayerMng");
@@ -84,10 +83,10 @@ protected:
     ~HudFixture() override {
         KzSession::destroy_all();
         KzSession::clear();
+        KzUpcall<KzTownHud>::install(nullptr);
         KzTimerMng::clear_all_timer();
         KzWorldLinks::session() = {};
         KzUiServices::instance().reset();
-        KzSceneSeams::instance().reset();
         engine::SpriteFrameCache::instance().reset();
     }
 

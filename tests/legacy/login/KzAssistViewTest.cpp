@@ -17,6 +17,7 @@
 #include "src/legacy/Scene/KzSceneGame.hpp"
 #include "src/legacy/SysSetting/KzSettingView.hpp"
 #include "src/legacy/SysSetting/KzVolumeSetting.hpp"
+#include "tests/legacy/PlainTownLayers.hpp"
 #include "tests/legacy/login/LoginSceneFixture.hpp"
 
 namespace login_test {
@@ -42,11 +43,7 @@ protected:
             factories[name] = filed_.at(name);
         KzSession::set_factories(factories);
         KzSession::make_members({"KzPlayerMng", KzPushSettingController::MEMBER});
-        auto layer = [] { return std::static_pointer_cast<KzNode>(std::make_shared<KzLayer>()); };
-        auto& ui = KzUiServices::instance();
-        ui.make_map_layer = layer;
-        ui.make_gamepad = layer;
-        ui.make_layer_ui = layer;
+        town_layers.emplace();
         KzAudioMng::init_module();
         KzAudioMng::set_background_music_volume(0.4);
         KzAudioMng::set_effects_volume(0.7);
@@ -67,6 +64,7 @@ protected:
         kz_scene_mng()->replay_scene(SCENE_GAME_CITY, {}, STAGE_TYPE_NORMAL, TOWN);
         ASSERT_TRUE(until([&] { return !scene()->aoi_lock_; }));
     }
+    std::optional<PlainTownLayers> town_layers;
     std::shared_ptr<KzAssistView> open_panel() {
         auto view = std::make_shared<KzAssistView>();
         view->show();

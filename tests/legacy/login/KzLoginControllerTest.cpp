@@ -19,7 +19,6 @@
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 #include "tools/gameserver/GameServer.hpp"
 
@@ -39,7 +38,6 @@ protected:
         // Only the controller: create_session then makes no other member.
         KzSession::set_factories({{KzLoginController::MEMBER, filed_.at(KzLoginController::MEMBER)}});
         KzNetHooks::instance().reset();
-        KzSceneSeams::instance().reset();
         KzLoginScreens::instance().reset();
         KzTimerMng::clear_all_timer();
         KzSession::set_clock([this] { return clock; });
@@ -70,7 +68,6 @@ protected:
         KzSession::set_factories(filed_);
         KzTimerMng::clear_all_timer();
         KzNetHooks::instance().reset();
-        KzSceneSeams::instance().reset();
         KzLoginScreens::instance().reset();
         KzSession::set_clock({});
         g_socket().reset();
@@ -298,9 +295,9 @@ TEST_F(LoginTest, HeldRequestsRunAgainAfterTheNextWorldEntry) {
             },
             c.keep);
         EXPECT_EQ(runs, 1);
-        KzSceneSeams::instance().recon_dispatcher();
+        login->recon_dispatcher();
         EXPECT_EQ(runs, 1 + c.runs_after_entry) << c.keep;
-        KzSceneSeams::instance().recon_dispatcher();  // emptied by the first
+        login->recon_dispatcher();  // emptied by the first
         EXPECT_EQ(runs, 1 + c.runs_after_entry);
     }
     login->register_recon_func([] { return std::optional<bool>(true); }, true);

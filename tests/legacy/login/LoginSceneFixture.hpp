@@ -42,7 +42,6 @@
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 #include "src/legacy/Update/KzDownResourceController.hpp"
 #include "tests/native/Pump.hpp"
@@ -76,7 +75,6 @@ protected:
             kept[name] = filed_.at(name);
         KzSession::set_factories(kept);
         KzNetHooks::instance().reset();
-        KzSceneSeams::instance().reset();
         KzLoginScreens::instance().reset();
         KzUiServices::instance().reset();
         KzTimerMng::clear_all_timer();
@@ -123,7 +121,6 @@ protected:
         KzSession::set_factories(filed_);
         KzTimerMng::clear_all_timer();
         KzNetHooks::instance().reset();
-        KzSceneSeams::instance().reset();
         KzLoginScreens::instance().reset();
         KzUiServices::instance().reset();
         KzSession::set_clock({});

@@ -12,8 +12,8 @@
 #include "src/legacy/Pvp/KzPvpRewardView.hpp"
 #include "src/legacy/Pvp/KzPvpView.hpp"
 #include "src/legacy/Skill/KzSkillController.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Skill/KzSkillInfoModel.hpp"
+#include "tests/legacy/TeamStandIn.hpp"
 #include "tests/legacy/pvp/PvpFixture.hpp"
 
 namespace {
@@ -337,7 +337,7 @@ TEST_F(KzPvpViewTest, ASearchKeepsGoingAfterItsCountdownEndsAndASecondTapCancels
 
 TEST_F(KzPvpViewTest, InATeamFindOnlySaysTheStageRefusesTeams) {
     KzSession::make_members({"KzSceneController"});
-    KzSceneSeams::instance().is_team = [] { return true; };
+    join_test_team(2, 0);
     registered();
     view->on_find();
     EXPECT_TRUE(said("此副本不可组队战斗"));
@@ -345,7 +345,7 @@ TEST_F(KzPvpViewTest, InATeamFindOnlySaysTheStageRefusesTeams) {
     EXPECT_EQ(view->find_button_->get_string(), "寻找对手");
     driver.steps(10, 0);
     EXPECT_EQ(centre_got(CTW_PVP_MATCH_FIGHTER), 0u);
-    KzSceneSeams::instance().reset();
+    leave_test_team();
 }
 
 // Once the opponent is shown neither button comes back, also after the centre cancels; only

@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/base/Log.hpp"
-
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -21,11 +18,13 @@
 #include "src/legacy/Qujing/KzHusongView.hpp"
 #include "src/legacy/Qujing/KzQujing.hpp"
 #include "src/legacy/Qujing/KzQujingController.hpp"
+#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Qujing/KzQujingMng.hpp"
 #include "src/legacy/Qujing/KzQujingStage.hpp"
 #include "src/legacy/Qujing/KzQujingView.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "tests/legacy/BlankFrame.hpp"
+#include "tests/legacy/StageExitCount.hpp"
+#include "tests/legacy/TeamStandIn.hpp"
 #include "tests/legacy/quest/TestShaders.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 
@@ -292,16 +291,14 @@ TEST_F(QujingTown, TheOpenMapPlacesMovesChangesAndDropsCaravans) {
 
 TEST_F(QujingTown, RobbingEntersTheStageUnlessTheTeamForbidsItAndTheResultBoxLeavesIt) {
     all_nodes({{5, 1, 450, 0, 0, "八戒", 30, 5000, 2, 31}});
-    auto& seams = KzSceneSeams::instance();
-    seams.is_team = [] { return true; };
-    seams.is_team_leader = [] { return false; };
+    join_test_team(2, OWN_PLAYER + 1);
     qujing->sent_qujing_dajie(5);
     flush();
     EXPECT_EQ(capture.count(PT_ENTER_STAGE), 0u);
     EXPECT_TRUE(said("只有队长才可以进入战斗"));
     EXPECT_EQ(qujing->target_pid_, 0);
 
-    seams.is_team = [] { return false; };
+    leave_test_team();
     qujing->sent_qujing_dajie(5);
     flush();
     ASSERT_EQ(capture.count(PT_ENTER_STAGE), 1u);
@@ -317,8 +314,8 @@ TEST_F(QujingTown, RobbingEntersTheStageUnlessTheTeamForbidsItAndTheResultBoxLea
     ASSERT_EQ(capture.count(PT_QUJING_TIMES), 1u);
     EXPECT_EQ(capture.last(PT_QUJING_TIMES)->readUbyte(), 2u);
 
-    int exits = 0;
-    KzUiServices::instance().send_exit_stage = [&] { ++exits; };
+    StageExitCount exits;
+    KzUpcall<KzStageExit>::Scoped stand_in(&exits);
     const struct {
         uint8_t result;
         const char* text;
@@ -331,9 +328,9 @@ TEST_F(QujingTown, RobbingEntersTheStageUnlessTheTeamForbidsItAndTheResultBoxLea
         auto box = top_alert();
         ASSERT_TRUE(box);
         EXPECT_EQ(box->msg_label_->get_string().value_or(""), c.text);
-        const int before = exits;
+        const int before = exits.count;
         box->ok_button_->callback_func_();
-        EXPECT_EQ(exits, before + 1);
+        EXPECT_EQ(exits.count, before + 1);
     }
 }
 

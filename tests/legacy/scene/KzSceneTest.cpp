@@ -22,6 +22,8 @@
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Login/KzLoginController.hpp"
+#include "src/legacy/Login/KzLoginModel.hpp"
 #include "src/legacy/Login/KzSceneLogin.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -32,8 +34,8 @@
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneGame.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
+#include "tests/legacy/PlainTownLayers.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 #include "tools/gameserver/GameServer.hpp"
 
@@ -51,20 +53,32 @@ protected:
             engine::ShaderCache::instance().addGLProgram(
                 engine::ShaderProgram::createWithByteArrays("void main(){}", "void main(){}"), name);
         g_socket() = std::make_shared<KzNetwork>();
-        KzSession::make_members({"KzSceneMng", "KzLayerMng", "KzPlayerMng", "KzSceneController"});
-        auto layer = [] { return std::static_pointer_cast<KzNode>(std::make_shared<KzLayer>()); };
-        auto& ui = KzUiServices::instance();
-        ui.make_map_layer = layer;
-        ui.make_gamepad = layer;
-        ui.make_layer_ui = layer;
+        KzSession::make_members(
+            {"KzSceneMng", "KzLayerMng", "KzPlayerMng", "KzBattleController", "KzSceneController"});
+        town_layers.emplace();
         mng = kz_scene_mng();
         ASSERT_TRUE(mng);
     }
     void TearDown() override {
         KzSession::clear();
-        KzSceneSeams::instance().reset();
         KzTimerMng::clear_all_timer();
         g_socket().reset();
+    }
+    // The session's login controller, made on first use, with the account and server chosen.
+    std::shared_ptr<KzLoginController> login(const std::string& account = "",
+                                             const std::string& server_id = "",
+                                             const std::string& server_name = "") {
+        if (!kz_login_controller()) KzSession::make_members({"KzLoginController"});
+        auto controller = kz_login_controller();
+        controller->login_model_->account_ = account;
+        controller->login_model_->server_id_ = server_id;
+        controller->login_model_->server_name_ = server_name;
+        return controller;
+    }
+    // The bundle the battle scene on screen was handed.
+    std::shared_ptr<KzBattleBundle> battle_bundle() const {
+        auto battle = std::dynamic_pointer_cast<KzSceneBattle>(mng->get_current_scene());
+        return battle ? battle->bundle_ : nullptr;
     }
     // Loading the town's sheets finishes on the frame loop.
     void load() {
@@ -79,6 +93,7 @@ protected:
 
     engine::TestDriver driver;
     std::shared_ptr<KzSceneMng> mng;
+    std::optional<PlainTownLayers> town_layers;
 };
 
 TEST_F(SceneTest, RemembersTheLastTownLeftOnlyWhenLeavingATown) {
@@ -198,15 +213,17 @@ TEST_F(SceneTest, TheTownCallsItsLoadedCallbackAfterItsLayers) {
 }
 
 TEST_F(SceneTest, BattleBundleRulesKeepATeamRuleAndElseGetTheAssistRule) {
-    KzSceneSeams::instance().set_battle_bundle(nullptr);
+    auto battle = kz_battle_controller();
+    ASSERT_TRUE(battle);
+    battle->bundle_ = nullptr;
     mng->replace_by_newbattle(FIRST_RES_ID);
-    auto bundle = KzSceneSeams::instance().battle_bundle();
+    auto bundle = battle_bundle();
     ASSERT_TRUE(bundle && bundle->rules);
     EXPECT_EQ(*bundle->rules, std::vector<std::string>{KzBattleBundle::RULE_FOR_ASSIST});
 
     auto team = std::make_shared<KzBattleBundle>();
     team->rules = std::vector<std::string>{KzBattleBundle::RULE_FOR_TEAM};
-    KzSceneSeams::instance().set_battle_bundle(team);
+    battle->bundle_ = team;
     mng->replace_by_newbattle(FIRST_RES_ID);
     EXPECT_EQ(*team->rules, std::vector<std::string>{KzBattleBundle::RULE_FOR_TEAM});
 }
@@ -308,7 +325,7 @@ TEST_F(SceneTest, ANewCharacterPlaysTheOpeningBattleWithItsJobFirst) {
     auto controller = KzSession::get<KzSceneController>(KzSceneController::MEMBER);
     controller->on_enter_scene(*enter_scene(TOWN_A, 1));
     EXPECT_EQ(mng->get_current_scene()->get_scene_id(), FIRST_RES_ID);
-    auto bundle = KzSceneSeams::instance().battle_bundle();
+    auto bundle = battle_bundle();
     ASSERT_TRUE(bundle);
     EXPECT_EQ(bundle->job, 2);
     EXPECT_EQ(*bundle->rules, std::vector<std::string>{KzBattleBundle::RULE_FOR_ASSIST});
@@ -318,7 +335,7 @@ TEST_F(SceneTest, ANewCharacterPlaysTheOpeningBattleWithItsJobFirst) {
 }
 
 TEST_F(SceneTest, StoresTheRolePlayedLastUnderAccountAndServer) {
-    KzSceneSeams::instance().login_record = [] { return KzLoginRecord{"abc", "3", "s3"}; };
+    login("abc", "3", "s3");
     KzSession::get<KzSceneController>(KzSceneController::MEMBER)->on_enter_scene(*enter_scene(TOWN_A, 0, 77));
     EXPECT_EQ(engine::UserDefault::instance().getStringForKey("loginabc3"), "77");
 }
@@ -331,7 +348,7 @@ TEST_F(SceneTest, ServerIdsStayTheirTextInTheStoredKeyTheHooksAndTheRoleReport) 
     host.create_role_log = [&](const std::string&, const std::string& server_id) { created_on = server_id; };
     for (const std::string id : {"3", "03", "s1", ""}) {
         SCOPED_TRACE("server id '" + id + "'");
-        KzSceneSeams::instance().login_record = [id] { return KzLoginRecord{"abc", id, "name"}; };
+        login("abc", id, "name");
         auto controller = KzSession::get<KzSceneController>(KzSceneController::MEMBER);
         controller->on_enter_scene(*enter_scene(TOWN_A, 1, 77));  // newly created: the creation hook runs
         EXPECT_EQ(engine::UserDefault::instance().getStringForKey("loginabc" + id), "77");
@@ -365,10 +382,22 @@ protected:
 
 TEST_F(EnterWorldLoopback, EnterSceneThenJoinGameThenJoinEnd) {
     bool joined = false;
-    KzSceneSeams::instance().recon_dispatcher = [&] { joined = true; };
+    auto controller = login();
     korin::Packet enter = *enter_scene(TOWN_A, 0);
-    server.runScript(tools::Script().send(enter).expect(PT_PING).expect(PT_JOIN_GAME).send(ST_JOIN_GAME_END));
+    // The login controller asks for the role list when the link comes up.
+    server.runScript(
+        tools::Script()
+            .expect(PT_GET_PLAYERLIST, {tools::Field::str(""), tools::Field::str(""), tools::Field::u8(0)})
+            .send(enter)
+            .expect(PT_PING)
+            .expect(PT_JOIN_GAME)
+            .send(ST_JOIN_GAME_END));
     ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
+    // The join end runs the reconnect actions queued since the town came (the scene change
+    // drops older ones); the server ends the join only after the town has loaded.
+    ASSERT_TRUE(until(
+        [&] { return mng->get_current_scene() && mng->get_current_scene()->get_scene_id() == TOWN_A; }));
+    controller->add_recon_action([&] { joined = true; });
     ASSERT_TRUE(until([&] { return joined; }));
     EXPECT_EQ(mng->get_current_scene()->get_scene_id(), TOWN_A);
     EXPECT_FALSE(mng->get_current_scene()->aoi_lock_);
@@ -379,13 +408,20 @@ TEST_F(EnterWorldLoopback, AReconnectInATownRejoinsInPlaceWithOneJoin) {
     mng->replay_scene(SCENE_GAME_CITY, {}, STAGE_TYPE_NORMAL, TOWN_A);
     load();
     auto town = mng->get_current_scene();
+    auto controller = login();
+    controller->set_reconnect_flag(true);
     KzNetHooks::instance().get_reconnect_flag = [] { return true; };
-    bool ended = false;
-    KzSceneSeams::instance().set_reconnect_flag = [&](bool f) { ended = !f; };
+    auto ended = [&] { return !controller->get_reconnect_flag(); };
+    // A link coming up during a reconnection asks to resume the role first.
     server.runScript(
-        tools::Script().send(*enter_scene(TOWN_B, 0)).expect(PT_JOIN_GAME).send(ST_JOIN_GAME_END));
+        tools::Script()
+            .expect(PT_CLIENT_RECONNECT, {tools::Field::str(""), tools::Field::str(""),
+                                          tools::Field::any(tools::Field::Kind::Uint), tools::Field::u8(0)})
+            .send(*enter_scene(TOWN_B, 0))
+            .expect(PT_JOIN_GAME)
+            .send(ST_JOIN_GAME_END));
     ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
-    ASSERT_TRUE(until([&] { return ended; }));
+    ASSERT_TRUE(until(ended));
     EXPECT_EQ(mng->get_current_scene(), town);
     EXPECT_EQ(mng->pre_scene_id_, TOWN_B);
     size_t joins = 0;

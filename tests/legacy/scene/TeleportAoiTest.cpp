@@ -5,6 +5,7 @@
 #include "src/legacy/Data/prop_scene_overview.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Scene/KzSceneGame.hpp"
+#include "tests/legacy/TeamStandIn.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 
 namespace {
@@ -60,11 +61,7 @@ korin::Packet objid_packet(uint16_t type, int objid, int x = 0, int y = 0) {
 
 class TeleportAoiTest : public WorldTest {
 protected:
-    void quests(std::vector<int> known) {
-        KzSceneSeams::instance().quest_known = [known](int q) {
-            return std::find(known.begin(), known.end(), q) != known.end();
-        };
-    }
+    void quests(std::vector<int> known) { world_test::offer_quests(known); }
     std::shared_ptr<KzPlayer> figure_of(int objid) const {
         auto f = players->get_player_by_objid(objid);
         return f ? std::dynamic_pointer_cast<KzPlayer>(f->get_figure_node()) : nullptr;
@@ -109,18 +106,19 @@ TEST_F(TeleportAoiTest, ATownReachedByTeleportConfirmsWithMinusThreeOnceBuilt) {
 }
 
 TEST_F(TeleportAoiTest, TheTeamRuleNeedsATeamOfMoreThanOne) {
-    auto& seams = KzSceneSeams::instance();
-    seams.is_team = [] { return true; };
+    auto battle = kz_battle_controller();
+    ASSERT_TRUE(battle);
     struct Case {
         int mates;
         const char* rule;
     } cases[] = {{1, KzBattleBundle::RULE_FOR_ASSIST}, {2, KzBattleBundle::RULE_FOR_TEAM}};
     for (const auto& c : cases) {
-        seams.get_teammate_num = [n = c.mates] { return n; };
-        seams.set_battle_bundle(nullptr);
+        join_test_team(c.mates, OWN_PLAYER);
+        battle->bundle_ = nullptr;
         teleport_to(STAGE);
         EXPECT_EQ(mng->get_current_scene()->scene_index_, SCENE_BATTLE);
-        auto bundle = seams.battle_bundle();
+        auto shown = std::dynamic_pointer_cast<KzSceneBattle>(mng->get_current_scene());
+        auto bundle = shown ? shown->bundle_ : nullptr;
         ASSERT_TRUE(bundle && bundle->rules) << c.mates;
         EXPECT_EQ(*bundle->rules, std::vector<std::string>{c.rule}) << c.mates;
         teleport_to(TOWN_A);

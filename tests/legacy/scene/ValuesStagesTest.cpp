@@ -2,14 +2,21 @@
 // leaving a stage, and the six stage lists with their choosers.
 #include <algorithm>
 
+#include "src/legacy/Copy/KzBattleCopyView.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
+#include "src/legacy/Data/prop_scene_overview.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
+#include "src/legacy/Login/KzLoginController.hpp"
+#include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Scene/KzStageList.hpp"
+#include "tests/legacy/PlainTownLayers.hpp"
+#include "tests/legacy/TeamStandIn.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 
 namespace {
@@ -100,22 +107,13 @@ class ValuesStagesTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        auto& ui = KzUiServices::instance();
-        ui.make_layer_ui = [] { return std::static_pointer_cast<KzNode>(std::make_shared<KzLayer>()); };
-        ui.update_exp_progress = [this](KzNode&) { ++exp_refreshes; };
-        ui.set_gs_text = [this](KzNode&, const std::string& text) { gs_texts.push_back(text); };
+        hud.on_exp_progress = [this] { ++exp_refreshes; };
+        hud.on_gs_text = [this](const std::string& text) { gs_texts.push_back(text); };
     }
+    // A plain HUD beside the real map layer.
+    PlainTownLayers hud{{false, false, true}};
     int exp_refreshes = 0;
     std::vector<std::string> gs_texts;
-};
-
-// A chooser that records what it was handed.
-class ChooserProbe : public KzStageChooser {
-public:
-    void show() override { shown = true; }
-    void set_stage_list(const KzStageList& list) override { lists.push_back(list); }
-    bool shown = false;
-    std::vector<KzStageList> lists;
 };
 
 TEST_F(ValuesStagesTest, APartnersValuesRunThePartnersCallbacksNeverTheOwnCharacters) {
@@ -265,11 +263,8 @@ TEST_F(ValuesStagesTest, AStoredNpcRecordKeepsItsQuestsAndAReconnectClearsTheSho
 }
 
 TEST_F(ValuesStagesTest, TheNpcListRunsTheMainQuestOnlyForLowLevelsInATown) {
-    int runs = 0;
-    bool pending = false;
-    auto& seams = KzSceneSeams::instance();
-    seams.do_main_quest = [&] { ++runs; };
-    seams.check_findnpc_quest = [&] { return pending; };
+    // A run of the main quest chooses the tracker's entry; a pending NPC walk is taken instead.
+    auto quests = world_test::offer_quests({});
     struct Case {
         int level;
         bool pending;
@@ -279,11 +274,15 @@ TEST_F(ValuesStagesTest, TheNpcListRunsTheMainQuestOnlyForLowLevelsInATown) {
     for (const auto& c : cases) {
         teleport_to(c.scene);
         own->level_ = c.level;
-        pending = c.pending;
-        runs = 0;
+        if (c.pending)
+            quests->findway_npc_id_ = 101;
+        else
+            quests->findway_npc_id_.reset();
+        quests->auto_quest_.reset();
         auto list = npc_list({{500, 101}});
         controller->on_all_npc(list);
-        EXPECT_EQ(runs, c.runs) << c.level << " " << c.pending << " " << c.scene;
+        EXPECT_EQ(quests->auto_quest_ ? 1 : 0, c.runs) << c.level << " " << c.pending << " " << c.scene;
+        EXPECT_FALSE(quests->findway_npc_id_) << "a pending walk is taken";
     }
     // In a battle the record is kept without a figure.
     EXPECT_TRUE(players->get_npc_model_by_id(101));
@@ -292,19 +291,22 @@ TEST_F(ValuesStagesTest, TheNpcListRunsTheMainQuestOnlyForLowLevelsInATown) {
 
 TEST_F(ValuesStagesTest, TheLevelUpPlaysTheEffectOpensFeaturesAndReportsTheRole) {
     teleport_to(TOWN);
-    int opened = 0;
-    KzSceneSeams::instance().levelup_and_opensys = [&] { ++opened; };
+    // A town without a HUD keeps the features unlocking at the own level for the next HUD.
+    KzSession::make_members({KzNewGuideController::MEMBER});
+    auto guide = kz_new_guide();
+    ASSERT_TRUE(guide);
+    own->level_ = 20;
     blank_frame("levelup1", 40, 40);
     auto up = incoming(ST_LEVEL_UP, [](korin::Packet& p) { p.writeUint(13); });
     auto& figure = *map()->player_owner_;
     const size_t children = figure.core()->getChildrenCount();
+    EXPECT_FALSE(guide->is_open_cache("rank"));
     controller->on_level_up(up);
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(guide->is_open_cache("rank"));
     EXPECT_EQ(figure.core()->getChildrenCount(), children + 1) << "the level-up effect";
 }
 
 TEST_F(ValuesStagesTest, TheTeamGate) {
-    auto& seams = KzSceneSeams::instance();
     int team_stage = 0, solo_stage = 0;
     for (const auto& [id, row] : propStage()) {
         if (row.CanTeam && *row.CanTeam == 0 && !solo_stage) solo_stage = static_cast<int>(id);
@@ -325,8 +327,10 @@ TEST_F(ValuesStagesTest, TheTeamGate) {
     for (const auto& c : cases) {
         destroy_notify_layer();
         init_notify_layer();
-        seams.is_team = [t = c.team] { return t; };
-        seams.is_team_leader = [l = c.leader] { return l; };
+        if (c.team)
+            join_test_team(2, c.leader ? OWN_PLAYER : OWN_PLAYER + 1);
+        else
+            leave_test_team();
         EXPECT_EQ(controller->check_enter_stage(c.stage), c.allowed) << c.team << c.leader << c.stage;
         if (c.message) {
             EXPECT_TRUE(said(c.message));
@@ -348,32 +352,34 @@ TEST_F(ValuesStagesTest, TheTeamGate) {
 TEST_F(ValuesStagesTest, LeavingAStageAsksTheServerAndQueuesTheTownReturn) {
     teleport_to(TOWN);
     teleport_to(STAGE);
-    std::vector<std::function<void()>> queued;
-    auto& seams = KzSceneSeams::instance();
-    seams.add_recon_action = [&](std::function<void()> a) { queued.push_back(std::move(a)); };
-    bool stage_reconnect = false;
-    seams.get_onstagereconnect = [&] { return stage_reconnect; };
-    seams.set_onstagereconnect = [&](bool f) { stage_reconnect = f; };
+    KzSession::make_members({KzLoginController::MEMBER});
+    auto login = kz_login_controller();
+    ASSERT_TRUE(login);
+    auto& queued = login->reconnect_func_;
+    bool& stage_reconnect = login->onstagereconnect_;
 
     controller->send_exit_stage();
     ASSERT_TRUE(until([&] { return capture.count(PT_EXIT_STAGE) == 1; }));
     EXPECT_EQ(mng->get_current_scene()->get_scene_id(), STAGE) << "the server's answer brings the town";
     ASSERT_EQ(queued.size(), 1u);
-    // A reconnection completing now runs the queued return.
+    // A reconnection completing now runs the queued return (a copy: the scene change it makes
+    // drops the queue).
     stage_reconnect = true;
-    queued.front()();
+    auto back_to_town = queued.front();
+    back_to_town();
     EXPECT_EQ(mng->get_current_scene()->get_scene_id(), TOWN);
     EXPECT_FALSE(stage_reconnect);
 
     // After a reconnection inside the stage the exit skips the server.
     teleport_to(STAGE);
     stage_reconnect = true;
+    const size_t before = queued.size();
     controller->send_exit_stage();
     flush();
     EXPECT_EQ(capture.count(PT_EXIT_STAGE), 1u);
     EXPECT_EQ(mng->get_current_scene()->get_scene_id(), TOWN);
     EXPECT_FALSE(stage_reconnect);
-    EXPECT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued.size(), before) << "nothing queued";
 
     // A refused exit goes back too.
     teleport_to(STAGE);
@@ -420,28 +426,27 @@ TEST_F(ValuesStagesTest, StageListsAreSortedWithTheNextStageLocked) {
 
 TEST_F(ValuesStagesTest, EachChooserGetsItsKindsListUntilTheSceneChanges) {
     teleport_to(TOWN);
-    std::vector<std::shared_ptr<ChooserProbe>> made;
-    std::vector<int> titles, types;
-    auto& seams = KzSceneSeams::instance();
-    seams.make_battle_copy_view = [&](int scene) {
-        titles.push_back(scene);
-        made.push_back(std::make_shared<ChooserProbe>());
-        return made.back();
-    };
-    seams.make_elite_copy_view = [&](int type) {
-        types.push_back(type);
-        made.push_back(std::make_shared<ChooserProbe>());
-        return made.back();
-    };
     controller->open_stage_list(TOWN);
     controller->open_elite_stage_view();
     controller->open_mw_stage_view();
     controller->open_bf_stage_view();
     controller->open_tangsheng_stage_view();
     controller->open_qishier_stage_view();
-    EXPECT_EQ(titles, std::vector<int>{TOWN});
+    // The choosers made, in the order opened.
+    std::vector<std::shared_ptr<KzCopyChooser>> made;
+    for (auto kind : {KzStageKind::NORMAL, KzStageKind::ELITE, KzStageKind::MW, KzStageKind::BF,
+                      KzStageKind::TANGSHENG, KzStageKind::QISHIER}) {
+        made.push_back(std::dynamic_pointer_cast<KzCopyChooser>(controller->stage_view_of(kind)));
+        ASSERT_TRUE(made.back());
+    }
+    auto town_chooser = std::dynamic_pointer_cast<KzBattleCopyView>(made[0]);
+    ASSERT_TRUE(town_chooser && town_chooser->title_);
+    EXPECT_EQ(town_chooser->title_->get_string(), prop_scene_overview().get(TOWN)->name)
+        << "titled with the town";
+    std::vector<int> types;
+    for (size_t i = 1; i < made.size(); ++i) types.push_back(made[i]->copy_view_type_);
     EXPECT_EQ(types, (std::vector<int>{2, 3, 12, 13, 14}));
-    for (const auto& m : made) EXPECT_TRUE(m->shown);
+    for (const auto& m : made) EXPECT_TRUE(m->get_parent()) << "shown";
     ASSERT_TRUE(until([&] {
         return capture.count(PT_STAGE_LIST_BY_RESID) == 1 && capture.count(PT_QISHIER_STAGE_LIST) == 1;
     }));
@@ -460,11 +465,10 @@ TEST_F(ValuesStagesTest, EachChooserGetsItsKindsListUntilTheSceneChanges) {
     for (const auto& r : replies) {
         // Through the handler table, as the connection delivers it.
         g_func_map().at(r.type)(std::make_shared<korin::Packet>(stage_reply(r.type, {10101})));
-        ASSERT_EQ(made[r.chooser]->lists.size(), 1u) << r.type;
-        EXPECT_EQ(made[r.chooser]->lists.front(), controller->stage_list_of(r.kind));
+        EXPECT_EQ(made[r.chooser]->stage_list_, controller->stage_list_of(r.kind)) << r.type;
         EXPECT_EQ(controller->stage_list_of(r.kind).size(), 2u);
     }
-    for (size_t i : {1u, 3u, 4u}) EXPECT_TRUE(made[i]->lists.empty()) << i;
+    for (size_t i : {1u, 3u, 4u}) EXPECT_TRUE(made[i]->stage_list_.empty()) << i;
 
     // A scene change forgets every list and chooser; a late reply only stores its list.
     teleport_to(TOWN);
@@ -473,7 +477,8 @@ TEST_F(ValuesStagesTest, EachChooserGetsItsKindsListUntilTheSceneChanges) {
     EXPECT_FALSE(controller->normal_copy_view_);
     g_func_map().at(ST_MW_STAGE_LIST)(
         std::make_shared<korin::Packet>(stage_reply(ST_MW_STAGE_LIST, {30101})));
-    EXPECT_EQ(made[2]->lists.size(), 1u);
+    ASSERT_FALSE(made[2]->stage_list_.empty());
+    EXPECT_EQ(made[2]->stage_list_.front().stage_id_, 10101u) << "the forgotten chooser keeps its list";
     EXPECT_EQ(controller->stage_list_of(KzStageKind::MW).front().stage_id_, 30101u);
 }
 

@@ -22,6 +22,7 @@
 #include "src/legacy/Battle/KzBattleController.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
@@ -37,10 +38,11 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzPlayerSeams.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Scene/KzSceneBattle.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
-#include "src/legacy/Scene/KzSceneSeams.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
 #include "tests/legacy/BlankFrame.hpp"
@@ -125,6 +127,20 @@ inline bool send_mark(uint16_t type, uint32_t mark) {
     return g_socket() && g_socket()->send_msg(packet);
 }
 
+// Sends a marker (PT_PING carrying only the mark, which the capture must keep) and runs frames
+// until it has come, up to 5 s of wall time: everything the client sent before it has come too.
+inline bool flush_link(const Capture& capture, engine::TestDriver& driver) {
+    static uint32_t marks = 0;
+    const uint32_t mark = ++marks;
+    if (!send_mark(PT_PING, mark)) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!capture.marked(PT_PING, mark)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        driver.step(0);
+    }
+    return true;
+}
+
 inline const std::vector<uint16_t>& CLIENT_TYPES() {
     static const std::vector<uint16_t> types{PT_PING,
                                              PT_JOIN_GAME,
@@ -200,7 +216,6 @@ inline void clean_session() {
     KzSession::clear();
     KzNetHooks::instance().reset();
     KzSessionSeams::instance().reset();
-    KzSceneSeams::instance().reset();
     KzPlayerSeams::instance().reset();
     KzUiServices::instance().reset();
     KzTimerMng::clear_all_timer();
@@ -208,6 +223,22 @@ inline void clean_session() {
     LegacyCompat::unload();
     ModuleRegistry::instance().register_module(LegacyCompat::BOOT_MODULE, [] { return std::any{}; });
     LegacyCompat::load();
+}
+
+// The session's quest controller (made when there is none) with exactly these quests, all
+// acceptable.
+inline std::shared_ptr<KzQuestController> offer_quests(const std::vector<int>& ids) {
+    if (!kz_quest_controller()) KzSession::make_members({KzQuestController::MEMBER});
+    auto quests = kz_quest_controller();
+    quests->cur_quest_list_.clear();
+    quests->valid_quest_list_.clear();
+    quests->complete_quest_list_.clear();
+    for (int id : ids) {
+        auto quest = std::make_shared<KzQuestRecord>();
+        quest->id_ = id;
+        quests->valid_quest_list_[id] = quest;
+    }
+    return quests;
 }
 
 class WorldTest : public ::testing::Test {
@@ -254,7 +285,7 @@ protected:
     void TearDown() override {
         destroy_notify_layer();
         KzSession::clear();
-        KzSceneSeams::instance().reset();
+        KzUpcall<KzTownMapLayers>::install(nullptr);
         KzPlayerSeams::instance().reset();
         KzUiServices::instance().reset();
         KzWorldLinks::session() = {};

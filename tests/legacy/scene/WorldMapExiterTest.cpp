@@ -3,6 +3,7 @@
 
 #include "platform/engine/core/Scene.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
+#include "src/legacy/Copy/KzBattleCopyView.hpp"
 #include "src/legacy/Data/prop_scene_overview.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_world_map.hpp"
@@ -21,13 +22,6 @@ using world_test::WorldTest;
 
 constexpr int TOWN = 101;
 
-class ChooserProbe : public KzStageChooser {
-public:
-    void show() override { shown = true; }
-    void set_stage_list(const KzStageList&) override {}
-    bool shown = false;
-};
-
 class WorldMapTest : public WorldTest {
 protected:
     void SetUp() override {
@@ -35,19 +29,20 @@ protected:
         blank_frame("worldmap", 480, 320);
         for (const auto& [row, city] : propWorldMap()) blank_frame(city.IconName, 80, 80);
         blank_frame("frameui_close", 40, 40);
-        KzSceneSeams::instance().make_battle_copy_view = [this](int scene) {
-            chooser_scenes.push_back(scene);
-            return std::make_shared<ChooserProbe>();
-        };
         teleport_to(TOWN);
     }
-    void quests(std::vector<int> known) {
-        KzSceneSeams::instance().quest_known = [known](int q) {
-            return std::find(known.begin(), known.end(), q) != known.end();
-        };
-    }
+    void quests(std::vector<int> known) { world_test::offer_quests(known); }
     std::shared_ptr<KzWorldMapController> world() const { return kz_worldmap_controller(); }
-    std::vector<int> chooser_scenes;
+    // The town chooser the scene controller has open; nullptr while none.
+    std::shared_ptr<KzBattleCopyView> chooser() const {
+        return std::dynamic_pointer_cast<KzBattleCopyView>(controller->normal_copy_view_);
+    }
+    // Whether that chooser is shown titled with the scene's name.
+    bool chooser_of(int scene) const {
+        auto view = chooser();
+        return view && view->get_parent() && view->title_ &&
+               view->title_->get_string() == prop_scene_overview().get(scene)->name;
+    }
 };
 
 TEST_F(WorldMapTest, AccessFollowsTheCitysOpeningQuest) {
@@ -68,7 +63,7 @@ TEST_F(WorldMapTest, AccessFollowsTheCitysOpeningQuest) {
         EXPECT_EQ(world()->is_scene_access(c.scene), c.open) << c.scene;
     }
     // Without a quest controller nothing is open.
-    KzSceneSeams::instance().quest_known = nullptr;
+    KzSession::set_member(KzQuestController::MEMBER, nullptr);
     EXPECT_FALSE(world()->is_scene_access(TOWN));
 }
 
@@ -95,18 +90,21 @@ TEST_F(WorldMapTest, TheMapShowsTheReachedCitiesAndATapOpensTheirChooser) {
     // City 102 sits at (870, 210) on the picture, which is centred on the screen.
     const double left = g_pos_center.x - picture->width / 2 * scale,
                  bottom = g_pos_center.y - picture->height / 2 * scale;
+    ASSERT_FALSE(chooser());
     driver.tap(left + 870 * scale, bottom + 210 * scale);
-    EXPECT_EQ(chooser_scenes, std::vector<int>{102});
+    EXPECT_TRUE(chooser_of(102));
+    const auto opened = chooser();
     ASSERT_TRUE(until([&] { return capture.count(PT_STAGE_LIST_BY_RESID) == 1; }));
     EXPECT_EQ(capture.first(PT_STAGE_LIST_BY_RESID)->readUint(), 102u);
-    // A tap beside every city is still taken by the window and opens nothing.
+    // A tap beside every city opens nothing.
     driver.tap(left + 10 * scale, bottom + 10 * scale);
-    EXPECT_EQ(chooser_scenes.size(), 1u);
+    EXPECT_EQ(chooser(), opened);
 
     // The stage list ends the wait overlay (which claims every touch meanwhile); then the close
     // button at the right-top corner closes and forgets the window.
     auto reply = world_test::incoming(ST_STAGE_LIST_BY_RESID, [](korin::Packet& p) { p.writeUint(0); });
     g_func_map().at(ST_STAGE_LIST_BY_RESID)(std::make_shared<korin::Packet>(reply));
+    opened->close();  // the chooser over the map goes first
     const LegacyPoint c = view->close_button_->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
     driver.tap(c.x, c.y);
     EXPECT_FALSE(world()->worldmap_view_);
@@ -117,7 +115,7 @@ TEST_F(WorldMapTest, OpenedForASceneTheChooserComesOnTopAndEndsTheWait) {
     quests({1});
     world()->syn_open_worldmap(TOWN);
     ASSERT_TRUE(until([&] { return world()->worldmap_view_ != nullptr; }));
-    EXPECT_EQ(chooser_scenes, std::vector<int>{TOWN});
+    EXPECT_TRUE(chooser_of(TOWN));
     ASSERT_TRUE(until([&] { return capture.count(PT_STAGE_LIST_BY_RESID) == 1; }));
     // A scene change forgets the window.
     teleport_to(TOWN);

@@ -20,6 +20,8 @@
 #include "src/legacy/Misc/KzClippingNode.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
+#include "tests/legacy/PlainTownLayers.hpp"
+#include "tests/legacy/StageExitCount.hpp"
 #include "tests/legacy/ui2/Ui2Fixture.hpp"
 
 namespace {
@@ -82,14 +84,7 @@ struct CountingRecovery : KzLinkRecovery {
 // ---- layer manager ----
 
 TEST_F(KzLayersTest, EachSceneKindGetsItsLayersInOrder) {
-    auto& services = KzUiServices::instance();
-    auto town_layer = [] {
-        auto l = std::make_shared<KzLayer>();
-        return std::static_pointer_cast<KzNode>(l);
-    };
-    services.make_map_layer = town_layer;
-    services.make_gamepad = town_layer;
-    services.make_layer_ui = town_layer;
+    PlainTownLayers town_layers;
     struct Notices : KzParkedNotices {
         int shown = 0;
         void show_notices() override { ++shown; }
@@ -313,13 +308,13 @@ TEST_F(KzLayersTest, NoShowBoxReportsEachPressAndCancelReportsFalse) {
 
 TEST_F(KzLayersTest, ResultAlertsFillTheirTextsAndLeaveTheStageOnOk) {
     layer_mng()->add_layers_to_login();
-    int exits = 0;
-    KzUiServices::instance().send_exit_stage = [&] { ++exits; };
+    StageExitCount exits;
+    KzUpcall<KzStageExit>::Scoped stand_in(&exits);
     auto top = layer_mng()->layer_top_;
     top->show_athletic_result(1, 30, 500);
     EXPECT_EQ(top_alert()->msg_label_->get_string(), "战斗胜利\n获得金币500，修为30");
     driver.tap(568, 215);
-    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(exits.count, 1);
     top->show_athletic_result(0, 30, 500);
     EXPECT_EQ(top_alert()->msg_label_->get_string(), "战斗失败\n获得金币500，修为30");
     top->show_qujing_dajie_result(1, 80);
@@ -526,10 +521,9 @@ TEST_F(KzLayersTest, TipsStayOnScreenAndATapOutsideClosesThemAndGoesOn) {
 // ---- feature windows ----
 
 TEST_F(KzLayersTest, WindowShowsOnItsSceneAndCloseRunsItsSteps) {
-    auto& services = KzUiServices::instance();
     std::vector<std::string> steps;
-    services.make_map_layer = [] { return std::static_pointer_cast<KzNode>(std::make_shared<KzLayer>()); };
-    services.set_players_visible = [&](KzNode&, bool v) { steps.push_back(v ? "players" : "hide"); };
+    PlainTownLayers town_layers{{true, false, false}};
+    town_layers.on_players_visible = [&](bool v) { steps.push_back(v ? "players" : "hide"); };
     CountingLock lock;
     lock.on_lock = [&] { steps.push_back("lock"); };
     lock.on_unlock = [&] { steps.push_back("unlock"); };
@@ -570,7 +564,8 @@ TEST_F(KzLayersTest, WindowShowsOnItsSceneAndCloseRunsItsSteps) {
 TEST_F(KzLayersTest, WindowInABattleHasNoMapLayerAndTheFrameDefaults) {
     frame("ui_close.png", 40, 40);
     int hides = 0;
-    KzUiServices::instance().set_players_visible = [&](KzNode&, bool) { ++hides; };
+    PlainTownLayers town_layers{{true, false, false}};
+    town_layers.on_players_visible = [&](bool) { ++hides; };
     layer_mng()->add_layers_to_newbattle();
     auto window = std::make_shared<KzLayerView>();
     EXPECT_DOUBLE_EQ(window->width_, 700);

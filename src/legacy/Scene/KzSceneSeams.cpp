@@ -1,6 +1,0 @@
-#include "src/legacy/Scene/KzSceneSeams.hpp"
-
-KzSceneSeams& KzSceneSeams::instance() {
-    static KzSceneSeams seams;
-    return seams;
-}
