@@ -199,7 +199,6 @@ inline void clean_session() {
     engine::AudioEngine::instance().setForceSilent(true);
     KzSession::clear();
     KzNetHooks::instance().reset();
-    KzSessionSeams::instance().reset();
     KzSceneSeams::instance().reset();
     KzPlayerSeams::instance().reset();
     KzUiServices::instance().reset();
