@@ -38,6 +38,7 @@
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/BattleField/KzBattleFieldSteps.hpp"
 #include "src/legacy/BattleField/KzBattleRule.hpp"
+#include "src/legacy/Copy/KzBattleFailView.hpp"
 #include "src/legacy/Copy/KzBattlePassView.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
@@ -69,10 +70,6 @@
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 
-KzBattleFieldSeams& KzBattleFieldSeams::instance() {
-    static KzBattleFieldSeams seams;
-    return seams;
-}
 
 namespace {
 
@@ -391,11 +388,7 @@ void KzBattleField::show_defeat() {
     auto leave = [] {
         if (auto& exit = KzUiServices::instance().send_exit_stage) exit();
     };
-    // Without a defeat view the player would be left in a finished battle: leave at once.
-    if (auto& open = KzBattleFieldSeams::instance().open_fail_view)
-        open(scene_, leave);
-    else
-        leave();
+    KzBattleFailView::open(scene_, leave);
 }
 
 void KzBattleField::on_task_flow_complete() {

@@ -533,12 +533,6 @@ void KzNewGuideController::install_services() {
     scene.new_create_open_skill = [] {
         if (auto guide = kz_new_guide()) guide->new_create_open_skill();
     };
-    KzBattleFieldSeams::instance().create_skill_guide = [](const std::shared_ptr<UILayer>& gamepad) {
-        if (auto guide = kz_new_guide()) guide->create_skill_guide(gamepad);
-    };
-    KzBattleFieldSeams::instance().remove_gamepad_guide = [] {
-        if (auto guide = kz_new_guide()) guide->remove_gamepad_guide();
-    };
 }
 
 static KzModuleRegistrar registrar("legacy.NewGuide.KzNewGuideController", [] {
