@@ -7,7 +7,7 @@
 #include "src/legacy/Activity/KzActivityView.hpp"
 #include "src/legacy/Activity/KzNorMalActivityView.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/KzCache.hpp"
 #include "src/legacy/LegacyCompat.hpp"
@@ -15,6 +15,7 @@
 #include "src/legacy/Misc/KzLoadImage.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
 #include "src/legacy/VipTreasure/KzVipTreasureController.hpp"
 
@@ -110,19 +111,19 @@ bool KzActivityController::check_current_pay_reward(int64_t row) const {
 void KzActivityController::send_level_reward(int64_t level) {
     auto p = Packet::create(PT_LEVEL_REWARD);
     p->writeUint(static_cast<uint32_t>(level));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzActivityController::send_pay_reward(int64_t row) {
     auto p = Packet::create(PT_PAY_REWARD);
     p->writeUint(static_cast<uint32_t>(row));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzActivityController::send_cdkey(const std::string& text) {
     auto p = Packet::create(PT_CDKEY_REQUEST);
     p->writeString(text);
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzActivityController::on_reward_tbl_info(korin::Packet& packet) {

@@ -3,16 +3,20 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/Figure/KzInviteView.hpp"
 #include "src/legacy/Figure/KzOtherFigureView.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
+#include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzPlayerSeams.hpp"
 
 namespace {
@@ -57,7 +61,7 @@ int KzFigureController::get_shendan_num() const {
 
 bool KzFigureController::send_pt_equip_item(const KzItemVo& item, int partner_id) {
     const auto* row = propItem().get(item.id_);
-    auto players = growth::player_mng();
+    auto players = kz_player_mng();
     auto partner = players ? players->get_partner_model(partner_id) : nullptr;
     if (!row || !partner) {
         log_figure("send_pt_equip_item, no item row or partner " + std::to_string(partner_id));
@@ -65,14 +69,14 @@ bool KzFigureController::send_pt_equip_item(const KzItemVo& item, int partner_id
     }
     if (auto refusal =
             item_equip_refusal(*row, partner->get_job().value_or(0), partner->get_level().value_or(0))) {
-        growth::show_message(*refusal);
+        show_floating_message(*refusal);
         return false;
     }
     auto p = Packet::create(PT_EQUIP_ITEM);
     p->writeByte(static_cast<int8_t>(item.index_));
     p->writeByte(static_cast<int8_t>(row->ItemKind2));
     p->writeUint(static_cast<uint32_t>(partner_id));
-    growth::send(*p);
+    send_to_game_server(*p);
     return true;
 }
 
@@ -80,14 +84,14 @@ void KzFigureController::send_pt_unequip_item(int slot, int partner_id) {
     auto p = Packet::create(PT_UNEQUIP_ITEM);
     p->writeByte(static_cast<int8_t>(slot));
     p->writeUint(static_cast<uint32_t>(partner_id));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzFigureController::send_use_item(const KzItemVo& item, int partner_id) {
     auto p = Packet::create(PT_USE_ITEM);
     p->writeByte(static_cast<int8_t>(item.index_));
     p->writeUint(static_cast<uint32_t>(partner_id));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzFigureController::send_delete_item(int container_type, int cell, int count) {
@@ -95,25 +99,25 @@ void KzFigureController::send_delete_item(int container_type, int cell, int coun
     p->writeByte(static_cast<int8_t>(container_type));
     p->writeByte(static_cast<int8_t>(cell));
     p->writeInt(count);
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzFigureController::send_adjust_item() {
     auto p = Packet::create(PT_ADJUST_ITEM);
     p->writeByte(static_cast<int8_t>(BACKPACK_TYPE_BAG));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzFigureController::get_otherplayer_details(int player_id) {
     auto p = Packet::create(PT_GET_PLAYER_DETAILS);
     p->writeUint(static_cast<uint32_t>(player_id));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzFigureController::send_invite_partner(int sn) {
     auto p = Packet::create(PT_PTN_INVITE);
     p->writeUint(static_cast<uint32_t>(sn));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzFigureController::open_figure() {
@@ -125,7 +129,7 @@ void KzFigureController::open_figure() {
     view->set_close_callback([self] {
         if (auto me = self.lock()) me->close_figure();
     });
-    if (auto d = growth::dispacher()) {
+    if (auto d = kz_dispacher()) {
         partner_dispacher_id_ =
             d->registe_all_partner_dispacher([self](int partner, uint16_t code, int value) {
                 auto me = self.lock();
@@ -137,7 +141,7 @@ void KzFigureController::open_figure() {
 void KzFigureController::close_figure() {
     figure_view_.reset();
     if (partner_dispacher_id_) {
-        if (auto d = growth::dispacher()) d->delete_all_partner_dispacher(*partner_dispacher_id_);
+        if (auto d = kz_dispacher()) d->delete_all_partner_dispacher(*partner_dispacher_id_);
         partner_dispacher_id_.reset();
     }
 }
@@ -173,7 +177,7 @@ void KzFigureController::forget_views() {
 }
 
 std::map<int, KzItemVoPtr>* KzFigureController::partner_equip(int partner_id, const char* what) {
-    auto players = growth::player_mng();
+    auto players = kz_player_mng();
     auto* equip = players ? players->get_partner_equip(partner_id) : nullptr;
     if (!equip) log_figure(std::string(what) + ", no partner " + std::to_string(partner_id));
     return equip;

@@ -101,3 +101,5 @@ private:
 
 // KzSession.KzLayerMng; nullptr while the session has none.
 std::shared_ptr<KzLayerMng> kz_layer_mng();
+// A floating message on the notification layer; nothing while the session has no KzLayerMng.
+void show_floating_message(const std::string& text);
