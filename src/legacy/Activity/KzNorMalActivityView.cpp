@@ -1,12 +1,13 @@
 #include "src/legacy/Activity/KzNorMalActivityView.hpp"
 
-#include "platform/engine/core/Node.hpp"
 #include "platform/engine/cache/SpriteFrameCache.hpp"
+#include "platform/engine/core/Node.hpp"
 #include "platform/engine/texture/TextureCache.hpp"
 #include "src/legacy/Activity/KzActivityController.hpp"
 #include "src/legacy/Activity/KzActivityFrame.hpp"
 #include "src/legacy/Activity/KzNorMalActivityConfig.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
@@ -17,7 +18,6 @@
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
-#include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 

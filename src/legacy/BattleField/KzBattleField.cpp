@@ -38,9 +38,9 @@
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/BattleField/KzBattleFieldSteps.hpp"
 #include "src/legacy/BattleField/KzBattleRule.hpp"
+#include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Copy/KzBattleFailView.hpp"
 #include "src/legacy/Copy/KzBattlePassView.hpp"
-#include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/Log.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
@@ -69,7 +69,6 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
-
 
 namespace {
 

@@ -230,7 +230,8 @@ protected:
     size_t defeat_screens() const {
         size_t n = 0;
         if (scene)
-            for (const auto& [raw, child] : scene->children()) n += dynamic_cast<KzBattleFailView*>(raw) != nullptr;
+            for (const auto& [raw, child] : scene->children())
+                n += dynamic_cast<KzBattleFailView*>(raw) != nullptr;
         return n;
     }
     std::string running_step() const {

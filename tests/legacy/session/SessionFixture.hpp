@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,6 @@
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
-
-#include <stdexcept>
 
 namespace session_test {
 
