@@ -10,11 +10,11 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/KzCache.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzLoadImage.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
 #include "src/legacy/VipTreasure/KzVipTreasureController.hpp"
@@ -29,13 +29,13 @@ void load_then(const char* sheet, const char* picture, void (KzActivityControlle
     const std::string path = std::string(RESOURCE_PATH) + sheet;
     KzCache::add_cache(path);
     KzCache::add_cache(std::string(RESOURCE_PATH) + picture);
-    KzNetHooks::set_wait();
+    show_wait_overlay();
     KzLoadImage::load_image(
         {path},
         [open](const std::string&) {
             auto self = kz_activity_controller();
             if (!self) {
-                KzNetHooks::remove_wait();
+                remove_wait_overlay();
                 return;
             }
             ((*self).*open)();
@@ -70,7 +70,7 @@ void KzActivityController::syn_open_activity_view() {
 }
 
 void KzActivityController::open_activity_view() {
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     if (activity_view_) activity_view_->close();
     activity_view_ = KzActivityView::create();
     activity_view_->show();
@@ -88,7 +88,7 @@ void KzActivityController::syn_open_normalactivity_view() {
 }
 
 void KzActivityController::open_normalactivity_view() {
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     if (normalacitvity_view_) normalacitvity_view_->close();
     normalacitvity_view_ = KzNorMalActivityView::create();
     normalacitvity_view_->show();

@@ -1,7 +1,7 @@
 #include "src/legacy/Figure/KzAtrrView.hpp"
 
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzLoadDelay.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"

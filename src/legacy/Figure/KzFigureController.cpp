@@ -4,6 +4,7 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
@@ -17,7 +18,6 @@
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzPlayerSeams.hpp"
 
 namespace {
 
@@ -42,13 +42,22 @@ std::shared_ptr<KzFigureController> kz_figure_controller() {
     return KzSession::get<KzFigureController>(KzFigureController::MEMBER);
 }
 
-KzFigureController::KzFigureController() {
-    auto& figures = KzPlayerSeams::instance();
-    if (figures.open_mutual_view) return;
-    figures.open_mutual_view = [](KzPlayer& figure) {
+namespace {
+
+// Without the menu, a tap on another player asks the session's controller for the details.
+class KzDetailsMenu final : public KzPlayerMenu {
+public:
+    void open_mutual_view(KzPlayer& figure) override {
         auto self = kz_figure_controller();
         if (auto id = figure.get_player_id(); self && id) self->get_otherplayer_details(*id);
-    };
+    }
+};
+
+}  // namespace
+
+KzFigureController::KzFigureController() {
+    static KzDetailsMenu details;
+    if (!KzUpcall<KzPlayerMenu>::get()) KzUpcall<KzPlayerMenu>::install(&details);
 }
 
 int KzFigureController::get_shendan_num() const {

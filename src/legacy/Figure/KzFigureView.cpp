@@ -1,12 +1,12 @@
 #include "src/legacy/Figure/KzFigureView.hpp"
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Figure/KzAtrrView.hpp"
 #include "src/legacy/Figure/KzBagView.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Figure/KzPartnerView.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"

@@ -1,11 +1,11 @@
 #include "src/legacy/Figure/KzInviteView.hpp"
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzLayerMask.hpp"

@@ -4,6 +4,7 @@
 
 #include "src/legacy/Audio/KzAudioMng.hpp"
 #include "src/legacy/Battle/KzBattleSymbol.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzAssetLoader.hpp"
 #include "src/legacy/Core/KzAssetMng.hpp"
 #include "src/legacy/Core/KzSession.hpp"
@@ -11,7 +12,6 @@
 #include "src/legacy/Editor/KzUIEditor.hpp"
 #include "src/legacy/KzCache.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLoadImage.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"

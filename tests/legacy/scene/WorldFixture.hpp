@@ -22,6 +22,7 @@
 #include "src/legacy/Battle/KzBattleController.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
@@ -34,8 +35,8 @@
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzPlayerSeams.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
@@ -200,7 +201,9 @@ inline void clean_session() {
     KzSession::clear();
     KzNetHooks::instance().reset();
     KzSceneSeams::instance().reset();
-    KzPlayerSeams::instance().reset();
+    KzUpcall<KzTownMoves>::install(nullptr);
+    KzUpcall<KzNpcDialog>::install(nullptr);
+    KzUpcall<KzPlayerMenu>::install(nullptr);
     KzUiServices::instance().reset();
     KzTimerMng::clear_all_timer();
     KzWorldLinks::session() = {};
@@ -254,7 +257,9 @@ protected:
         destroy_notify_layer();
         KzSession::clear();
         KzSceneSeams::instance().reset();
-        KzPlayerSeams::instance().reset();
+        KzUpcall<KzTownMoves>::install(nullptr);
+        KzUpcall<KzNpcDialog>::install(nullptr);
+        KzUpcall<KzPlayerMenu>::install(nullptr);
         KzUiServices::instance().reset();
         KzWorldLinks::session() = {};
         KzTimerMng::clear_all_timer();
