@@ -2,7 +2,8 @@
 // 1136 x 640 offscreen surface (the scene walk and the drawing, no present), beside plain
 // SDL_RenderCopyF / SDL_RenderCopyExF calls that draw the same pictures at the same places
 // into a second surface of the same format. A quarter of the sprites are rotated. Before the
-// timing both frames are compared pixel by pixel (pixels_differ must be 0).
+// timing both frames are compared pixel by pixel: pixels_differ must be 0, or the run fails.
+// draw_calls are the renderer's calls into SDL (a batch of upright sprites is one).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,8 @@
 // texture cache beside a plain IMG_Load of the same file, and checks that the texture holds
 // the decoded pixels. A fourth reads the same files alone: the file layer's readText by the
 // names the boot asked for, beside the plain read. The files are the JSON files the first
-// boot opened, caught by an interposed open().
+// boot opened, caught by an interposed open(). After timing, both boot pairs check the tables
+// the boot built against the plain side's documents and fail the run when they differ.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -18,8 +19,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdarg>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,12 @@
 #include "platform/native/Json.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
+#include "src/legacy/Data/prop_item.hpp"
+#include "src/legacy/Data/prop_mon_partner.hpp"
+#include "src/legacy/Data/prop_monster.hpp"
+#include "src/legacy/Data/prop_partner_data.hpp"
+#include "src/legacy/Data/prop_quest.hpp"
+#include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/LaunchAssets.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -142,6 +151,67 @@ void plainPictureLoad(const std::string& path) {
     SDL_FreeSurface(s);
 }
 
+// The boot's tables beside the plain side's documents of the same files: each table was
+// built by the boot itself (not on a later look), with a row under every key of its
+// document (a decimal or an id constant) and no other; the monster groups hold the main
+// monster and as many spawn rows as their documents name. "" when all hold, else what differs.
+template <class Table>
+std::string sameRows(const std::string& module, const Table& (*table)(),
+                     const std::vector<std::string>& files,
+                     const std::function<std::string(const Table&, const nlohmann::json&)>& rows = {}) {
+    if (!ModuleRegistry::instance().is_loaded("legacy.Data." + module))
+        return module + " was not built by the boot";
+    const std::string tail = "/legacy/Data/" + module + ".json";
+    const std::string* path = nullptr;
+    for (const auto& f : files)
+        if (f.size() > tail.size() && f.compare(f.size() - tail.size(), tail.size(), tail) == 0) path = &f;
+    if (!path) return module + ": the boot read no " + tail;
+    const auto doc = korin::Json::parse(plainRead(*path));
+    if (!doc || !doc.value->is_object()) return module + ": its document does not parse";
+    std::set<int64_t> keys, built;
+    for (const auto& [text, row] : doc.value->items()) {
+        int64_t key = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), key);
+        if (ec != std::errc() || end != text.data() + text.size()) {
+            const auto id = KzIdConst::resolve(text);
+            if (!id) return module + ": key " + text + " names no constant";
+            key = *id;
+        }
+        keys.insert(key);
+    }
+    for (const auto& [key, row] : table()) built.insert(key);
+    if (keys != built)
+        return module + ": " + std::to_string(built.size()) + " rows built for " +
+               std::to_string(keys.size()) + " keys, or other keys";
+    return rows ? rows(table(), *doc.value) : "";
+}
+
+// An id cell as the tables read it: a whole number or an id constant's name (-1 for neither).
+int64_t idOf(const nlohmann::json& cell) {
+    if (cell.is_number_integer()) return cell.get<int64_t>();
+    return cell.is_string() ? KzIdConst::resolve(cell.get<std::string>()).value_or(-1) : -1;
+}
+
+std::string checkTables(const std::vector<std::string>& files) {
+    const std::function<std::string(const KzPropMonster&, const nlohmann::json&)> groups =
+        [](const KzPropMonster& table, const nlohmann::json& doc) -> std::string {
+        for (const auto& [text, record] : doc.items()) {
+            const auto* row = table.get(idOf(record.at("ID")));
+            if (!row || row->MainMonID != idOf(record.at("MainMonID")) ||
+                row->MonList.size() != record.at("MonList").size())
+                return "prop_monster: the group under " + text + " differs from its document";
+        }
+        return "";
+    };
+    for (const auto& fault :
+         {sameRows("prop_monster", &propMonster, files, groups), sameRows("prop_item", &propItem, files),
+          sameRows("prop_stage", &propStage, files), sameRows("prop_quest", &propQuest, files),
+          sameRows("prop_partner_data", &propPartnerData, files),
+          sameRows("prop_mon_partner", &propMonPartner, files)})
+        if (!fault.empty()) return fault;
+    return "";
+}
+
 void coldBoot() {
     engine::TextureCache::instance().removeAllTextures();
     engine::SpriteFrameCache::instance().removeSpriteFrames();
@@ -154,6 +224,7 @@ void BM_DataBoot(benchmark::State& state) {
     SideBySide timing(state);
     for (auto _ : state) timing.round(boot, [&] { plainParse(files, bytes); });
     timing.report();
+    if (const std::string fault = checkTables(files); !fault.empty()) state.SkipWithError(fault.c_str());
     state.counters["files"] = double(files.size());
     state.counters["bytes"] = double(bytes);
 }
@@ -171,12 +242,14 @@ void BM_DataBootCold(benchmark::State& state) {
         });
     }
     timing.report();
+    if (const std::string fault = checkTables(files); !fault.empty()) state.SkipWithError(fault.c_str());
     coldBoot();  // leaves the caches as a boot does
 }
 BENCHMARK(BM_DataBootCold)->Unit(benchmark::kMillisecond);
 
-// One launch picture (0 the common sheet, 1 login, 2 loading) into the texture cache, beside a
-// plain IMG_Load of its file. Before timing, the texture must hold what IMG_Load decodes, as
+// One launch picture (in LaunchAssets' order: the shared frames' pages for the login screens,
+// the role screens, the battle and the town, then login and loading) into the texture cache,
+// beside a plain IMG_Load of its file. Before timing, the texture must hold what IMG_Load decodes, as
 // RGBA bytes.
 void BM_LaunchPictureLoad(benchmark::State& state) {
     bootFiles();
@@ -209,7 +282,10 @@ void BM_LaunchPictureLoad(benchmark::State& state) {
     }
     timing.report();
 }
-BENCHMARK(BM_LaunchPictureLoad)->ArgName("picture")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchPictureLoad)
+    ->ArgName("picture")
+    ->DenseRange(0, int(LaunchAssets::list().size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadBootFiles(benchmark::State& state) {
     const auto& files = bootFiles();

@@ -1,15 +1,32 @@
-// One frame of town logic (the director's step: scheduler, actions, the figures' walks, the map's
-// camera) in town 101 with the own character standing, beside the same frame with 50 other
-// players walking about the street as the area-of-interest packets move them. No drawing: the
-// counter frame is the logic time per frame, which must stay within 2 ms with the 50 walkers.
+// One whole frame in town 101 with the own character standing, beside the same frame with 50
+// other players walking about the street as the area-of-interest packets move them, every
+// figure with its body clips: the logic (the director's step: scheduler, actions, the figures'
+// walks, the map's camera), then the client's renderer drawing the scene into a 1136 x 640
+// offscreen software surface, as the frames take turns in the client.
+//
+// The drawing is timed beside the same renderer sending every picture copy to SDL as a copy of
+// its own (the way it drew before it batched copies); the warm-up frames draw both ways and
+// must come out alike pixel for pixel, or the run fails. Counters: logic_us and draw_us per
+// frame, draw_calls (calls into SDL that draw, per frame) and draw_calls_max of the batched
+// frames and separate_draw_calls of the others, frame_share (logic and drawing against the
+// 16.7 ms frame), and the side-by-side ratio of the batched drawing against the separate
+// copies.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <any>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "bench/SideBySide.hpp"
+#include "platform/backend/Offscreen.hpp"
+#include "platform/backend/SceneRenderer.hpp"
 #include "platform/engine/audio/AudioEngine.hpp"
+#include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/TestDriver.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/protocol/Protocol.hpp"
@@ -50,6 +67,8 @@ public:
         LegacyCompat::unload();
         ModuleRegistry::instance().register_module(LegacyCompat::BOOT_MODULE, [] { return std::any{}; });
         LegacyCompat::load();
+        // The figures' clips: the town's load list names their sheets through this index.
+        ModuleRegistry::instance().require(ModuleRegistry::module_name("Data/action_assets"));
         KzLayerMap::install_services();
         g_socket().reset();  // requests go nowhere: the frame is what is measured
         KzSession::make_members(
@@ -126,6 +145,16 @@ public:
         auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");
         return players ? players->get_player_list().size() : 0;
     }
+    // Every figure shown, the own one included, plays a body clip.
+    bool figures_have_bodies() const {
+        auto players = KzSession::get<KzPlayerMng>("KzPlayerMng");
+        if (!players) return false;
+        for (const auto& [pid, figure] : players->get_player_list()) {
+            auto* player = dynamic_cast<KzPlayer*>(figure->get_figure_node().get());
+            if (!player || !player->current_animate_) return false;
+        }
+        return true;
+    }
     // The x of every walker's figure, to see that the frames move them.
     std::vector<double> walker_xs() const {
         std::vector<double> xs;
@@ -149,6 +178,21 @@ private:
     uint32_t seed_ = 12345;
 };
 
+constexpr int kW = 1136, kH = 640;
+
+int pixels_differing(const backend::Offscreen& a, const backend::Offscreen& b) {
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) differ += a.pixelAt(x, y) != b.pixelAt(x, y);
+    return differ;
+}
+
+double seconds_of(const std::function<void()>& work) {
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void town_frame(benchmark::State& state) {
     const int walkers = static_cast<int>(state.range(0));
     Town town(walkers);
@@ -156,20 +200,68 @@ void town_frame(benchmark::State& state) {
         state.SkipWithError("the walkers did not get their figures");
         return;
     }
+    auto& director = engine::Director::instance();
+    director.getView().setFrameSize(kW, kH);
+    backend::Offscreen out(kW, kH), separate_out(kW, kH);
+    backend::SceneRenderer renderer(out.renderer()), separate(separate_out.renderer());
+    separate.setBatchCopies(false);
+    double calls = 0, separate_calls = 0;
+    int most_calls = 0;
+    auto draw = [&] {
+        renderer.renderDirector(director);
+        SDL_RenderFlush(out.renderer());
+        calls += renderer.lastDrawCalls();
+        most_calls = std::max(most_calls, renderer.lastDrawCalls());
+    };
+    auto draw_separately = [&] {
+        separate.renderDirector(director);
+        SDL_RenderFlush(separate_out.renderer());
+        separate_calls += separate.lastDrawCalls();
+    };
+
     const auto before = town.walker_xs();
-    for (int i = 0; i < 30; ++i) town.frame();
+    double differ = 0;
+    for (int i = 0; i < 30; ++i) {
+        town.frame();
+        draw();
+        draw_separately();
+        differ += pixels_differing(out, separate_out);
+    }
+    state.counters["pixels_differ"] = differ;
+    if (differ != 0) {
+        state.SkipWithError("the batched frames' pixels differ from the separate copies'");
+        return;
+    }
     if (walkers > 0 && town.walker_xs() == before) {
         state.SkipWithError("the walkers do not walk");
         return;
     }
-    for (auto _ : state) town.frame();
+    if (!town.figures_have_bodies()) {
+        state.SkipWithError("a figure plays no body clip");
+        return;
+    }
+
+    double logic = 0;
+    calls = separate_calls = 0;
+    most_calls = 0;
+    SideBySide drawing(state);
+    for (auto _ : state) {
+        logic += seconds_of([&] { town.frame(); });
+        drawing.round(draw, draw_separately);
+    }
+    drawing.report();
+    const double frames = static_cast<double>(state.iterations());
+    const double draw_s = drawing.project_seconds() / frames;
     state.counters["walkers"] = walkers;
-    // Seconds per frame (shown with its unit prefix, "us" or "ms").
-    state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["logic_us"] = logic / frames * 1e6;
+    state.counters["draw_us"] = draw_s * 1e6;
+    state.counters["frame_share"] = (logic / frames + draw_s) * 60;
+    state.counters["draw_calls"] = calls / frames;
+    state.counters["draw_calls_max"] = most_calls;
+    state.counters["separate_draw_calls"] = separate_calls / frames;
 }
 
-BENCHMARK(town_frame)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(town_frame)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

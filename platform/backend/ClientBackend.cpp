@@ -61,6 +61,7 @@ bool ClientBackend::open() {
     // Window coordinates: mouse positions come in these; the renderer scales to pixels.
     director.getView().setFrameSize(w, h);
     renderer_ = std::make_unique<SceneRenderer>(sdlRenderer_);
+    renderer_->setReleasePixelsOnUpload(true);
     input_ = std::make_unique<InputMapper>(director);
     director.setRenderer(renderer_.get());
     return true;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/base/FramePollers.hpp"
+
 namespace backend {
 
 namespace {
@@ -15,7 +17,8 @@ FramePacer::FramePacer(double interval)
           interval,
           [] { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); },
           [](double s) {
-              if (s > 0) SDL_Delay(Uint32(s * 1000));
+              // Network answers that arrive meanwhile are taken in (FramePollers::idle).
+              if (s > 0 && !engine::FramePollers::instance().idle(s)) SDL_Delay(Uint32(s * 1000));
           }) {}
 
 FramePacer::FramePacer(double interval, Clock clock, Sleep sleep)

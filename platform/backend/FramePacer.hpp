@@ -14,7 +14,8 @@ public:
     using Clock = std::function<double()>;     // seconds, monotonic
     using Sleep = std::function<void(double seconds)>;
 
-    // The real clock and sleep.
+    // The real clock and sleep; the sleep is spent in the engine's idle work
+    // (engine::FramePollers::idle) when there is some.
     explicit FramePacer(double interval = 1.0 / 60);
     FramePacer(double interval, Clock clock, Sleep sleep);
 

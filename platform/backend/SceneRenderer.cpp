@@ -161,8 +161,44 @@ bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect* out) {
     return out->w > 0 && out->h > 0;
 }
 
-// Pixel rectangle covering the given screen points.
-SDL_Rect hull(std::span<const Vec2> pts) {
+// Texture coordinates of a batched copy's corners. SDL's software renderer turns a quad
+// of two triangles over its top-left to bottom-right diagonal back into a copy, reading the
+// source rectangle off those two corners' coordinates in float: x = (int)(u0 * size) and
+// w = (int)(u1 * size - x), a negative width meaning a flip. The nearest float to a texel
+// edge can land a hair below it and lose the texel to the truncation; these answer a float
+// that SDL's reading takes back to the texel exactly. `texel` is the copy's first column
+// (row) on screen, `size` the texture's width (height).
+float uvOfFirst(int texel, int size) {
+    const float n = float(size);
+    float u = float(texel) / n;
+    for (int i = 0; i < 8 && int(u * n) < texel; ++i) u = std::nextafter(u, 1.0f);
+    for (int i = 0; i < 8 && int(u * n) > texel; ++i) u = std::nextafter(u, 0.0f);
+    return u;
+}
+
+// The coordinate of the copy's last edge on screen, `texel`, seen from its first, `first`:
+// the width SDL reads, (int)(u * size - first), is texel - first exactly.
+float uvOfLast(int texel, int first, int size) {
+    const float n = float(size);
+    const int want = texel - first;
+    auto read = [&](float u) { return int(u * n - float(first)); };
+    float u = float(texel) / n;
+    for (int i = 0; i < 8 && read(u) < want; ++i) u = std::nextafter(u, 1.0f);
+    for (int i = 0; i < 8 && read(u) > want; ++i) u = std::nextafter(u, 0.0f);
+    return u;
+}
+
+// A pixel rectangle holding the box x0..x1, y0..y1 and `margin` pixels around it; coordinates
+// far off the output are held at a distance that still lies off it.
+SDL_Rect boundsOf(double x0, double y0, double x1, double y1, int margin) {
+    auto held = [](double v) { return std::clamp(v, -1e6, 1e6); };
+    const int ix0 = int(std::floor(held(x0))) - margin, iy0 = int(std::floor(held(y0))) - margin;
+    const int ix1 = int(std::ceil(held(x1))) + margin, iy1 = int(std::ceil(held(y1))) + margin;
+    return SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+// The pixel rectangle of the points' box, with `margin` pixels around it.
+SDL_Rect boundsOf(std::span<const Vec2> pts, int margin) {
     double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
     for (const auto& p : pts) {
         x0 = std::min(x0, p.x);
@@ -171,8 +207,7 @@ SDL_Rect hull(std::span<const Vec2> pts) {
         y1 = std::max(y1, p.y);
     }
     if (pts.empty()) return SDL_Rect{0, 0, 0, 0};
-    const int ix0 = int(std::floor(x0)), iy0 = int(std::floor(y0));
-    return SDL_Rect{ix0, iy0, int(std::ceil(x1)) - ix0, int(std::ceil(y1)) - iy0};
+    return boundsOf(x0, y0, x1, y1, margin);
 }
 
 // Where a sprite frame's picture lies in its node and how node points find their texels.
@@ -241,7 +276,9 @@ std::vector<std::array<Vec2, 3>> sectorTriangles(const Size& box, const Vec2& c,
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), textures_(renderer), glyphs_(renderer) {
+    : renderer_(renderer), textures_(renderer), glyphs_(renderer), draws_(renderer) {
+    SDL_RendererInfo info{};
+    softwareOutput_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
     const uint8_t px[4] = {255, 255, 255, 255};
     if (white_) {
@@ -269,7 +306,7 @@ void SceneRenderer::renderDirector(engine::Director& director) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderClear(renderer_);
-    drawCalls_ = 0;
+    draws_.resetCount();
     turnAt_ = 0;
     if (director.getRunningScene()) drawTree(*director.getRunningScene(), director.getView());
     if (director.getNotificationNode()) drawTree(*director.getNotificationNode(), director.getView());
@@ -307,13 +344,17 @@ void SceneRenderer::drawTree(engine::Node& root, const engine::View& view) {
     toScreen.d = -view.getScaleY() * ky;
     toScreen.tx = vp.origin.x * kx;
     toScreen.ty = h - vp.origin.y * ky;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    quadCopies_ = batchCopies_ && softwareOutput_ && scaleX == 1 && scaleY == 1;
+    draws_.begin(w, h);
     clips_.assign(1, outputRect());
     applyClip();
     walk(root, toScreen, nullptr);
     flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     textures_.collect();
-    modTexture_ = nullptr;  // it may be gone, and a new texture take its address
+    draws_.end();
 }
 
 // ---- tree ----
@@ -334,7 +375,7 @@ void SceneRenderer::walk(engine::Node& node, const AffineTransform& parentToScre
             const Size& s = layout.getContentSize();
             Quad corners = rectPoints(Rect(0, 0, s.width, s.height));
             for (Vec2& p : corners) p = m.apply(p);
-            pushClip(hull(corners));
+            pushClip(boundsOf(corners, 0));
             clipped = true;
         }
         drawLayout(layout, m);
@@ -578,7 +619,7 @@ void SceneRenderer::drawSprite(engine::Sprite& sprite, engine::NodeKind kind, co
         // The whole picture of an unrotated frame: a texel rectangle from two of its corners.
         if (clips_.back().w <= 0 || clips_.back().h <= 0) return;
         const Vec2 s[4] = {m.apply(pts[0]), m.apply(pts[1]), m.apply(pts[2]), m.apply(pts[3])};
-        if (copyTexels(tex, geo.nodeToTexel(pts[0]), geo.nodeToTexel(pts[2]), s, color)) return;
+        if (copyTexels(tex, tw, th, geo.nodeToTexel(pts[0]), geo.nodeToTexel(pts[2]), s, color)) return;
     }
     fan(tex, pts, quadTexels(pts), tw, th, one(color), m);
 }
@@ -614,8 +655,7 @@ void SceneRenderer::drawGlyph(const engine::FontLabel& label, engine::Node& glyp
         if (!g.texture) return;
         const double left = (cell.width - g.width) / 2 + shift.x;
         const double bottom = (cell.height - g.height) / 2 + shift.y;
-        fan(g.texture, rectPoints(Rect(left, bottom, g.width, g.height)), glyphTexels(g.width, g.height),
-            g.width, g.height, one(c), m);
+        drawGlyphPicture(g, Rect(left, bottom, g.width, g.height), c, m);
     };
     const auto& fill = glyphs_.get(label.getFontName(), label.getFontSize(), text, 0);
     const GlyphCache::Glyph* ring =
@@ -631,12 +671,24 @@ void SceneRenderer::drawText(const std::string& text, double size, double x, dou
     // Character by character, so changing texts (the frame-time readout) reuse glyphs.
     for (const auto& ch : engine::splitUtf8(text)) {
         const auto& g = glyphs_.get(kUiFont, size, ch, 0);
-        if (g.texture) {
-            fan(g.texture, rectPoints(Rect(x, y, g.width, g.height)), glyphTexels(g.width, g.height), g.width,
-                g.height, one(color), m);
-        }
+        if (g.texture) drawGlyphPicture(g, Rect(x, y, g.width, g.height), color, m);
         x += g.width > 0 ? g.width : size / 2;
     }
+}
+
+// A glyph's picture that stays a rectangle on screen is copied from its atlas page, where the
+// other glyphs of the text are too; any other shape is triangles of its own texture, whose
+// edges the rasteriser samples as before.
+void SceneRenderer::drawGlyphPicture(const GlyphCache::Glyph& g, const Rect& rect, SDL_Color color,
+                                     const AffineTransform& m) {
+    const Quad points = rectPoints(rect);
+    if (quadCopies_ && g.page) {
+        if (clips_.back().w <= 0 || clips_.back().h <= 0) return;
+        Quad texels = glyphTexels(g.width, g.height);
+        for (Vec2& t : texels) t = t + Vec2(g.x, g.y);
+        if (copyRect(g.page, g.pageWidth, g.pageHeight, points, texels, one(color), m)) return;
+    }
+    fan(g.texture, points, glyphTexels(g.width, g.height), g.width, g.height, one(color), m);
 }
 
 // ---- clipping ----
@@ -741,7 +793,7 @@ void SceneRenderer::drawClipped(engine::ClippingNode& clip, const AffineTransfor
     SDL_UpdateTexture(merged, nullptr, content.data(), region.w * 4);
     SDL_SetTextureBlendMode(merged, SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(renderer_, merged, nullptr, &region);
-    ++drawCalls_;
+    draws_.countCall();
     SDL_DestroyTexture(merged);
 }
 
@@ -808,30 +860,30 @@ void SceneRenderer::fan(SDL_Texture* texture, std::span<const Vec2> points, std:
                         int texW, int texH, std::span<const SDL_Color> colors, const AffineTransform& m) {
     if (points.size() < 3 || !texture) return;
     if (clips_.back().w <= 0 || clips_.back().h <= 0) return;
-    if (points.size() == 4 && copyRect(texture, points, texels, colors, m)) return;
-    if (texture != batchTexture_ || blend_ != batchBlend_) {
-        flush();
-        batchTexture_ = texture;
-        batchBlend_ = blend_;
-    }
-    const int base = int(vertices_.size());
+    if (points.size() == 4 && copyRect(texture, texW, texH, points, texels, colors, m)) return;
+    std::vector<Vec2>& screen = screenPoints_;
+    screen.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) screen[i] = m.apply(points[i]);
+    // Pixels that the triangles' edges pass through count too.
+    DrawList::Batch& batch = draws_.batch(texture, blend_, boundsOf(screen, 1));
+    const int base = int(batch.vertices.size());
     for (size_t i = 0; i < points.size(); ++i) {
-        const Vec2 p = m.apply(points[i]);
         SDL_Vertex v;
-        v.position = SDL_FPoint{float(p.x), float(p.y)};
+        v.position = SDL_FPoint{float(screen[i].x), float(screen[i].y)};
         v.color = colors.size() == points.size() ? colors[i] : colors[0];
         v.tex_coord = SDL_FPoint{float(texels[i].x / texW), float(texels[i].y / texH)};
-        vertices_.push_back(v);
+        batch.vertices.push_back(v);
     }
     for (int i : engine::triangulatePolygon(std::vector<Vec2>(points.begin(), points.end())))
-        indices_.push_back(base + i);
+        batch.indices.push_back(base + i);
 }
 
 // A rectangle of the node that stays a rectangle on screen (any rotation, no skew), textured
 // by a whole-pixel rectangle of the texture (plain sprites, glyphs, slices, bars), is one copy;
 // an axis-aligned solid one is a fill. The software renderer blits and rotates pictures many
 // times faster than it rasterises triangles. Answers false when the shape is anything else.
-bool SceneRenderer::copyRect(SDL_Texture* texture, std::span<const Vec2> p, std::span<const Vec2> t,
+bool SceneRenderer::copyRect(SDL_Texture* texture, int texW, int texH, std::span<const Vec2> p,
+                             std::span<const Vec2> t,
                              std::span<const SDL_Color> colors, const AffineTransform& m) {
     if (p[0].y != p[1].y || p[1].x != p[2].x || p[2].y != p[3].y || p[3].x != p[0].x) return false;
     for (size_t i = 1; i < colors.size(); ++i)
@@ -845,23 +897,19 @@ bool SceneRenderer::copyRect(SDL_Texture* texture, std::span<const Vec2> p, std:
         const double y0 = std::min(s[0].y, s[2].y), y1 = std::max(s[0].y, s[2].y);
         if (x1 - x0 <= 0 || y1 - y0 <= 0) return true;  // nothing to draw
         const SDL_FRect dst{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
-        flush();
-        SDL_SetRenderDrawBlendMode(renderer_, blend_);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &dst);
-        ++drawCalls_;
+        draws_.fill(dst, c, blend_, boundsOf(x0, y0, x1, y1, 1));
         return true;
     }
     if (t[0].y != t[1].y || t[1].x != t[2].x || t[2].y != t[3].y || t[3].x != t[0].x) return false;
-    return copyTexels(texture, t[0], t[2], s, c);
+    return copyTexels(texture, texW, texH, t[0], t[2], s, c);
 }
 
 // The copy of a texture rectangle onto a screen rectangle. The texel rectangle has opposite
 // corners t0 and t2, the others are (t2.x, t0.y) and (t0.x, t2.y); s holds the screen points
 // of the four corners in that order. False when the texels are not whole pixels or the
 // screen shape is skewed.
-bool SceneRenderer::copyTexels(SDL_Texture* texture, const Vec2& t0, const Vec2& t2, const Vec2 (&s)[4],
-                               SDL_Color c) {
+bool SceneRenderer::copyTexels(SDL_Texture* texture, int texW, int texH, const Vec2& t0, const Vec2& t2,
+                               const Vec2 (&s)[4], SDL_Color c) {
     auto whole = [](double v) { return isWhole(v) || std::abs(v - std::round(v)) < 1e-6; };
     if (!whole(t0.x) || !whole(t0.y) || !whole(t2.x) || !whole(t2.y)) return false;
     const double tx0 = std::min(t0.x, t2.x), tx1 = std::max(t0.x, t2.x);
@@ -886,10 +934,63 @@ bool SceneRenderer::copyTexels(SDL_Texture* texture, const Vec2& t0, const Vec2&
     const Vec2 centre = (s[0] + s[2]) * 0.5;
     const SDL_FRect dst{float(centre.x - w / 2), float(centre.y - h / 2), float(w), float(h)};
     const SDL_Rect src{toInt(tx0), toInt(ty0), toInt(tx1 - tx0), toInt(ty1 - ty0)};
-    if (!indices_.empty()) flush();
-    copies_.push_back(Copy{texture, src, dst, angle, c, flipV});
-    ++drawCalls_;
-    if (copies_.size() >= kCopyRun) flushCopies();
+    if (quadCopies_) {
+        if (angle == 0 && batchCopy(texture, texW, texH, src, dst, false, flipV, c)) return true;
+        // Half a turn of a copy whose size is whole pixels is the same as mirroring it both
+        // ways: the software renderer turns it about its rectangle's own centre then. (Of a
+        // fractional size the centre lies off the pixel rectangle's and the picture lands a
+        // pixel aside.)
+        if (std::abs(angle) == 180 && isWhole(dst.w) && isWhole(dst.h) &&
+            batchCopy(texture, texW, texH, src, dst, true, !flipV, c))
+            return true;
+    }
+    // A turned picture's pixels lie inside its corners' hull, give or take the rounding.
+    const SDL_Rect bounds = boundsOf(s, 2);
+    // A turned picture from a sheet is turned from a texture of its own: the software renderer
+    // would cut it out of the sheet into a scratch surface at every copy first.
+    if (quadCopies_) {
+        if (SDL_Texture* own = textures_.part(texture, src)) {
+            draws_.copy(own, SDL_Rect{0, 0, src.w, src.h}, dst, angle, flipV, c, bounds);
+            return true;
+        }
+    }
+    draws_.copy(texture, src, dst, angle, flipV, c, bounds);
+    return true;
+}
+
+// An upright copy as two triangles of its texture's batch. SDL's software renderer draws a
+// batch's axis-aligned, evenly coloured quads as copies of their own: it sets the texture's
+// modulation to the quad's colour and copies the source rectangle it reads off the corners
+// (see uvOfFirst) onto the rectangle between them, mirrored where the coordinates run
+// backwards. A copy of its own truncates its float rectangle to whole pixels, so the quad
+// is laid on that truncated rectangle and the two land on the same pixels. The source is
+// clipped to the texture first and the place tested against the output, as a copy's are; a
+// copy that draws nothing is left out.
+bool SceneRenderer::batchCopy(SDL_Texture* texture, int texW, int texH, SDL_Rect src, const SDL_FRect& dst,
+                              bool flipH, bool flipV, SDL_Color c) {
+    // A size past whole-number range is left to SDL's own copy.
+    if (!(dst.w < 1e9f && dst.h < 1e9f)) return false;
+    // What a copy draws nothing of: a source outside the texture, a place off the output.
+    const SDL_Rect texels{0, 0, texW, texH};
+    if (!SDL_IntersectRect(&src, &texels, &src)) return true;
+    const SDL_FRect output{0, 0, float(layerW_), float(layerH_)};
+    if (!SDL_HasIntersectionF(&dst, &output)) return true;
+    const int x = int(dst.x), y = int(dst.y), w = int(dst.w), h = int(dst.h);
+    if (w <= 0 || h <= 0) return true;
+    // A copy blends by its texture's mode, the usual one.
+    DrawList::Batch& batch = draws_.batch(texture, SDL_BLENDMODE_BLEND, SDL_Rect{x, y, w, h});
+    // Source columns from the left of the screen to the right, rows from the top down.
+    const int colFirst = flipH ? src.x + src.w : src.x, colLast = flipH ? src.x : src.x + src.w;
+    const int rowFirst = flipV ? src.y + src.h : src.y, rowLast = flipV ? src.y : src.y + src.h;
+    const float u0 = uvOfFirst(colFirst, texW), u1 = uvOfLast(colLast, colFirst, texW);
+    const float v0 = uvOfFirst(rowFirst, texH), v1 = uvOfLast(rowLast, rowFirst, texH);
+    const float x0 = float(x), y0 = float(y), x1 = float(x + w), y1 = float(y + h);
+    const int base = int(batch.vertices.size());
+    batch.vertices.push_back(SDL_Vertex{SDL_FPoint{x0, y0}, c, SDL_FPoint{u0, v0}});
+    batch.vertices.push_back(SDL_Vertex{SDL_FPoint{x1, y0}, c, SDL_FPoint{u1, v0}});
+    batch.vertices.push_back(SDL_Vertex{SDL_FPoint{x1, y1}, c, SDL_FPoint{u1, v1}});
+    batch.vertices.push_back(SDL_Vertex{SDL_FPoint{x0, y1}, c, SDL_FPoint{u0, v1}});
+    for (int i : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(base + i);
     return true;
 }
 
@@ -912,24 +1013,6 @@ SceneRenderer::Turn SceneRenderer::turnOf(const Vec2& X, const Vec2& Y) {
     return turns_[turnAt_++];
 }
 
-void SceneRenderer::flushCopies() {
-    for (const Copy& k : copies_) {
-        // SDL keeps a texture's modulation; runs of one picture in one colour set it once.
-        if (k.texture != modTexture_ || std::memcmp(&k.color, &modColor_, sizeof(SDL_Color)) != 0) {
-            SDL_SetTextureColorMod(k.texture, k.color.r, k.color.g, k.color.b);
-            SDL_SetTextureAlphaMod(k.texture, k.color.a);
-            modTexture_ = k.texture;
-            modColor_ = k.color;
-        }
-        if (k.angle == 0 && !k.flipV)
-            SDL_RenderCopyF(renderer_, k.texture, &k.src, &k.dst);
-        else
-            SDL_RenderCopyExF(renderer_, k.texture, &k.src, &k.dst, k.angle, nullptr,
-                              k.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-    }
-    copies_.clear();
-}
-
 void SceneRenderer::solid(std::span<const Vec2> points, SDL_Color color, const AffineTransform& m) {
     if (color.a == 0) return;
     if (texelCentres_.size() < points.size()) texelCentres_.resize(points.size(), Vec2(0.5, 0.5));
@@ -937,17 +1020,7 @@ void SceneRenderer::solid(std::span<const Vec2> points, SDL_Color color, const A
 }
 
 void SceneRenderer::flush() {
-    if (!copies_.empty()) flushCopies();
-    if (indices_.empty()) return;
-    // Pictures keep the usual mode; a batch of another mode sets it for its one draw.
-    const bool own_mode = batchBlend_ != SDL_BLENDMODE_BLEND && batchTexture_;
-    if (own_mode) SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
-    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
-                       int(indices_.size()));
-    if (own_mode) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_BLEND);
-    ++drawCalls_;
-    vertices_.clear();
-    indices_.clear();
+    draws_.flush();
 }
 
 }  // namespace backend

@@ -3,8 +3,11 @@
 // with per-vertex colour (SDL_RenderGeometry), batched while the texture stays the same, so
 // node transforms (position, anchor, scale, rotation, skew), opacity and colour need no
 // special cases; a picture rectangle that stays a rectangle on screen (turned or not) is one
-// copy instead, as the software renderer blits far faster than it rasterises. Copies and
-// batches reach SDL in drawing order. Rectangle clips that stay axis-aligned on screen use
+// copy instead, as the software renderer blits far faster than it rasterises. Upright copies
+// join the batch of their texture as quads that SDL's software renderer turns back into the
+// very copies (see batchCopy); turned ones are copies of their own. The draws reach SDL through
+// a DrawList: in drawing order, but for draws a batch of their texture takes up because nothing
+// queued since covers their pixels. Rectangle clips that stay axis-aligned on screen use
 // the clip rectangle; other stencils render the clipped children and the stencil into a
 // target texture and keep the children's pixels where the stencil's alpha passes the
 // threshold.
@@ -22,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/DrawList.hpp"
 #include "platform/backend/GlyphCache.hpp"
 #include "platform/backend/TextureStore.hpp"
 #include "platform/engine/core/Geometry.hpp"
@@ -56,11 +60,22 @@ public:
     // readout); "" draws nothing.
     void setOverlayText(const std::string& text) { overlay_ = text; }
     void setClearColor(SDL_Color c) { clear_ = c; }
+    // A window's renderer: a picture's own pixels are let go once SDL holds its copy
+    // (TextureStore::setReleasePixelsOnUpload).
+    void setReleasePixelsOnUpload(bool release) { textures_.setReleasePixelsOnUpload(release); }
     // As the director's renderer: the frame is drawn when the director's frame ends.
     void endFrame() override;
 
-    // Geometry calls of the last render (for the benchmark and tests).
-    int lastDrawCalls() const { return drawCalls_; }
+    // Calls into SDL that drew something in the last render: batches, copies of their own,
+    // fills (for the benchmark and tests).
+    int lastDrawCalls() const { return draws_.drawCalls(); }
+    // Off: every picture copy goes to SDL as a copy of its own and everything in drawing
+    // order, the way to check that the batches draw the same pixels (benchmarks, tests). On
+    // by default.
+    void setBatchCopies(bool on) {
+        batchCopies_ = on;
+        draws_.setReordering(on);
+    }
     SDL_Renderer* sdl() const { return renderer_; }
 
 private:
@@ -76,6 +91,8 @@ private:
     void drawSprite(engine::Sprite& sprite, engine::NodeKind kind, const engine::AffineTransform& m,
                     const engine::ProgressTimer* timer = nullptr);
     void drawGlyph(const engine::FontLabel& label, engine::Node& glyph, const engine::AffineTransform& m);
+    void drawGlyphPicture(const GlyphCache::Glyph& glyph, const engine::Rect& rect, SDL_Color color,
+                          const engine::AffineTransform& m);
     void drawPlaceholder(engine::Node& node, const std::string& name, const engine::AffineTransform& m);
     Look lookOf(const engine::Sprite& sprite);
     void drawText(const std::string& text, double size, double x, double y, SDL_Color color,
@@ -85,11 +102,15 @@ private:
     // per vertex; one colour for all, or one per vertex.
     void fan(SDL_Texture* texture, std::span<const engine::Vec2> points, std::span<const engine::Vec2> texels,
              int texW, int texH, std::span<const SDL_Color> colors, const engine::AffineTransform& m);
-    bool copyRect(SDL_Texture* texture, std::span<const engine::Vec2> points,
+    bool copyRect(SDL_Texture* texture, int texW, int texH, std::span<const engine::Vec2> points,
                   std::span<const engine::Vec2> texels, std::span<const SDL_Color> colors,
                   const engine::AffineTransform& m);
-    bool copyTexels(SDL_Texture* texture, const engine::Vec2& t0, const engine::Vec2& t2,
+    bool copyTexels(SDL_Texture* texture, int texW, int texH, const engine::Vec2& t0, const engine::Vec2& t2,
                     const engine::Vec2 (&screen)[4], SDL_Color color);
+    // An upright copy, mirrored or not, as a quad of the texture's batch; false when it is to
+    // be a copy of its own.
+    bool batchCopy(SDL_Texture* texture, int texW, int texH, SDL_Rect src, const SDL_FRect& dst, bool flipH,
+                   bool flipV, SDL_Color color);
     // A copy's screen edges X (along the source's rows) and Y (down its columns): their
     // lengths and X's angle in degrees.
     struct Turn {
@@ -98,10 +119,9 @@ private:
     };
     Turn turnOf(const engine::Vec2& X, const engine::Vec2& Y);
     void solid(std::span<const engine::Vec2> points, SDL_Color color, const engine::AffineTransform& m);
-    // Sends the queued copies, then the triangle batch, to SDL: whatever draws or changes
-    // SDL's state next comes after them.
+    // Sends the queued draws to SDL: whatever draws or changes SDL's state next comes after
+    // them.
     void flush();
-    void flushCopies();
 
     void pushClip(const SDL_Rect& rect);
     void popClip();
@@ -114,32 +134,19 @@ private:
     TextureStore textures_;
     GlyphCache glyphs_;
     SDL_Texture* white_ = nullptr;  // 1x1 white: untextured fills share the textured path
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
-    // Picture copies waiting for SDL, in drawing order. They go out in short runs, so the
-    // walk over the nodes and SDL's blitting each keep their own code and data in the caches
-    // instead of taking turns at every sprite.
-    struct Copy {
-        SDL_Texture* texture;
-        SDL_Rect src;
-        SDL_FRect dst;
-        double angle;  // degrees clockwise
-        SDL_Color color;
-        bool flipV;
-    };
-    static constexpr size_t kCopyRun = 64;
-    std::vector<Copy> copies_;
-    // The texture whose colour and alpha modulation the last copy set, and those values.
-    SDL_Texture* modTexture_ = nullptr;
-    SDL_Color modColor_{};
+    DrawList draws_;
+    // Upright copies go into the batches, glyphs come from their atlas pages and turned
+    // pictures from textures of their own where the output is SDL's software renderer at
+    // scale 1: there each is known to land on the pixels of the plain copy (see batchCopy).
+    // Other renderers get the plain copies; their draws still batch across one another.
+    bool batchCopies_ = true;
+    bool softwareOutput_ = false;
+    bool quadCopies_ = false;  // both, for the render under way
     // The turned copies' answers of the last frame in drawing order, and the next one's place.
     std::vector<Turn> turns_;
     size_t turnAt_ = 0;
-    SDL_Texture* batchTexture_ = nullptr;
-    // The blend mode of what is drawn now (a colour layer's blend function while it draws)
-    // and of the batch collected so far.
+    // The blend mode of what is drawn now (a colour layer's blend function while it draws).
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
-    SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Texture*> layers_;  // render targets by stencil nesting depth
     size_t layerDepth_ = 0;
@@ -150,9 +157,9 @@ private:
     // looked up once per render, not once per sprite.
     std::vector<std::pair<const void*, Look>> looks_;
     std::vector<engine::Vec2> texelCentres_;  // (0.5, 0.5) per vertex: the white texel of fills
+    std::vector<engine::Vec2> screenPoints_;  // a polygon's points on screen, while it is batched
     std::string overlay_;
     SDL_Color clear_{0, 0, 0, 255};
-    int drawCalls_ = 0;
 };
 
 }  // namespace backend

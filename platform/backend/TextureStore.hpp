@@ -9,6 +9,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Rect;
 struct SDL_Texture;
 
 namespace engine {
@@ -33,22 +34,41 @@ public:
     // replaced: draws queued with it may not have reached SDL yet.
     SDL_Texture* get(const std::shared_ptr<engine::Texture>& texture, Look look = Look::Plain,
                      const std::shared_ptr<engine::Texture>& mask = nullptr);
+    // The part `rect` of a copy answered by get(), as a texture of its own with the same
+    // pixels (made on first use, kept with the copy); nullptr when it cannot be made. SDL's
+    // software renderer turns a whole texture without first cutting the part out of it.
+    SDL_Texture* part(SDL_Texture* copy, const SDL_Rect& rect);
     // Drops copies whose picture (or mask) no longer exists, and replaced ones.
     void collect();
+    // Once a copy is made, the picture's own pixels are let go where it can decode them again
+    // (engine::Texture::releasePixels): SDL's copy is the one drawn, and a later read (another
+    // look, a hit test on its alpha, a screenshot's renderer) decodes the file bytes again.
+    // Off by default: a renderer drawn now and then (a screenshot) would decode every time.
+    void setReleasePixelsOnUpload(bool release) { releasePixels_ = release; }
     size_t size() const { return entries_.size(); }
 
 private:
+    using Rect = std::tuple<int, int, int, int>;
     struct Entry {
         std::weak_ptr<engine::Texture> texture;
         std::weak_ptr<engine::Texture> mask;
         SDL_Texture* sdl = nullptr;
+        Look look = Look::Plain;
+        std::map<Rect, SDL_Texture*> parts;
     };
     using Key = std::tuple<const engine::Texture*, const engine::Texture*, Look>;
+    // The look's pixels of rows y0 .. y0 + rows - 1, columns x0 .. x0 + w - 1 of the picture,
+    // converted to the format of the copies.
+    static std::vector<uint8_t> argbRows(const engine::Texture& texture, const engine::Texture* mask,
+                                         Look look, int x0, int w, int y0, int rows);
+    void destroy(Entry& e);
     SDL_Renderer* renderer_;
+    bool releasePixels_ = false;
     std::map<Key, Entry> entries_;
     std::vector<SDL_Texture*> retired_;  // replaced copies, destroyed by collect()
     // The entry answered last: scenes draw run after run of sprites from one sheet.
     std::map<Key, Entry>::iterator last_ = entries_.end();
+    std::map<SDL_Texture*, Key> keyOf_;  // the entry of each copy
 };
 
 }  // namespace backend

@@ -77,10 +77,12 @@ HttpClient::HttpClient() {
     static CurlGlobal global;
     multi_ = curl_multi_init();
     pollerId_ = engine::FramePollers::instance().add([this] { poll(); });
+    idleId_ = engine::FramePollers::instance().addIdle([this](double seconds) { advanceWhileIdle(seconds); });
 }
 
 HttpClient::~HttpClient() {
     engine::FramePollers::instance().remove(pollerId_);
+    engine::FramePollers::instance().removeIdle(idleId_);
     for (auto& [id, t] : transfers_) {
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
         curl_easy_cleanup(t->easy);
@@ -164,6 +166,14 @@ void HttpClient::cancel(int id) {
 
 void HttpClient::wait(int timeoutMs) {
     curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, timeoutMs, nullptr);
+}
+
+void HttpClient::advanceWhileIdle(double seconds) {
+    // With no transfer this is a plain wait.
+    CURLM* multi = static_cast<CURLM*>(multi_);
+    curl_multi_poll(multi, nullptr, 0, static_cast<int>(seconds * 1000), nullptr);
+    int running = 0;
+    if (!transfers_.empty()) curl_multi_perform(multi, &running);
 }
 
 void HttpClient::poll() {

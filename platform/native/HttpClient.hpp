@@ -46,7 +46,7 @@ public:
     // One step of every transfer, then the callbacks of what progressed or finished.
     void poll();
     // Waits at most timeoutMs for network activity of any transfer (for pumps in tests
-    // and tools; the frame loop itself never waits here).
+    // and tools; the frame loop waits only between frames, through FramePollers::idle).
     void wait(int timeoutMs);
     std::size_t pending() const { return transfers_.size(); }
 
@@ -59,8 +59,13 @@ private:
             bool isDownload);
     void finish(int id, int curlCode);
 
+    // Between frames: waits for network activity and takes in what arrived, callbacks left
+    // to poll().
+    void advanceWhileIdle(double seconds);
+
     void* multi_ = nullptr;  // CURLM*
     int pollerId_ = 0;
+    int idleId_ = 0;
     int nextId_ = 1;
     std::map<int, std::unique_ptr<Transfer>> transfers_;
 };

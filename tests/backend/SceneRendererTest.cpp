@@ -2,10 +2,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/backend/Offscreen.hpp"
 #include "platform/backend/SceneRenderer.hpp"
@@ -67,6 +70,21 @@ std::shared_ptr<Texture> makeTexture(int w, int h, F colour) {
     return Texture::createWithPixels(w, h, std::move(px), "generated");
 }
 
+// Pixels of two outputs that differ, and pixels of the reference that are not the fixture's
+// blue background.
+struct Comparison {
+    int differing = 0, drawn = 0;
+};
+Comparison compare(const backend::Offscreen& out, const backend::Offscreen& reference) {
+    Comparison c;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            c.differing += out.pixelAt(x, y) != reference.pixelAt(x, y);
+            c.drawn += reference.pixelAt(x, y) != 0x0000FFFFu;
+        }
+    return c;
+}
+
 class SceneRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,6 +103,7 @@ protected:
     // One frame, then the scene drawn offscreen.
     void render() {
         driver_->step();
+        renderer_.reset();  // its textures go with the output's SDL renderer
         out_ = std::make_unique<backend::Offscreen>(W, H);
         ASSERT_TRUE(out_->valid());
         renderer_ = std::make_unique<backend::SceneRenderer>(out_->renderer());
@@ -255,14 +274,9 @@ TEST_F(SceneRendererTest, PlainSpritesDrawTheSamePixelsAsDirectCopies) {
     SDL_RenderFlush(r);
     SDL_DestroyTexture(tex);
 
-    int differing = 0, drawn = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            differing += out_->pixelAt(x, y) != direct.pixelAt(x, y);
-            drawn += direct.pixelAt(x, y) != 0x0000FFFFu;
-        }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(drawn, 2000);  // the sprites are there to compare
+    const Comparison result = compare(*out_, direct);
+    EXPECT_EQ(result.differing, 0);
+    EXPECT_GT(result.drawn, 2000);  // the sprites are there to compare
 }
 
 // A sprite's picture drawn on its own and through a full progress timer, which shapes the
@@ -336,14 +350,9 @@ TEST_F(SceneRendererTest, SpritesDrawAsTheSameQuadThroughTheGeneralPath) {
     }
     render();
 
-    int differing = 0, drawn = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            differing += alone->pixelAt(x, y) != out_->pixelAt(x, y);
-            drawn += alone->pixelAt(x, y) != 0x0000FFFFu;
-        }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(drawn, 3000);  // the pictures are there to compare
+    const Comparison result = compare(*out_, *alone);
+    EXPECT_EQ(result.differing, 0);
+    EXPECT_GT(result.drawn, 3000);  // the pictures are there to compare
 }
 
 // Pictures drawn as copies, as triangles (frames between whole texels) and as fills reach
@@ -383,6 +392,157 @@ TEST_F(SceneRendererTest, CopiesTrianglesAndFillsKeepTheTreeOrder) {
         {130, 60, kBlue, "background after the last copy"},
     };
     for (const auto& c : cases) expectAt(c.x, c.y, c.want, c.what, 0);
+}
+
+// The same scene drawn with batches (upright copies as quads of their texture's batch, later
+// draws joining an earlier batch of their texture, glyphs copied from atlas pages) and with
+// every copy sent on its own in drawing order lands on the same pixels: whole, trimmed and
+// sheet-edge frames at fractional places, scaled, mirrored and turned (half turns of whole
+// and of fractional sizes), tinted and faded, turned grey and masked ones; two sheets taking turns where they
+// overlap and where they do not; a fill and a colour layer between them; partly off-screen pictures, ones too
+// thin to cover a pixel and ones far off the output; labels with outline and shadow, scaled and turned; a
+// clipped layout. The batched frame makes fewer calls.
+TEST_F(SceneRendererTest, BatchedDrawsLandOnTheSamePixelsAsSeparateCopies) {
+    auto sheetA = makeTexture(64, 32, [](int x, int y) {
+        const int cx = x % 16;
+        return std::array<uint8_t, 4>{uint8_t(cx < 8 ? 250 : 40), uint8_t(y < 16 ? 230 : 20 + 9 * (x / 16)),
+                                      uint8_t(13 * (y % 16)), uint8_t(cx == 0 || y % 16 == 15 ? 90 : 255)};
+    });
+    // 100 wide: the float nearest 53 / 100 times 100 is a hair below 53.
+    auto sheetB = makeTexture(100, 48, [](int x, int y) {
+        return std::array<uint8_t, 4>{uint8_t(2 * x), uint8_t(255 - 5 * y), 200,
+                                      uint8_t((x + y) % 7 ? 255 : 0)};
+    });
+    const auto whole = SpriteFrame::create(sheetA, Rect(16, 0, 16, 16));
+    const auto trimmed = SpriteFrame::create(sheetA, Rect(34, 3, 12, 10), false, Vec2(1.5, -2), Size(16, 16));
+    const auto corner = SpriteFrame::create(sheetA, Rect(48, 16, 16, 16));  // the sheet's last texels
+    const auto stored = SpriteFrame::create(sheetA, Rect(0, 16, 16, 12), true, {}, Size(12, 16));
+    const auto other = SpriteFrame::create(sheetB, Rect(53, 7, 23, 19));
+    struct Case {
+        std::shared_ptr<SpriteFrame> frame;
+        double x, y, rotation, scaleX, scaleY;
+        bool flipX, flipY;
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {whole, 10.25, 12.5, 0, 1, 1, false, false, 255},
+        {other, 18.75, 14.25, 0, 1, 1, false, false, 255},
+        {whole, 26.5, 10.75, 0, 1.5, 1.5, false, false, 200},
+        {other, 60.3, 20.6, 0, 1.37, 0.81, false, false, 255},
+        {whole, 45.5, 40.25, 0, 1, 1, true, false, 255},
+        {whole, 70.75, 40.5, 0, 1, 1, false, true, 255},
+        {whole, 95.5, 40.5, 0, 2, 2, true, true, 255},
+        {trimmed, 120.25, 40.75, 0, 1, 1, true, false, 255},
+        {whole, 140, 40, 180, 1, 1, false, false, 255},
+        {whole, 165.5, 40.25, 180, 1, 1, true, false, 255},
+        {whole, 20, 75, 180, 1.37, 1.37, false, false, 255},
+        {whole, 45, 75, 180, 2, 2, false, true, 150},
+        {whole, 70.5, 75.5, 0, -1, 1, false, false, 255},
+        {corner, 95.25, 75.75, 0, 1.25, 1.25, false, false, 255},
+        {stored, 120.5, 75.5, 0, 1, 1, false, false, 255},
+        {whole, 145.4, 75.6, 33, 1, 1, false, false, 255},
+        {whole, 170.5, 75.5, 90, 1.5, 1, false, false, 255},
+        {other, 3, 100, 0, 1, 1, false, false, 255},
+        {whole, 198.5, 100.5, 0, 1, 1, false, false, 255},
+        {whole, 30.5, 100.5, 0, 0.04, 1, false, false, 255},
+        {whole, 50.5, 100.5, 0, 1, 0.04, false, false, 255},
+        {other, 62, 101, 0, 1, 1, false, false, 255},
+        {whole, 70, 100, 0, 1, 1, false, false, 255},
+        {other, 78, 99, 0, 1, 1, true, false, 120},
+        {whole, 1e7, 50, 0, 1, 1, false, false, 255},
+        {whole, -3e9, 60, 0, 1, 1, false, false, 255},
+    };
+    for (const auto& c : cases) {
+        auto sp = Sprite::createWithSpriteFrame(c.frame);
+        sp->setPosition(c.x, c.y);
+        sp->setRotation(c.rotation);
+        sp->setScale(c.scaleX, c.scaleY);
+        sp->setFlippedX(c.flipX);
+        sp->setFlippedY(c.flipY);
+        sp->setOpacity(c.opacity);
+        sp->setColor(c.opacity < 255 ? Color3(255, 180, 90) : Color3(255, 255, 255));
+        scene()->addChild(sp);
+    }
+    // Turned pictures in other looks: grey, and masked (red channel 255 on the left half).
+    auto grey = Sprite::createWithSpriteFrame(trimmed);
+    grey->setGray(true);
+    grey->setPosition(185.5, 15.5);
+    grey->setRotation(40);
+    scene()->addChild(grey);
+    auto masked = Sprite::createWithSpriteFrame(other);
+    masked->setAlphaMask(makeTexture(2, 1, [](int x, int) {
+        return std::array<uint8_t, 4>{uint8_t(x == 0 ? 255 : 0), 0, 0, 255};
+    }));
+    masked->setPosition(160.25, 15.5);
+    masked->setRotation(200);
+    scene()->addChild(masked);
+    auto fill = ColorLayer::create(Color3(255, 255, 255), 160, 14, 30);
+    fill->setPosition(100.5, 95.25);
+    scene()->addChild(fill);
+    auto layout = Layout::create();
+    layout->setContentSize(Size(30, 20));
+    layout->setPosition(150.5, 90.5);
+    layout->setClippingEnabled(true);
+    auto inside = Sprite::createWithSpriteFrame(other);
+    inside->setPosition(10.5, 10.25);
+    layout->addChild(inside);
+    scene()->addChild(layout);
+    struct Text {
+        double x, y, rotation, scale;
+    };
+    for (const Text& t : {Text{30.5, 128.25, 0, 1}, Text{90.25, 128.5, 0, 1.5}, Text{140, 130, 180, 1},
+                          Text{175.5, 128.5, 30, 1}}) {
+        auto label = FontLabel::create("田12", "res/font/default.ttf", 14);
+        label->enableOutline(Color3(255, 0, 0), 1);
+        label->enableShadow(Color3(0, 255, 0), Vec2(2, -2), 0);
+        label->setPosition(t.x, t.y);
+        label->setRotation(t.rotation);
+        label->setScale(t.scale);
+        scene()->addChild(label);
+    }
+    render();
+    const int batchedCalls = renderer_->lastDrawCalls();
+    backend::Offscreen separate(W, H);
+    ASSERT_TRUE(separate.valid());
+    backend::SceneRenderer plain(separate.renderer());
+    plain.setBatchCopies(false);
+    plain.renderDirector(driver_->director());
+
+    const Comparison result = compare(*out_, separate);
+    EXPECT_EQ(result.differing, 0);
+    EXPECT_GT(result.drawn, 5000);  // the pictures are there to compare
+    EXPECT_LT(batchedCalls, plain.lastDrawCalls());
+}
+
+// Figures of two sheets taking turns (a crowd's shadows and bodies) go out as one batch per
+// sheet where they stand apart; where a later picture of the first sheet lies over a picture
+// of the second, it is drawn after it all the same.
+TEST_F(SceneRendererTest, PicturesOfOneSheetBatchAcrossOthersUnlessTheyOverlap) {
+    auto shadowFrame = SpriteFrame::create(red_->getTexture(), Rect(0, 0, 16, 8));
+    auto bodyFrame = SpriteFrame::create(makeTexture(16, 16,
+                                                     [](int, int) {
+                                                         return std::array<uint8_t, 4>{255, 255, 0, 255};
+                                                     }),
+                                         Rect(0, 0, 16, 16));
+    auto put = [&](const std::shared_ptr<SpriteFrame>& f, double x, double y) {
+        auto sp = Sprite::createWithSpriteFrame(f);
+        sp->setPosition(x, y);
+        scene()->addChild(sp);
+    };
+    for (int i = 0; i < 6; ++i) {
+        put(shadowFrame, 20 + 30 * i, 30);
+        put(bodyFrame, 20 + 30 * i, 42);
+    }
+    render();
+    // The background layer, then one batch of shadows and one of bodies.
+    EXPECT_EQ(renderer_->lastDrawCalls(), 3);
+
+    // A shadow drawn last over the first body stays over it.
+    put(shadowFrame, 20, 44);
+    render();
+    expectAt(20, 44, kRed, "the last shadow over the body");
+    expectAt(20, 37, kYellow, "the body below the last shadow");
+    EXPECT_EQ(renderer_->lastDrawCalls(), 4);
 }
 
 // One renderer drawing frame after frame follows turned pictures of one texture that turn,
@@ -431,6 +591,50 @@ TEST_F(SceneRendererTest, TurnedPicturesFollowTheirChangesFromFrameToFrame) {
     first->setRotation(-35);
     scene()->addChild(first, -5);  // drawn before the others
     frameMatchesAFreshRenderer("a turned picture drawn before the others");
+}
+
+// A window's renderer lets a file picture's pixels go once SDL holds its copy: the next frame
+// draws from that copy, and another look of the picture (read from its pixels) decodes the
+// file again and draws as it would have. A renderer without the setting keeps the pixels.
+TEST_F(SceneRendererTest, AWindowsRendererLetsUploadedPixelsGoAndDecodesThemForAnotherLook) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("kz_release_" + std::to_string(getpid()) + ".png");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(sheet_->pixels().data()), 64, 32,
+                                                        32, 64 * 4, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+    SDL_FreeSurface(s);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    const auto picture = Texture::createWithFileData(std::move(bytes), "released-sheet");
+    ASSERT_TRUE(picture);
+    auto plain = Sprite::createWithSpriteFrame(SpriteFrame::create(picture, Rect(0, 0, 32, 32)));
+    plain->setPosition(20, 20);
+    scene()->addChild(plain);
+    driver_->step();
+
+    backend::Offscreen kept(W, H);
+    backend::SceneRenderer keeping(kept.renderer());
+    keeping.renderDirector(driver_->director());
+    EXPECT_TRUE(picture->isDecoded()) << "an offscreen renderer keeps the pixels";
+
+    out_ = std::make_unique<backend::Offscreen>(W, H);
+    renderer_ = std::make_unique<backend::SceneRenderer>(out_->renderer());
+    renderer_->setReleasePixelsOnUpload(true);
+    renderer_->renderDirector(driver_->director());
+    EXPECT_FALSE(picture->isDecoded());
+    expectAt(20, 20, kRed, "drawn from the upload");
+
+    auto gray = Sprite::createWithSpriteFrame(SpriteFrame::create(picture, Rect(32, 0, 32, 16)));
+    gray->setPosition(100, 20);
+    gray->setGray(true);
+    scene()->addChild(gray);
+    driver_->step();
+    renderer_->renderDirector(driver_->director());
+    EXPECT_FALSE(picture->isDecoded()) << "decoded for the grey copy, then let go again";
+    expectAt(20, 20, kRed, "the plain copy is kept");
+    expectAt(92, 20, {150, 150, 150}, "grey look of green", 10);
+    expectAt(108, 20, {226, 226, 226}, "grey look of yellow", 10);
 }
 
 TEST_F(SceneRendererTest, SpriteLooksTransformsAndColours) {

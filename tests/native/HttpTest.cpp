@@ -54,6 +54,27 @@ TEST(HttpClient, AnswersStatusAndBody) {
     EXPECT_EQ(missing->status, 404);
 }
 
+// The frame loop's wait between two frames takes the answer in, running no callback; the next
+// frame's pollers deliver it at once (without that, connecting, sending and reading each take
+// a frame of their own).
+TEST(HttpClient, AnAnswerArrivingBetweenFramesIsDeliveredOnTheNextFrame) {
+    kztest::TestHttpServer server;
+    server.put("/announce.php", R"({"title":"t"})");
+    std::optional<Answer> answer;
+    HttpClient::instance().get(server.url("/announce.php"), [&](int status, const std::string& body) {
+        answer = Answer{status, body};
+    });
+    auto& pollers = engine::FramePollers::instance();
+    pollers.runAll();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until) ASSERT_TRUE(pollers.idle(0.01));
+    EXPECT_FALSE(answer) << "no callback between frames";
+    pollers.runAll();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->body, R"({"title":"t"})");
+}
+
 TEST(HttpClient, FailuresAnswerStatusZero) {
     kztest::TestHttpServer server;
     server.put("/big", std::string(5000, 'b'));

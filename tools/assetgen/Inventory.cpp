@@ -1088,6 +1088,93 @@ void collectFonts(const fs::path& source, Inventory& inv) {
     }
 }
 
+namespace {
+
+bool startsWithAny(const std::string& name, std::initializer_list<const char*> prefixes) {
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [&](const char* prefix) { return name.rfind(prefix, 0) == 0; });
+}
+
+// The frame names a table of name constants defines: constant -> the quoted names of its
+// definition ("inline constexpr const char* LOGINBG_BG = \"loginbg_bg\";", "BUTTONBG_1{...}").
+std::map<std::string, std::vector<std::string>> nameConstants(const std::string& text) {
+    static const std::regex definition(R"re(\b([A-Z][A-Z0-9_]+)\s*(?:=|\{)([^;]*);)re");
+    static const std::regex quoted("\"([a-z][a-z0-9_]*[a-z0-9])\"");
+    std::map<std::string, std::vector<std::string>> constants;
+    for (std::sregex_iterator it(text.begin(), text.end(), definition), end; it != end; ++it) {
+        const std::string body = (*it)[2].str();
+        auto& names = constants[(*it)[1].str()];
+        for (std::sregex_iterator q(body.begin(), body.end(), quoted), qend; q != qend; ++q)
+            names.push_back((*q)[1].str());
+    }
+    return constants;
+}
+
+// Shares the common sheet's frames out into pages by the screens that draw them, so a screen
+// decodes only the pages it draws from (the sheet as one picture would be decoded whole by
+// the login screen's first frame):
+// - the common sheet keeps what the login screen and its windows name (their sources'
+//   literals and the login frames' and shared resource names' constants they use, the
+//   announcement's), the shared resource names (buttons, window pieces, shadows) and the
+//   window backgrounds every window stretches;
+// - the role screens' page: the rest of the role creation and selection pages' frames;
+// - the battle's page: its interface, count-down, result boards and the fighters' entrance;
+// - the town's page: everything else (the town's interface and every window opened from it).
+// A frame keeps its name, size and painting, so every name draws the same pixels.
+void shareOutCommonPages(const fs::path& source, Inventory& inv) {
+    static const std::regex quoted("\"([a-z][a-z0-9_]*[a-z0-9](?:\\.png)?)\"");
+    static const std::regex constantUse(R"re(\b(KzLoginFrames|KzResourceName)::([A-Z][A-Z0-9_]+))re");
+    const fs::path legacy = source / "src/legacy";
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> tables;
+    tables["KzLoginFrames"] = nameConstants(readText(legacy / "Login/KzLoginFrames.hpp"));
+    auto& shared = tables["KzResourceName"];
+    for (const char* file : {"Common/KzResourceName.hpp", "Common/KzResourceName.cpp"})
+        for (auto& [constant, names] : nameConstants(readText(legacy / file))) shared[constant] = names;
+    std::set<std::string> login;
+    for (const auto& [constant, names] : shared) login.insert(names.begin(), names.end());
+    std::vector<fs::path> files;
+    for (const char* file :
+         {"Login/KzSceneLogin.cpp", "Login/KzLoginScreens.cpp", "Login/KzLoginController.cpp"})
+        files.push_back(legacy / file);
+    for (const fs::path& folder : {legacy / "Annouce", source / "src/system/login"})
+        if (fs::is_directory(folder))
+            for (const auto& file : fs::directory_iterator(folder)) files.push_back(file.path());
+    for (const auto& file : files) {
+        if (!fs::exists(file)) continue;
+        const std::string text = readText(file);
+        for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it)
+            login.insert((*it)[1].str());
+        for (std::sregex_iterator it(text.begin(), text.end(), constantUse), end; it != end; ++it) {
+            const auto& table = tables[(*it)[1].str()];
+            if (auto names = table.find((*it)[2].str()); names != table.end())
+                login.insert(names->second.begin(), names->second.end());
+        }
+    }
+    static const std::regex windowBackground(R"re(nine_slice\("([a-z0-9_]+)")re");
+    const std::string util = readText(legacy / "Misc/KzUtil.cpp");
+    for (std::sregex_iterator it(util.begin(), util.end(), windowBackground), end; it != end; ++it)
+        login.insert((*it)[1].str());
+    auto battle = [](const std::string& name) {
+        return startsWithAny(name, {"battleui_", "battle_", "count_down_", "gamepad", "card_reward",
+                                    "borneffect", "dead_effect", "icon_skill_"});
+    };
+    auto pageOf = [&](const std::string& name) -> const char* {
+        if (battle(name)) return Inventory::BATTLE_PAGE;
+        if (login.count(name)) return Inventory::COMMON_SHEET;
+        if (startsWithAny(name, {"createrole", "login_createrol", "select_role"}))
+            return Inventory::ROLE_PAGE;
+        return Inventory::TOWN_PAGE;
+    };
+    std::vector<Picture> common = std::move(inv.sheets[Inventory::COMMON_SHEET]);
+    inv.sheets.erase(Inventory::COMMON_SHEET);
+    for (auto& picture : common) {
+        const char* page = pageOf(picture.name);
+        inv.sheets[page].push_back(std::move(picture));
+    }
+}
+
+}  // namespace
+
 Inventory collect(const fs::path& source) {
     const fs::path data = source / "src/legacy/Data";
     Inventory inv;
@@ -1122,6 +1209,7 @@ Inventory collect(const fs::path& source) {
     collectSounds(source, inv);
     collectFonts(source, inv);
     applyLaidOutSizes(inv);
+    shareOutCommonPages(source, inv);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it
     // holds one frame named after it, so loading it succeeds.
     for (const auto& sheet : namedSheets)

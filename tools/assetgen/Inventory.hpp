@@ -19,8 +19,14 @@
 namespace assetgen {
 
 struct Inventory {
-    // The sheet every shared frame goes into: loaded before the game layer starts.
+    // The sheet every shared frame goes into: loaded before the game layer starts. Once every
+    // frame is listed, its frames are shared out into pages by the screens that draw them
+    // (each page's picture is decoded when first drawn): the login screens keep this sheet,
+    // the role screens, the battle and the town (with its windows) get a page of their own.
     static constexpr const char* COMMON_SHEET = "res/images/common/common.plist";
+    static constexpr const char* ROLE_PAGE = "res/images/common/common_role.plist";
+    static constexpr const char* BATTLE_PAGE = "res/images/common/common_battle.plist";
+    static constexpr const char* TOWN_PAGE = "res/images/common/common_town.plist";
 
     std::map<std::string, std::vector<Picture>> sheets;  // frame file -> frames
     std::map<std::string, Picture> pictures;             // single picture file -> picture

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +18,7 @@ constexpr int SHEET_WIDTH = 2048;
 // A wider frame (a town's background, as wide as the town) gets a row of its own.
 constexpr int MAX_FRAME_WIDTH = 4096;
 constexpr int GAP = 2;  // between frames, so filtering never bleeds a neighbour in
+constexpr int ROW_WIDTH_STEP = 16;  // the row widths tried below SHEET_WIDTH
 
 bool fail(std::string* error, const std::string& text) {
     if (error) *error = text;
@@ -36,6 +38,32 @@ std::string xmlEscape(const std::string& s) {
             o += c;
     }
     return o;
+}
+
+struct Place {
+    const Picture* picture;
+    int x, y;
+};
+
+struct Layout {
+    std::vector<Place> places;
+    int width = 0, height = 0;
+};
+
+// Shelf packing in the given order: rows of up to `rowWidth` pixels (a wider frame gets a
+// row of its own).
+Layout shelfPack(const std::vector<const Picture*>& order, int rowWidth) {
+    Layout layout;
+    int x = 0, y = 0, rowH = 0;
+    for (const Picture* p : order) {
+        if (x > 0 && x + p->width > rowWidth) x = 0, y += rowH + GAP, rowH = 0;
+        layout.places.push_back({p, x, y});
+        x += p->width + GAP;
+        rowH = std::max(rowH, p->height);
+        layout.width = std::max(layout.width, x - GAP);
+    }
+    layout.height = y + rowH;
+    return layout;
 }
 
 std::string rect(int x, int y, int w, int h) {
@@ -63,27 +91,26 @@ bool writeSheetFile(const std::string& plistPath, const std::vector<Picture>& fr
     if (frames.empty()) return fail(error, "a sheet needs frames: " + plistPath);
     const fs::path plist(plistPath);
     if (plist.extension() != ".plist") return fail(error, "not a frame file name: " + plistPath);
-    // Shelf packing: tallest first, rows of up to SHEET_WIDTH.
+    // Shelf packing, tallest first, with the row width (up to SHEET_WIDTH) that gives the
+    // smallest picture: a sheet's pixels are what a screen that draws from it holds.
     std::vector<const Picture*> order;
-    for (const auto& f : frames) order.push_back(&f);
+    for (const auto& f : frames) {
+        if (f.width <= 0 || f.height <= 0 || f.width > MAX_FRAME_WIDTH)
+            return fail(error, "bad frame size: " + f.name);
+        order.push_back(&f);
+    }
     std::stable_sort(order.begin(), order.end(),
                      [](const Picture* a, const Picture* b) { return a->height > b->height; });
-    struct Place {
-        const Picture* picture;
-        int x, y;
-    };
-    std::vector<Place> places;
-    int x = 0, y = 0, rowH = 0, width = 0;
-    for (const Picture* p : order) {
-        if (p->width <= 0 || p->height <= 0 || p->width > MAX_FRAME_WIDTH)
-            return fail(error, "bad frame size: " + p->name);
-        if (x > 0 && x + p->width > SHEET_WIDTH) x = 0, y += rowH + GAP, rowH = 0;
-        places.push_back({p, x, y});
-        x += p->width + GAP;
-        rowH = std::max(rowH, p->height);
-        width = std::max(width, x - GAP);
+    Layout best = shelfPack(order, SHEET_WIDTH);
+    int widest = 0;
+    for (const Picture* p : order) widest = std::max(widest, std::min(p->width, SHEET_WIDTH));
+    for (int rowWidth = widest; rowWidth < SHEET_WIDTH; rowWidth += ROW_WIDTH_STEP) {
+        Layout layout = shelfPack(order, rowWidth);
+        if (int64_t(layout.width) * layout.height < int64_t(best.width) * best.height)
+            best = std::move(layout);
     }
-    const int height = y + rowH;
+    const auto& places = best.places;
+    const int width = best.width, height = best.height;
     Canvas sheet(width, height);
     std::string text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "

@@ -21,6 +21,23 @@ void FramePollers::remove(int id) {
     pollers_.erase(id);
 }
 
+int FramePollers::addIdle(std::function<void(double seconds)> wait) {
+    int id = nextId_++;
+    idle_.emplace(id, std::move(wait));
+    return id;
+}
+
+void FramePollers::removeIdle(int id) {
+    idle_.erase(id);
+}
+
+bool FramePollers::idle(double seconds) {
+    if (idle_.empty()) return false;
+    auto wait = idle_.begin()->second;  // copy: the work may remove itself
+    wait(seconds);
+    return true;
+}
+
 void FramePollers::runAll() {
     std::vector<int> ids;
     ids.reserve(pollers_.size());

@@ -19,8 +19,19 @@ public:
     void runAll();
     size_t size() const { return pollers_.size(); }
 
+    // Work that can move on while the frame loop waits for its next frame (network transfers
+    // taking in what arrived): `wait(seconds)` waits at most that long for it and advances it,
+    // running no callbacks (those stay with the frame's pollers), so that an answer that
+    // arrives between two frames is ready at the next one. Answers an id for removeIdle().
+    int addIdle(std::function<void(double seconds)> wait);
+    void removeIdle(int id);
+    // The frame loop's wait for its next frame: spent in the idle work added first; false
+    // (and no wait) when there is none, for the caller to sleep itself.
+    bool idle(double seconds);
+
 private:
     std::map<int, std::function<void()>> pollers_;
+    std::map<int, std::function<void(double)>> idle_;
     int nextId_ = 1;
 };
 

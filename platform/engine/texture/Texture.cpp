@@ -87,6 +87,13 @@ uint32_t Texture::pixelAt(int x, int y) const {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
+std::shared_ptr<Texture> Texture::createWithFileData(std::vector<uint8_t> bytes, const std::string& key,
+                                                     std::string* error) {
+    auto tex = createWithData(bytes, key, error);
+    if (tex) tex->encoded_ = std::move(bytes);
+    return tex;
+}
+
 std::shared_ptr<Texture> Texture::createWithData(const std::vector<uint8_t>& bytes, const std::string& key,
                                                      std::string* error) {
     if (bytes.empty()) {
@@ -111,7 +118,7 @@ std::shared_ptr<Texture> Texture::createWithData(const std::vector<uint8_t>& byt
 std::shared_ptr<Texture> Texture::createOnFirstUse(std::vector<uint8_t> bytes, const std::string& key,
                                                    std::string* error) {
     uint32_t w = 0, h = 0;
-    if (!pngSize(bytes, &w, &h)) return createWithData(bytes, key, error);
+    if (!pngSize(bytes, &w, &h)) return createWithFileData(std::move(bytes), key, error);
     if (w == 0 || h == 0 || w > uint32_t(kMaxEdge) || h > uint32_t(kMaxEdge)) {
         setError(error, "picture size out of range");
         return nullptr;
@@ -130,6 +137,14 @@ void Texture::adopt(SDL_Surface* rgba) const {
     pixels_ = static_cast<const uint8_t*>(rgba->pixels);
 }
 
+bool Texture::releasePixels() {
+    if (encoded_.empty() || !pixels_) return false;
+    surface_.reset();
+    made_ = {};
+    pixels_ = nullptr;
+    return true;
+}
+
 void Texture::decode() const {
     std::string error;
     SDL_Surface* rgba = decodeRgba(encoded_, &error);
@@ -138,12 +153,12 @@ void Texture::decode() const {
         rgba = nullptr;
         error = "picture size differs from its header";
     }
-    encoded_ = {};
     if (rgba) {
         adopt(rgba);
         return;
     }
     log("[ERR] [Texture] \"" + path_ + "\": " + error);
+    encoded_ = {};  // the transparent stand-in stays: nothing to decode again
     made_.assign(size_t(width_) * size_t(height_) * 4, 0);
     pixels_ = made_.data();
 }

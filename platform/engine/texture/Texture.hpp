@@ -3,7 +3,9 @@
 // rows top first, no padding), which is what the window backend uploads or wraps in an
 // SDL_Surface. The "GPU name" models the uploaded copy: non-zero while the texture is
 // resident, 0 after releaseGLTexture(); reloadGLTexture() gives it a fresh name. The
-// pixels stay either way, so a reload never touches the file again.
+// pixels stay either way, so a reload never touches the file again. A picture made from
+// file bytes keeps those (compressed) bytes: once a window has its own copy, its pixels can
+// be let go (releasePixels) and are decoded again should anything read them later.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -24,6 +26,9 @@ public:
     // data is empty, truncated, not a picture, or larger than kMaxEdge on either edge.
     static std::shared_ptr<Texture> createWithData(const std::vector<uint8_t>& bytes, const std::string& key,
                                                      std::string* error = nullptr);
+    // The same, keeping the bytes so that the pixels can be released and decoded again.
+    static std::shared_ptr<Texture> createWithFileData(std::vector<uint8_t> bytes, const std::string& key,
+                                                       std::string* error = nullptr);
     // A PNG that states its size in its header, decoded on the first look at its pixels
     // (pixels(), pixelAt()): a picture loaded ahead of need costs no decoding or pixel memory
     // until something draws or reads it. nullptr and *error for data that is no PNG or states
@@ -37,12 +42,17 @@ public:
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
+    // The span stays valid until releasePixels().
     std::span<const uint8_t> pixels() const {
-        if (!encoded_.empty()) decode();
+        if (!pixels_) decode();
         return {pixels_, size_t(width_) * size_t(height_) * 4};
     }
-    // False while the picture waits for its first use.
-    bool isDecoded() const { return encoded_.empty(); }
+    // False while the picture waits for its first use, and after releasePixels().
+    bool isDecoded() const { return pixels_ != nullptr; }
+    // Lets the decoded pixels go when the picture's file bytes are kept to decode them again
+    // (a picture made from a file); true when they went. For a window's renderer once it has
+    // its own copy: the next read of the pixels decodes the file bytes again.
+    bool releasePixels();
     // RGBA of one pixel (x from the left, y from the top); all zero outside.
     uint32_t pixelAt(int x, int y) const;
     const std::string& getPath() const { return path_; }
@@ -62,12 +72,13 @@ private:
     static unsigned nextName();
     // Takes the decoded RGBA surface as the pixels.
     void adopt(SDL_Surface* rgba) const;
-    // Decodes the file bytes kept for the first use, and lets them go.
+    // Decodes the kept file bytes into the pixels.
     void decode() const;
 
     int width_ = 0;
     int height_ = 0;
-    // The pixels, in surface_ or made_; decoded from encoded_ on first use.
+    // The pixels, in surface_ or made_; decoded from encoded_ on first use (nullptr until
+    // then, and after releasePixels()).
     mutable const uint8_t* pixels_ = nullptr;
     mutable std::unique_ptr<SDL_Surface, FreeSurface> surface_;
     mutable std::vector<uint8_t> made_;

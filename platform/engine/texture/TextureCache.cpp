@@ -39,7 +39,7 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& path, bool onFirs
     }
     std::string error;
     auto tex = onFirstUse ? Texture::createOnFirstUse(std::move(*bytes), key, &error)
-                          : Texture::createWithData(*bytes, key, &error);
+                          : Texture::createWithFileData(std::move(*bytes), key, &error);
     if (!tex) {
         log("[ERR] [TextureCache] \"" + path + "\": " + error);
         return nullptr;

@@ -183,7 +183,13 @@ std::vector<std::string> KzDataRecord::as_string_list() const {
 }
 
 bool KzDataRecord::has(std::string_view key) const {
-    return value_->is_object() && value_->find(key) != value_->end();
+    return member(key) != nullptr;
+}
+
+const nlohmann::json* KzDataRecord::member(std::string_view key) const {
+    if (!value_->is_object()) return nullptr;
+    auto it = value_->find(key);
+    return it == value_->end() ? nullptr : &*it;
 }
 
 KzDataRecord KzDataRecord::field(std::string_view key) const {
@@ -228,21 +234,25 @@ void KzDataRecord::for_each_member(
 }
 
 std::optional<int64_t> KzDataRecord::optional_int(std::string_view key) const {
-    if (!has(key) || (*value_)[std::string(key)].is_null()) return std::nullopt;
-    return field(key).as_int();
+    const nlohmann::json* cell = member(key);
+    if (!cell || cell->is_null()) return std::nullopt;
+    return KzDataRecord(origin_, cell).as_int();
 }
 
 std::optional<double> KzDataRecord::optional_number(std::string_view key) const {
-    if (!has(key) || (*value_)[std::string(key)].is_null()) return std::nullopt;
-    return field(key).as_number();
+    const nlohmann::json* cell = member(key);
+    if (!cell || cell->is_null()) return std::nullopt;
+    return KzDataRecord(origin_, cell).as_number();
 }
 
 std::optional<bool> KzDataRecord::optional_bool(std::string_view key) const {
-    if (!has(key) || (*value_)[std::string(key)].is_null()) return std::nullopt;
-    return field(key).as_bool();
+    const nlohmann::json* cell = member(key);
+    if (!cell || cell->is_null()) return std::nullopt;
+    return KzDataRecord(origin_, cell).as_bool();
 }
 
 std::optional<std::string> KzDataRecord::optional_string(std::string_view key) const {
-    if (!has(key) || (*value_)[std::string(key)].is_null()) return std::nullopt;
-    return field(key).as_string();
+    const nlohmann::json* cell = member(key);
+    if (!cell || cell->is_null()) return std::nullopt;
+    return KzDataRecord(origin_, cell).as_string();
 }

@@ -102,6 +102,8 @@ private:
     };
     KzDataRecord(std::shared_ptr<const Origin> origin, const nlohmann::json* value)
         : origin_(std::move(origin)), value_(value) {}
+    // The member `key` of this object; nullptr when this is no object or lacks it.
+    const nlohmann::json* member(std::string_view key) const;
     // The path of a member or entry of this value.
     std::string sub_path(std::string_view key) const;
     std::string sub_path(size_t index) const;

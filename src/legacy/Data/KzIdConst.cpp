@@ -7,14 +7,20 @@ std::map<std::string, int64_t, std::less<>>& KzIdConst::table() {
     return constants;
 }
 
+std::unordered_map<std::string_view, int64_t>& KzIdConst::index() {
+    static std::unordered_map<std::string_view, int64_t> constants;
+    return constants;
+}
+
 bool KzIdConst::define(const std::string& name, int64_t value) {
     auto [it, inserted] = table().emplace(name, value);
+    if (inserted) index().emplace(it->first, value);
     return inserted || it->second == value;
 }
 
 std::optional<int64_t> KzIdConst::resolve(std::string_view name) {
-    auto it = table().find(name);
-    if (it == table().end()) return std::nullopt;
+    auto it = index().find(name);
+    if (it == index().end()) return std::nullopt;
     return it->second;
 }
 
@@ -28,6 +34,7 @@ std::vector<std::pair<std::string, int64_t>> KzIdConst::group(std::string_view p
 }
 
 void KzIdConst::clear() {
+    index().clear();
     table().clear();
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,4 +35,7 @@ public:
 
 private:
     static std::map<std::string, int64_t, std::less<>>& table();
+    // The same constants by hash, for resolve() (tables resolve a name per id cell); the
+    // names are views of table()'s keys.
+    static std::unordered_map<std::string_view, int64_t>& index();
 };

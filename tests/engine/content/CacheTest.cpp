@@ -169,6 +169,43 @@ TEST_F(CacheTest, PicturesLoadedAheadDecodeOnFirstUse) {
     EXPECT_TRUE(capture.contains("[ERR] [Texture] \"cut.png\""));
 }
 
+// A picture from a file lets its pixels go and decodes the same ones again on the next read;
+// one with nothing to decode again (made pixels, a file that did not decode) keeps them.
+TEST_F(CacheTest, PicturesFromFilesReleaseTheirPixelsAndDecodeThemAgain) {
+    testsupport::writePng(dir / "other.png", 16, 8);
+    auto& tc = TextureCache::instance();
+    const auto png = FileUtils::instance().readBytes("sheet.png");
+    ASSERT_TRUE(png);
+    const auto reference = Texture::createWithData(*png, "reference");
+    ASSERT_TRUE(reference);
+    const std::vector<uint8_t> expected(reference->pixels().begin(), reference->pixels().end());
+    const auto ahead = tc.addImageOnFirstUse("sheet.png");
+    ASSERT_TRUE(ahead);
+    EXPECT_FALSE(ahead->releasePixels()) << "nothing to let go before the first use";
+    for (const auto& texture : {ahead, tc.addImage("other.png")}) {
+        ASSERT_TRUE(texture);
+        texture->pixels();
+        ASSERT_TRUE(texture->isDecoded());
+        EXPECT_TRUE(texture->releasePixels()) << texture->getPath();
+        EXPECT_FALSE(texture->isDecoded());
+        EXPECT_EQ(texture->getPixelsWide() * texture->getPixelsHigh() * 4, int(texture->pixels().size()));
+        EXPECT_TRUE(texture->isDecoded());
+    }
+    ASSERT_TRUE(ahead->releasePixels());
+    EXPECT_EQ(ahead->pixelAt(3, 5), reference->pixelAt(3, 5));
+    EXPECT_TRUE(std::equal(ahead->pixels().begin(), ahead->pixels().end(), expected.begin(), expected.end()));
+
+    const auto made = Texture::createWithPixels(2, 2, std::vector<uint8_t>(16, 0x7F), "made");
+    EXPECT_FALSE(made->releasePixels());
+    EXPECT_EQ(made->pixelAt(1, 1), 0x7F7F7F7Fu);
+    const auto cut = Texture::createOnFirstUse({png->begin(), png->begin() + png->size() / 3}, "cut.png");
+    ASSERT_TRUE(cut);
+    LogCapture capture;
+    EXPECT_EQ(cut->pixelAt(3, 5), 0u);
+    EXPECT_FALSE(cut->releasePixels()) << "its stand-in has no file bytes to come back from";
+    EXPECT_EQ(cut->pixels().size(), 64u * 32u * 4u);
+}
+
 TEST_F(CacheTest, AsyncLoadsFinishOnFramesInRequestOrderIncludingFailures) {
     testsupport::writePng(dir / "b.png", 8, 8);
     std::vector<std::string> order;
