@@ -474,8 +474,8 @@ namespace {
 // The nodes place themselves from, and are forgotten by, the store of the running login session.
 class KzSessionPositionStore final : public KzPositionStore {
 public:
-    void set_editor(KzNode& node, const std::string& module, const std::string& name, std::optional<bool> lock,
-                    std::optional<bool> batch) override {
+    void set_editor(KzNode& node, const std::string& module, const std::string& name,
+                    std::optional<bool> lock, std::optional<bool> batch) override {
         if (auto store = session_store()) store->set_editor(node, module, name, lock, batch);
     }
     void set_editor_group(KzNode& node, const std::string& module, const std::string& name, int index,

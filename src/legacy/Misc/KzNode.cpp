@@ -340,7 +340,8 @@ void KzNode::set_editor(const std::string& module_name, const std::string& name,
                         std::optional<bool> batch) {
     edit_name_ = name;
     module_name_ = module_name;
-    if (auto* store = KzUpcall<KzPositionStore>::get()) store->set_editor(*this, module_name, name, lock, batch);
+    if (auto* store = KzUpcall<KzPositionStore>::get())
+        store->set_editor(*this, module_name, name, lock, batch);
 }
 
 void KzNode::set_editor_group(const std::string& module_name, const std::string& name, int index,
