@@ -1,20 +1,25 @@
 // Encoding (each frame written straight into the stream, and each packet built on its own
 // first) and decoding 100,000 packets of ten mixed fields through the wire codec, beside a
 // plain big-endian writer with one room check per packet into a buffer that keeps its capacity
-// and a plain bounds-checked reader over the bytes where they lie. The loops on both sides, and
-// the project's field sequence, are ordinary out-of-line functions, as a sender's are, so the
-// figures do not hang on what the compiler inlines into the bench. The name is 21 bytes, past
-// any short-string buffer. Both sides must produce the same bytes and read the same values
-// before the timing; the allocation counter counts the project's heap allocations per packet
-// once its buffers are warm.
+// and a plain bounds-checked reader over the bytes where they lie. The loops on both sides are
+// ordinary out-of-line functions, as a sender's are, so the figures do not hang on what the
+// compiler inlines into the bench. The fields are written in the loop, as a sender writes a
+// packet in the function that sends it (forced inline, so no inlining choice moves the figure);
+// the "handed" runs write them in an out-of-line function that is handed the writer by
+// reference, as a helper that fills in part of a packet does. The name is 21 bytes, past any
+// short-string buffer. Both sides must produce the same bytes and read the same values before
+// the timing; the allocation counter counts the project's heap allocations per packet once
+// its buffers are warm.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "bench/AllocationCounter.hpp"
 #include "bench/SideBySide.hpp"
+#include "platform/native/ByteStream.hpp"
 #include "platform/native/FrameReader.hpp"
 #include "platform/native/FrameWriter.hpp"
 #include "platform/native/Packet.hpp"
@@ -26,7 +31,7 @@ constexpr int kPackets = 100000;
 constexpr std::string_view kName = "齐天大圣孙悟空", kPlace = "花果山";
 
 template <class Writer>
-[[gnu::noinline]] void writeFields(Writer& p, uint32_t i) {
+[[gnu::always_inline]] inline void writeFields(Writer& p, uint32_t i) {
     p.writeUint(i);
     p.writeInt(-static_cast<int32_t>(i));
     p.writeUshort(static_cast<uint16_t>(i));
@@ -39,22 +44,41 @@ template <class Writer>
     p.writeUbyte(1);
 }
 
+template <class Writer>
+[[gnu::noinline]] void writeFieldsHanded(Writer& p, uint32_t i) {
+    writeFields(p, i);
+}
+
+// The fields written in the sender's own function, or handed to writeFieldsHanded.
+enum class Fields { InTheLoop, Handed };
+
+template <Fields fields, class Writer>
+[[gnu::always_inline]] inline void write(Writer& p, uint32_t i) {
+    if constexpr (fields == Fields::Handed) {
+        writeFieldsHanded(p, i);
+    } else {
+        writeFields(p, i);
+    }
+}
+
 // Each frame written straight into the stream.
-[[gnu::noinline]] void encodeProject(std::vector<uint8_t>& stream) {
+template <Fields fields>
+[[gnu::noinline]] void encodeProject(korin::ByteStream& stream) {
     stream.clear();
     for (uint32_t i = 0; i < kPackets; ++i) {
         korin::FrameWriter w(stream, static_cast<uint16_t>(i & 0xFFFF));
-        writeFields(w, i);
+        write<fields>(w, i);
         w.finish();
     }
 }
 
 // Each packet built on its own, then appended (what a sender that holds a packet does).
-[[gnu::noinline]] void encodePackets(std::vector<uint8_t>& stream) {
+template <Fields fields>
+[[gnu::noinline]] void encodePackets(korin::ByteStream& stream) {
     stream.clear();
     for (uint32_t i = 0; i < kPackets; ++i) {
         korin::Packet p(static_cast<uint16_t>(i & 0xFFFF));
-        writeFields(p, i);
+        write<fields>(p, i);
         p.encodeTo(stream);
     }
 }
@@ -112,13 +136,14 @@ private:
     for (uint32_t i = 0; i < kPackets; ++i) plain.packet(i);
 }
 
-template <void (*Encode)(std::vector<uint8_t>&)>
+template <void (*Encode)(korin::ByteStream&)>
 void BM_Encode(benchmark::State& state) {
-    std::vector<uint8_t> stream;
+    korin::ByteStream stream;
     PlainWriter plain;
     Encode(stream);
     encodePlain(plain);
-    if (stream != plain.bytes()) {
+    const std::vector<uint8_t> reference = plain.bytes();
+    if (!std::ranges::equal(stream.bytes(), reference)) {
         state.SkipWithError("the codec's bytes differ from the plain writer's");
         return;
     }
@@ -137,9 +162,9 @@ void BM_Encode(benchmark::State& state) {
 }
 
 std::vector<uint8_t> encodeAll() {
-    std::vector<uint8_t> stream;
-    encodeProject(stream);
-    return stream;
+    korin::ByteStream stream;
+    encodeProject<Fields::InTheLoop>(stream);
+    return {stream.data(), stream.data() + stream.size()};
 }
 
 // Every field of every packet folded into one sum.
@@ -267,7 +292,13 @@ void BM_TakeOwnedPackets(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Encode<encodeProject>)->Name("BM_Encode")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Encode<encodePackets>)->Name("BM_EncodePackets")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode<encodeProject<Fields::InTheLoop>>)->Name("BM_Encode")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode<encodePackets<Fields::InTheLoop>>)
+    ->Name("BM_EncodePackets")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode<encodeProject<Fields::Handed>>)->Name("BM_EncodeHanded")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode<encodePackets<Fields::Handed>>)
+    ->Name("BM_EncodePacketsHanded")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakeOwnedPackets)->Unit(benchmark::kMillisecond);

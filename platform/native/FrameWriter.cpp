@@ -4,20 +4,25 @@
 
 namespace korin {
 
-bool FrameWriter::makeRoom(std::size_t n) {
-    if (size_ + n > kMaxFieldBytes) return false;
-    // Growth never passes the limit, so a write that finds room is always within it.
-    capacity_ = std::min(std::max(capacity_ * 2, size_ + n), kMaxFieldBytes);
-    out_.resize(start_ + kHeaderBytes + capacity_);
-    frame_ = out_.data() + start_;
-    return true;
+FrameWriter::Room FrameWriter::grow(ByteStream& out, std::size_t written, std::size_t n) {
+    if (written + n > kMaxFieldBytes) return Room{nullptr, nullptr};
+    uint8_t* const frame =
+        out.room(kHeaderBytes + std::max(written * 2, written + n), kHeaderBytes + written);
+    return Room{frame, withinLimit(frame + kHeaderBytes, out.spareEnd())};
 }
 
-bool FrameWriter::finishSlow() {
-    if (finished_) return !bad_;
-    finished_ = true;
-    out_.resize(start_);
-    return false;  // only a bad writer comes here unfinished
+FrameWriter::Room FrameWriter::grow(std::vector<uint8_t>& out, std::size_t start, std::size_t written,
+                                    std::size_t capacity, std::size_t n) {
+    if (written + n > kMaxFieldBytes) return Room{nullptr, nullptr};
+    // Growth never passes the limit, so a write that finds room is always within it.
+    capacity = std::min(std::max(capacity * 2, written + n), kMaxFieldBytes);
+    out.resize(start + kHeaderBytes + capacity);
+    uint8_t* const frame = out.data() + start;
+    return Room{frame, frame + kHeaderBytes + capacity};
+}
+
+void FrameWriter::resize(std::vector<uint8_t>& out, std::size_t size) {
+    out.resize(size);
 }
 
 }  // namespace korin

@@ -38,14 +38,33 @@ Kept obtain(std::size_t capacity) {
 
 }  // namespace
 
+struct Packet::Extra {
+    std::string badReason;
+    std::vector<uint8_t> bodyCopy;
+};
+
+Packet::Extra& Packet::extra() const {
+    if (extra_ == nullptr) extra_ = new Extra();
+    return *extra_;
+}
+
+void Packet::drop(Extra* extra) noexcept {
+    delete extra;
+}
+
+const std::string& Packet::badReason() const {
+    static const std::string none;
+    return extra_ != nullptr ? extra_->badReason : none;
+}
+
 Packet::Packet(uint16_t type, const std::vector<uint8_t>& body) : type_(type), hasType_(true) {
     if (!body.empty()) adopt(body, body.size());
 }
 
-Packet::Packet(const Packet& other)
-    : FieldWriter(), type_(other.type_), hasType_(other.hasType_), badReason_(other.badReason_) {
+Packet::Packet(const Packet& other) : FieldWriter(), type_(other.type_), hasType_(other.hasType_) {
     bad_ = other.bad_;
-    if (other.size_ > 0) adopt(other.fields(), other.size_);
+    if (!other.badReason().empty()) extra().badReason = other.badReason();
+    if (!other.fields().empty()) adopt(other.fields(), other.fields().size());
 }
 
 Packet& Packet::operator=(const Packet& other) {
@@ -53,30 +72,33 @@ Packet& Packet::operator=(const Packet& other) {
     type_ = other.type_;
     hasType_ = other.hasType_;
     bad_ = other.bad_;
-    badReason_ = other.badReason_;
-    if (frame_ != nullptr && capacity_ >= other.size_) {
-        if (other.size_ > 0) std::memmove(frame_ + kHeaderBytes, other.fields_, other.size_);
-        fields_ = frame_ + kHeaderBytes;
-        size_ = other.size_;
-    } else if (other.size_ > 0) {
-        adopt(other.fields(), other.size_);
+    if (!other.badReason().empty()) {
+        extra().badReason = other.badReason();
+    } else if (extra_ != nullptr) {
+        extra_->badReason.clear();
+    }
+    const std::span<const uint8_t> fields = other.fields();
+    if (frame_ != nullptr && capacity() >= fields.size()) {
+        if (!fields.empty()) std::memmove(frame_ + kHeaderBytes, fields.data(), fields.size());
+        cursor_ = frame_ + kHeaderBytes + fields.size();
+    } else if (!fields.empty()) {
+        adopt(fields, fields.size());
     } else {
-        fields_ = frame_ ? frame_ + kHeaderBytes : nullptr;
-        size_ = 0;
+        fields_ = cursor_ = limit_ = nullptr;
     }
     return *this;
 }
 
 Packet::Packet(Packet&& other) noexcept
-    : FieldWriter(), type_(other.type_), hasType_(other.hasType_), badReason_(std::move(other.badReason_)) {
+    : FieldWriter(),
+      type_(other.type_),
+      hasType_(other.hasType_),
+      extra_(std::exchange(other.extra_, nullptr)) {
     bad_ = other.bad_;
     if (other.frame_ != nullptr) {
-        frame_ = std::exchange(other.frame_, nullptr);
-        capacity_ = std::exchange(other.capacity_, 0);
-        fields_ = std::exchange(other.fields_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-    } else if (other.size_ > 0) {
-        adopt(other.fields(), other.size_);  // bytes a reader lent stay with the reader
+        takeBuffer(other);
+    } else if (!other.fields().empty()) {
+        adopt(other.fields(), other.fields().size());  // bytes a reader lent stay with the reader
     }
 }
 
@@ -87,12 +109,10 @@ Packet& Packet::operator=(Packet&& other) noexcept {
     type_ = other.type_;
     hasType_ = other.hasType_;
     bad_ = other.bad_;
-    badReason_ = std::move(other.badReason_);
+    if (extra_ != nullptr) drop(extra_);
+    extra_ = std::exchange(other.extra_, nullptr);
     release();
-    frame_ = std::exchange(other.frame_, nullptr);
-    capacity_ = std::exchange(other.capacity_, 0);
-    fields_ = std::exchange(other.fields_, nullptr);
-    size_ = std::exchange(other.size_, 0);
+    takeBuffer(other);
     return *this;
 }
 
@@ -102,52 +122,67 @@ Packet Packet::owning(uint16_t type, std::span<const uint8_t> fields) {
     return p;
 }
 
-void Packet::releaseSlow() noexcept {
-    ::operator delete(frame_);
+void Packet::takeBuffer(Packet& other) noexcept {
+    frame_ = std::exchange(other.frame_, nullptr);
+    fields_ = std::exchange(other.fields_, nullptr);
+    cursor_ = std::exchange(other.cursor_, nullptr);
+    limit_ = std::exchange(other.limit_, nullptr);
+}
+
+void Packet::releaseSlow(uint8_t* frame) noexcept {
+    ::operator delete(frame);
 }
 
 void Packet::adopt(std::span<const uint8_t> fields, std::size_t capacity) {
     const Kept buffer = obtain(capacity);
     if (!fields.empty()) std::memcpy(buffer.frame + kHeaderBytes, fields.data(), fields.size());
     release();  // after the copy: the fields may lie in the old buffer
-    frame_ = buffer.frame;
-    capacity_ = buffer.capacity;
-    fields_ = frame_ + kHeaderBytes;
-    size_ = fields.size();
+    use(buffer, fields.size());
 }
 
-bool Packet::reserve(std::size_t n) {
-    if (size_ + n > kMaxFieldBytes) return false;
+Kept Packet::grown(Kept old, std::span<const uint8_t> fields, std::size_t n) {
+    if (fields.size() + n > kMaxFieldBytes) return Kept{nullptr, 0};
     // Growth never passes the limit, so a write that finds room is always within it.
-    const std::size_t capacity = std::min(std::max(capacity_ * 2, size_ + n), kMaxFieldBytes);
-    adopt(fields(), capacity);
-    return true;
+    const std::size_t capacity = std::min(std::max(old.capacity * 2, fields.size() + n), kMaxFieldBytes);
+    const Kept buffer = obtain(capacity);
+    if (!fields.empty()) std::memcpy(buffer.frame + kHeaderBytes, fields.data(), fields.size());
+    giveBack(old);  // after the copy: the fields may lie in the old buffer
+    return buffer;
 }
 
 const std::vector<uint8_t>& Packet::body() const {
-    bodyCopy_.assign(fields_, fields_ + size_);
-    return bodyCopy_;
+    const std::span<const uint8_t> f = fields();
+    std::vector<uint8_t>& copy = extra().bodyCopy;
+    copy.assign(f.begin(), f.end());
+    return copy;
 }
 
 void Packet::markBad(std::string reason) {
-    if (badReason_.empty()) badReason_ = std::move(reason);
+    if (extra().badReason.empty()) extra_->badReason = std::move(reason);
     bad_ = true;
 }
 
-bool Packet::encodeSlow(std::vector<uint8_t>& out) const {
-    const std::size_t length = kFrameTypeBytes + size_;
-    const uint8_t header[kHeaderBytes] = {
-        static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
-        static_cast<uint8_t>(length >> 8),  static_cast<uint8_t>(length),
-        static_cast<uint8_t>(type_ >> 8),   static_cast<uint8_t>(type_)};
+bool Packet::encodeSlow(std::vector<uint8_t>& out, uint16_t type, std::span<const uint8_t> fields) {
+    uint8_t header[kHeaderBytes];
+    storeBE<4>(header, static_cast<uint32_t>(kFrameTypeBytes + fields.size()));
+    storeBE<2>(header + kFrameLengthBytes, type);
     out.insert(out.end(), header, header + kHeaderBytes);
-    if (size_ > 0) out.insert(out.end(), fields_, fields_ + size_);
+    out.insert(out.end(), fields.begin(), fields.end());
+    return true;
+}
+
+bool Packet::encodeSlow(ByteStream& out, uint16_t type, std::span<const uint8_t> fields) {
+    uint8_t header[kHeaderBytes];
+    storeBE<4>(header, static_cast<uint32_t>(kFrameTypeBytes + fields.size()));
+    storeBE<2>(header + kFrameLengthBytes, type);
+    out.append(header, kHeaderBytes);
+    out.append(fields.data(), fields.size());
     return true;
 }
 
 std::vector<uint8_t> Packet::encode() const {
     std::vector<uint8_t> out;
-    out.reserve(kHeaderBytes + size_);
+    out.reserve(kHeaderBytes + fields().size());
     encodeTo(out);
     return out;
 }

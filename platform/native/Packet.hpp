@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/engine/base/Sanitizers.hpp"
+#include "platform/native/ByteStream.hpp"
 
 namespace korin {
 
@@ -38,29 +39,36 @@ class FrameReader;
 template <class Derived>
 class FieldWriter {
 public:
-    void writeUint(uint32_t value) { writeBE(value, 4); }
-    void writeInt(int32_t value) { writeBE(static_cast<uint32_t>(value), 4); }
-    void writeUshort(uint16_t value) { writeBE(value, 2); }
-    void writeShort(int16_t value) { writeBE(static_cast<uint16_t>(value), 2); }
-    void writeUbyte(uint8_t value) { writeBE(value, 1); }
-    void writeByte(int8_t value) { writeBE(static_cast<uint8_t>(value), 1); }
-    void writeString(std::string_view value) {
+    // The writes are __restrict: the bytes they store never lie in the writer itself, so the
+    // compiler may keep the writer's cursor in a register from one write to the next, also in a
+    // function that was handed the writer by reference.
+    void writeUint(uint32_t value) __restrict { writeBE<4>(value); }
+    void writeInt(int32_t value) __restrict { writeBE<4>(static_cast<uint32_t>(value)); }
+    void writeUshort(uint16_t value) __restrict { writeBE<2>(value); }
+    void writeShort(int16_t value) __restrict { writeBE<2>(static_cast<uint16_t>(value)); }
+    void writeUbyte(uint8_t value) __restrict { writeBE<1>(value); }
+    void writeByte(int8_t value) __restrict { writeBE<1>(static_cast<uint8_t>(value)); }
+    void writeString(std::string_view value) __restrict {
         if (value.size() > 0xFFFF) {
             bad_ = true;
             return;
         }
-        uint8_t* p = room(2 + value.size());
-        if (p == nullptr) return;
-        storeBE(p, static_cast<uint32_t>(value.size()), 2);
+        if (!hasRoom(2 + value.size())) return;
+        uint8_t* const p = cursor_;
+        storeBE<2>(p, static_cast<uint32_t>(value.size()));
         if (!value.empty()) std::memcpy(p + 2, value.data(), value.size());
+        cursor_ = p + 2 + value.size();
     }
 
-    // One store of a 1-, 2- or 4-byte big-endian value.
-    static void storeBE(uint8_t* p, uint32_t value, std::size_t bytes) {
-        if (bytes == 4) {
+    // One store of a 1-, 2- or 4-byte big-endian value (one width per function, small enough to
+    // be inlined before the restrict qualifiers above are read).
+    template <std::size_t Bytes>
+    static void storeBE(uint8_t* p, uint32_t value) {
+        static_assert(Bytes == 1 || Bytes == 2 || Bytes == 4);
+        if constexpr (Bytes == 4) {
             const uint32_t be = __builtin_bswap32(value);
             std::memcpy(p, &be, 4);
-        } else if (bytes == 2) {
+        } else if constexpr (Bytes == 2) {
             const uint16_t be = __builtin_bswap16(static_cast<uint16_t>(value));
             std::memcpy(p, &be, 2);
         } else {
@@ -72,27 +80,31 @@ protected:
     static constexpr std::size_t kHeaderBytes = kFrameLengthBytes + kFrameTypeBytes;
     static constexpr std::size_t kMaxFieldBytes = kMaxFrameBytes - kFrameTypeBytes;
 
-    // Where the next n field bytes go (they then count as written), or nullptr and bad when
-    // the frame would exceed its limit.
-    uint8_t* room(std::size_t n) {
-        if (capacity_ - size_ < n && !static_cast<Derived&>(*this).makeRoom(n)) {
-            bad_ = true;
-            return nullptr;
-        }
-        uint8_t* p = frame_ + kHeaderBytes + size_;
-        size_ += n;
-        return p;
+    // True when the next n field bytes fit at cursor_; false, and bad, when the frame would
+    // exceed its limit. The room up to limit_ always lies within the limit.
+    bool hasRoom(std::size_t n) __restrict {
+        // Compared as addresses: cursor_ + n may lie past the buffer.
+        if (reinterpret_cast<std::uintptr_t>(cursor_) + n <= reinterpret_cast<std::uintptr_t>(limit_))
+            [[likely]]
+            return true;
+        if (static_cast<Derived&>(*this).makeRoom(n)) return true;
+        bad_ = true;
+        return false;
     }
 
-    uint8_t* frame_ = nullptr;  // the frame's buffer, or null
-    std::size_t size_ = 0;      // field bytes
-    std::size_t capacity_ = 0;  // field bytes frame_ has room for; 0 without a buffer
+    // The frame's buffer, or null. Its fields begin kHeaderBytes in; cursor_ is where the next
+    // field byte goes and limit_ the end of the room for them (both null without a buffer).
+    uint8_t* frame_ = nullptr;
+    uint8_t* cursor_ = nullptr;
+    uint8_t* limit_ = nullptr;
     bool bad_ = false;
 
 private:
-    void writeBE(uint32_t value, std::size_t bytes) {
-        uint8_t* p = room(bytes);
-        if (p != nullptr) storeBE(p, value, bytes);
+    template <std::size_t Bytes>
+    void writeBE(uint32_t value) __restrict {
+        if (!hasRoom(Bytes)) return;
+        storeBE<Bytes>(cursor_, value);
+        cursor_ += Bytes;
     }
 };
 
@@ -132,7 +144,11 @@ public:
     Packet& operator=(const Packet& other);
     Packet(Packet&& other) noexcept;
     Packet& operator=(Packet&& other) noexcept;
-    ~Packet() { release(); }
+    // Always inlined, also on the unwinding road of a write that throws (see ~FrameWriter).
+    [[gnu::always_inline]] ~Packet() {
+        release();
+        if (extra_ != nullptr) drop(extra_);
+    }
 
     void setType(uint16_t type) {
         type_ = type;
@@ -144,11 +160,11 @@ public:
     // True once a reader found the fields malformed or a write could not be encoded.
     bool isBad() const { return bad_; }
     // Why a reader found it malformed (the first reason); "" otherwise.
-    const std::string& badReason() const { return badReason_; }
+    const std::string& badReason() const;
     // Marks a received packet malformed; the first reason is kept.
     void markBad(std::string reason);
     // The field bytes (everything after the type), read where they are.
-    std::span<const uint8_t> fields() const { return {fields_, size_}; }
+    std::span<const uint8_t> fields() const { return {fields_, static_cast<std::size_t>(cursor_ - fields_)}; }
     // A copy of the field bytes, valid until the next call.
     const std::vector<uint8_t>& body() const;
 
@@ -158,11 +174,15 @@ public:
     bool encodeTo(std::vector<uint8_t>& out) const {
         if (bad_) return false;
         uint8_t* const frame = frame_;
-        if (frame == nullptr) return encodeSlow(out);
-        const std::size_t size = size_;
-        storeBE(frame, static_cast<uint32_t>(kFrameTypeBytes + size), 4);
-        storeBE(frame + kFrameLengthBytes, type_, 2);
-        out.insert(out.end(), frame, frame + kHeaderBytes + size);
+        if (frame == nullptr) return encodeSlow(out, type_, fields());
+        out.insert(out.end(), frame, sealFrame());
+        return true;
+    }
+    bool encodeTo(ByteStream& out) const {
+        if (bad_) return false;
+        uint8_t* const frame = frame_;
+        if (frame == nullptr) return encodeSlow(out, type_, fields());
+        out.append(frame, static_cast<std::size_t>(sealFrame() - frame));
         return true;
     }
 
@@ -170,54 +190,90 @@ private:
     friend class FrameReader;
     friend class FieldWriter<Packet>;
 
-    // A received packet over bytes it does not own (see FrameReader::decode).
+    // A received packet over bytes it does not own (see FrameReader::decode). Nothing is ever
+    // written through cursor_ there: the room is empty, so the first write copies the fields.
     struct Borrowed {};
     Packet(Borrowed, uint16_t type, std::span<const uint8_t> borrowed)
         : type_(type), hasType_(true), fields_(borrowed.data()) {
-        size_ = borrowed.size();
+        cursor_ = limit_ = const_cast<uint8_t*>(borrowed.data() + borrowed.size());
     }
     // A received packet whose fields are copied into a buffer of its own.
     static Packet owning(uint16_t type, std::span<const uint8_t> fields);
 
-    bool makeRoom(std::size_t n) { return takeKept(n) || reserve(n); }
-    // Room for n more field bytes within the limit: a buffer of the packet's own (the bytes of
-    // a reader copied in first), grown when needed. False when the limit does not allow it.
-    bool reserve(std::size_t n);
+    // Fills in the length and the type of the packet's own frame; answers the frame's end.
+    uint8_t* sealFrame() const {
+        storeBE<4>(frame_, static_cast<uint32_t>(kFrameTypeBytes + (cursor_ - fields_)));
+        storeBE<2>(frame_ + kFrameLengthBytes, type_);
+        return cursor_;
+    }
+    std::size_t capacity() const { return static_cast<std::size_t>(limit_ - fields_); }
+    // The packet's own buffer, holding `size` field bytes.
+    void use(packet_buffers::Kept buffer, std::size_t size) {
+        frame_ = buffer.frame;
+        fields_ = frame_ + kHeaderBytes;
+        cursor_ = frame_ + kHeaderBytes + size;
+        limit_ = frame_ + kHeaderBytes + buffer.capacity;
+    }
+
+    // Room for n more field bytes within the limit: the last buffer given back, or a buffer of
+    // the packet's own (the bytes of a reader copied in first), grown when needed. False when
+    // the limit does not allow it. The slow road takes values, not the packet, so a packet
+    // being written can stay in registers.
+    bool makeRoom(std::size_t n) {
+        if (takeKept(n)) return true;
+        const packet_buffers::Kept buffer = grown({frame_, frame_ ? capacity() : 0}, fields(), n);
+        if (buffer.frame == nullptr) return false;
+        use(buffer, static_cast<std::size_t>(cursor_ - fields_));
+        return true;
+    }
+    // A buffer for `fields` and n more bytes, with the fields copied in and the old buffer
+    // (or none) given back; a null frame when the limit does not allow it.
+    static packet_buffers::Kept grown(packet_buffers::Kept old, std::span<const uint8_t> fields,
+                                      std::size_t n);
     // The fields copied into a buffer of the packet's own of at least `capacity` field bytes.
     void adopt(std::span<const uint8_t> fields, std::size_t capacity);
     // The first write of a packet without fields: the last buffer given back, when it fits.
     bool takeKept(std::size_t n) {
         packet_buffers::Recycled& r = packet_buffers::recycled;
         if (fields_ != nullptr || r.count == 0 || r.buffers[r.count - 1].capacity < n) return false;
-        const packet_buffers::Kept kept = r.buffers[--r.count];
-        frame_ = kept.frame;
-        capacity_ = kept.capacity;
-        fields_ = frame_ + kHeaderBytes;
+        use(r.buffers[--r.count], 0);
         return true;
     }
     // Gives the buffer back (to the thread's kept buffers, or to the heap).
-    void release() noexcept {
+    [[gnu::always_inline]] void release() noexcept {
         if (frame_ == nullptr) return;
-        packet_buffers::Recycled& r = packet_buffers::recycled;
-        if (!KZ_ADDRESS_SANITIZER && r.open && !r.closed && capacity_ <= packet_buffers::kKeptFieldBytes &&
-            r.count < packet_buffers::kKept) {
-            r.buffers[r.count++] = packet_buffers::Kept{frame_, capacity_};
-        } else {
-            releaseSlow();
-        }
+        giveBack({frame_, capacity()});
         frame_ = nullptr;
-        capacity_ = 0;
+        fields_ = cursor_ = limit_ = nullptr;
     }
-    void releaseSlow() noexcept;
-    bool encodeSlow(std::vector<uint8_t>& out) const;
+    static void giveBack(packet_buffers::Kept buffer) noexcept {
+        if (buffer.frame == nullptr) return;
+        packet_buffers::Recycled& r = packet_buffers::recycled;
+        if (!KZ_ADDRESS_SANITIZER && r.open && !r.closed &&
+            buffer.capacity <= packet_buffers::kKeptFieldBytes && r.count < packet_buffers::kKept) {
+            r.buffers[r.count++] = buffer;
+        } else {
+            releaseSlow(buffer.frame);
+        }
+    }
+    static void releaseSlow(uint8_t* frame) noexcept;
+    // Takes other's buffer, leaving it none.
+    void takeBuffer(Packet& other) noexcept;
+    static bool encodeSlow(std::vector<uint8_t>& out, uint16_t type, std::span<const uint8_t> fields);
+    static bool encodeSlow(ByteStream& out, uint16_t type, std::span<const uint8_t> fields);
 
     uint16_t type_ = 0;
     bool hasType_ = false;
-    std::string badReason_;
+    // What a packet seldom needs (why it is bad, the copy body() answers), held apart and
+    // freed by a plain call: a packet is then only pointers and flags, which a packet being
+    // written keeps in registers (no member of its own is handed to a destructor).
+    struct Extra;
+    mutable Extra* extra_ = nullptr;
+    Extra& extra() const;
+    static void drop(Extra* extra) noexcept;
     // The fields: in frame_ (the packet's own buffer) after the header, or in a reader's bytes
     // when frame_ is null.
     const uint8_t* fields_ = nullptr;
-    mutable std::vector<uint8_t> bodyCopy_;
 };
 
 }  // namespace korin

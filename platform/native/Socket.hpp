@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/native/ByteStream.hpp"
 #include "platform/native/FrameReader.hpp"
 #include "platform/native/Packet.hpp"
 
@@ -83,7 +84,7 @@ private:
     // of their own because the queue is cleared at each bump.
     uint64_t generation_ = 0;
     FrameReader reader_;
-    std::vector<uint8_t> outBuffer_;
+    ByteStream outBuffer_;  // frames queued to send
     std::size_t outSent_ = 0;
     std::deque<std::size_t> frameEnds_;  // offsets in outBuffer_ where queued frames end
     std::deque<Event> events_;

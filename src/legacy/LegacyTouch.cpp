@@ -1,5 +1,6 @@
 #include "src/legacy/LegacyTouch.hpp"
 
+#include <cstddef>
 #include <unordered_map>
 
 #include "platform/engine/core/Director.hpp"
@@ -29,8 +30,16 @@ void prune() {
 }
 
 LayerTouch& recordFor(const std::shared_ptr<engine::Node>& layer) {
-    prune();
+    // The freed layers' records are swept when the table has doubled since the last sweep: a
+    // sweep on every call made each new widget cost a walk over every widget alive.
+    static std::size_t swept = 0;
+    if (records().size() >= 2 * swept + 64) {
+        prune();
+        swept = records().size();
+    }
     LayerTouch& r = records()[layer.get()];
+    // A freed layer's record at an address reused by this one is none of this layer's.
+    if (r.layer.expired()) r = LayerTouch{};
     r.layer = layer;
     return r;
 }

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/native/ByteStream.hpp"
 #include "platform/native/FrameReader.hpp"
 #include "platform/native/FrameWriter.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
 
+using korin::ByteStream;
 using korin::FrameReader;
 using korin::FrameWriter;
 using korin::Packet;
@@ -461,4 +463,99 @@ TEST(FrameWriter, AnUnfinishedOrBadFrameLeavesTheStreamAsItWas) {
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->getType(), 5);
     EXPECT_TRUE(p->fields().empty());
+}
+
+namespace {
+
+std::vector<uint8_t> bytesOf(const ByteStream& stream) {
+    return {stream.data(), stream.data() + stream.size()};
+}
+
+}  // namespace
+
+TEST(ByteStreamFrames, FramesWrittenIntoTheStreamAreThePacketsFrames) {
+    // The same fields through a packet and straight into a byte stream that already holds
+    // frames: each gains exactly the packet's frame, also when the fields outgrow the
+    // stream's room halfway through a frame (what was written of it moves along).
+    ByteStream stream;
+    std::vector<uint8_t> expected;
+    for (std::size_t text :
+         {std::size_t{0}, std::size_t{10}, std::size_t{58}, std::size_t{59}, std::size_t{241},
+          std::size_t{242}, std::size_t{700}, std::size_t{5000}, std::size_t{3}}) {
+        SCOPED_TRACE(text);
+        // The other field kinds, and a string that may come first in the room.
+        auto fill = [&](auto& w) {
+            w.writeUshort(0xBEEF);
+            w.writeString(std::string(text, 'b'));
+            w.writeInt(-7);
+            w.writeUbyte(0x80);
+        };
+        Packet p(0x0C0D);
+        fill(p);
+        p.encodeTo(expected);
+        FrameWriter w(stream, 0x0C0D);
+        fill(w);
+        EXPECT_TRUE(w.finish());
+        EXPECT_EQ(bytesOf(stream), expected);
+        ByteStream copied;
+        ASSERT_TRUE(p.encodeTo(copied));
+        EXPECT_EQ(bytesOf(copied), p.encode());
+    }
+}
+
+TEST(ByteStreamFrames, AnUnfinishedOrBadFrameLeavesTheStreamAsItWas) {
+    ByteStream stream;
+    ASSERT_TRUE(Packet(1).encodeTo(stream));
+    const std::vector<uint8_t> before = bytesOf(stream);
+    for (std::size_t text : {std::size_t{5}, std::size_t{500}}) {
+        FrameWriter w(stream, 2);
+        w.writeString(std::string(text, 'u'));
+    }
+    EXPECT_EQ(bytesOf(stream), before) << "a writer that ends unfinished leaves nothing behind";
+    {
+        FrameWriter w(stream, 3);
+        w.writeUint(1);
+        w.writeString(std::string(65536, 'y'));
+        EXPECT_TRUE(w.isBad());
+        EXPECT_FALSE(w.finish());
+    }
+    EXPECT_EQ(bytesOf(stream), before) << "a bad frame is never left in the stream";
+    Packet bad(4);
+    bad.writeString(std::string(65536, 'y'));
+    EXPECT_FALSE(bad.encodeTo(stream));
+    EXPECT_EQ(bytesOf(stream), before);
+}
+
+TEST(ByteStreamFrames, AFrameStopsAtTheFrameLimitWhateverRoomTheStreamHas) {
+    // A stream whose room is far larger than a frame: the fields still stop at the limit.
+    ByteStream stream;
+    const std::vector<uint8_t> filler(3 * korin::kMaxFrameBytes, 0);
+    stream.append(filler.data(), filler.size());
+    stream.clear();
+    const std::string chunk(65533, 'z');  // 65535 bytes on the wire
+    auto fillToTheLimit = [&](FrameWriter& w) {
+        for (int i = 0; i < 16; ++i) w.writeString(chunk);
+        w.writeUint(1);
+        w.writeUint(2);
+        w.writeUint(3);
+        w.writeUshort(4);  // the type and the fields are now exactly the limit
+    };
+    {
+        FrameWriter w(stream, 6);
+        fillToTheLimit(w);
+        w.writeUbyte(5);
+        EXPECT_TRUE(w.isBad());
+        EXPECT_FALSE(w.finish());
+    }
+    EXPECT_TRUE(stream.empty());
+    FrameWriter w(stream, 7);
+    fillToTheLimit(w);
+    ASSERT_TRUE(w.finish());
+    EXPECT_EQ(stream.size(), korin::kFrameLengthBytes + korin::kMaxFrameBytes);
+    FrameReader reader;
+    reader.feed(stream.data(), stream.size());
+    auto p = reader.take();
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->getType(), 7);
+    EXPECT_EQ(p->fields().size(), korin::kMaxFrameBytes - korin::kFrameTypeBytes);
 }

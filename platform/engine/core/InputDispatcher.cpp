@@ -40,6 +40,13 @@ void InputDispatcher::add(const std::shared_ptr<InputListener>& listener) {
     listener->registered_ = true;
     listener->order_ = nextOrder_++;
     listeners_.push_back(listener);
+    if (listener->type_ == InputListener::Type::Custom) customs_.push_back(listener);
+}
+
+void InputDispatcher::forgetUnregisteredCustoms() {
+    customs_.erase(
+        std::remove_if(customs_.begin(), customs_.end(), [](const auto& l) { return !l->registered_; }),
+        customs_.end());
 }
 
 void InputDispatcher::addEventListenerWithSceneGraphPriority(const std::shared_ptr<InputListener>& listener,
@@ -75,16 +82,22 @@ void InputDispatcher::removeEventListener(InputListener* listener) {
     auto it = std::find_if(listeners_.begin(), listeners_.end(),
                            [&](const auto& l) { return l.get() == listener; });
     if (it != listeners_.end()) listeners_.erase(it);
+    if (listener->type_ == InputListener::Type::Custom) forgetUnregisteredCustoms();
 }
 
 void InputDispatcher::removeEventListenersForTarget(Node* node) {
     if (!node) return;
-    for (auto& l : listeners_) {
-        if (l->node_ == node) l->registered_ = false;
-    }
-    listeners_.erase(
-        std::remove_if(listeners_.begin(), listeners_.end(), [&](const auto& l) { return !l->registered_; }),
-        listeners_.end());
+    // One pass: every widget that goes takes this walk over every listener alive.
+    bool custom = false;
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [&](const auto& l) {
+                                        if (l->node_ != node) return false;
+                                        l->registered_ = false;
+                                        custom |= l->type_ == InputListener::Type::Custom;
+                                        return true;
+                                    }),
+                     listeners_.end());
+    if (custom) forgetUnregisteredCustoms();
     // A touch claimed by a gone node must not call back into it.
     for (auto& [id, t] : touches_) {
         auto& c = t.claimants;
@@ -102,6 +115,7 @@ void InputDispatcher::removeCustomEventListeners(const std::string& name) {
     listeners_.erase(
         std::remove_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return !l->registered_; }),
         listeners_.end());
+    forgetUnregisteredCustoms();
 }
 
 void InputDispatcher::removeAllEventListeners() {
@@ -110,6 +124,7 @@ void InputDispatcher::removeAllEventListeners() {
         l->registered_ = false;
     }
     listeners_.clear();
+    customs_.clear();
     touches_.clear();
 }
 
@@ -165,7 +180,7 @@ void InputDispatcher::dispatchCustomEvent(std::string_view name, std::any data) 
     auto& batch = customBatches_[customDepth_];
     batch.clear();
     bool sceneGraph = false;
-    for (const auto& l : listeners_) {
+    for (const auto& l : customs_) {
         if (!isFor(*l)) continue;
         batch.push_back(l);
         sceneGraph |= l->node_ != nullptr;

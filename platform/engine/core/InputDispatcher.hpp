@@ -68,7 +68,13 @@ private:
     // May a listener that claimed a touch hear its later phases?
     static bool stillRunning(const InputListener& l);
 
+    // Drops the custom listeners no longer registered from customs_.
+    void forgetUnregisteredCustoms();
+
     std::vector<std::shared_ptr<InputListener>> listeners_;
+    // The custom listeners of listeners_, in the same order: a named event looks only at
+    // these (a frame's event walked every touch listener of every widget alive).
+    std::vector<std::shared_ptr<InputListener>> customs_;
     // Listeners of the custom event being dispatched, one buffer per nesting depth (a
     // listener may dispatch another event); a deque keeps outer buffers in place.
     std::deque<std::vector<std::shared_ptr<InputListener>>> customBatches_;

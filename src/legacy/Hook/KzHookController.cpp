@@ -1,5 +1,9 @@
 #include "src/legacy/Hook/KzHookController.hpp"
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
@@ -60,15 +64,22 @@ void KzHookController::do_hook() {
 void KzHookController::on_hook_query(korin::Packet& packet) {
     korin::PacketReader in(packet);
     const int stage_id = static_cast<int>(in.readUint());
-    const int total = static_cast<int>(in.readUint());
-    const int done = static_cast<int>(in.readUint());
+    const uint32_t total = in.readUint();
+    const uint32_t done = in.readUint();
     in.readUint();
     if (in.isBad()) {
         log_hook("short sweep report dropped");
         return;
     }
+    const uint32_t left = total > done ? total - done : 0;
+    // The window counts the runs' power and the countdown's seconds in ints (a minute a run
+    // at most): a count past that is no sweep a server runs.
+    if (left > static_cast<uint32_t>(std::numeric_limits<int>::max() / 60)) {
+        log_hook("sweep report of " + std::to_string(left) + " runs left dropped");
+        return;
+    }
     if (!view_) make_view(stage_id);
-    view_->hook_num_ = std::max(0, total - done);
+    view_->hook_num_ = static_cast<int>(left);
     view_->update_data();
     view_->hook_start(true);
 }

@@ -52,8 +52,8 @@ public:
     }
 };
 
-double depth_of(double height, const KzNode& node) {
-    return height - node.get_point_positionY();
+int depth_of(double height, const KzNode& node) {
+    return map_depth_z_order(height, node.get_point_positionY());
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ void KzLayerMap::add_player_owner() {
     auto model = mng ? mng->get_player_owner_model() : nullptr;
     if (!model) return;
     auto figure = KzPlayer::create(model->player_id_.value_or(0), model);
-    mng->add_player_to_layer(player_layer_, figure, static_cast<int>(depth_of(height_, *figure)));
+    mng->add_player_to_layer(player_layer_, figure, depth_of(height_, *figure));
     player_owner_ = figure;
 
     const double fx = figure->get_point_positionX();
@@ -308,7 +308,7 @@ void KzLayerMap::set_players_visible(bool flag) {
 void KzLayerMap::add_npc(const std::shared_ptr<KzMapFigure>& npc) {
     auto node = npc ? npc->get_figure_node() : nullptr;
     if (!node) return;
-    player_layer_->add_child(node, static_cast<int>(depth_of(height_, *node)));
+    player_layer_->add_child(node, depth_of(height_, *node));
     npcs_[npc->get_figure_objid().value_or(0)] = npc;
     if (auto* figure = dynamic_cast<KzNpc*>(node.get()); figure && figure->normal_player_) {
         figure->normal_player_->set_opacity(0);
@@ -319,7 +319,7 @@ void KzLayerMap::add_npc(const std::shared_ptr<KzMapFigure>& npc) {
 void KzLayerMap::add_monster(const std::shared_ptr<KzNode>& monster, int objid) {
     if (!monster) return;
     if (auto* sprite = dynamic_cast<KzSprite*>(monster.get())) sprite->set_opacity(0);
-    player_layer_->add_child(monster, static_cast<int>(depth_of(height_, *monster)));
+    player_layer_->add_child(monster, depth_of(height_, *monster));
     monsters_[objid] = monster;
     monster->run_action(engine::FadeIn::create(0.3));
 }

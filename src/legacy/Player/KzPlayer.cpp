@@ -133,7 +133,7 @@ LegacyPoint KzPlayer::get_foot_position() const {
 
 void KzPlayer::reorder_in_parent(double pixel_y) {
     if (auto parent = get_parent())
-        parent->reorder_child(shared_from_this(), static_cast<int>(scene_height() - pixel_y));
+        parent->reorder_child(shared_from_this(), map_depth_z_order(scene_height(), pixel_y));
 }
 
 void KzPlayer::move_to(const std::optional<std::vector<LegacyPoint>>& path) {
@@ -250,7 +250,7 @@ void KzPlayer::show_enter_exiter_effect(const KzExiter& exit, std::function<void
         effect->set_position(at.x, at.y + self->animates_.headerOffset.y / 2);
         // The depth uses the own record's tile row as it stands.
         const int row = self->player_model_ ? self->player_model_->y_ : 0;
-        layer->add_child(effect, static_cast<int>(self->scene_height() - row));
+        layer->add_child(effect, map_depth_z_order(self->scene_height(), row));
         std::weak_ptr<KzNode> weak_effect = effect;
         effect->run_action(
             engine::Sequence::create({frames_once(KzResourceName::ENTER_EXITER_EFFECT.frames, 0.1),

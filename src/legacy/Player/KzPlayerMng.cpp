@@ -109,7 +109,7 @@ void KzPlayerMng::add_all_other_player_to_layer(const std::shared_ptr<KzNode>& l
         register_other_player(figure);
         auto node = figure->get_figure_node();
         const double y = node ? node->get_point_positionY() : 0;
-        layer->add_child(node, static_cast<int>(stage.scene_height() - y));
+        layer->add_child(node, map_depth_z_order(stage.scene_height(), y));
     }
 }
 

@@ -459,7 +459,7 @@ void KzSceneController::on_player_enter_aoi(korin::Packet& packet) {
     auto figure = player_figure(KzWorldLinks::current_stage().make_player_figure(model));
     if (!figure) return;
     const double height = prop_scene_ ? static_cast<double>(prop_scene_->height) : figure->scene_height();
-    players->add_other_player(figure, static_cast<int>(height - figure->get_point_positionY()));
+    players->add_other_player(figure, map_depth_z_order(height, figure->get_point_positionY()));
     if (model->team_id_ > 0) figure->add_teamlogo(model->team_id_);
 }
 

@@ -10,7 +10,10 @@
 
 #include "platform/engine/base/FramePollers.hpp"
 #include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/InputDispatcher.hpp"
+#include "platform/engine/core/InputListener.hpp"
 #include "platform/engine/core/InstantAction.hpp"
+#include "platform/engine/core/Node.hpp"
 #include "platform/engine/core/Renderer.hpp"
 #include "platform/engine/core/Scene.hpp"
 #include "platform/engine/core/Scheduler.hpp"
@@ -90,6 +93,36 @@ TEST_F(DirectorTest, AfterUpdateDispatchIsAllocationFree) {
     ASSERT_EQ(order.size(), 22u);
     EXPECT_EQ(order[20], 1);
     EXPECT_EQ(order[21], 2);
+}
+
+// A named event reaches the custom listeners still registered, whichever way the others
+// went: one by one, by name, with their node, or all at once.
+TEST_F(DirectorTest, ANamedEventReachesOnlyTheCustomListenersStillRegistered) {
+    auto& events = d.getEventDispatcher();
+    std::vector<std::string> heard;
+    const auto listen = [&](const std::string& who, const std::string& event) {
+        return events.addCustomEventListener(event, [&heard, who](EventCustom&) { heard.push_back(who); });
+    };
+    auto one = listen("one", "ev");
+    listen("named", "gone");
+    listen("kept", "ev");
+    auto node = Node::create();
+    auto withNode = CustomListener::create("ev", [&heard](EventCustom&) { heard.push_back("node"); });
+    events.addEventListenerWithSceneGraphPriority(withNode, node.get());
+    // A touch listener between them is no custom listener.
+    events.addEventListenerWithFixedPriority(TouchListener::create(), 7);
+
+    events.removeEventListener(one.get());
+    events.removeCustomEventListeners("gone");
+    events.removeEventListenersForTarget(node.get());
+    events.dispatchCustomEvent("ev");
+    events.dispatchCustomEvent("gone");
+    EXPECT_EQ(heard, (std::vector<std::string>{"kept"}));
+
+    events.removeAllEventListeners();
+    listen("after", "ev");
+    events.dispatchCustomEvent("ev");
+    EXPECT_EQ(heard, (std::vector<std::string>{"kept", "after"}));
 }
 
 TEST_F(DirectorTest, ReplaceSceneTakesOverAfterTheUpdateAndTheOldSceneIsCleanedUp) {

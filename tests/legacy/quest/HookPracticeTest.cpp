@@ -198,6 +198,20 @@ TEST_F(HookPracticeTest, ASweepStillRunningAtLoginReopensWithTheRunsLeft) {
     EXPECT_FALSE(view->get_parent());
 }
 
+TEST_F(HookPracticeTest, ASweepReportWithMoreRunsThanTheWindowCountsIsDropped) {
+    // More done than the total leaves none; a count whose power or countdown overflows an
+    // int is no sweep: the report is dropped and no window opens.
+    deliver(ST_HOOK_QUERY, [](korin::Packet& p) {
+        for (uint32_t v : {10102u, 0xFFFFFFFFu, 0u, 0u}) p.writeUint(v);
+    });
+    EXPECT_FALSE(hook->view_);
+    deliver(ST_HOOK_QUERY, [](korin::Packet& p) {
+        for (uint32_t v : {10102u, 4u, 10u, 0u}) p.writeUint(v);
+    });
+    ASSERT_TRUE(hook->view_);
+    EXPECT_EQ(hook->view_->hook_num_, 0);
+}
+
 TEST_F(HookPracticeTest, PracticeTimeTicksEachSecondUpToTheCap) {
     struct Case {
         const char* what;

@@ -1,5 +1,6 @@
 // Teleports, other players entering, walking and leaving the view, and the own tile report.
 #include <algorithm>
+#include <limits>
 
 #include "src/legacy/Data/prop_scene_overview.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
@@ -201,6 +202,24 @@ TEST_F(TeleportAoiTest, PlayersInViewGetFiguresWalkAndLeave) {
     EXPECT_FALSE(players->get_player_by_objid(a.objid));
     EXPECT_FALSE(figure->get_parent());
     EXPECT_TRUE(figure->is_destroyed());
+}
+
+TEST_F(TeleportAoiTest, APlayerPlacedFarOffTheMapStillGetsADrawingOrder) {
+    teleport_to(TOWN_A);
+    ASSERT_TRUE(map());
+    // Rows whose depth is past what an int order holds (unsigned on the wire, a higher row
+    // draws further back): as far back as an order goes.
+    for (const int row : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        Aoi a;
+        a.objid = row > 0 ? 31 : 32;
+        a.player = 570 + a.objid;
+        a.y = row;
+        auto enter = aoi_packet(a);
+        controller->on_player_enter_aoi(enter);
+        auto figure = figure_of(a.objid);
+        ASSERT_TRUE(figure) << row;
+        EXPECT_EQ(figure->core()->getLocalZOrder(), std::numeric_limits<int>::min()) << row;
+    }
 }
 
 TEST_F(TeleportAoiTest, MessagesAboutTheOwnObjectChangeNothing) {
