@@ -2,6 +2,7 @@
 
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzPatchedCopy.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -11,11 +12,6 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
-
-KzSessionSeams& KzSessionSeams::instance() {
-    static KzSessionSeams seams;
-    return seams;
-}
 
 namespace Controller {
 
@@ -403,11 +399,22 @@ void create_session() {
     links.player_mng = KzSession::get<KzPlayerMng>("KzPlayerMng");
 }
 
+namespace {
+
+void destroy_current_scene() {
+    if (auto* scene = KzUpcall<KzSceneTeardown>::get()) scene->destroy_current_scene();
+}
+
+void purge_battle_animations() {
+    if (auto* animations = KzUpcall<KzAnimationPurge>::get()) animations->purge_battle_animations();
+}
+
+}  // namespace
+
 void release_session() {
-    auto& seams = KzSessionSeams::instance();
-    if (seams.destroy_current_scene) seams.destroy_current_scene();
+    destroy_current_scene();
     KzSession::release_all();
-    if (seams.purge_battle_animations) seams.purge_battle_animations();
+    purge_battle_animations();
 }
 
 namespace {
@@ -415,7 +422,7 @@ namespace {
 // The current scene's data and the scene, then destroy() on every member; the world links
 // let go of the members.
 void destroy_scene_and_members() {
-    if (auto& destroy_scene = KzSessionSeams::instance().destroy_current_scene) destroy_scene();
+    destroy_current_scene();
     KzSession::destroy_all();
     auto& links = KzWorldLinks::session();
     links.dispacher.reset();
@@ -432,7 +439,7 @@ void destroy_session() {
     destroy_scene_and_members();
     destroy_notify_layer();
     KzTimerMng::clear_all_timer();
-    if (auto& purge = KzSessionSeams::instance().purge_battle_animations) purge();
+    purge_battle_animations();
     init_notify_layer();
 }
 
@@ -444,7 +451,7 @@ void shutdown_session() {
     destroy_scene_and_members();
     KzSession::clear();
     destroy_notify_layer();
-    if (auto& purge = KzSessionSeams::instance().purge_battle_animations) purge();
+    purge_battle_animations();
     KzTimerMng::clear_all_timer();
 }
 

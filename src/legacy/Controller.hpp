@@ -34,16 +34,21 @@ std::vector<std::string> missing_modules();
 
 }  // namespace Controller
 
-// What the session functions ask of members built elsewhere; each owner fills its slot.
-struct KzSessionSeams {
-    static KzSessionSeams& instance();
-    void reset() { *this = KzSessionSeams{}; }
-
-    // The scene manager's current scene, when there is one: its destroy_scene_data() then its
-    // destroy(), each when it has one. Both must allow a second call.
-    std::function<void()> destroy_current_scene;
-    // KzBattleAnimationMng.purge: forgets the cached model action data.
-    std::function<void()> purge_battle_animations;
+// What the session functions ask of the features above them (KzUpcall); without an
+// installed owner the step is skipped.
+// The scene on screen goes before the members: its destroy_scene_data(), then its destroy(),
+// each when it has one; both allow a second call. Installed by KzSceneMng.
+class KzSceneTeardown {
+public:
+    virtual ~KzSceneTeardown() = default;
+    virtual void destroy_current_scene() = 0;
+};
+// The retained animations and the cached model action data are forgotten. Installed by the
+// module of KzBattleAnimationMng when it loads.
+class KzAnimationPurge {
+public:
+    virtual ~KzAnimationPurge() = default;
+    virtual void purge_battle_animations() = 0;
 };
 
 // Begins a login session: destroy() on every member that has it, a new STATUS, then the

@@ -1,5 +1,5 @@
 #pragma once
-// The game layer's boot: the platform codes, the run-long globals, the notification layer,
+// The game layer's boot: the run-long globals' start, the notification layer,
 // the channel-SDK listeners, legacy_main and the entry functions the native host calls.
 //
 // The boot module legacy.Main is the last step of the compatibility layer's load: it completes
@@ -11,34 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Layer/KzLayerNotify.hpp"
-#include "src/legacy/LegacyRecords.hpp"
-
-namespace engine {
-class UserDefault;
-}
-
-inline constexpr int PLATFORM_UNKNOWN = 0;
-inline constexpr int PLATFORM_IOS = 1;
-inline constexpr int PLATFORM_ANDROID = 2;
-inline constexpr int PLATFORM_WIN32 = 3;
-inline constexpr int PLATFORM_MARMALADE = 4;
-inline constexpr int PLATFORM_LINUX = 5;
-inline constexpr int PLATFORM_BADA = 6;
-inline constexpr int PLATFORM_BLACKBERRY = 7;
-inline constexpr int PLATFORM_MAC = 8;
-
-// ---- run-long globals (init_global) ----
-extern int g_os;
-extern bool g_debug;
-extern LegacySize g_winSize;
-extern double g_scaleX, g_scaleY;
-extern LegacyPoint g_pos_left, g_pos_right, g_pos_top, g_pos_bottom, g_pos_center;
-extern LegacyPoint g_pos_leftTop, g_pos_rightTop, g_pos_leftBottom, g_pos_rightBottom;
-extern double g_screen_width, g_screen_height;
-extern double g_res;
-// The engine's key-value store; nullptr before init_global.
-extern engine::UserDefault* KzUserDefault;
 
 namespace Main {
 inline constexpr const char* MODULE = "legacy.Main";
@@ -46,9 +20,8 @@ inline constexpr const char* MODULE = "legacy.Main";
 void load();
 }  // namespace Main
 
+// Sets the run-long globals (KzRunGlobals.hpp) and makes the game-server connection.
 void init_global();
-// Recomputes g_winSize .. g_screen_height only.
-void init_global_visibel_rect();
 // g_notify_node and init_notify_layer come with the notification layer (KzLayerNotify.hpp).
 // Destroys the notification layer, when one exists, and clears g_notify_node.
 void destroy_notify_layer();

@@ -7,14 +7,15 @@
 #include "src/legacy/Activity/KzActivityView.hpp"
 #include "src/legacy/Activity/KzNorMalActivityView.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/KzCache.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzLoadImage.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
 #include "src/legacy/VipTreasure/KzVipTreasureController.hpp"
 
@@ -28,13 +29,13 @@ void load_then(const char* sheet, const char* picture, void (KzActivityControlle
     const std::string path = std::string(RESOURCE_PATH) + sheet;
     KzCache::add_cache(path);
     KzCache::add_cache(std::string(RESOURCE_PATH) + picture);
-    KzNetHooks::set_wait();
+    show_wait_overlay();
     KzLoadImage::load_image(
         {path},
         [open](const std::string&) {
             auto self = kz_activity_controller();
             if (!self) {
-                KzNetHooks::remove_wait();
+                remove_wait_overlay();
                 return;
             }
             ((*self).*open)();
@@ -69,7 +70,7 @@ void KzActivityController::syn_open_activity_view() {
 }
 
 void KzActivityController::open_activity_view() {
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     if (activity_view_) activity_view_->close();
     activity_view_ = KzActivityView::create();
     activity_view_->show();
@@ -87,7 +88,7 @@ void KzActivityController::syn_open_normalactivity_view() {
 }
 
 void KzActivityController::open_normalactivity_view() {
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     if (normalacitvity_view_) normalacitvity_view_->close();
     normalacitvity_view_ = KzNorMalActivityView::create();
     normalacitvity_view_->show();
@@ -110,19 +111,19 @@ bool KzActivityController::check_current_pay_reward(int64_t row) const {
 void KzActivityController::send_level_reward(int64_t level) {
     auto p = Packet::create(PT_LEVEL_REWARD);
     p->writeUint(static_cast<uint32_t>(level));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzActivityController::send_pay_reward(int64_t row) {
     auto p = Packet::create(PT_PAY_REWARD);
     p->writeUint(static_cast<uint32_t>(row));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzActivityController::send_cdkey(const std::string& text) {
     auto p = Packet::create(PT_CDKEY_REQUEST);
     p->writeString(text);
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzActivityController::on_reward_tbl_info(korin::Packet& packet) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerView.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzLayerMask.hpp"

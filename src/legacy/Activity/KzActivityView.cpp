@@ -7,17 +7,16 @@
 #include "src/legacy/Activity/KzActivityController.hpp"
 #include "src/legacy/Activity/KzActivityFrame.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_activity_level.hpp"
 #include "src/legacy/Data/prop_activity_pay.hpp"
 #include "src/legacy/Data/prop_item.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzCursorTextField.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -26,6 +25,7 @@
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Tips/KzItemTips.hpp"
 #include "src/legacy/Vip/KzVipController.hpp"
 #include "src/legacy/VipTreasure/KzVipTreasureController.hpp"
@@ -74,7 +74,7 @@ KzActivityView::KzActivityView() {
 }
 
 void KzActivityView::read_player() {
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     level_ = owner ? owner->get_level().value_or(0) : 0;
     pay_gold_ = owner ? owner->get_pay_gold().value_or(0) : 0;
 }
@@ -194,7 +194,7 @@ void KzActivityView::config_first_pay() {
         page.add_child(icon, 4);
     }
 
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     if (!owner || owner->get_vip().value_or(0) <= 0) return;
     std::vector<int> pending;
     if (auto vip = kz_vip_controller()) pending = vip->get_vip_gift_array();

@@ -1,24 +1,25 @@
 #include "src/legacy/Activity/KzNorMalActivityView.hpp"
 
-#include "platform/engine/core/Node.hpp"
 #include "platform/engine/cache/SpriteFrameCache.hpp"
+#include "platform/engine/core/Node.hpp"
 #include "platform/engine/texture/TextureCache.hpp"
 #include "src/legacy/Activity/KzActivityController.hpp"
 #include "src/legacy/Activity/KzActivityFrame.hpp"
 #include "src/legacy/Activity/KzNorMalActivityConfig.hpp"
 #include "src/legacy/Common/KzColor.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
+#include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
-#include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 
 namespace {
 
@@ -157,10 +158,10 @@ void KzNorMalActivityView::enter(int row) {
     const auto& rows = KzNorMalActivityConfig::rows();
     if (row < 1 || row > static_cast<int>(rows.size())) return;
     const auto& r = rows[row - 1];
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     const int64_t level = owner ? owner->get_level().value_or(0) : 0;
     if (level < r.gate_level) {
-        growth::show_message(std::to_string(r.gate_level) + "级开启" + r.Name);
+        show_floating_message(std::to_string(r.gate_level) + "级开启" + r.Name);
         return;
     }
     // The row's target may open a window of its own: the hub goes first.

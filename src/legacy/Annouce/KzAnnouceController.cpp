@@ -6,10 +6,10 @@
 #include "platform/native/HttpBridge.hpp"
 #include "platform/native/Json.hpp"
 #include "src/legacy/Annouce/KzAnnouceView.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Configure.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 

@@ -5,6 +5,7 @@
 
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 
 namespace {
@@ -96,12 +97,22 @@ void purge() {
 
 }  // namespace KzBattleAnimationMng
 
+namespace {
+
+class KzModelDataPurge : public KzAnimationPurge {
+public:
+    void purge_battle_animations() override {
+        KzBattleAnimationMng::free_all();
+        KzBattleAnimationMng::purge();
+    }
+};
+
+}  // namespace
+
 // Loading the module gives the session its release at every scene change and session end:
 // the retained animations (town figures add theirs on every town visit) and the model data.
 static KzModuleRegistrar registrar("legacy.Battle.KzBattleAnimationMng", [] {
-    KzSessionSeams::instance().purge_battle_animations = [] {
-        KzBattleAnimationMng::free_all();
-        KzBattleAnimationMng::purge();
-    };
+    static KzModelDataPurge purge;
+    KzUpcall<KzAnimationPurge>::install(&purge);
     return std::any{};
 });

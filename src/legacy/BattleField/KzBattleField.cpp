@@ -39,6 +39,8 @@
 #include "src/legacy/BattleField/KzBattleFieldSteps.hpp"
 #include "src/legacy/BattleField/KzBattleRule.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
+#include "src/legacy/Copy/KzBattleFailView.hpp"
 #include "src/legacy/Copy/KzBattlePassView.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/Log.hpp"
@@ -54,7 +56,6 @@
 #include "src/legacy/Layout/UILabel.hpp"
 #include "src/legacy/Layout/UILayoutMng.hpp"
 #include "src/legacy/Layout/UIStage.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzLoadImage.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
@@ -68,11 +69,6 @@
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
-
-KzBattleFieldSeams& KzBattleFieldSeams::instance() {
-    static KzBattleFieldSeams seams;
-    return seams;
-}
 
 namespace {
 
@@ -391,11 +387,7 @@ void KzBattleField::show_defeat() {
     auto leave = [] {
         if (auto scenes = kz_scene_controller()) scenes->send_exit_stage();
     };
-    // Without a defeat view the player would be left in a finished battle: leave at once.
-    if (auto& open = KzBattleFieldSeams::instance().open_fail_view)
-        open(scene_, leave);
-    else
-        leave();
+    KzBattleFailView::open(scene_, leave);
 }
 
 void KzBattleField::on_task_flow_complete() {

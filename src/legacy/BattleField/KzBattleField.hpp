@@ -57,22 +57,6 @@ class UILayer;
 class UIControl;
 struct KzSceneRecord;
 
-// What the field needs of session members built by other parts of the game (the tutorial,
-// the defeat view). Each owner fills its slot when its module is built; an empty slot does
-// nothing.
-struct KzBattleFieldSeams {
-    static KzBattleFieldSeams& instance();
-    void reset() { *this = KzBattleFieldSeams{}; }
-
-    // KzNewGuideController:create_skill_guide with the gamepad layer, on the battle's first wave.
-    std::function<void(const std::shared_ptr<UILayer>& gamepad)> create_skill_guide;
-    // KzNewGuideController:remove_gamepad_guide, when the battle ends.
-    std::function<void()> remove_gamepad_guide;
-    // Opens KzBattleFailView on the scene at the layer order SHOW_LAYER_TOP; `closed` runs when
-    // it closes.
-    std::function<void(KzBattleScene* scene, std::function<void()> closed)> open_fail_view;
-};
-
 class KzBattleField : public KzEventDispatcher,
                       public KzBattleContext,
                       public KzBattleHudContext,

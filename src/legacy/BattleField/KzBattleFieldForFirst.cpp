@@ -6,6 +6,7 @@
 #include "src/legacy/BattleField/KzBattleFieldMng.hpp"
 #include "src/legacy/BattleField/KzBattleFieldModel.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
+#include "src/legacy/Copy/KzBattleFailView.hpp"
 #include "src/legacy/Core/KzAssetLoader.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
@@ -62,10 +63,7 @@ void KzBattleFieldForFirst::enter_settlement() {
     }
     end_task_flow_.reset();
     if (auto pad = layout_field("gamepad")) pad->set_visible(false);
-    if (auto& open = KzBattleFieldSeams::instance().open_fail_view)
-        open(scene_, [] { into_town(); });
-    else
-        into_town();
+    KzBattleFailView::open(scene_, [] { into_town(); });
 }
 
 // ---- the local battle data ----

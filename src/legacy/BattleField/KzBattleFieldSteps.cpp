@@ -33,6 +33,7 @@
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Model/KzDataAttackerTables.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
+#include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 #include "src/legacy/Shader/KzShaderMng.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
@@ -491,9 +492,9 @@ void kz_fill_base_task_classes(KzBattleField& f) {
         if (x.model_->is_first_wave()) x.start_game();
     });
     c[T::CREATE_GUIDE] = instant([](KzBattleField& x) {
-        auto& guide = KzBattleFieldSeams::instance().create_skill_guide;
+        auto guide = kz_new_guide();
         if (x.model_->is_first_wave() && guide)
-            guide(std::dynamic_pointer_cast<UILayer>(x.layout_field("gamepad")));
+            guide->create_skill_guide(std::dynamic_pointer_cast<UILayer>(x.layout_field("gamepad")));
     });
     c[T::START_AI] = instant([](KzBattleField& x) {
         auto monsters = std::move(x.model_->new_monsters_);
@@ -528,7 +529,7 @@ void kz_fill_base_task_classes(KzBattleField& f) {
         x.dispatch_event(KzBattleFieldEvent::RESUME_AI);
     });
     c[T::BATTLE_END] = instant([](KzBattleField& x) {
-        if (auto& remove = KzBattleFieldSeams::instance().remove_gamepad_guide) remove();
+        if (auto guide = kz_new_guide()) guide->remove_gamepad_guide();
         for (const auto& [oid, ref] : x.collision_manager_->roles_)
             if (auto role = std::dynamic_pointer_cast<KzBattleRole>(ref); role && role->get_ai())
                 role->get_ai()->stop();

@@ -78,9 +78,4 @@ void KzBattleFailView::close() {
          })}));
 }
 
-static KzModuleRegistrar registrar("legacy.Copy.KzBattleFailView", [] {
-    KzBattleFieldSeams::instance().open_fail_view = [](KzBattleScene* scene, std::function<void()> closed) {
-        KzBattleFailView::open(scene, std::move(closed));
-    };
-    return std::any{};
-});
+static KzModuleRegistrar registrar("legacy.Copy.KzBattleFailView", [] { return std::any{}; });

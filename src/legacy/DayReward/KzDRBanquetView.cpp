@@ -9,6 +9,7 @@
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Common/KzResourceUtil.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
@@ -20,8 +21,8 @@
 #include "src/legacy/DayReward/KzDayRewardConfig.hpp"
 #include "src/legacy/DayReward/KzDayRewardController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -30,7 +31,6 @@
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
@@ -119,7 +119,7 @@ bool KzDRBanquetView::refresh_button_enabled(const KzDRBanquetModel& m, int64_t 
 }
 
 void KzDRBanquetView::build() {
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     const double res = g_res;
     const LegacyPoint c = g_pos_center;
     const double left = c.x - width_ / 2, bottom = c.y - height_ / 2;

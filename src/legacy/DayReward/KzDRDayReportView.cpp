@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_report.hpp"
@@ -11,7 +12,6 @@
 #include "src/legacy/DayReward/KzDayRewardController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"

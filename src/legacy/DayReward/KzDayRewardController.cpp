@@ -8,6 +8,7 @@
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
@@ -26,14 +27,12 @@
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLoadImage.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
 #include "src/legacy/NewGuide/KzOpenController.hpp"
@@ -105,7 +104,7 @@ void KzDayRewardController::syn_open_dayreward_view(std::optional<int> index) {
     const std::string sheet = std::string(RESOURCE_PATH) + SHEET;
     KzCache::add_cache(sheet);
     KzCache::add_cache(std::string(RESOURCE_PATH) + PICTURE);
-    KzNetHooks::set_wait();
+    show_wait_overlay();
     KzLoadImage::load_image(
         {sheet},
         [index](const std::string&) {
@@ -121,7 +120,7 @@ void KzDayRewardController::syn_open_dayreward_view(std::optional<int> index) {
 }
 
 void KzDayRewardController::open_dayreward_view() {
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     // One hub at a time: an older one (the automatic sign-in over an open hub) is closed first.
     if (dayreward_view_) close_dayreward_view();
     dayreward_view_ = KzDayRewardView::create();
@@ -219,7 +218,7 @@ void KzDayRewardController::close_banquet_view() {
 }
 
 void KzDayRewardController::show_banquet_view() {
-    KzNetHooks::set_wait();
+    show_wait_overlay();
     const std::string sheet = std::string(RESOURCE_PATH) + BD::BANQUET_RESOURCE_PLIST;
     KzCache::add_cache(sheet);
     KzLoadImage::load_image(
@@ -227,7 +226,7 @@ void KzDayRewardController::show_banquet_view() {
         [](const std::string&) {
             auto self = kz_dayreward_controller();
             if (!self || !self->banquet_model_) {
-                KzNetHooks::remove_wait();
+                remove_wait_overlay();
                 return;
             }
             self->close_banquet_view();

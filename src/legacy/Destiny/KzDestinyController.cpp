@@ -9,10 +9,11 @@
 #include "src/legacy/Destiny/KzDestinyMng.hpp"
 #include "src/legacy/Destiny/KzDestinyShopView.hpp"
 #include "src/legacy/Destiny/KzDestinyView.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
 namespace {
@@ -25,11 +26,11 @@ int64_t star_stone_id() {
 }
 
 void send_empty(uint16_t type) {
-    growth::send(*Packet::create(type));
+    send_to_game_server(*Packet::create(type));
 }
 
 int64_t main_partner_id() {
-    auto main = growth::main_partner();
+    auto main = kz_main_partner();
     return main ? main->get_partner_id().value_or(0) : 0;
 }
 
@@ -51,7 +52,7 @@ void KzDestinyController::send_destiny_info() {
 void KzDestinyController::send_destiny_equip_info(int64_t partner_id) {
     auto p = Packet::create(PT_DESTINY_EQUIP_INFO);
     p->writeUint(static_cast<uint32_t>(partner_id));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzDestinyController::send_destiny_gaze_star() {
@@ -76,7 +77,7 @@ void KzDestinyController::send_destiny_move(int type, int src, int dst, int64_t 
     p->writeUint(static_cast<uint32_t>(src));
     p->writeUint(static_cast<uint32_t>(dst));
     p->writeUint(static_cast<uint32_t>(partner_id));
-    growth::send(*p);
+    send_to_game_server(*p);
     move_type_ = type;
     move_src_index_ = src;
     move_dst_index_ = dst;

@@ -6,14 +6,14 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_open.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 
 namespace {
 const utility::Trace log_mng("[KzDestinyMng]");
 
 bool knows_partner(int64_t partner_id) {
-    auto players = growth::player_mng();
+    auto players = kz_player_mng();
     return players && players->get_partner_model(static_cast<int>(partner_id));
 }
 }  // namespace

@@ -9,14 +9,15 @@
 #include "platform/engine/core/IntervalAction.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Destiny/KzDestiny.hpp"
 #include "src/legacy/Destiny/KzDestinyController.hpp"
 #include "src/legacy/Destiny/KzDestinyMng.hpp"
 #include "src/legacy/Destiny/KzDestinyShopView.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Main.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -25,7 +26,9 @@
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 
 namespace {
 const utility::Trace log_chart("[KzDestinyView]");
@@ -42,12 +45,12 @@ std::shared_ptr<KzDestinyController> controller() {
 }
 
 int64_t main_level() {
-    auto main = growth::main_partner();
+    auto main = kz_main_partner();
     return main ? main->get_level().value_or(0) : 0;
 }
 
 void refuse(const std::string& text) {
-    growth::show_message(text);
+    show_floating_message(text);
 }
 }  // namespace
 
@@ -97,8 +100,8 @@ KzDestinyView::KzDestinyView() {
     config_view();
     auto mng = kz_destiny_mng();
     set_gaze_button(mng ? mng->destiny_stage_ : 0);
-    if (auto main = growth::main_partner()) set_partner_equip(main->get_partner_id().value_or(0));
-    if (auto owner = growth::owner_model()) update_money(owner->get_silver(), owner->get_gold());
+    if (auto main = kz_main_partner()) set_partner_equip(main->get_partner_id().value_or(0));
+    if (auto owner = kz_owner_model()) update_money(owner->get_silver(), owner->get_gold());
     update_attr();
 }
 
@@ -238,7 +241,7 @@ void KzDestinyView::config_view() {
 
     get_batch_node();
 
-    if (auto d = growth::dispacher()) {
+    if (auto d = kz_dispacher()) {
         silver_dispach_ = d->registe_dispacher(KzAttrCode::SILVER, [this, alive](int value) {
             if (!alive.expired() && silver_ttf_) silver_ttf_->set_string(KzUtil::transfor_wan(value));
         });
@@ -263,7 +266,7 @@ void KzDestinyView::close() {
 }
 
 void KzDestinyView::close_clear() {
-    if (auto d = growth::dispacher()) {
+    if (auto d = kz_dispacher()) {
         if (silver_dispach_) d->delete_dispacher(KzAttrCode::SILVER, silver_dispach_);
         if (gold_dispach_) d->delete_dispacher(KzAttrCode::GOLD, gold_dispach_);
     }
@@ -382,7 +385,7 @@ void KzDestinyView::set_partner_equip(int64_t partner_id) {
     current_partner_id_ = partner_id;
     if (current_partner_) current_partner_->remove_from_parent();
     current_partner_.reset();
-    auto players = growth::player_mng();
+    auto players = kz_player_mng();
     auto model = players ? players->get_partner_model(static_cast<int>(partner_id)) : nullptr;
     if (model) current_partner_ = KzPlayer::create(static_cast<int>(partner_id), model);
     if (current_partner_) {

@@ -3,8 +3,8 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Dress/KzDressView.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
 
 std::shared_ptr<KzDressController> kz_dress_controller() {
@@ -30,11 +30,11 @@ void KzDressController::close_view() {
 }
 
 void KzDressController::dress_up() {
-    growth::send(*Packet::create(PT_DRESS_UP));
+    send_to_game_server(*Packet::create(PT_DRESS_UP));
 }
 
 void KzDressController::dress_take_off() {
-    growth::send(*Packet::create(PT_DRESS_TAKE_OFF));
+    send_to_game_server(*Packet::create(PT_DRESS_TAKE_OFF));
 }
 
 void KzDressController::destroy() {

@@ -2,10 +2,10 @@
 
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
 #include "src/legacy/Dress/KzDressController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"

@@ -471,12 +471,26 @@ void KzUIEditor::new_module(const std::string& module) {
 }
 
 namespace {
+// The nodes place themselves from, and are forgotten by, the store of the running login session.
+class KzSessionPositionStore final : public KzPositionStore {
+public:
+    void set_editor(KzNode& node, const std::string& module, const std::string& name,
+                    std::optional<bool> lock, std::optional<bool> batch) override {
+        if (auto store = session_store()) store->set_editor(node, module, name, lock, batch);
+    }
+    void set_editor_group(KzNode& node, const std::string& module, const std::string& name, int index,
+                          std::optional<bool> lock, std::optional<bool> batch) override {
+        if (auto store = session_store()) store->set_editor_group(node, module, name, index, lock, batch);
+    }
+    void remove_node(KzNode& node) override {
+        if (auto store = session_store()) store->remove_node(node);
+    }
+};
+
 const bool filed = [] {
     KzSession::file_member<KzUIEditor>("KzUIEditor");
-    // KzNode forgets removed nodes through the store of the running login session.
-    KzNode::editor_remove_node() = [](KzNode& node) {
-        if (auto store = KzSession::get<KzUIEditor>("KzUIEditor")) store->remove_node(node);
-    };
+    static KzSessionPositionStore positions;
+    KzUpcall<KzPositionStore>::install(&positions);
     return true;
 }();
 // Loading the module sets the switches, before the first login session makes its store.

@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "platform/engine/core/IntervalAction.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Configure.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Editor/KzUIEditor.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzTextFieldTTF.hpp"

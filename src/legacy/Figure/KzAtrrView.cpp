@@ -1,8 +1,7 @@
 #include "src/legacy/Figure/KzAtrrView.hpp"
 
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzLoadDelay.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
@@ -10,6 +9,7 @@
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 
 namespace {
 constexpr double kPanelWidth = KzFigureView::PANEL_WIDTH - 20;
@@ -84,7 +84,7 @@ KzLoadDelay::Body KzAtrrView::layout_body(KzLoadDelay& loader) {
             add_child(name);
             std::shared_ptr<KzPlayerModel> model = record_;
             if (!model && partner_id_)
-                if (auto players = growth::player_mng()) model = players->get_partner_model(*partner_id_);
+                if (auto players = kz_player_mng()) model = players->get_partner_model(*partner_id_);
             auto value = std::make_shared<KzLabelTTF>(
                 value_text(code, model ? model->get_val(code) : std::nullopt), "Arial", 20.0);
             value->set_anchor_point(0, 0.5);

@@ -1,11 +1,11 @@
 #include "src/legacy/Figure/KzBagView.hpp"
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
-#include "src/legacy/Main.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/ModuleRegistry.hpp"

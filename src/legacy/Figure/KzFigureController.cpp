@@ -3,17 +3,21 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/Figure/KzInviteView.hpp"
 #include "src/legacy/Figure/KzOtherFigureView.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
+#include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
-#include "src/legacy/Player/KzPlayerSeams.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 
 namespace {
 
@@ -38,13 +42,22 @@ std::shared_ptr<KzFigureController> kz_figure_controller() {
     return KzSession::get<KzFigureController>(KzFigureController::MEMBER);
 }
 
-KzFigureController::KzFigureController() {
-    auto& figures = KzPlayerSeams::instance();
-    if (figures.open_mutual_view) return;
-    figures.open_mutual_view = [](KzPlayer& figure) {
+namespace {
+
+// Without the menu, a tap on another player asks the session's controller for the details.
+class KzDetailsMenu final : public KzPlayerMenu {
+public:
+    void open_mutual_view(KzPlayer& figure) override {
         auto self = kz_figure_controller();
         if (auto id = figure.get_player_id(); self && id) self->get_otherplayer_details(*id);
-    };
+    }
+};
+
+}  // namespace
+
+KzFigureController::KzFigureController() {
+    static KzDetailsMenu details;
+    if (!KzUpcall<KzPlayerMenu>::get()) KzUpcall<KzPlayerMenu>::install(&details);
 }
 
 int KzFigureController::get_shendan_num() const {
@@ -57,7 +70,7 @@ int KzFigureController::get_shendan_num() const {
 
 bool KzFigureController::send_pt_equip_item(const KzItemVo& item, int partner_id) {
     const auto* row = propItem().get(item.id_);
-    auto players = growth::player_mng();
+    auto players = kz_player_mng();
     auto partner = players ? players->get_partner_model(partner_id) : nullptr;
     if (!row || !partner) {
         log_figure("send_pt_equip_item, no item row or partner " + std::to_string(partner_id));
@@ -65,14 +78,14 @@ bool KzFigureController::send_pt_equip_item(const KzItemVo& item, int partner_id
     }
     if (auto refusal =
             item_equip_refusal(*row, partner->get_job().value_or(0), partner->get_level().value_or(0))) {
-        growth::show_message(*refusal);
+        show_floating_message(*refusal);
         return false;
     }
     auto p = Packet::create(PT_EQUIP_ITEM);
     p->writeByte(static_cast<int8_t>(item.index_));
     p->writeByte(static_cast<int8_t>(row->ItemKind2));
     p->writeUint(static_cast<uint32_t>(partner_id));
-    growth::send(*p);
+    send_to_game_server(*p);
     return true;
 }
 
@@ -80,14 +93,14 @@ void KzFigureController::send_pt_unequip_item(int slot, int partner_id) {
     auto p = Packet::create(PT_UNEQUIP_ITEM);
     p->writeByte(static_cast<int8_t>(slot));
     p->writeUint(static_cast<uint32_t>(partner_id));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzFigureController::send_use_item(const KzItemVo& item, int partner_id) {
     auto p = Packet::create(PT_USE_ITEM);
     p->writeByte(static_cast<int8_t>(item.index_));
     p->writeUint(static_cast<uint32_t>(partner_id));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzFigureController::send_delete_item(int container_type, int cell, int count) {
@@ -95,25 +108,25 @@ void KzFigureController::send_delete_item(int container_type, int cell, int coun
     p->writeByte(static_cast<int8_t>(container_type));
     p->writeByte(static_cast<int8_t>(cell));
     p->writeInt(count);
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzFigureController::send_adjust_item() {
     auto p = Packet::create(PT_ADJUST_ITEM);
     p->writeByte(static_cast<int8_t>(BACKPACK_TYPE_BAG));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzFigureController::get_otherplayer_details(int player_id) {
     auto p = Packet::create(PT_GET_PLAYER_DETAILS);
     p->writeUint(static_cast<uint32_t>(player_id));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzFigureController::send_invite_partner(int sn) {
     auto p = Packet::create(PT_PTN_INVITE);
     p->writeUint(static_cast<uint32_t>(sn));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzFigureController::open_figure() {
@@ -125,7 +138,7 @@ void KzFigureController::open_figure() {
     view->set_close_callback([self] {
         if (auto me = self.lock()) me->close_figure();
     });
-    if (auto d = growth::dispacher()) {
+    if (auto d = kz_dispacher()) {
         partner_dispacher_id_ =
             d->registe_all_partner_dispacher([self](int partner, uint16_t code, int value) {
                 auto me = self.lock();
@@ -137,7 +150,7 @@ void KzFigureController::open_figure() {
 void KzFigureController::close_figure() {
     figure_view_.reset();
     if (partner_dispacher_id_) {
-        if (auto d = growth::dispacher()) d->delete_all_partner_dispacher(*partner_dispacher_id_);
+        if (auto d = kz_dispacher()) d->delete_all_partner_dispacher(*partner_dispacher_id_);
         partner_dispacher_id_.reset();
     }
 }
@@ -173,7 +186,7 @@ void KzFigureController::forget_views() {
 }
 
 std::map<int, KzItemVoPtr>* KzFigureController::partner_equip(int partner_id, const char* what) {
-    auto players = growth::player_mng();
+    auto players = kz_player_mng();
     auto* equip = players ? players->get_partner_equip(partner_id) : nullptr;
     if (!equip) log_figure(std::string(what) + ", no partner " + std::to_string(partner_id));
     return equip;

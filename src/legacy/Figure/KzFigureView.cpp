@@ -1,13 +1,12 @@
 #include "src/legacy/Figure/KzFigureView.hpp"
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Figure/KzAtrrView.hpp"
 #include "src/legacy/Figure/KzBagView.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/Figure/KzPartnerView.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
@@ -15,6 +14,8 @@
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Player/KzDispacher.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 
 namespace {
 constexpr int kTopZ = 100;
@@ -61,7 +62,7 @@ void KzFigureView::config_view() {
     name_node(*close_button_, "figure_close");
     add_child(close_button_, kTopZ);
 
-    player_model_ = growth::owner_model();
+    player_model_ = kz_owner_model();
     config_tabs();
     config_currency();
 }
@@ -112,7 +113,7 @@ void KzFigureView::config_currency() {
     const Box boxes[] = {{"frameui_silver", KzAttrCode::SILVER, &silver_ttf_, &silver_dispach_},
                          {"frameui_bindgold", KzAttrCode::BIND_GOLD, &bind_gold_ttf_, &bind_gold_dispach_},
                          {"frameui_gold", KzAttrCode::GOLD, &gold_ttf_, &gold_dispach_}};
-    auto d = growth::dispacher();
+    auto d = kz_dispacher();
     const auto alive = life_token();
     for (int i = 0; i < 3; ++i) {
         const Box& box = boxes[i];
@@ -263,7 +264,7 @@ void KzFigureView::attr_dispacher(int partner_id, uint16_t code, int value) {
 
 void KzFigureView::close() {
     auto keep = self();  // the layer's close may drop the last reference to this window
-    if (auto d = growth::dispacher()) {
+    if (auto d = kz_dispacher()) {
         d->delete_dispacher(KzAttrCode::SILVER, silver_dispach_);
         d->delete_dispacher(KzAttrCode::BIND_GOLD, bind_gold_dispach_);
         d->delete_dispacher(KzAttrCode::GOLD, gold_dispach_);

@@ -1,11 +1,11 @@
 #include "src/legacy/Figure/KzInviteView.hpp"
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzLayerMask.hpp"
@@ -130,7 +130,7 @@ void KzInviteView::choose(int position) {
 
 void KzInviteView::invite() {
     if (!chosed_partner_) {
-        growth::show_message("请先选择一个伙伴");
+        show_floating_message("请先选择一个伙伴");
         return;
     }
     if (auto controller = kz_figure_controller()) controller->send_invite_partner(*chosed_partner_);

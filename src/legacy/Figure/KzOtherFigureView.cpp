@@ -1,12 +1,12 @@
 #include "src/legacy/Figure/KzOtherFigureView.hpp"
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
 #include "src/legacy/Figure/KzOtherAtrrView.hpp"
 #include "src/legacy/Figure/KzOtherPartnerView.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Locale/KzStr.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"

@@ -3,13 +3,13 @@
 #include "platform/engine/core/CompositeActions.hpp"
 #include "platform/engine/core/IntervalAction.hpp"
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
@@ -17,6 +17,7 @@
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Tips/KzPartnerTips.hpp"
 #include "src/legacy/Vip/KzVipController.hpp"
 
@@ -64,10 +65,10 @@ LegacyPoint KzPartnerView::equip_position(int slot) {
     return c;
 }
 
-KzPartnerView::KzPartnerView() : KzPartnerView(growth::main_partner(), 0, false) {
+KzPartnerView::KzPartnerView() : KzPartnerView(kz_main_partner(), 0, false) {
     if (auto vip = kz_vip_controller())
         vip_level_ = vip->get_vip_level();
-    else if (auto owner = growth::owner_model())
+    else if (auto owner = kz_owner_model())
         vip_level_ = owner->get_vip().value_or(0);
     config_page();
 }
@@ -86,7 +87,7 @@ KzPartnerView::KzPartnerView(std::shared_ptr<KzPlayerModel> first, int vip_level
 
 std::shared_ptr<KzPlayerModel> KzPartnerView::partner_model(int partner_id) const {
     if (other_) return first_ && first_->get_partner_id().value_or(0) == partner_id ? first_ : nullptr;
-    auto players = growth::player_mng();
+    auto players = kz_player_mng();
     return players ? players->get_partner_model(partner_id) : nullptr;
 }
 

@@ -1,12 +1,12 @@
 #include "src/legacy/GameChat/KzDelayMsgController.hpp"
 
 #include "platform/native/PacketReader.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 

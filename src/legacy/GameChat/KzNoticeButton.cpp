@@ -4,9 +4,9 @@
 #include "platform/engine/core/Node.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
 #include "src/legacy/LegacyTouch.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 

@@ -1,6 +1,7 @@
 #include "src/legacy/Interaction/KzInteractionView.hpp"
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Friend/KzFriendController.hpp"
 #include "src/legacy/Friend/KzFriendView.hpp"
 #include "src/legacy/Friend/KzNearbyFriendController.hpp"
@@ -9,7 +10,6 @@
 #include "src/legacy/Interaction/KzInteractionController.hpp"
 #include "src/legacy/Mail/KzMailController.hpp"
 #include "src/legacy/Mail/KzMailView.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLoadDelay.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"

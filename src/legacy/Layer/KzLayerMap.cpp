@@ -11,6 +11,7 @@
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Battle/KzBattlePlayer.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Findway/KzFindPath.hpp"
@@ -18,7 +19,6 @@
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyTouch.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
@@ -27,7 +27,7 @@
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzPlayerSeams.hpp"
+#include "src/legacy/Player/KzSceneOnScreen.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 
@@ -93,9 +93,9 @@ void KzLayerMap::install_services() {
 void KzLayerMap::build() {
     name_ = "KzLayerMap";
     if (core_) core_->setName("town_map");
-    scene_ = KzPlayerSeams::scene();
-    scene_id_ = KzPlayerSeams::scene_id();
-    prop_scene_ = KzPlayerSeams::prop_scene();
+    scene_ = KzSceneOnScreen::node();
+    scene_id_ = KzSceneOnScreen::id();
+    prop_scene_ = KzSceneOnScreen::record();
     korin::kzAssert(prop_scene_ != nullptr, "map layer without a scene record " + std::to_string(scene_id_));
     width_ = static_cast<double>(prop_scene_->width);
     height_ = static_cast<double>(prop_scene_->height);
@@ -303,7 +303,7 @@ void KzLayerMap::find_nearest_npc() {
     const LegacyPoint own_screen = player_owner_->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
     if (std::fabs(npc_screen.x - own_screen.x) < 50 && std::fabs(npc_screen.y - own_screen.y) < 120) {
         if (auto objid = nearest->get_figure_objid())
-            KzPlayerSeams::call(KzPlayerSeams::instance().send_npc_dialog, *objid);
+            if (auto* dialog = KzUpcall<KzNpcDialog>::get()) dialog->send_npc_dialog(*objid);
     } else {
         on_touch_begin(npc_screen.x, npc_screen.y, true);
     }

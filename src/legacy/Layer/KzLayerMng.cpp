@@ -25,6 +25,18 @@ std::shared_ptr<KzLayerMng> kz_layer_mng() {
     return KzSession::get<KzLayerMng>(KzLayerMng::MEMBER);
 }
 
+void show_floating_message(const std::string& text) {
+    if (auto layers = kz_layer_mng()) layers->show_message(text);
+}
+
+void show_wait_overlay() {
+    if (auto layers = kz_layer_mng()) layers->set_wait();
+}
+
+void remove_wait_overlay() {
+    if (auto layers = kz_layer_mng()) layers->remove_wait();
+}
+
 void KzLayerMng::record(KzNode& scene, int layer_id, const std::shared_ptr<KzNode>& layer, int z_base) {
     if (!layer) return;
     scene.add_child(layer, z_base + layer_id);

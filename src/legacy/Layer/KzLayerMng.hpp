@@ -120,3 +120,8 @@ private:
 
 // KzSession.KzLayerMng; nullptr while the session has none.
 std::shared_ptr<KzLayerMng> kz_layer_mng();
+// A floating message on the notification layer, and the wait overlay (set_wait, remove_wait)
+// of the session's layer manager; each does nothing while the session has no KzLayerMng.
+void show_floating_message(const std::string& text);
+void show_wait_overlay();
+void remove_wait_overlay();

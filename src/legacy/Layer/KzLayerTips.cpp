@@ -1,8 +1,8 @@
 #include "src/legacy/Layer/KzLayerTips.hpp"
 
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/LegacyTouch.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 
 KzLayerTips::KzLayerTips() {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/IntervalAction.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
@@ -10,7 +11,7 @@
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzUIQuest.hpp"
 #include "src/legacy/Layer/KzUISystemBar.hpp"
-#include "src/legacy/Main.hpp"
+#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzProcessTimer.hpp"

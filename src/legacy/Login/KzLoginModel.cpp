@@ -1,8 +1,8 @@
 #include "src/legacy/Login/KzLoginModel.hpp"
 
 #include "platform/engine/base/UserDefault.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Main.hpp"
 
 namespace {
 engine::UserDefault& store_of() {

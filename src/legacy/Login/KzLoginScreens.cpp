@@ -1,12 +1,12 @@
 #include "src/legacy/Login/KzLoginScreens.hpp"
 
 #include "platform/engine/core/Director.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Login/KzCreateRoleLayer.hpp"
 #include "src/legacy/Login/KzSceneLogin.hpp"
 #include "src/legacy/Login/KzSceneRole.hpp"
 #include "src/legacy/Login/KzSelectRoleLayer.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
 
 KzLoginScreens& KzLoginScreens::instance() {
@@ -83,17 +83,17 @@ void KzLoginScreens::open_alert(const std::string& text, int kind, std::function
 
 void KzLoginScreens::message(const std::string& text) {
     if (auto& slot = instance().show_message) return slot(text);
-    KzNetHooks::show_message(text);
+    show_floating_message(text);
 }
 
 void KzLoginScreens::set_wait() {
     if (auto& slot = instance().wait) return slot(true);
-    KzNetHooks::set_wait();
+    show_wait_overlay();
 }
 
 void KzLoginScreens::remove_wait() {
     if (auto& slot = instance().wait) return slot(false);
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
 }
 
 void KzLoginScreens::exit() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "src/legacy/Battle/KzBattleSymbol.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzAssetLoader.hpp"
 #include "src/legacy/Core/KzAssetMng.hpp"
 #include "src/legacy/KzCache.hpp"
@@ -12,7 +13,6 @@
 #include "src/legacy/Login/KzCreateRoleLayer.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Login/KzSelectRoleLayer.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLoadImage.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"

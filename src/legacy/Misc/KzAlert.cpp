@@ -1,6 +1,7 @@
 #include "src/legacy/Misc/KzAlert.hpp"
 
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GlobalDefine.hpp"
@@ -8,7 +9,6 @@
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Locale/KzStr.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzLayerMask.hpp"

@@ -5,18 +5,13 @@
 #include "platform/engine/core/Action.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzColor.hpp"
-#include "src/legacy/Core/KzSession.hpp"
-#include "src/legacy/Editor/KzUIEditor.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/LegacyEngine.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 
-std::function<void(KzNode&)>& KzNode::editor_remove_node() {
-    static std::function<void(KzNode&)> hook;
-    return hook;
-}
 
 KzNode::KzNode() = default;
 KzNode::~KzNode() = default;
@@ -67,14 +62,14 @@ void KzNode::remove_child(KzNode* child, bool cleanup) {
 }
 
 void KzNode::mark_subtree_removed(KzNode& node) {
-    auto& forget = editor_remove_node();
-    // Copy first: the store's hook may drop references to the children.
+    auto* store = KzUpcall<KzPositionStore>::get();
+    // Copy first: the store may drop references to the children.
     std::vector<std::shared_ptr<KzNode>> kids;
     kids.reserve(node.children_.size());
     for (auto& [raw, child] : node.children_) kids.push_back(child);
     for (auto& child : kids) {
         mark_subtree_removed(*child);
-        if (forget) forget(*child);
+        if (store) store->remove_node(*child);
     }
     node.children_.clear();
     node.is_death_ = true;
@@ -85,7 +80,7 @@ void KzNode::remove_from_parent() {
     if (!parent) return;
     std::shared_ptr<KzNode> keep = self();
     mark_subtree_removed(*this);
-    if (auto& forget = editor_remove_node()) forget(*this);
+    if (auto* store = KzUpcall<KzPositionStore>::get()) store->remove_node(*this);
     parent->remove_child(this, true);
 }
 
@@ -345,7 +340,7 @@ void KzNode::set_editor(const std::string& module_name, const std::string& name,
                         std::optional<bool> batch) {
     edit_name_ = name;
     module_name_ = module_name;
-    if (auto store = KzSession::get<KzUIEditor>("KzUIEditor"))
+    if (auto* store = KzUpcall<KzPositionStore>::get())
         store->set_editor(*this, module_name, name, lock, batch);
 }
 
@@ -353,7 +348,7 @@ void KzNode::set_editor_group(const std::string& module_name, const std::string&
                               std::optional<bool> lock, std::optional<bool> batch) {
     edit_name_ = name;
     module_name_ = module_name;
-    if (auto store = KzSession::get<KzUIEditor>("KzUIEditor"))
+    if (auto* store = KzUpcall<KzPositionStore>::get())
         store->set_editor_group(*this, module_name, name, index, lock, batch);
 }
 

@@ -33,12 +33,23 @@ class KzSprite;
 class KzLabelTTF;
 class KzButton;
 
+class KzNode;
+
+// The login session's position store of code-built windows, as the nodes reach it (KzUpcall):
+// placing a node from its entry and forgetting a removed node. Installed by the module of
+// KzUIEditor; its object asks the session's store at each call and does nothing without one.
+class KzPositionStore {
+public:
+    virtual ~KzPositionStore() = default;
+    virtual void set_editor(KzNode& node, const std::string& module, const std::string& name,
+                            std::optional<bool> lock, std::optional<bool> batch) = 0;
+    virtual void set_editor_group(KzNode& node, const std::string& module, const std::string& name, int index,
+                                  std::optional<bool> lock, std::optional<bool> batch) = 0;
+    virtual void remove_node(KzNode& node) = 0;
+};
+
 class KzNode : public KzEventDispatcher, public std::enable_shared_from_this<KzNode> {
 public:
-    // The position store's forgetting of a node (its remove_node), installed by the session
-    // while it holds the store; empty otherwise.
-    static std::function<void(KzNode& node)>& editor_remove_node();
-
     KzNode();
     ~KzNode() override;
 

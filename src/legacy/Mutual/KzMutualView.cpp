@@ -4,6 +4,7 @@
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Friend/KzFriendController.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
@@ -14,7 +15,6 @@
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
-#include "src/legacy/Player/KzPlayerSeams.hpp"
 #include "src/legacy/Pvp/KzPvpController.hpp"
 #include "src/legacy/Team/KzTeamController.hpp"
 
@@ -118,10 +118,21 @@ std::shared_ptr<KzMutualController> kz_mutual_controller() {
     return KzSession::get<KzMutualController>(KzMutualController::MEMBER);
 }
 
-KzMutualController::KzMutualController() {
-    KzPlayerSeams::instance().open_mutual_view = [](KzPlayer& figure) {
+namespace {
+
+// A tap on another player opens the menu of the session's controller.
+class KzSessionPlayerMenu final : public KzPlayerMenu {
+public:
+    void open_mutual_view(KzPlayer& figure) override {
         if (auto self = kz_mutual_controller()) self->open_mutual_view(figure);
-    };
+    }
+};
+
+}  // namespace
+
+KzMutualController::KzMutualController() {
+    static KzSessionPlayerMenu menu;
+    KzUpcall<KzPlayerMenu>::install(&menu);
 }
 
 void KzMutualController::open_mutual_view(KzPlayer& figure) {

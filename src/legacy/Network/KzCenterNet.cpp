@@ -1,6 +1,8 @@
 #include "src/legacy/Network/KzCenterNet.hpp"
 
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Network/KzCenterNetHandler.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 
@@ -18,8 +20,8 @@ void KzCenterNet::abandon_pvp() {
         hooks.current_scene_type ? hooks.current_scene_type() : std::optional<int>{};
     if (scene_type && *scene_type == STAGE_TYPE_NORMAL) {
         if (auto& center = g_center_socket()) center->reset();
-        KzNetHooks::call(hooks.close_pvp_view);
-        KzNetHooks::remove_wait();
+        if (auto* pvp = KzUpcall<KzPvpCentre>::get()) pvp->close_pvp_view();
+        remove_wait_overlay();
     } else {
         KzNetHooks::call(hooks.return_game_scene);
     }

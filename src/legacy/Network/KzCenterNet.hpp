@@ -6,6 +6,18 @@
 // returns to the last town. The game-server connection is never touched.
 #include "src/legacy/Network/KzNetwork.hpp"
 
+// What the centre connection asks of the PvP controller (KzUpcall). Installed by
+// KzPvpController; its object asks the session's controller at each call.
+class KzPvpCentre {
+public:
+    virtual ~KzPvpCentre() = default;
+    virtual void close_pvp_view() = 0;
+    // Starts (or restarts) CTW_PING every 30 s on g_center_socket.
+    virtual void send_ping_packet() = 0;
+    // Sends CTW_REGISTER.
+    virtual void register_center_server() = 0;
+};
+
 class KzCenterNet : public KzNetwork {
 public:
     KzCenterNet() = default;

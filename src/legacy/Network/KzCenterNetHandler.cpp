@@ -2,6 +2,8 @@
 
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Locale/KzStr.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
@@ -29,9 +31,10 @@ std::span<const KzNetRoute> routes() {
 
 void connect_success(const std::shared_ptr<korin::Packet>&) {
     log_handler("connect center server success!");
-    auto& hooks = KzNetHooks::instance();
-    KzNetHooks::call(hooks.send_ping_packet);
-    KzNetHooks::call(hooks.register_center_server);
+    if (auto* pvp = KzUpcall<KzPvpCentre>::get()) {
+        pvp->send_ping_packet();
+        pvp->register_center_server();
+    }
 }
 
 void connect_fail(const std::shared_ptr<korin::Packet>&) {
@@ -42,9 +45,8 @@ void connect_fail(const std::shared_ptr<korin::Packet>&) {
         },
         [] {
             if (auto& center = g_center_socket()) center->reset();
-            auto& h = KzNetHooks::instance();
-            KzNetHooks::call(h.close_pvp_view);
-            KzNetHooks::remove_wait();
+            if (auto* pvp = KzUpcall<KzPvpCentre>::get()) pvp->close_pvp_view();
+            remove_wait_overlay();
         });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Locale/KzStr.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzKeepAlive.hpp"
@@ -263,7 +264,7 @@ void connect_success(const std::shared_ptr<korin::Packet>&) {
 
 void retry_after_pause() {
     run_once_after(RETRY_PAUSE, [] { KzNetHooks::call(KzNetHooks::instance().auto_reconnect); });
-    KzNetHooks::show_message("服务器繁忙，5秒后将继续重新连接");
+    show_floating_message("服务器繁忙，5秒后将继续重新连接");
 }
 
 void connect_fail(const std::shared_ptr<korin::Packet>&) {
@@ -276,12 +277,12 @@ void connect_fail(const std::shared_ptr<korin::Packet>&) {
     // The scene of the failed attempt: its login buttons come back on Cancel.
     std::function<void(bool)> login_enable =
         hooks.current_scene_login_enable ? hooks.current_scene_login_enable() : std::function<void(bool)>{};
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     KzNetHooks::open_alert(
         std::string("服务器连接失败，请稍后再试"), KzStr::text("LOGIN_RECONNECT"),
         [] {
             if (auto& socket = g_socket()) socket->reconnect();
-            KzNetHooks::set_wait();
+            show_wait_overlay();
         },
         [login_enable] {
             if (auto& socket = g_socket()) socket->reset();

@@ -1,6 +1,5 @@
 #include "src/legacy/Network/KzNetHooks.hpp"
 
-#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 
 KzNetHooks& KzNetHooks::instance() {
@@ -15,16 +14,4 @@ void KzNetHooks::open_alert(const std::string& text, const std::string& ok_label
         return;
     }
     KzAlert::create(text, ALERT_OKCANCEL, std::move(on_ok), std::move(on_cancel), ok_label);
-}
-
-void KzNetHooks::set_wait() {
-    if (auto layer_mng = kz_layer_mng()) layer_mng->set_wait();
-}
-
-void KzNetHooks::remove_wait() {
-    if (auto layer_mng = kz_layer_mng()) layer_mng->remove_wait();
-}
-
-void KzNetHooks::show_message(const std::string& text) {
-    if (auto layer_mng = kz_layer_mng()) layer_mng->show_message(text);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the two connections and their handler tables ask of session members that are built
 // elsewhere: the login road's automatic reconnection, the scene manager, the layer manager's
-// wait overlay and floating messages, the alert dialog and the PvP controller. Each owner fills
+// wait overlay and floating messages, and the alert dialog. Each owner fills
 // its slots when its module is built; an empty slot does nothing and answers false / nothing,
 // so the connections work (and are testable) before those members exist.
 #include <functional>
@@ -48,18 +48,6 @@ struct KzNetHooks {
         alert_ok_cancel;
     static void open_alert(const std::string& text, const std::string& ok_label, std::function<void()> on_ok,
                            std::function<void()> on_cancel);
-
-    // KzSession.KzLayerMng's wait overlay and floating messages; nothing without the member.
-    static void set_wait();
-    static void remove_wait();
-    static void show_message(const std::string& text);
-
-    // ---- KzPvpController ----
-    std::function<void()> close_pvp_view;
-    // Starts (or restarts) CTW_PING every 30 s on g_center_socket.
-    std::function<void()> send_ping_packet;
-    // Sends CTW_REGISTER.
-    std::function<void()> register_center_server;
 
     // Calls a slot when it is filled.
     template <class F, class... A>

@@ -122,4 +122,8 @@ std::shared_ptr<KzNetwork>& g_socket() {
     return socket;
 }
 
+void send_to_game_server(const korin::Packet& packet) {
+    if (auto& socket = g_socket()) socket->send_msg(packet);
+}
+
 static KzModuleRegistrar registrar("legacy.Network.KzNetwork", [] { return std::any{}; });

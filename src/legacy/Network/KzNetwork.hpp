@@ -72,3 +72,6 @@ protected:
 
 // The game-server connection of the run (made by init_global); nullptr before it.
 std::shared_ptr<KzNetwork>& g_socket();
+// Sends through the game-server connection, when there is one; a failed send starts the
+// reconnection there.
+void send_to_game_server(const korin::Packet& packet);

@@ -9,6 +9,7 @@
 #include "src/legacy/Assist/KzAssistView.hpp"
 #include "src/legacy/Battle/KzBattleGamepadWheel.hpp"
 #include "src/legacy/BattleField/KzBattleField.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
@@ -19,7 +20,6 @@
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Layout/UIControlEvent.hpp"
 #include "src/legacy/Layout/UILayer.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -525,12 +525,6 @@ void KzNewGuideController::install_services() {
     static KzSessionGuideLock lock;
     KzUpcall<KzUiLock>::install(&lock);
     KzNewGuideController::file_guide_view("KzAssistView", &KzAssistView::NEW_GUIDE_FLAG);
-    KzBattleFieldSeams::instance().create_skill_guide = [](const std::shared_ptr<UILayer>& gamepad) {
-        if (auto guide = kz_new_guide()) guide->create_skill_guide(gamepad);
-    };
-    KzBattleFieldSeams::instance().remove_gamepad_guide = [] {
-        if (auto guide = kz_new_guide()) guide->remove_gamepad_guide();
-    };
 }
 
 static KzModuleRegistrar registrar("legacy.NewGuide.KzNewGuideController", [] {

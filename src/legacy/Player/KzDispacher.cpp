@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 
 int KzDispacher::add(List& list, Callback callback) {
@@ -101,3 +102,7 @@ void KzDispacher::fire_partner(int partner_id, uint16_t code, int value) {
 }
 
 static KzModuleRegistrar registrar("legacy.Player.KzDispacher", [] { return std::any{}; });
+
+std::shared_ptr<KzDispacher> kz_dispacher() {
+    return KzSession::get<KzDispacher>("KzDispacher");
+}

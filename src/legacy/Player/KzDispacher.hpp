@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 
 class KzDispacher {
 public:
@@ -64,3 +65,6 @@ private:
     AllPartnerList all_partner_dispacher_;
     int all_partner_dispacher_num_ = 0;
 };
+
+// KzSession.KzDispacher; nullptr while the session has none.
+std::shared_ptr<KzDispacher> kz_dispacher();

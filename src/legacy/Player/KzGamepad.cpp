@@ -7,17 +7,17 @@
 #include "platform/engine/core/InputListener.hpp"
 #include "platform/engine/core/IntervalAction.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/LegacyTouch.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzPlayerSeams.hpp"
+#include "src/legacy/Player/KzSceneOnScreen.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 
 std::shared_ptr<KzGamepad> KzGamepad::create() {
@@ -30,9 +30,9 @@ void KzGamepad::build() {
     name_ = "KzGamepad";
     if (auto mng = KzWorldLinks::session().player_mng.lock())
         role_ = std::dynamic_pointer_cast<KzPlayer>(mng->get_player_owner());
-    scene_ = KzPlayerSeams::scene();
-    scene_id_ = KzPlayerSeams::scene_id();
-    prop_scene_ = KzPlayerSeams::prop_scene();
+    scene_ = KzSceneOnScreen::node();
+    scene_id_ = KzSceneOnScreen::id();
+    prop_scene_ = KzSceneOnScreen::record();
     if (prop_scene_) map_tile_ = prop_scene_->tile;
     const double s = std::numbers::sqrt2 / 2;
     speed_factor_ = {LegacyPoint{0, 0}, {1, 0}, {s, s}, {0, 1}, {-s, s}, {-1, 0}, {-s, -s}, {0, -1}, {s, -s}};

@@ -13,7 +13,7 @@
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
-#include "src/legacy/Player/KzPlayerSeams.hpp"
+#include "src/legacy/Player/KzSceneOnScreen.hpp"
 
 namespace {
 
@@ -48,8 +48,8 @@ void KzNpc::init() {
     realm_ = model_->realm_;
     quests_ = model_->quests_;
     if (!quests_) quests_ = model_->quests_ = std::make_shared<KzNpcModel::QuestTable>();
-    scene_ = KzPlayerSeams::scene();
-    prop_scene_ = KzPlayerSeams::prop_scene();
+    scene_ = KzSceneOnScreen::node();
+    prop_scene_ = KzSceneOnScreen::record();
     map_layer_ = KzLayerMap::current();
     const double height = prop_scene_ ? static_cast<double>(prop_scene_->height) : 0;
     const double px = 40.0 * model_->x_.value_or(0);

@@ -12,6 +12,7 @@
 #include "src/legacy/Battle/KzBattleAnimationMng.hpp"
 #include "src/legacy/Battle/KzBattlePlayer.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -20,10 +21,23 @@
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Player/KzPlayerSeams.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Player/KzSceneOnScreen.hpp"
+#include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 
 namespace {
+
+// The own record's player id; none before the world is entered.
+std::optional<int> owner_id() {
+    auto players = KzWorldLinks::session().player_mng.lock();
+    return players ? players->get_player_owner_id() : std::nullopt;
+}
+
+bool has_owner_model() {
+    auto players = KzWorldLinks::session().player_mng.lock();
+    return players && players->get_player_owner_model();
+}
 
 constexpr double kDefaultSceneHeight = 640;
 
@@ -52,8 +66,8 @@ KzPlayer::KzPlayer(int oid, std::shared_ptr<KzPlayerModel> model)
 
 bool KzPlayer::is_owner_record() const {
     // Before the world is entered every figure (role screen, windows) counts as the own one.
-    auto own = KzPlayerSeams::owner_id();
-    return !KzPlayerSeams::has_owner_model() || (player_model_ && own && player_model_->player_id_ == own);
+    auto own = owner_id();
+    return !has_owner_model() || (player_model_ && own && player_model_->player_id_ == own);
 }
 
 void KzPlayer::init() {
@@ -76,8 +90,8 @@ void KzPlayer::init() {
 
     do_breath();
 
-    current_scene_ = KzPlayerSeams::scene();
-    prop_scene_ = KzPlayerSeams::prop_scene();
+    current_scene_ = KzSceneOnScreen::node();
+    prop_scene_ = KzSceneOnScreen::record();
     const LegacyPoint at = player_model_ ? player_model_->get_pixel_position() : LegacyPoint{};
     set_position(at.x, at.y);
 }
@@ -180,9 +194,10 @@ void KzPlayer::stand_handler() {
         return;
     }
     const LegacyPoint feet = get_foot_position();
-    auto& seams = KzPlayerSeams::instance();
-    KzPlayerSeams::call(seams.send_player_move, static_cast<int>(KzTileUtil::changeX_to_tile(feet.x)),
-                        static_cast<int>(KzTileUtil::changeY_to_tile(feet.y, scene_height())));
+    auto* moves = KzUpcall<KzTownMoves>::get();
+    if (moves)
+        moves->send_player_move(static_cast<int>(KzTileUtil::changeX_to_tile(feet.x)),
+                                static_cast<int>(KzTileUtil::changeY_to_tile(feet.y, scene_height())));
     auto map = KzLayerMap::current();
     if (!map) return;
     const LegacyPoint world = world_origin();
@@ -190,18 +205,19 @@ void KzPlayer::stand_handler() {
         map->remove_click_effect();
         const int target = exit->enter_id_;
         show_enter_exiter_effect(*exit, [target] {
-            KzPlayerSeams::call(KzPlayerSeams::instance().send_req_teleport_by_resid, target);
+            if (auto* moves = KzUpcall<KzTownMoves>::get()) moves->send_req_teleport_by_resid(target);
         });
         return;
     }
     if (map->get_inpos_instance(world)) {
         do_breath();
         map->remove_click_effect();
-        KzPlayerSeams::call(seams.open_stage_list, KzPlayerSeams::scene_id());
+        if (moves) moves->open_stage_list(KzSceneOnScreen::id());
         return;
     }
     if (auto npc = map->get_inpos_npc(world)) {
-        if (auto objid = npc->get_figure_objid()) KzPlayerSeams::call(seams.send_npc_dialog, *objid);
+        auto* dialog = KzUpcall<KzNpcDialog>::get();
+        if (auto objid = npc->get_figure_objid(); objid && dialog) dialog->send_npc_dialog(*objid);
         do_breath();
         map->remove_click_effect();
         return;
@@ -253,9 +269,9 @@ bool KzPlayer::is_in_pos(double x, double y) {
 }
 
 void KzPlayer::on_click_bigin() {
-    if (!KzPlayerSeams::has_owner_model()) return;
-    if (get_player_id() == KzPlayerSeams::owner_id()) return;
-    KzPlayerSeams::call(KzPlayerSeams::instance().open_mutual_view, *this);
+    if (!has_owner_model()) return;
+    if (get_player_id() == owner_id()) return;
+    if (auto* menu = KzUpcall<KzPlayerMenu>::get()) menu->open_mutual_view(*this);
 }
 
 void KzPlayer::do_levelup_effect() {

@@ -26,6 +26,35 @@ inline const LegacyColor COLOR_PLAYER_NAME{255, 255, 255, std::nullopt};
 inline const LegacyColor COLOR_NPC_NAME{255, 236, 139, std::nullopt};
 inline constexpr const char* FONT_PLAYER_NAME = "Arial";
 
+class KzPlayer;
+
+// What the town figures and the map layer ask of the features above the figures (KzUpcall);
+// without an installed owner the request is dropped.
+// The own figure's walks, exits and dungeon entrances. Installed by KzSceneController.
+class KzTownMoves {
+public:
+    virtual ~KzTownMoves() = default;
+    // PT_PLAYER_MOVE with the own tile.
+    virtual void send_player_move(int column, int row) = 0;
+    // The teleport to that scene.
+    virtual void send_req_teleport_by_resid(int scene_id) = 0;
+    // The dungeon chooser of the town of that scene id.
+    virtual void open_stage_list(int scene_id) = 0;
+};
+// The dialogue of the NPC with that object id. Installed by KzQuestController.
+class KzNpcDialog {
+public:
+    virtual ~KzNpcDialog() = default;
+    virtual void send_npc_dialog(int objid) = 0;
+};
+// The menu on another player's figure. Installed by KzMutualController; KzFigureController
+// installs its request for the player's details while no menu is installed.
+class KzPlayerMenu {
+public:
+    virtual ~KzPlayerMenu() = default;
+    virtual void open_mutual_view(KzPlayer& figure) = 0;
+};
+
 class KzPlayer : public KzBattleElement, public KzMapFigure {
 public:
     static constexpr int IDLE = 100;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Layer/KzMapLayerView.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -204,3 +205,17 @@ void KzPlayerMng::forget_scene_figures() {
 }
 
 static KzModuleRegistrar registrar("legacy.Player.KzPlayerMng", [] { return std::any{}; });
+
+std::shared_ptr<KzPlayerMng> kz_player_mng() {
+    return KzSession::get<KzPlayerMng>("KzPlayerMng");
+}
+
+std::shared_ptr<KzPlayerModel> kz_owner_model() {
+    auto players = kz_player_mng();
+    return players ? players->get_player_owner_model() : nullptr;
+}
+
+std::shared_ptr<KzPlayerModel> kz_main_partner() {
+    auto players = kz_player_mng();
+    return players ? players->get_main_partner_model() : nullptr;
+}

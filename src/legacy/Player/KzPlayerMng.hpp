@@ -102,3 +102,9 @@ private:
     std::map<int, FigurePtr> npc_list_by_objid_;
     std::map<int, FigurePtr> npc_list_by_id_;
 };
+
+// KzSession.KzPlayerMng; nullptr while the session has none. The own character's record and
+// its main partner's through it, each nullptr without the member or the record.
+std::shared_ptr<KzPlayerMng> kz_player_mng();
+std::shared_ptr<KzPlayerModel> kz_owner_model();
+std::shared_ptr<KzPlayerModel> kz_main_partner();

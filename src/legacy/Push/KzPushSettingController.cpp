@@ -2,10 +2,10 @@
 
 #include <chrono>
 
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginFrames.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Push/KzPushSettingModel.hpp"

@@ -1,6 +1,6 @@
 #include "src/legacy/Push/KzToggleButton.hpp"
 
-#include "src/legacy/Main.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"

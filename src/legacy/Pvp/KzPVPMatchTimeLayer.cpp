@@ -2,7 +2,7 @@
 
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzColor.hpp"
-#include "src/legacy/Main.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/ModuleRegistry.hpp"

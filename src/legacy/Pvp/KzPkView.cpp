@@ -3,12 +3,13 @@
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Athletic/KzAthleticController.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_open.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
@@ -17,7 +18,6 @@
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Pvp/KzPvpController.hpp"
 #include "src/legacy/Shop/KzShopController.hpp"
@@ -63,7 +63,7 @@ int KzPkView::jump_war_level() {
 bool KzPkView::below_gate(const std::string& text) {
     const int gate = jump_war_level();
     if (own_level() >= gate) return false;
-    KzNetHooks::show_message(std::to_string(gate) + text);
+    show_floating_message(std::to_string(gate) + text);
     return true;
 }
 

@@ -7,8 +7,10 @@
 #include "src/legacy/Battle/KzCountDownLayer.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/KzCache.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzUIConfig.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
@@ -86,18 +88,27 @@ KzPvpController::KzPvpController() {
 
 KzPvpController::~KzPvpController() = default;
 
-void KzPvpController::fill_hooks() {
-    // The slots reach the session's controller by name, so they outlive no object.
-    auto& hooks = KzNetHooks::instance();
-    hooks.close_pvp_view = [] {
+namespace {
+
+// The centre connection reaches the session's controller by name, so it outlives no object.
+class KzSessionPvpCentre final : public KzPvpCentre {
+public:
+    void close_pvp_view() override {
         if (auto self = kz_pvp_controller()) self->close_pvp_view();
-    };
-    hooks.send_ping_packet = [] {
+    }
+    void send_ping_packet() override {
         if (auto self = kz_pvp_controller()) self->send_ping_packet();
-    };
-    hooks.register_center_server = [] {
+    }
+    void register_center_server() override {
         if (auto self = kz_pvp_controller()) self->register_center_server();
-    };
+    }
+};
+
+}  // namespace
+
+void KzPvpController::fill_hooks() {
+    static KzSessionPvpCentre centre;
+    KzUpcall<KzPvpCentre>::install(&centre);
 }
 
 // ---- windows ----
@@ -124,7 +135,7 @@ void KzPvpController::syn_open_pvp_view() {
     const std::string sheet = std::string(RESOURCE_PATH) + PVP_SHEET;
     KzCache::add_cache(sheet);
     KzCache::add_cache(std::string(RESOURCE_PATH) + PVP_SHEET_IMAGE);
-    KzNetHooks::set_wait();
+    show_wait_overlay();
     KzLoadImage::load_image(
         {sheet},
         [](const std::string&) {

@@ -6,6 +6,7 @@
 #include "platform/engine/core/Node.hpp"
 #include "platform/engine/texture/TextureCache.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_pk_level.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
@@ -15,14 +16,12 @@
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Pvp/KzPVPMatchTimeLayer.hpp"
@@ -108,7 +107,7 @@ void KzPvpView::config_view() {
     add_child(find_button_, 5);
     find_button_->set_enable(false);
 
-    KzNetHooks::set_wait();
+    show_wait_overlay();
     config_bottom_bar();
     config_cards();
     register_dispacher();
@@ -258,7 +257,7 @@ void KzPvpView::update_zhanyi_show(int value) {
 }
 
 void KzPvpView::set_find_button_enable(bool flag) {
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     if (!find_button_) return;
     const int zhanyi = player_model_ ? player_model_->get_val(KzAttrCode::ZHANYI).value_or(0) : 0;
     if (zhanyi <= 0) {

@@ -2,12 +2,12 @@
 
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_daily_task.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"

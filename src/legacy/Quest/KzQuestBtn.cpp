@@ -5,8 +5,8 @@
 #include "platform/engine/core/Node.hpp"
 #include "platform/engine/nodes/Sprite.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 

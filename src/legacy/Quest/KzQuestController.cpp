@@ -7,6 +7,7 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/prop_npc.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
@@ -16,14 +17,12 @@
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzNpcModel.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzPlayerSeams.hpp"
 #include "src/legacy/Quest/KzDailyQuestController.hpp"
 #include "src/legacy/Quest/KzNpcView.hpp"
 #include "src/legacy/Quest/KzQuestView.hpp"
@@ -56,7 +55,7 @@ void send(const korin::Packet& packet) {
 
 // A quest request: the wait overlay, then the packet.
 void send_quest_request(uint16_t type, std::initializer_list<uint32_t> fields) {
-    KzNetHooks::set_wait();
+    show_wait_overlay();
     auto packet = Packet::create(type);
     for (uint32_t f : fields) packet->writeUint(f);
     send(*packet);
@@ -80,15 +79,25 @@ std::shared_ptr<KzQuestController> kz_quest_controller() {
     return KzSession::get<KzQuestController>(KzQuestController::MEMBER);
 }
 
+namespace {
+
+// A talk with an NPC goes through the quest controller of the running session.
+class KzSessionNpcDialog final : public KzNpcDialog {
+public:
+    void send_npc_dialog(int objid) override {
+        if (auto self = kz_quest_controller()) self->send_npc_dialog(objid);
+    }
+};
+
+}  // namespace
+
 KzQuestController::KzQuestController() {
     fill_seams();
 }
 
 void KzQuestController::fill_seams() {
-    // The slot looks the member up at each call, so a later session's controller answers.
-    KzPlayerSeams::instance().send_npc_dialog = [](int objid) {
-        if (auto self = kz_quest_controller()) self->send_npc_dialog(objid);
-    };
+    static KzSessionNpcDialog dialog;
+    KzUpcall<KzNpcDialog>::install(&dialog);
 }
 
 void KzQuestController::resume_quest_walk() {
@@ -142,7 +151,7 @@ void KzQuestController::on_accept_quest(korin::Packet& packet) {
     korin::PacketReader in(packet);
     const int id = static_cast<int>(in.readUint());
     const int state = in.readUbyte();
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     if (in.isBad()) {
         log_err("on_accept_quest, short packet dropped");
         return;
@@ -168,7 +177,7 @@ void KzQuestController::on_complete_quest(korin::Packet& packet) {
     korin::PacketReader in(packet);
     const int id = static_cast<int>(in.readUint());
     const uint32_t max_main = in.readUint();
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     if (in.isBad()) {
         log_err("on_complete_quest, short packet dropped");
         return;
@@ -192,7 +201,7 @@ void KzQuestController::on_complete_quest(korin::Packet& packet) {
 void KzQuestController::on_cancel_quest(korin::Packet& packet) {
     korin::PacketReader in(packet);
     const int id = static_cast<int>(in.readUint());
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     if (in.isBad()) {
         log_err("on_cancel_quest, short packet dropped");
         return;

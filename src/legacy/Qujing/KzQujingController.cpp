@@ -4,6 +4,7 @@
 #include "platform/engine/texture/TextureCache.hpp"
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
@@ -13,10 +14,8 @@
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLoadImage.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
 #include "src/legacy/Qujing/KzHusongView.hpp"
@@ -71,7 +70,7 @@ std::shared_ptr<KzQujingController> kz_qujing_controller() {
 
 void KzQujingController::open_qujing() {
     log_qujing("open_qujing");
-    KzNetHooks::set_wait();
+    show_wait_overlay();
     const std::vector<std::pair<const char*, const char*>> sheets{{ROAD_SHEET, ROAD_PICTURE}, {SHEET, PICTURE}};
     sheets_loading_ = static_cast<int>(sheets.size());
     for (const auto& [sheet, picture] : sheets) {
@@ -83,7 +82,7 @@ void KzQujingController::open_qujing() {
             [](const std::string&) {
                 auto self = kz_qujing_controller();
                 if (!self) {
-                    KzNetHooks::remove_wait();
+                    remove_wait_overlay();
                     return;
                 }
                 if (--self->sheets_loading_ == 0) self->show_qujing_view();
@@ -93,7 +92,7 @@ void KzQujingController::open_qujing() {
 }
 
 void KzQujingController::show_qujing_view() {
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     sent_get_qujing_info();
     if (auto old = std::move(qujing_view_)) old->close();
     qujing_view_ = KzQujingView::create();
@@ -308,7 +307,7 @@ void KzQujingController::on_qujing_dajie_result(korin::Packet& packet) {
     const int64_t money = in.readUint();
     if (in.isBad()) return;
     log_qujing("on_qujing_dajie_result " + std::to_string(result) + " " + std::to_string(money));
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     auto layers = kz_layer_mng();
     if (auto top = layers ? layers->layer_top_ : nullptr) top->show_qujing_dajie_result(result, money);
 }

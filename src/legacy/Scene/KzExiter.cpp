@@ -9,16 +9,16 @@
 #include "platform/engine/core/CompositeActions.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Data/prop_scene_overview.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Player/KzPlayerSeams.hpp"
+#include "src/legacy/Player/KzSceneOnScreen.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 
 namespace {
@@ -28,8 +28,8 @@ constexpr int kMostFrames = 16;
 
 std::shared_ptr<KzExiter> KzExiter::create(const KzSceneExit& entry) {
     auto exit = std::make_shared<KzExiter>();
-    exit->scene_ = KzPlayerSeams::scene();
-    if (const KzSceneRecord* record = KzPlayerSeams::prop_scene()) {
+    exit->scene_ = KzSceneOnScreen::node();
+    if (const KzSceneRecord* record = KzSceneOnScreen::record()) {
         exit->build(entry, *record);
     } else {
         engine::log("[ERR] [KzExiter] no scene record on screen for the exit to " + std::to_string(entry.id));
@@ -40,7 +40,7 @@ std::shared_ptr<KzExiter> KzExiter::create(const KzSceneExit& entry) {
 
 std::shared_ptr<KzExiter> KzExiter::create(const KzSceneExit& entry, const KzSceneRecord& record) {
     auto exit = std::make_shared<KzExiter>();
-    exit->scene_ = KzPlayerSeams::scene();
+    exit->scene_ = KzSceneOnScreen::node();
     exit->build(entry, record);
     return exit;
 }

@@ -10,6 +10,7 @@
 #include "src/legacy/Battle/KzBattleController.hpp"
 #include "src/legacy/Copy/KzBattleCopyView.hpp"
 #include "src/legacy/Copy/KzEliteCopyView.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
@@ -24,7 +25,6 @@
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Login/KzLoginModel.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
@@ -38,7 +38,6 @@
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzPlayerSeams.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
@@ -98,19 +97,27 @@ std::shared_ptr<KzSceneController> kz_scene_controller() {
     return KzSession::get<KzSceneController>(KzSceneController::MEMBER);
 }
 
-KzSceneController::KzSceneController() {
-    // The town figures, the toolkit's result alerts and the world map reach the controller of
-    // the running session through these slots; each looks the member up when called.
-    auto& figures = KzPlayerSeams::instance();
-    figures.send_player_move = [](int column, int row) {
+namespace {
+
+// The town figures reach the controller of the running session; each call looks it up.
+class KzSessionTownMoves final : public KzTownMoves {
+public:
+    void send_player_move(int column, int row) override {
         if (auto self = kz_scene_controller()) self->send_player_move(column, row);
-    };
-    figures.send_req_teleport_by_resid = [](int scene_id) {
+    }
+    void send_req_teleport_by_resid(int scene_id) override {
         if (auto self = kz_scene_controller()) self->send_req_teleport_by_resid(scene_id);
-    };
-    figures.open_stage_list = [](int scene_id) {
+    }
+    void open_stage_list(int scene_id) override {
         if (auto self = kz_scene_controller()) self->open_stage_list(scene_id);
-    };
+    }
+};
+
+}  // namespace
+
+KzSceneController::KzSceneController() {
+    static KzSessionTownMoves moves;
+    KzUpcall<KzTownMoves>::install(&moves);
     static KzSessionStageExit stage_exit;
     KzUpcall<KzStageExit>::install(&stage_exit);
 }
@@ -256,12 +263,12 @@ void KzSceneController::send_ping() {
 }
 
 void KzSceneController::send_join_game() {
-    KzNetHooks::set_wait();
+    show_wait_overlay();
     if (g_socket()) g_socket()->send_msg(*Packet::create(PT_JOIN_GAME));
 }
 
 void KzSceneController::on_join_game_end() {
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     if (auto guide = kz_new_guide()) guide->new_create_open_skill();
     auto login = kz_login_controller();
     if (login) login->set_reconnect_flag(false);
@@ -369,10 +376,10 @@ void KzSceneController::send_req_teleport_by_resid(int scene_id) {
     auto world_map = kz_worldmap_controller();
     if (!world_map || !world_map->is_scene_access(scene_id)) {
         const auto* row = prop_scene_overview().get(scene_id);
-        KzNetHooks::show_message((row ? row->name : std::to_string(scene_id)) + "还未开启");
+        show_floating_message((row ? row->name : std::to_string(scene_id)) + "还未开启");
         return;
     }
-    KzNetHooks::set_wait();
+    show_wait_overlay();
     auto packet = Packet::create(PT_REQ_TELEPORT_BY_RESID);
     packet->writeUint(static_cast<uint32_t>(scene_id));
     send(*packet);
@@ -415,7 +422,7 @@ void KzSceneController::on_ntf_teleport(korin::Packet& packet) {
 }
 
 void KzSceneController::send_ntf_teleport_complete() {
-    KzNetHooks::set_wait();
+    show_wait_overlay();
     auto packet = Packet::create(PT_NTF_TELEPORT_COMPLETE);
     packet->writeUint(static_cast<uint32_t>(-3));
     send(*packet);
@@ -662,7 +669,7 @@ void KzSceneController::on_all_npc(korin::Packet& packet) {
     auto players = player_mng();
     if (!players) return;
     if (reconnecting()) players->clear_all_npc();
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     for (const auto& e : entries) {
         // A stored record keeps the quests the quest controller gave it.
         auto model = players->get_npc_model_by_id(e.id);
@@ -721,11 +728,11 @@ bool KzSceneController::check_enter_stage(int stage_id) {
     if (!team || !team->is_team()) return true;
     const auto* row = propStage().get(stage_id);
     if (row && !stage_allows_team(*row)) {
-        KzNetHooks::show_message("此副本不可组队战斗");
+        show_floating_message("此副本不可组队战斗");
         return false;
     }
     if (!team->is_team_leader()) {
-        KzNetHooks::show_message("只有队长才可以进入战斗");
+        show_floating_message("只有队长才可以进入战斗");
         return false;
     }
     return true;
@@ -733,7 +740,7 @@ bool KzSceneController::check_enter_stage(int stage_id) {
 
 void KzSceneController::send_enter_stage(int stage_id, std::optional<int> companion_id) {
     if (!check_enter_stage(stage_id)) return;
-    KzNetHooks::set_wait();
+    show_wait_overlay();
     auto packet = Packet::create(PT_ENTER_STAGE);
     packet->writeUint(static_cast<uint32_t>(stage_id));
     packet->writeUint(static_cast<uint32_t>(companion_id.value_or(0)));
@@ -754,7 +761,7 @@ void KzSceneController::send_exit_stage() {
         back_to_town();
         return;
     }
-    KzNetHooks::set_wait();
+    show_wait_overlay();
     send_type(PT_EXIT_STAGE);
     if (auto login = kz_login_controller()) login->add_recon_action(back_to_town);
 }
@@ -802,7 +809,7 @@ std::shared_ptr<KzStageChooser>& KzSceneController::stage_view_of(KzStageKind ki
 }
 
 void KzSceneController::request_stage_list(KzStageKind kind, std::optional<int> scene_id) {
-    KzNetHooks::set_wait();
+    show_wait_overlay();
     auto packet = Packet::create(stage_kind_info(kind).request);
     if (scene_id) packet->writeUint(static_cast<uint32_t>(*scene_id));
     send(*packet);
@@ -830,7 +837,7 @@ void KzSceneController::open_stage_view(KzStageKind kind, std::optional<int> sce
 }
 
 void KzSceneController::on_stage_list(KzStageKind kind, korin::Packet& packet) {
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     auto list = read_stage_list(packet);
     if (!list) {
         engine::log(std::string("[ERR] [KzSceneController] short or malformed ") +

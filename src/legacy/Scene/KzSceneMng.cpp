@@ -4,15 +4,16 @@
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/Scene.hpp"
 #include "src/legacy/Battle/KzBattleController.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Core/Log.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Login/KzSceneLogin.hpp"
 #include "src/legacy/Login/KzSceneRole.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
@@ -46,6 +47,22 @@ void KzSceneMng::set_maker(int kind, Maker maker) {
     makers()[kind] = std::move(maker);
 }
 
+namespace {
+
+// The session's scene on screen, torn down by the session functions.
+class KzSessionSceneTeardown : public KzSceneTeardown {
+public:
+    void destroy_current_scene() override {
+        auto mng = kz_scene_mng();
+        auto scene = mng ? mng->get_current_scene() : nullptr;
+        if (!scene) return;
+        scene->destroy_scene_data();
+        scene->destroy();
+    }
+};
+
+}  // namespace
+
 KzSceneMng::KzSceneMng() {
     // Everything that reaches "the scene on screen" through a seam reaches it through the
     // manager of the running session.
@@ -75,13 +92,8 @@ KzSceneMng::KzSceneMng() {
     net.return_game_scene = [] {
         if (auto mng = kz_scene_mng()) mng->return_game_scene();
     };
-    KzSessionSeams::instance().destroy_current_scene = [] {
-        auto mng = kz_scene_mng();
-        auto scene = mng ? mng->get_current_scene() : nullptr;
-        if (!scene) return;
-        scene->destroy_scene_data();
-        scene->destroy();
-    };
+    static KzSessionSceneTeardown teardown;
+    KzUpcall<KzSceneTeardown>::install(&teardown);
     auto& links = KzWorldLinks::session();
     links.stage = std::make_shared<KzSceneStage>(links.stage);
 }

@@ -7,10 +7,10 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
 #include "src/legacy/Shop/KzShopMng.hpp"
 #include "src/legacy/Shop/KzShopView.hpp"
@@ -22,7 +22,7 @@ void send_with_type(uint16_t packet_type, int store_type, std::optional<int> goo
     auto p = Packet::create(packet_type);
     p->writeUint(static_cast<uint32_t>(store_type));
     if (good_id) p->writeUint(static_cast<uint32_t>(*good_id));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 }  // namespace
 
@@ -62,17 +62,17 @@ void KzShopController::sell_item(int cell) {
     if (auto mng = kz_shop_mng()) mng->buyback_items_.loaded = false;
     auto p = Packet::create(PT_NPCSHOP_SELL);
     p->writeByte(static_cast<int8_t>(cell));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzShopController::send_get_sold_items() {
-    growth::send(*Packet::create(PT_NPCSHOP_GET_SOLD_ITEMLIST));
+    send_to_game_server(*Packet::create(PT_NPCSHOP_GET_SOLD_ITEMLIST));
 }
 
 void KzShopController::send_npc_buy_back_item(int slot) {
     auto p = Packet::create(PT_NPCSHOP_BUYBACK_ITEM);
     p->writeByte(static_cast<int8_t>(slot));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzShopController::on_get_sold_itemlist(korin::Packet& packet) {

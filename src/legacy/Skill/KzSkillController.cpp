@@ -3,10 +3,14 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
+#include "src/legacy/Player/KzDispacher.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Skill/KzSkillView.hpp"
 
 namespace {
@@ -15,7 +19,7 @@ using R = korin::PacketReader;
 
 // Calls every callback held for the own character's value of that code with its current value.
 void call_owner_callbacks(uint16_t code, int value) {
-    auto d = growth::dispacher();
+    auto d = kz_dispacher();
     if (!d) return;
     if (const auto* list = d->get_dispacher(code)) {
         const auto callbacks = list->callbacks;
@@ -52,13 +56,13 @@ void KzSkillController::destroy() {
 }
 
 void KzSkillController::skill_list_from_serv() {
-    growth::send(*Packet::create(PT_SKILL_GET_LIST));
+    send_to_game_server(*Packet::create(PT_SKILL_GET_LIST));
 }
 
 void KzSkillController::skill_upgrade(int64_t skill_id) {
     auto p = Packet::create(PT_SKILL_UPGRADE);
     p->writeUint(static_cast<uint32_t>(skill_id));
-    growth::send(*p);
+    send_to_game_server(*p);
     if (auto layers = kz_layer_mng()) layers->set_wait();
 }
 
@@ -68,7 +72,7 @@ bool KzSkillController::can_upgrade(const KzSkillInfo& info, double xiuwei, doub
 }
 
 bool KzSkillController::has_skill_canupgrade() const {
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     if (!owner || !model_) return false;
     const double xiuwei = owner->get_xiuwei().value_or(0), silver = owner->get_silver().value_or(0);
     const int64_t level = owner->get_level().value_or(0);
@@ -80,7 +84,7 @@ bool KzSkillController::has_skill_canupgrade() const {
 }
 
 std::shared_ptr<KzSkillInfo> KzSkillController::get_skill_info_by_oid(int64_t oid, int64_t skill_id) const {
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     if (!owner || !model_ || owner->get_objid().value_or(-1) != oid) return nullptr;
     return model_->get_skill(skill_id);
 }
@@ -95,7 +99,7 @@ void KzSkillController::on_skill_list(korin::Packet& packet) {
         levels[id] = in.readUint();
     }
     if (in.isBad()) return;
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     if (owner)
         for (const auto& [id, level] : levels)
             owner->skill_level_list_[static_cast<int>(id)] = static_cast<int>(level);
@@ -117,9 +121,9 @@ void KzSkillController::on_skill_upgrade(korin::Packet& packet) {
     if (in.isBad()) return;
     log_skill("on_skill_upgrade:" + std::to_string(id) + " " + std::to_string(level));
     if (model_) model_->set_level(id, level);
-    if (auto main = growth::main_partner())
+    if (auto main = kz_main_partner())
         main->skill_level_list_[static_cast<int>(id)] = static_cast<int>(level);
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     if (owner) owner->skill_level_list_[static_cast<int>(id)] = static_cast<int>(level);
     if (view_) {
         view_->show_cur_skill();

@@ -7,10 +7,10 @@
 #include "platform/engine/core/CompositeActions.hpp"
 #include "platform/engine/core/InstantAction.hpp"
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Data/prop_action_overview.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Main.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
@@ -19,6 +19,8 @@
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
+#include "src/legacy/Player/KzDispacher.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Skill/KzSkillController.hpp"
 #include "src/legacy/Skill/KzSkillInfoModel.hpp"
@@ -121,7 +123,7 @@ void KzSkillView::config_view() {
     add_child(detail_bg);
     const double panel_top = panel_y + kPanelHeight * g_res;
 
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     const double amounts_y = panel_top + 22 * g_res;
     icon("frameui_silver", list_x + 20 * g_res, amounts_y, "player_gold_title");
     gold_ttf_ = label(amount_text(owner ? owner->get_silver().value_or(0) : 0), 20, list_x + 52 * g_res,
@@ -176,11 +178,11 @@ void KzSkillView::config_view() {
         if (alive.expired()) return;
         active_tab_->set_select_status(true);
         passive_tab_->set_select_status(false);
-        growth::show_message("敬请期待!");
+        show_floating_message("敬请期待!");
     });
     active_tab_->set_select_status(true);
 
-    if (auto d = growth::dispacher()) {
+    if (auto d = kz_dispacher()) {
         gold_dispach_ = d->registe_dispacher(KzAttrCode::SILVER, [this, alive](int value) {
             if (!alive.expired()) gold_ttf_->set_string(amount_text(value));
         });
@@ -194,7 +196,7 @@ void KzSkillView::config_view() {
 void KzSkillView::config_entries() {
     const auto c = g_pos_center;
     const int n = model_ ? model_->get_skill_num() : 0;
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     const int64_t job = owner ? owner->get_job().value_or(1) : 1;
     const double first_x = c.x - width_ / 2 + (25 + kListWidth / 2 - kEntryDx / 2) * g_res;
     const double first_y = c.y - height_ / 2 + (25 + kPanelHeight - 75) * g_res;
@@ -284,7 +286,7 @@ void KzSkillView::show_skill(const KzSkillInfo& info) {
     need_xiuwei_ttf_->set_string(kz_number_text(info.get_need_xiuwei()));
     const auto next = info.get_next_ratio();
     next_effect_ttf_->set_string(next ? kz_number_text(*next * 100) + "%" : std::string(" "));
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     const bool can = owner && KzSkillController::can_upgrade(info, owner->get_xiuwei().value_or(0),
                                                              owner->get_silver().value_or(0),
                                                              owner->get_level().value_or(0));
@@ -295,7 +297,7 @@ void KzSkillView::show_skill(const KzSkillInfo& info) {
 }
 
 void KzSkillView::update_status() {
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     if (!model_ || !owner) return;
     const double xiuwei = owner->get_xiuwei().value_or(0), silver = owner->get_silver().value_or(0);
     const int64_t level = owner->get_level().value_or(0);
@@ -350,7 +352,7 @@ void KzSkillView::upgrade() {
 }
 
 void KzSkillView::close_by_button() {
-    if (auto d = growth::dispacher()) {
+    if (auto d = kz_dispacher()) {
         d->delete_dispacher(KzAttrCode::SILVER, gold_dispach_);
         d->delete_dispacher(KzAttrCode::XIUWEI, xiuwei_dispach_);
     }

@@ -3,12 +3,13 @@
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/IntervalAction.hpp"
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_stove_engrave.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Main.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -17,6 +18,7 @@
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Stove/KzStoveMng.hpp"
 #include "src/legacy/Stove/KzStoveView.hpp"
 
@@ -121,7 +123,7 @@ void KzEngraveView::set_empty() {
 }
 
 void KzEngraveView::rebuild() {
-    auto players = growth::player_mng();
+    auto players = kz_player_mng();
     auto* equip = players ? players->get_partner_equip(partner_id_) : nullptr;
     if (!equip) {
         engine::log("[ERR] [KzEngraveView] no equipment list for partner " + std::to_string(partner_id_));
@@ -199,7 +201,7 @@ void KzEngraveView::set_percent(double fraction) {
 void KzEngraveView::engrave_by_stone() {
     const int stones = KzStoveController::get_engrave_amount(stone_id());
     if (stones <= 0) {
-        growth::show_message("没有足够符石");
+        show_floating_message("没有足够符石");
         return;
     }
     if (auto controller = kz_stove_controller())

@@ -1,8 +1,8 @@
 #include "src/legacy/Stove/KzEquipButton.hpp"
 
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzEventDispatcher.hpp"
 #include "src/legacy/Data/prop_item.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 
 KzEquipButton::KzEquipButton(std::function<void()> callback)

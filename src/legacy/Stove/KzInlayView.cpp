@@ -2,17 +2,18 @@
 
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_stone_cost.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Main.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Stove/KzStoveMng.hpp"
 #include "src/legacy/Stove/KzStoveView.hpp"
 #include "src/legacy/Tips/KzBagTips.hpp"
@@ -122,7 +123,7 @@ std::shared_ptr<KzSpriteButton> KzInlayView::gem_picture(int gem, const LegacyPo
 }
 
 void KzInlayView::rebuild() {
-    auto players = growth::player_mng();
+    auto players = kz_player_mng();
     auto* equip = players ? players->get_partner_equip(partner_id_) : nullptr;
     if (!equip) {
         engine::log("[ERR] [KzInlayView] no equipment list for partner " + std::to_string(partner_id_));
@@ -202,7 +203,7 @@ void KzInlayView::rebuild() {
         (hole == 1 ? item_value1_ : item_value2_)->set_string(std::to_string(info.current_num) + "/3");
         auto& button = hole == 1 ? button1_ : button2_;
         if (info.status == 4)
-            button->set_unable_tips([] { growth::show_message("升级所需要的宝石不足"); });
+            button->set_unable_tips([] { show_floating_message("升级所需要的宝石不足"); });
         else if (!button->get_enable())
             button->set_unable_tips({});
     }

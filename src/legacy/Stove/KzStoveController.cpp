@@ -5,13 +5,16 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_strengthen.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
+#include "src/legacy/Player/KzDispacher.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Stove/KzEngraveView.hpp"
 #include "src/legacy/Stove/KzEquipButton.hpp"
 #include "src/legacy/Stove/KzInlayView.hpp"
@@ -27,7 +30,7 @@ using R = korin::PacketReader;
 template <class Rule>
 KzStoveController::ButtonFlags per_button(Rule rule) {
     KzStoveController::ButtonFlags flags{};
-    auto main = growth::main_partner();
+    auto main = kz_main_partner();
     if (!main) return flags;
     for (const auto& [slot, item] : main->equip_list_) {
         const int button = KzStoveMng::button_of_slot(item ? item->index_ : 0);
@@ -41,7 +44,7 @@ bool any(const KzStoveController::ButtonFlags& flags) {
 }
 
 KzItemVo* worn(int partner_id, int slot) {
-    auto players = growth::player_mng();
+    auto players = kz_player_mng();
     auto* equip = players ? players->get_partner_equip(partner_id) : nullptr;
     if (!equip) return nullptr;
     auto it = equip->find(slot);
@@ -70,14 +73,14 @@ void KzStoveController::send_strengthen(int partner_id, int slot) {
     auto p = Packet::create(PT_STRENGTHEN);
     p->writeUint(static_cast<uint32_t>(partner_id));
     p->writeUint(static_cast<uint32_t>(slot));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzStoveController::send_inlay_info(int partner_id) {
     log_stove("send_inlay_info " + std::to_string(partner_id));
     auto p = Packet::create(PT_INLAY_INFO);
     p->writeUint(static_cast<uint32_t>(partner_id));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzStoveController::send_inlay(int partner_id, int slot, int hole) {
@@ -85,7 +88,7 @@ void KzStoveController::send_inlay(int partner_id, int slot, int hole) {
     p->writeUint(static_cast<uint32_t>(partner_id));
     p->writeUint(static_cast<uint32_t>(slot));
     p->writeByte(static_cast<int8_t>(hole));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzStoveController::send_inlay_upgrade(int partner_id, int slot, int hole) {
@@ -93,14 +96,14 @@ void KzStoveController::send_inlay_upgrade(int partner_id, int slot, int hole) {
     p->writeUint(static_cast<uint32_t>(partner_id));
     p->writeUint(static_cast<uint32_t>(slot));
     p->writeByte(static_cast<int8_t>(hole));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzStoveController::send_inlay_stone_merge(int cell, int count) {
     auto p = Packet::create(PT_INLAY_STONE_MERGE);
     p->writeUint(static_cast<uint32_t>(cell));
     p->writeUint(static_cast<uint32_t>(count));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 void KzStoveController::send_engrave(int partner_id, int slot, int type, int count) {
@@ -109,7 +112,7 @@ void KzStoveController::send_engrave(int partner_id, int slot, int type, int cou
     p->writeUint(static_cast<uint32_t>(slot));
     p->writeUint(static_cast<uint32_t>(type));
     p->writeUint(static_cast<uint32_t>(count));
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 // ---- answers ----
@@ -120,7 +123,7 @@ void KzStoveController::on_strengthen(korin::Packet& packet) {
     const int item_id = static_cast<int>(in.readUint());
     const int level = static_cast<int>(in.readUint());
     if (in.isBad()) return;
-    auto main = growth::main_partner();
+    auto main = kz_main_partner();
     KzItemVoPtr record;
     if (main)
         if (auto it = main->equip_list_.find(slot); it != main->equip_list_.end()) record = it->second;
@@ -141,8 +144,8 @@ void KzStoveController::on_strengthen(korin::Packet& packet) {
                 page->streng_btn_->set_enable(true);
         }
     }
-    auto d = growth::dispacher();
-    auto owner = growth::owner_model();
+    auto d = kz_dispacher();
+    auto owner = kz_owner_model();
     if (d && owner)
         if (const auto* list = d->get_dispacher(KzAttrCode::SILVER)) {
             const auto callbacks = list->callbacks;
@@ -261,7 +264,7 @@ bool KzStoveController::can_strengthen(const KzItemVo& item, int wearer_level, i
 }
 
 KzStoveController::ButtonFlags KzStoveController::can_strengthen_tbl() const {
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     const int64_t silver = owner ? owner->get_silver().value_or(0) : 0;
     return per_button([silver](const KzPlayerModel& main, const KzItemVo& item) {
         return can_strengthen(item, main.get_level().value_or(0), silver);
@@ -270,7 +273,7 @@ KzStoveController::ButtonFlags KzStoveController::can_strengthen_tbl() const {
 
 KzStoveController::ButtonFlags KzStoveController::can_inlay_tbl() const {
     auto mng = kz_stove_mng();
-    auto main = growth::main_partner();
+    auto main = kz_main_partner();
     if (!mng || !main) return {};
     auto entry = mng->inlay_info_list_.find(main->get_partner_id().value_or(0));
     if (entry == mng->inlay_info_list_.end()) return {};

@@ -4,10 +4,10 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_strengthen.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/Figure/KzItemVo.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 
 std::shared_ptr<KzStoveMng> kz_stove_mng() {
     return KzSession::get<KzStoveMng>(KzStoveMng::MEMBER);
@@ -43,7 +43,7 @@ const KzPropStrengthenRow* KzStoveMng::get_strengthen_prop(int64_t item_id) {
 
 void KzStoveMng::print_partner_inlay(int partner_id) const {
     const utility::Trace log("[KzStoveMng]");
-    auto players = growth::player_mng();
+    auto players = kz_player_mng();
     auto* equip = players ? players->get_partner_equip(partner_id) : nullptr;
     if (!equip) return;
     for (const auto& [slot, item] : *equip) {

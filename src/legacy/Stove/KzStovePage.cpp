@@ -4,11 +4,11 @@
 #include "platform/engine/animation/Animation.hpp"
 #include "platform/engine/core/CompositeActions.hpp"
 #include "platform/engine/core/InstantAction.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Stove/KzStoveView.hpp"
 
 std::optional<std::string> stove_guide_field(const nlohmann::json& flag) {
@@ -21,7 +21,7 @@ LegacyPoint stove_guide_point(const KzNode& target) {
 }
 
 KzStovePage::KzStovePage(std::optional<int> slot) {
-    auto main = growth::main_partner();
+    auto main = kz_main_partner();
     partner_id_ = main ? main->get_partner_id().value_or(0) : 0;
     equip_index_ = slot.value_or(1);
     // The page claims no touch: its controls and the window beneath take them.

@@ -2,11 +2,11 @@
 
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_strengthen.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Main.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
@@ -14,6 +14,7 @@
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Stove/KzStoveView.hpp"
 
 nlohmann::json KzStoveStrengthenView::NEW_GUIDE_FLAG;
@@ -110,7 +111,7 @@ void KzStoveStrengthenView::strengthen() {
     const auto& window = controller ? controller->stove_view_ : nullptr;
     if (stove_guide_field(NEW_GUIDE_FLAG) && window && window->close_button_)
         if (auto guide = kz_new_guide()) guide->update_guide_layer(stove_guide_point(*window->close_button_));
-    auto players = growth::player_mng();
+    auto players = kz_player_mng();
     auto* equip = players ? players->get_partner_equip(partner_id_) : nullptr;
     if (!equip || !equip->count(equip_index_) || !(*equip)[equip_index_]) return;
     if (controller) controller->send_strengthen(partner_id_, (*equip)[equip_index_]->index_);
@@ -128,7 +129,7 @@ void KzStoveStrengthenView::set_empty_value() {
 }
 
 void KzStoveStrengthenView::rebuild() {
-    auto players = growth::player_mng();
+    auto players = kz_player_mng();
     auto* equip = players ? players->get_partner_equip(partner_id_) : nullptr;
     if (!equip) {
         engine::log("[ERR] [KzStoveStrengthenView] no equipment list for partner " +
@@ -181,12 +182,12 @@ void KzStoveStrengthenView::rebuild() {
 
     auto partner = players->get_partner_model(partner_id_);
     const int64_t level = partner ? partner->get_level().value_or(0) : 0;
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     const int64_t silver = owner ? owner->get_silver().value_or(0) : 0;
     KzStrengthenStep step{own, target, target_id, d, cost};
     if (auto refusal = strengthen_refusal(step, s, level, silver)) {
         streng_btn_->set_enable(false);
-        streng_btn_->set_unable_tips([text = *refusal] { growth::show_message(text); });
+        streng_btn_->set_unable_tips([text = *refusal] { show_floating_message(text); });
     } else {
         streng_btn_->set_enable(true);
     }

@@ -2,11 +2,10 @@
 
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/Node.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
@@ -15,6 +14,8 @@
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
+#include "src/legacy/Player/KzDispacher.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Stove/KzEngraveView.hpp"
 #include "src/legacy/Stove/KzEquipButton.hpp"
@@ -48,9 +49,9 @@ KzStoveView::KzStoveView() {
         shade->set_position(0, 0);
         add_child(shade);
     }
-    player_model_ = growth::owner_model();
+    player_model_ = kz_owner_model();
     config_view();
-    auto main = growth::main_partner();
+    auto main = kz_main_partner();
     partner_id_ = main ? main->get_partner_id().value_or(0) : 0;
     if (auto controller = kz_stove_controller()) refresh_can_promote(controller->can_strengthen_tbl());
     select_equip(1);
@@ -117,7 +118,7 @@ void KzStoveView::config_view() {
     silver_ttf_->set_position(left_x + 50 * g_res, top + 22 * g_res);
     add_child(silver_ttf_);
 
-    auto main = growth::main_partner();
+    auto main = kz_main_partner();
     for (int b = 1; b <= 6; ++b) {
         const int slot = KzStoveMng::BUTTON_SLOTS[static_cast<size_t>(b - 1)];
         auto button = std::make_shared<KzEquipButton>([this, alive] {
@@ -155,7 +156,7 @@ void KzStoveView::config_view() {
     inlay_btn_ = button_array_[1];
     engrave_btn_ = button_array_[2];
 
-    if (auto d = growth::dispacher())
+    if (auto d = kz_dispacher())
         silver_dispach_ = d->registe_dispacher(KzAttrCode::SILVER, [this, alive](int value) {
             if (!alive.expired() && silver_ttf_) silver_ttf_->set_string(KzUtil::transfor_wan(value));
         });
@@ -277,7 +278,7 @@ std::shared_ptr<KzNode> KzStoveView::get_line() {
 }
 
 void KzStoveView::close() {
-    if (auto d = growth::dispacher()) d->delete_dispacher(KzAttrCode::SILVER, silver_dispach_);
+    if (auto d = kz_dispacher()) d->delete_dispacher(KzAttrCode::SILVER, silver_dispach_);
     if (stove_guide_field(KzEngraveView::NEW_GUIDE_FLAG) ||
         stove_guide_field(KzStoveStrengthenView::NEW_GUIDE_FLAG)) {
         // The guide ends with the window, and the main quest goes on.

@@ -1,9 +1,9 @@
 #include "src/legacy/Tips/KzPVPTips.hpp"
 
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "src/legacy/Update/KzDownLayer.hpp"
 
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzProcessTimer.hpp"
 

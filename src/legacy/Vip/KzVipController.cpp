@@ -7,13 +7,16 @@
 #include "src/legacy/Activity/KzActivityController.hpp"
 #include "src/legacy/Activity/KzActivityView.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_vip.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzUIConfig.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Vip/KzBuyCopyView.hpp"
 #include "src/legacy/Vip/KzBuyPowerView.hpp"
 #include "src/legacy/Vip/KzVipView.hpp"
@@ -46,21 +49,21 @@ std::shared_ptr<KzVipController> kz_vip_controller() {
 }
 
 int KzVipController::get_vip_level() {
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     vip_level_ = owner ? owner->get_vip().value_or(0) : 0;
     return vip_level_;
 }
 
 int64_t KzVipController::get_next_need() {
     if (vip_level_ >= MAX_VIP_LV) return 0;
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     pay_gold_ = owner ? owner->get_pay_gold().value_or(0) : 0;
     return vip_gold_needed(propVip(), vip_level_, pay_gold_);
 }
 
 double KzVipController::get_vip_process() {
     if (vip_level_ >= MAX_VIP_LV) return 100;
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     const int64_t paid = owner ? owner->get_pay_gold().value_or(0) : 0;
     return vip_progress_percent(propVip(), vip_level_, paid);
 }
@@ -83,7 +86,7 @@ void KzVipController::open_buypower_view() {
 }
 
 void KzVipController::buy_power() {
-    growth::send(*Packet::create(PT_BUY_POWER));
+    send_to_game_server(*Packet::create(PT_BUY_POWER));
 }
 
 void KzVipController::buy_copy(int stage_id) {
@@ -93,7 +96,7 @@ void KzVipController::buy_copy(int stage_id) {
 void KzVipController::receive_vip_gift(int gift) {
     auto p = Packet::create(PT_VIP_GET_GIFT);
     p->writeInt(gift);
-    growth::send(*p);
+    send_to_game_server(*p);
 }
 
 std::vector<int> KzVipController::parse_gift_text(const std::string& text) {
@@ -143,7 +146,7 @@ void KzVipController::on_stage_incr_times(korin::Packet& packet) {
     in.readUint();
     in.readUint();
     in.readUint();
-    growth::show_message("购买成功");
+    show_floating_message("购买成功");
 }
 
 void KzVipController::destroy() {

@@ -2,18 +2,21 @@
 
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
-#include "src/legacy/Figure/KzGrowthLinks.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/VipTreasure/KzVipTreasureView.hpp"
 
 namespace {
 using R = korin::PacketReader;
 
 void send_empty(uint16_t type) {
-    growth::send(*Packet::create(type));
+    send_to_game_server(*Packet::create(type));
 }
 }  // namespace
 
@@ -44,17 +47,17 @@ bool KzVipTreasureController::treasure_search(int page) {
     if (!model_) return false;
     model_->set_cur_page(page);
     if (model_->get_xunbaofu_num(page) <= 0) {
-        growth::show_message("寻宝符不足");
+        show_floating_message("寻宝符不足");
         return false;
     }
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     if ((owner ? owner->get_vip().value_or(0) : 0) < page) {
-        growth::show_message("需要vip" + std::to_string(page));
+        show_floating_message("需要vip" + std::to_string(page));
         return false;
     }
     auto p = Packet::create(PT_VIP_TREASURE_SEARCH);
     p->writeUint(static_cast<uint32_t>(page));
-    growth::send(*p);
+    send_to_game_server(*p);
     if (view_) view_->lock_btn(true);
     return true;
 }
@@ -123,7 +126,7 @@ void KzVipTreasureController::on_treasure_boradcast(korin::Packet& packet) {
     const int64_t count = in.readUint();
     const std::string name = in.readString();
     if (in.isBad()) return;
-    auto owner = growth::owner_model();
+    auto owner = kz_owner_model();
     if (owner && owner->get_player_name() == name) return;
     auto prize = KzVipTreasureModel::prize_name(id);
     if (!prize) return;

@@ -3,6 +3,7 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_world_map.hpp"
 #include "src/legacy/KzCache.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzLoadImage.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -19,7 +20,7 @@ void KzWorldMapController::syn_open_worldmap(std::optional<int> scene_id) {
     const std::string sheet = std::string(RESOURCE_PATH) + KzWorldMapView::SHEET;
     KzCache::add_cache(sheet);
     KzCache::add_cache(std::string(RESOURCE_PATH) + KzWorldMapView::PICTURE);
-    KzNetHooks::set_wait();
+    show_wait_overlay();
     KzLoadImage::load_image(
         {sheet},
         [scene_id](const std::string&) {
@@ -31,7 +32,7 @@ void KzWorldMapController::syn_open_worldmap(std::optional<int> scene_id) {
                 if (auto scenes = KzSession::get<KzSceneController>(KzSceneController::MEMBER))
                     scenes->open_stage_list(*scene_id);
             } else {
-                KzNetHooks::remove_wait();
+                remove_wait_overlay();
             }
         },
         "plist");

@@ -19,6 +19,7 @@
 #include "src/legacy/Battle/KzBattlePlayer.hpp"
 #include "src/legacy/Battle/KzBattleSymbol.hpp"
 #include "src/legacy/Controller.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "tests/legacy/battle2/BattleFloorFixture.hpp"
 
@@ -315,16 +316,16 @@ TEST_F(KzBattleAnimationTest, PlayerPlaysOneAnimationAtATime) {
 }  // namespace
 
 TEST(KzBattleAnimationMngModule, LoadingTheModuleGivesTheSessionItsRelease) {
-    KzSessionSeams::instance().purge_battle_animations = nullptr;
+    KzUpcall<KzAnimationPurge>::install(nullptr);
     ModuleRegistry::instance().reload("legacy.Battle.KzBattleAnimationMng");
-    ASSERT_TRUE(KzSessionSeams::instance().purge_battle_animations);
+    ASSERT_TRUE(KzUpcall<KzAnimationPurge>::get());
     ASSERT_TRUE(KzActionModelMng::get(1));
     // A town figure's animations, retained by the cache.
     KzBattleAnimationSet figure = KzBattleAnimationMng::get(1, nullptr, {100, 101});
     ASSERT_EQ(KzBattleAnimationMng::get_all_animates().size(), 2u);
 
     // What the session runs at a scene change and at its end.
-    KzSessionSeams::instance().purge_battle_animations();
+    KzUpcall<KzAnimationPurge>::get()->purge_battle_animations();
     EXPECT_FALSE(KzActionModelMng::is_cached(1));
     EXPECT_TRUE(KzBattleAnimationMng::get_all_animates().empty());
 

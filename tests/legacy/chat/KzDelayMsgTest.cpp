@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GameChat/KzNoticeButton.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "tests/legacy/chat/ChatFixture.hpp"
 

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/GameChat/KzRollAnnountView.hpp"
-#include "src/legacy/Main.hpp"
+#include "src/legacy/Layer/KzLayerNotify.hpp"
 #include "src/legacy/Misc/KzClippingNode.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "tests/legacy/chat/ChatFixture.hpp"

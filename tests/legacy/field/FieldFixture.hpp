@@ -30,6 +30,7 @@
 #include "src/legacy/Battle/KzBattleScene.hpp"
 #include "src/legacy/Battle/KzBattleSender.hpp"
 #include "src/legacy/BattleField/KzBattleField.hpp"
+#include "src/legacy/Copy/KzBattleFailView.hpp"
 #include "src/legacy/Core/Log.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
@@ -147,7 +148,6 @@ protected:
         engine::AudioEngine::instance().setForceSilent(true);
         engine::SpriteFrameCache::instance().reset();
         KzTimerMng::clear_all_timer();
-        KzBattleFieldSeams::instance().reset();
         LegacyCompat::unload();
         ModuleRegistry::instance().register_module(LegacyCompat::BOOT_MODULE, [] { return std::any{}; });
         LegacyCompat::load();
@@ -179,7 +179,6 @@ protected:
         KzWorldLinks::session().player_mng.reset();
         g_socket().reset();
         KzTimerMng::clear_all_timer();
-        KzBattleFieldSeams::instance().reset();
         LegacyCompat::unload();
         Log::close();
         DataPatchTest::TearDown();
@@ -226,6 +225,14 @@ protected:
             driver.step(1.0 / 60);
         }
         return done();
+    }
+    // The defeat screens on the battle scene (one takes itself off when it closes).
+    size_t defeat_screens() const {
+        size_t n = 0;
+        if (scene)
+            for (const auto& [raw, child] : scene->children())
+                n += dynamic_cast<KzBattleFailView*>(raw) != nullptr;
+        return n;
     }
     std::string running_step() const {
         auto* t = field && field->task_flow_ ? field->task_flow_->running_task_ : nullptr;

@@ -66,12 +66,6 @@ korin::Packet arena_data(const std::vector<Opponent>& opponents) {
 
 class ArenaFieldTest : public FieldFixture {
 protected:
-    void SetUp() override {
-        FieldFixture::SetUp();
-        KzBattleFieldSeams::instance().open_fail_view = [this](KzBattleScene*, std::function<void()>) {
-            ++defeat_screens_;
-        };
-    }
     KzBattleFieldForAthletics& arena() { return static_cast<KzBattleFieldForAthletics&>(*field); }
     void start(const std::vector<Opponent>& opponents) {
         scene = std::make_shared<KzBattleScene>(SCENE_TYPE_STAGE, ARENA);
@@ -105,7 +99,6 @@ protected:
         EXPECT_FALSE(in.isBad());
         return {enemy, flag};
     }
-    int defeat_screens_ = 0;
 };
 
 TEST_F(ArenaFieldTest, BothSidesStandTripledMirroredAndFacingEachOther) {
@@ -137,13 +130,12 @@ TEST_F(ArenaFieldTest, EveryOutcomeIsReportedWithTheOpponentAndNoDefeatScreen) {
     for (const Case& c :
          std::vector<Case>{{"the opponent falls", 2, 1}, {"the own fighter falls", OWN_OID, 0}}) {
         SCOPED_TRACE(c.what);
-        defeat_screens_ = 0;
         start({{2, 2, 1000}});
         ASSERT_TRUE(until_fight());
         ASSERT_TRUE(kill(c.falls));
         ASSERT_TRUE(run_until([&] { return !field->end_task_flow_ && !field->task_flow_; }, 20));
         EXPECT_EQ(result(), std::make_pair(2u, c.flag));
-        EXPECT_EQ(defeat_screens_, 0);
+        EXPECT_EQ(defeat_screens(), 0u);
         field->destroy();
         field.reset();
         scene->destroy();
@@ -157,7 +149,7 @@ TEST_F(ArenaFieldTest, TheBackButtonDuringTheCountDownGivesUpTheFight) {
     EXPECT_FALSE(field->task_flow_);
     EXPECT_EQ(field->game_state_, KzBattleFieldState::LOSE);
     EXPECT_EQ(result(), std::make_pair(2u, 0u));
-    EXPECT_EQ(defeat_screens_, 0);
+    EXPECT_EQ(defeat_screens(), 0u);
 }
 
 TEST_F(ArenaFieldTest, WithSeveralOpponentsTheResultNamesTheLastOneCreated) {

@@ -185,17 +185,14 @@ TEST_F(FirstBattleTest, TheFirstWaveWaitsOnThePadGuideAndAWinEntersTheTownWithNo
 }
 
 TEST_F(FirstBattleTest, ALostOpeningBattleStillEntersTheTown) {
-    bool shown = false;
-    KzBattleFieldSeams::instance().open_fail_view = [&](KzBattleScene*, std::function<void()> closed) {
-        shown = true;
-        closed();
-    };
     start();
     ASSERT_TRUE(through_the_slideshow());
     ASSERT_TRUE(field->owner_role_);
     field->over_game();
     ASSERT_TRUE(run_until([&] { return !field->end_task_flow_; }, 30));
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(defeat_screens(), 1u);
+    EXPECT_EQ(town_entries_, 0) << "the town waits for the defeat screen";
+    ASSERT_TRUE(run_until([&] { return defeat_screens() == 0; }, 30)) << "the defeat screen closes by itself";
     EXPECT_EQ(town_entries_, 1);
     EXPECT_EQ(socket_->sends, 0) << "no stage to leave on the server";
 }

@@ -91,7 +91,7 @@ TEST_F(SkillGuideTest, OnAnotherStageTheHandHasNoTargetUntilTheBattleEnds) {
     for (const char* skill : {"skill1", "skill2", "skill3", "skill4"})
         pad(skill)->dispatch_event(UIControlEvent::CLICK);
     EXPECT_TRUE(guide->pad_guide_);
-    KzBattleFieldSeams::instance().remove_gamepad_guide();
+    guide->remove_gamepad_guide();  // what the battle's end calls
     EXPECT_FALSE(guide->pad_guide_);
 }
 

@@ -353,11 +353,6 @@ TEST_F(PassFieldTest, TheGradeLightCyclesAndACardTurnsAboutItsVerticalAxis) {
 // result goes out once and no defeat screen opens (nor does the stage leave by itself); the
 // pass stage's answer then opens the victory screen.
 TEST_F(PassFieldTest, ATimeOutSendsTheModesResultAndOpensNoDefeatScreen) {
-    int opened = 0;
-    KzBattleFieldSeams::instance().open_fail_view = [&](KzBattleScene*, std::function<void()> closed) {
-        ++opened;
-        closed();
-    };
     const struct {
         const char* mode;
         MakeField make;
@@ -377,8 +372,9 @@ TEST_F(PassFieldTest, ATimeOutSendsTheModesResultAndOpensNoDefeatScreen) {
         pass->enter_settlement();
         ASSERT_TRUE(until([&] { return capture.count(PT_STAGE_PASS) == sent + 1; }));
         ++sent;
+        EXPECT_EQ(defeat_screens(), 0u);
         run(6);  // past the defeat screen's own close
-        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(defeat_screens(), 0u);
         EXPECT_EQ(exits(), 0u);
         EXPECT_NE(kz_battle_controller()->get_fail_flag(), true) << "the next town greets no loser";
         EXPECT_EQ(capture.count(PT_STAGE_PASS), sent) << "sent once";

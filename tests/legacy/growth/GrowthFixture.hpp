@@ -21,6 +21,7 @@
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Stove/KzStoveController.hpp"
 #include "src/legacy/Stove/KzStoveMng.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
@@ -169,7 +170,9 @@ protected:
         destroy_notify_layer();
         KzSession::clear();
         KzUpcall<KzTownMapLayers>::install(nullptr);
-        KzPlayerSeams::instance().reset();
+        KzUpcall<KzTownMoves>::install(nullptr);
+        KzUpcall<KzNpcDialog>::install(nullptr);
+        KzUpcall<KzPlayerMenu>::install(nullptr);
         KzUiServices::instance().reset();
         KzWorldLinks::session() = {};
         KzTimerMng::clear_all_timer();

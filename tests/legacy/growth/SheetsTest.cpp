@@ -11,9 +11,9 @@
 #include "src/legacy/Figure/KzOtherFigureView.hpp"
 #include "src/legacy/Figure/KzOtherPartnerView.hpp"
 #include "src/legacy/Figure/KzPartnerView.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Shader/KzShaderMng.hpp"
 #include "tests/legacy/growth/GrowthFixture.hpp"
 
@@ -300,7 +300,7 @@ TEST_F(GrowthTest, TheCostumeWindowIsCompleteFromTheNextFrameAndItsButtonsSendOn
         if (auto b = std::dynamic_pointer_cast<KzButton>(child); b && b->get_string())
             buttons[*b->get_string()] = b;
     ASSERT_TRUE(buttons.count("兑换") && buttons.count("升星"));
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
     for (const char* caption : {"兑换", "升星", "兑换"}) {
         const LegacyPoint at = buttons[caption]->convert_to_world_space({0, 0}).value_or(LegacyPoint{});
         driver.tap(at.x, at.y);

@@ -2,7 +2,7 @@
 
 #include "platform/native/PacketReader.hpp"
 #include "src/legacy/Battle/KzCountDownLayer.hpp"
-#include "src/legacy/Main.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"

@@ -11,6 +11,7 @@
 #include "platform/engine/shader/ShaderCache.hpp"
 #include "src/legacy/Data/KzDataModule.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
@@ -358,7 +359,7 @@ TEST_F(QuestTest, TheAcceptTalkLeadsPageByPageToTheRequest) {
     EXPECT_FALSE(quests->npcview_);
     EXPECT_FALSE(view->get_parent());
     // (The answer would end the request's wait, which holds every touch meanwhile.)
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
 
     // A completed quest of one page is handed in with one OK.
     quest_list({{BRANCH, QUEST_STATE_COMPLETE, {10101, 3}}}, {});
@@ -370,7 +371,7 @@ TEST_F(QuestTest, TheAcceptTalkLeadsPageByPageToTheRequest) {
     auto sent = capture.last(PT_COMPLETE_QUEST);
     EXPECT_EQ(sent->readUint(), static_cast<uint32_t>(OBJ_A));
     EXPECT_EQ(sent->readUint(), static_cast<uint32_t>(BRANCH));
-    KzNetHooks::remove_wait();
+    remove_wait_overlay();
 
     // An NPC with no quest business: greeting and the close button only.
     quests->destroy();

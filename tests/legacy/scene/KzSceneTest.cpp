@@ -16,6 +16,7 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Core/Log.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
@@ -136,8 +137,12 @@ TEST_F(SceneTest, EachSwitchReleasesTheSessionAndTheOldSceneDataTwice) {
     int destroyed = 0;
     KzSceneMng::set_maker(
         SCENE_LOGIN, [&](std::optional<int>, int) { return std::make_shared<CountingLogin>(destroyed); });
-    int purged = 0;
-    KzSessionSeams::instance().purge_battle_animations = [&] { ++purged; };
+    struct CountingPurge : KzAnimationPurge {
+        int purged = 0;
+        void purge_battle_animations() override { ++purged; }
+    } purge;
+    const KzUpcall<KzAnimationPurge>::Scoped counting(&purge);
+    int& purged = purge.purged;
     mng->run_scene();
     auto login = mng->get_current_scene();
     mng->replay_scene(SCENE_CREATE_ROLE);

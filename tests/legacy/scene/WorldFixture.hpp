@@ -35,8 +35,8 @@
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
+#include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzPlayerSeams.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneBattle.hpp"
@@ -215,8 +215,9 @@ inline void clean_session() {
     engine::AudioEngine::instance().setForceSilent(true);
     KzSession::clear();
     KzNetHooks::instance().reset();
-    KzSessionSeams::instance().reset();
-    KzPlayerSeams::instance().reset();
+    KzUpcall<KzTownMoves>::install(nullptr);
+    KzUpcall<KzNpcDialog>::install(nullptr);
+    KzUpcall<KzPlayerMenu>::install(nullptr);
     KzUiServices::instance().reset();
     KzTimerMng::clear_all_timer();
     KzWorldLinks::session() = {};
@@ -286,7 +287,9 @@ protected:
         destroy_notify_layer();
         KzSession::clear();
         KzUpcall<KzTownMapLayers>::install(nullptr);
-        KzPlayerSeams::instance().reset();
+        KzUpcall<KzTownMoves>::install(nullptr);
+        KzUpcall<KzNpcDialog>::install(nullptr);
+        KzUpcall<KzPlayerMenu>::install(nullptr);
         KzUiServices::instance().reset();
         KzWorldLinks::session() = {};
         KzTimerMng::clear_all_timer();

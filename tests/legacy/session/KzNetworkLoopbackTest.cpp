@@ -2,6 +2,7 @@
 
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Network/KzKeepAlive.hpp"
 #include "tests/legacy/session/SessionFixture.hpp"
@@ -88,7 +89,6 @@ protected:
         center.startThread();
         auto& hooks = KzNetHooks::instance();
         hooks.auto_reconnect = [this] { journal().push_back("game reconnect"); };
-        hooks.close_pvp_view = [] { journal().push_back("close pvp view"); };
         hooks.return_game_scene = [] { journal().push_back("return to town"); };
         hooks.current_scene_type = [this] { return scene_type; };
         g_center_socket() = std::make_shared<KzCenterNet>();
@@ -98,15 +98,22 @@ protected:
         LoopbackTest::TearDown();
     }
 
+    // Stands in for the PvP controller.
+    struct PvpCentre : KzPvpCentre {
+        std::function<void()> ping = [] {}, register_server = [] {};
+        void close_pvp_view() override { journal().push_back("close pvp view"); }
+        void send_ping_packet() override { ping(); }
+        void register_center_server() override { register_server(); }
+    } pvp;
+    KzUpcall<KzPvpCentre>::Scoped pvp_stand_in{&pvp};
     tools::CenterServer center;
     std::optional<int> scene_type = STAGE_TYPE_NORMAL;
 };
 
 TEST_F(CenterTest, ConnectSuccessStartsTheKeepAliveAndRegisters) {
     KzKeepAlive ping(CTW_PING, [](const korin::Packet& p) { g_center_socket()->send_msg(p); });
-    auto& hooks = KzNetHooks::instance();
-    hooks.send_ping_packet = [&] { ping.start(); };
-    hooks.register_center_server = [] { g_center_socket()->send_msg(korin::Packet(CTW_REGISTER)); };
+    pvp.ping = [&] { ping.start(); };
+    pvp.register_server = [] { g_center_socket()->send_msg(korin::Packet(CTW_REGISTER)); };
     g_center_socket()->connect("127.0.0.1", center.port());
     ASSERT_TRUE(until([&] { return ping.is_running(); }));
     driver.advance(30, 0.5);

@@ -86,9 +86,8 @@ TEST_F(SessionTest, DestroySessionRunsItsStepsInOrderAndKeepsTheMembers) {
     file_all_recorders();
     KzSession::make_members(KzSession::BOOT_MEMBERS());
     create_session();
-    auto& seams = KzSessionSeams::instance();
-    seams.destroy_current_scene = [] { journal().push_back("scene.destroy"); };
-    seams.purge_battle_animations = [] { journal().push_back("purge"); };
+    steps.scene = [] { journal().push_back("scene.destroy"); };
+    steps.purge = [] { journal().push_back("purge"); };
     KzTimerMng::add_timer(1, [](double) {});
     KzTimerMng::add_cooldown_timer(10, 0, 0, 1, [] {});
     init_notify_layer();
@@ -128,7 +127,7 @@ TEST_F(SessionTest, DestroySessionBeforeAnyLoginAndReleaseWithoutAScene) {
     file_recorder("KzSceneMng");
     KzSession::make_members({"KzSceneMng"});
     int purges = 0;
-    KzSessionSeams::instance().purge_battle_animations = [&] { ++purges; };
+    steps.purge = [&] { ++purges; };
     destroy_session();
     EXPECT_EQ(KzSession::STATUS(), nullptr);
     EXPECT_EQ(count("KzSceneMng#1.destroy"), 1u);
@@ -169,14 +168,13 @@ TEST_F(SessionTest, ShutdownTakesTheWholeLayerDownInOrderAndLeavesNoGlobalHoldin
     KzSession::make_members(KzSession::BOOT_MEMBERS());
     create_session();
     g_center_socket() = std::make_shared<KzCenterNet>();
-    auto& seams = KzSessionSeams::instance();
     // The scene goes while the members are still whole; nothing fires during the teardown.
     int live_timers_at_scene = -1;
-    seams.destroy_current_scene = [&] {
+    steps.scene = [&] {
         journal().push_back("scene.destroy");
         live_timers_at_scene = static_cast<int>(KzTimerMng::live_timer_count());
     };
-    seams.purge_battle_animations = [] { journal().push_back("purge"); };
+    steps.purge = [] { journal().push_back("purge"); };
     KzTimerMng::add_timer(1, [](double) {});
     KzTimerMng::add_cooldown_timer(10, 0, 0, 1, [] {});
     init_notify_layer();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,12 @@
 #include "platform/native/PacketReader.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
-
-#include <stdexcept>
 
 namespace session_test {
 
@@ -91,13 +91,21 @@ inline std::shared_ptr<korin::Packet> packet_of(int type, uint32_t number, const
     return std::make_shared<korin::Packet>(static_cast<uint16_t>(type), p->body());
 }
 
+// Stands in for the scene on screen and the animation cache the session functions reach;
+// each step does nothing until a case gives it something to do.
+struct SessionSteps : KzSceneTeardown, KzAnimationPurge {
+    std::function<void()> scene = [] {};
+    std::function<void()> purge = [] {};
+    void destroy_current_scene() override { scene(); }
+    void purge_battle_animations() override { purge(); }
+};
+
 class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         filed_ = KzSession::factories();
         KzSession::clear();
         KzNetHooks::instance().reset();
-        KzSessionSeams::instance().reset();
         KzTimerMng::clear_all_timer();
         journal().clear();
         Recorder::made() = 0;
@@ -110,7 +118,6 @@ protected:
         KzSession::clear();
         KzSession::set_factories(filed_);
         KzNetHooks::instance().reset();
-        KzSessionSeams::instance().reset();
         KzTimerMng::clear_all_timer();
         KzSession::set_clock({});
         g_center_socket().reset();
@@ -130,6 +137,9 @@ protected:
     }
 
     int64_t clock = 1000;
+    SessionSteps steps;
+    KzUpcall<KzSceneTeardown>::Scoped scene_steps{&steps};
+    KzUpcall<KzAnimationPurge>::Scoped purge_steps{&steps};
     std::map<std::string, KzSession::Factory> filed_;
     engine::TestDriver driver;
 };

@@ -2,8 +2,9 @@
 // local refusals, and the menu on another player's figure.
 #include <gtest/gtest.h>
 
+#include "src/legacy/Common/KzRunGlobals.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTips.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLayerMask.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
@@ -72,7 +73,7 @@ protected:
     }
     // A tap on the node's centre once the town's network wait is over.
     void tap(const KzNode& node) {
-        KzNetHooks::remove_wait();
+        remove_wait_overlay();
         const LegacyPoint at = node.convert_to_world_space({0, 0}).value_or(LegacyPoint{});
         const LegacySize size = node.get_content_size().value_or(LegacySize{});
         const LegacyPoint anchor = node.get_anchor_point().value_or(LegacyPoint{0.5, 0.5});

@@ -13,13 +13,13 @@
 #include "platform/engine/core/Scene.hpp"
 #include "platform/engine/core/TestDriver.hpp"
 #include "platform/engine/texture/Texture.hpp"
+#include "src/legacy/Common/KzRunGlobals.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
-#include "src/legacy/Main.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzPlayerSeams.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "tests/legacy/BlankFrame.hpp"
 
@@ -32,9 +32,16 @@ public:
     std::shared_ptr<KzLayerMap> map;
 };
 
-struct Sent {
+// Stands in for the scene controller, the quest controller and the player menu: records
+// what the town figures and the map ask of them.
+struct Sent : KzTownMoves, KzNpcDialog, KzPlayerMenu {
     std::vector<std::pair<int, int>> moves;
     std::vector<int> teleports, stage_lists, dialogs, menus;
+    void send_player_move(int c, int r) override { moves.emplace_back(c, r); }
+    void send_req_teleport_by_resid(int id) override { teleports.push_back(id); }
+    void open_stage_list(int id) override { stage_lists.push_back(id); }
+    void send_npc_dialog(int objid) override { dialogs.push_back(objid); }
+    void open_mutual_view(KzPlayer& p) override { menus.push_back(p.get_player_id().value_or(0)); }
 };
 
 class TownFixture : public ::testing::Test {
@@ -54,18 +61,10 @@ protected:
         auto& links = KzWorldLinks::session();
         links.player_mng = players;
         links.stage = stage;
-        auto& seams = KzPlayerSeams::instance();
-        seams.reset();
-        seams.send_player_move = [this](int c, int r) { sent.moves.emplace_back(c, r); };
-        seams.send_req_teleport_by_resid = [this](int id) { sent.teleports.push_back(id); };
-        seams.open_stage_list = [this](int id) { sent.stage_lists.push_back(id); };
-        seams.send_npc_dialog = [this](int objid) { sent.dialogs.push_back(objid); };
-        seams.open_mutual_view = [this](KzPlayer& p) { sent.menus.push_back(p.get_player_id().value_or(0)); };
     }
     ~TownFixture() override {
         KzWorldLinks::session() = {};
         KzUiServices::instance().reset();
-        KzPlayerSeams::instance().reset();
     }
 
     // The own character at the tile, then the map layer on the running scene.
@@ -91,4 +90,7 @@ protected:
     std::shared_ptr<KzPlayerModel> own;
     std::shared_ptr<KzLayerMap> map;
     Sent sent;
+    KzUpcall<KzTownMoves>::Scoped moves_stand_in{&sent};
+    KzUpcall<KzNpcDialog>::Scoped dialog_stand_in{&sent};
+    KzUpcall<KzPlayerMenu>::Scoped menu_stand_in{&sent};
 };

@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzColor.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -29,10 +30,19 @@ TEST_F(KzNodeTest, RemoveFromParentKillsTheWholeSubtree) {
     ASSERT_EQ(child->get_parent(), root);
     EXPECT_EQ(child->core_->getParent(), root->core_.get());
 
-    std::vector<KzNode*> forgotten;
-    KzNode::editor_remove_node() = [&](KzNode& n) { forgotten.push_back(&n); };
-    child->remove_from_parent();
-    KzNode::editor_remove_node() = nullptr;
+    struct Forgetting : KzPositionStore {
+        std::vector<KzNode*> forgotten;
+        void set_editor(KzNode&, const std::string&, const std::string&, std::optional<bool>,
+                        std::optional<bool>) override {}
+        void set_editor_group(KzNode&, const std::string&, const std::string&, int, std::optional<bool>,
+                              std::optional<bool>) override {}
+        void remove_node(KzNode& n) override { forgotten.push_back(&n); }
+    } store;
+    std::vector<KzNode*>& forgotten = store.forgotten;
+    {
+        const KzUpcall<KzPositionStore>::Scoped installed(&store);
+        child->remove_from_parent();
+    }
 
     for (auto* n : {child.get(), grand.get(), great.get()}) {
         EXPECT_TRUE(n->is_removed());
