@@ -53,9 +53,10 @@ TEST_F(RequestGateTest, AHeadSentAByteAtATimeStillMeetsItsDeadlineAsAWhole) {
     tools::RequestGate::Limits limits;
     limits.headDeadline = 300ms;
     open(limits);
+    // The gate's deadline runs from its accept, which may come before connect() returns here.
+    const auto start = Clock::now();
     HttpLink slow(port);
     ASSERT_TRUE(slow.connected());
-    const auto start = Clock::now();
     // Every byte comes well within any per-read wait; the head never ends.
     std::string answer;
     const std::string endless = "GET /x HTTP/1.1\r\nX-Endless: " + std::string(200, 'a');

@@ -131,7 +131,7 @@ TEST_F(Activities, TheHubOpensTheEliteChooserAndKeepsHigherModesBehindTheirGates
              {"mw_button_", "45级开启魔王副本"}, {"qishier_button_", "50级开启七十二变"}}) {
         ASSERT_TRUE(client.tap(row));
         ASSERT_TRUE(client.tap("activity_enter"));
-        ASSERT_TRUE(client.runUntil([&] { return client.findCaption(text) != nullptr; }, text));
+        ASSERT_TRUE(client.runUntil([&, &text = text] { return client.findCaption(text) != nullptr; }, text));
         EXPECT_TRUE(activity->normalacitvity_view_) << "the hub stays";
     }
     ASSERT_TRUE(client.screenshot("daily-hub-gate"));

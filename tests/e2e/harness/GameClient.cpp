@@ -20,6 +20,7 @@
 #include "platform/native/Settings.hpp"
 #include "src/ClientStart.hpp"
 #include "src/korin/app/Korin.hpp"
+#include "src/legacy/Battle/KzBattleUtil.hpp"
 #include "src/legacy/Layout/UIControl.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "tests/e2e/harness/LabelLayout.hpp"
@@ -60,6 +61,9 @@ std::vector<std::string> characters(const std::string& text) {
     return out;
 }
 
+// The seed of the battles' random table in every test.
+constexpr int64_t BATTLE_SEED = 1;
+
 }  // namespace
 
 GameClient::GameClient() = default;
@@ -97,6 +101,10 @@ GameClient::~GameClient() {
     booted_ = true;
     if (!entry::start(*backend_))
         return ::testing::AssertionFailure() << "the backend did not open; log:\n" << lastLogLines(10);
+    // The client fills the battles' random table from the clock's second at load, so a stage
+    // fought by a test would be another fight every second (won one run, lost the next). A fixed
+    // seed makes every run fight the same fight; lockstep battles still refill from the server's.
+    KzBattleUtil::reset_random(BATTLE_SEED);
     return ::testing::AssertionSuccess();
 }
 

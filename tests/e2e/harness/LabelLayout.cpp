@@ -72,6 +72,9 @@ const Allowed ALLOWED[] = {
     {Fault::Overlap, "role_layer", "role_layer",
      "each fighter's name stands over its head: fighters standing together have their names over "
      "each other"},
+    {Fault::Overlap, "role_layer", "ui",
+     "the battle's panels and controls stay put over the field: a fighter walking near the top or "
+     "bottom of the field passes under them, its name with it"},
     {Fault::Overlap, "float_message", "",
      "a floating message rises from the screen's centre over whatever the screen shows, and "
      "fades"},

@@ -287,7 +287,7 @@ TEST(LauncherList, NothingNewerHandsOverWithoutRestart) {
 // be installed, and the bar's shares over every entry of the list.
 struct PlanCase {
     const char* what;
-    json list;
+    json list;  // a list of one entry is json::array({...}): {x} alone is x itself to some compilers
     std::vector<std::string> downloads;  // "name@base"
     std::string blockedBy;
 };
@@ -358,8 +358,11 @@ INSTANTIATE_TEST_SUITE_P(
                   patch("c3.zip", 3)},
                  {},
                  "../evil.zip: unsafe name"},
-        PlanCase{"a folder in the name", {patch("sub/x.zip", 5)}, {}, "sub/x.zip: unsafe name"},
-        PlanCase{"a back slash in the name", {patch("back\\x.zip", 5)}, {}, "back\\x.zip: unsafe name"},
+        PlanCase{"a folder in the name", json::array({patch("sub/x.zip", 5)}), {}, "sub/x.zip: unsafe name"},
+        PlanCase{"a back slash in the name",
+                 json::array({patch("back\\x.zip", 5)}),
+                 {},
+                 "back\\x.zip: unsafe name"},
         PlanCase{"no name", {patch("c2.zip", 2), patch("", 3)}, {"c2.zip@20"}, "(unnamed): no name"},
         PlanCase{
             "unusable entries at or below the installed version are ignored; they still count in the shares",
@@ -382,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"c2.zip@73.3333", "c3.zip@86.6667"},
                  ""},
         PlanCase{"no version",
-                 {without(patch("c2.zip", 2), "version")},
+                 json::array({without(patch("c2.zip", 2), "version")}),
                  {},
                  "c2.zip: version is not a whole number"},
         PlanCase{

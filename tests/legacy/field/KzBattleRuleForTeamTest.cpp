@@ -212,8 +212,10 @@ TEST_F(TeamRuleTest, EachRoomStartsFromTheServersSeedAndHitsApplyLocally) {
     const auto [x, z] = field->get_born_pos();
     for (const auto& r : field->my_team_) EXPECT_EQ(r->get_x(), x);
     // The next room's monsters come in battle frames, which the drives of the room before grant
-    // (the server drives it until every client is ready).
-    ASSERT_TRUE(drive_until([&] { return capture.count(PT_BATTLE_READY) == 2; }, 100)) << running_step();
+    // (the server drives it until every client is ready); then the ready request crosses the socket.
+    ASSERT_TRUE(drive_until([&] { return running_step() == KzBattleFieldTask::SEND_READY; }, 100))
+        << running_step();
+    ASSERT_TRUE(until([&] { return capture.count(PT_BATTLE_READY) == 2; }, 30)) << running_step();
     EXPECT_EQ(field->model_->current_room_, 2);
     ready(2222);
     EXPECT_TRUE(field->is_running_state());

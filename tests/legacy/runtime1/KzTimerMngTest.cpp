@@ -94,9 +94,9 @@ TEST_F(KzTimerMngTest, AStoppedTimerLetsGoOfWhatItsCallbacksHold) {
         int ticks = 0;
         window->countdown = KzTimerMng::add_cooldown_timer(
             2, 0, 0, 1,
-            [window, stop, &ticks] {
+            [window, by_its_tick = stop == Stop::DeletedByItsTick, &ticks] {
                 ++ticks;
-                if (stop == Stop::DeletedByItsTick) KzTimerMng::del_cooldown_timer(window->countdown);
+                if (by_its_tick) KzTimerMng::del_cooldown_timer(window->countdown);
             },
             [window] {});
         window->timer = KzTimerMng::add_timer(1, [window](double) {});
