@@ -23,6 +23,14 @@
 #include "platform/engine/base/Sanitizers.hpp"
 #include "platform/native/ByteStream.hpp"
 
+// A writer's methods promise the compiler that the bytes they store never alias the writer
+// (GCC's __restrict on `this`); clang refuses the qualifier on a class template's `this`.
+#if defined(__clang__)
+#define KZ_RESTRICT_THIS
+#else
+#define KZ_RESTRICT_THIS __restrict
+#endif
+
 namespace korin {
 
 // Largest value of a frame's length field (the type plus the fields), in bytes.
@@ -42,13 +50,13 @@ public:
     // The writes are __restrict: the bytes they store never lie in the writer itself, so the
     // compiler may keep the writer's cursor in a register from one write to the next, also in a
     // function that was handed the writer by reference.
-    void writeUint(uint32_t value) __restrict { writeBE<4>(value); }
-    void writeInt(int32_t value) __restrict { writeBE<4>(static_cast<uint32_t>(value)); }
-    void writeUshort(uint16_t value) __restrict { writeBE<2>(value); }
-    void writeShort(int16_t value) __restrict { writeBE<2>(static_cast<uint16_t>(value)); }
-    void writeUbyte(uint8_t value) __restrict { writeBE<1>(value); }
-    void writeByte(int8_t value) __restrict { writeBE<1>(static_cast<uint8_t>(value)); }
-    void writeString(std::string_view value) __restrict {
+    void writeUint(uint32_t value) KZ_RESTRICT_THIS { writeBE<4>(value); }
+    void writeInt(int32_t value) KZ_RESTRICT_THIS { writeBE<4>(static_cast<uint32_t>(value)); }
+    void writeUshort(uint16_t value) KZ_RESTRICT_THIS { writeBE<2>(value); }
+    void writeShort(int16_t value) KZ_RESTRICT_THIS { writeBE<2>(static_cast<uint16_t>(value)); }
+    void writeUbyte(uint8_t value) KZ_RESTRICT_THIS { writeBE<1>(value); }
+    void writeByte(int8_t value) KZ_RESTRICT_THIS { writeBE<1>(static_cast<uint8_t>(value)); }
+    void writeString(std::string_view value) KZ_RESTRICT_THIS {
         if (value.size() > 0xFFFF) {
             bad_ = true;
             return;
@@ -82,7 +90,7 @@ protected:
 
     // True when the next n field bytes fit at cursor_; false, and bad, when the frame would
     // exceed its limit. The room up to limit_ always lies within the limit.
-    bool hasRoom(std::size_t n) __restrict {
+    bool hasRoom(std::size_t n) KZ_RESTRICT_THIS {
         // Compared as addresses: cursor_ + n may lie past the buffer.
         if (reinterpret_cast<std::uintptr_t>(cursor_) + n <= reinterpret_cast<std::uintptr_t>(limit_))
             [[likely]]
@@ -101,7 +109,7 @@ protected:
 
 private:
     template <std::size_t Bytes>
-    void writeBE(uint32_t value) __restrict {
+    void writeBE(uint32_t value) KZ_RESTRICT_THIS {
         if (!hasRoom(Bytes)) return;
         storeBE<Bytes>(cursor_, value);
         cursor_ += Bytes;

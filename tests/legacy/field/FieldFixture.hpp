@@ -25,6 +25,7 @@
 #include "platform/native/Packet.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/data/ShaderPrograms.hpp"
+#include "src/korin/shader/Shader.hpp"
 #include "src/legacy/Battle/KzBattleLayout.hpp"
 #include "src/legacy/Battle/KzBattleRole.hpp"
 #include "src/legacy/Battle/KzBattleScene.hpp"
@@ -155,7 +156,7 @@ protected:
             UICreator::register_builtin();
             KzBattleLayout::register_creators();
             UILayoutMng::add_data_layouts();
-            korin::ShaderPrograms::load();
+            if (!korin::Shader::isLoaded("gray")) korin::ShaderPrograms::load();
             return true;
         }();
         (void)registered;

@@ -45,6 +45,8 @@
 #include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 #include "src/legacy/WorldMap/KzWorldMapController.hpp"
+#include "src/data/ShaderPrograms.hpp"
+#include "src/korin/shader/Shader.hpp"
 #include "tests/legacy/BlankFrame.hpp"
 #include "tools/gameserver/PacketServer.hpp"
 
@@ -224,6 +226,9 @@ inline void clean_session() {
     LegacyCompat::unload();
     ModuleRegistry::instance().register_module(LegacyCompat::BOOT_MODULE, [] { return std::any{}; });
     LegacyCompat::load();
+    // The boot is a stand-in, so the shader programs the real one loads (a locked chooser page
+    // draws grey) are loaded here.
+    if (!korin::Shader::isLoaded("gray")) korin::ShaderPrograms::load();
 }
 
 // The session's quest controller (made when there is none) with exactly these quests, all
