@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -193,6 +194,18 @@ size_t countOf(const std::vector<uint16_t>& types, uint16_t type) {
 constexpr size_t kFloodBytes = 1024 * 1024;
 
 TEST_F(GameServerTest, AFloodingLinkWaitsItsTurnWhileAnotherIsAnswered) {
+    // The flood's pings are empty; the other link's carries a mark. The flood pings served
+    // when the marked one is served are counted then, on the server's thread (counted later, a
+    // loaded machine would let the server go on with the flood before the test looks).
+    std::atomic<size_t> floodServed{0};
+    std::atomic<size_t> servedBeforeOther{SIZE_MAX};
+    server.on(PT_PING, [&](tools::Link& link, korin::Packet& packet) {
+        if (packet.body().empty())
+            ++floodServed;
+        else
+            servedBeforeOther = floodServed.load();
+        link.send(korin::Packet(SPT_PING));  // after the count: the test reads it on the answer
+    });
     kztest::FloodLink flood(port);
     ASSERT_TRUE(flood.connected());
     const auto frames = kztest::FloodLink::frames(PT_PING, kFloodBytes);
@@ -206,15 +219,15 @@ TEST_F(GameServerTest, AFloodingLinkWaitsItsTurnWhileAnotherIsAnswered) {
 
     TestClient other(port);
     const auto asked = std::chrono::steady_clock::now();
-    other.send(PT_PING);
+    other.send(PT_PING, {Field::u32(1)});
     auto answer = other.receive(5000ms);
     const auto took = std::chrono::steady_clock::now() - asked;
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->getType(), SPT_PING);
     // What matters is the order: the other link's ping was served while most of the flood
     // still waited. The time is a backstop for a loaded machine.
-    const size_t served = countOf(server.receivedTypes(), PT_PING) - 1;
-    EXPECT_LT(served, pings / 2) << "flood pings served before the other link's answer";
+    const size_t served = servedBeforeOther.load();
+    EXPECT_LT(served, pings / 2) << "flood pings served before the other link's ping";
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
     EXPECT_LT(ms, 1000);
     std::cout << "[ figure ] other link answered in " << ms << " ms, after " << served << " of " << pings
