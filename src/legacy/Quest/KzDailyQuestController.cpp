@@ -5,7 +5,7 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
+#include "src/legacy/Hud/KzUIConfig.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"

@@ -12,7 +12,7 @@
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"

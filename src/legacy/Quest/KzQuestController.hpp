@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "src/legacy/Layer/KzQuestTracker.hpp"
+#include "src/legacy/Hud/KzQuestTracker.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
 
 namespace korin {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "src/legacy/Battle/KzBattleController.hpp"
-#include "src/legacy/Layer/KzLayerEXPTip.hpp"
-#include "src/legacy/Layer/KzLayerGSTip.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
-#include "src/legacy/Layer/KzUIQuest.hpp"
+#include "src/legacy/Hud/KzLayerEXPTip.hpp"
+#include "src/legacy/Hud/KzLayerGSTip.hpp"
+#include "src/legacy/Hud/KzUIConfig.hpp"
+#include "src/legacy/Hud/KzUIQuest.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLayerMask.hpp"

@@ -15,7 +15,7 @@
 #include "platform/engine/texture/Texture.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
-#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"

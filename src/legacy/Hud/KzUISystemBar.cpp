@@ -1,4 +1,4 @@
-#include "src/legacy/Layer/KzUISystemBar.hpp"
+#include "src/legacy/Hud/KzUISystemBar.hpp"
 
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"

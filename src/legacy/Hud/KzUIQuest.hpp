@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "src/legacy/Hud/KzQuestTracker.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
-#include "src/legacy/Layer/KzQuestTracker.hpp"
 
 class KzButton;
 class KzLabelTTF;

@@ -1,4 +1,4 @@
-#include "src/legacy/Layer/KzUIQuest.hpp"
+#include "src/legacy/Hud/KzUIQuest.hpp"
 
 #include "platform/engine/core/IntervalAction.hpp"
 #include "src/legacy/Common/KzColor.hpp"
