@@ -9,10 +9,7 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_open.hpp"
-#include "src/legacy/Hud/KzLayerEXPTip.hpp"
-#include "src/legacy/Hud/KzLayerGSTip.hpp"
 #include "src/legacy/Hud/KzUIConfig.hpp"
-#include "src/legacy/Hud/KzUIQuest.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -231,11 +228,4 @@ void KzLayerUpgradeTips::open_xinmo() {
     KzUIConfig::call("open_xinmo");
 }
 
-void KzLayerUpgradeTips::install_services() {
-    kz_show_exp_tip() = [] { std::make_shared<KzLayerEXPTip>()->show(); };
-}
-
-static KzModuleRegistrar registrar("legacy.Hud.KzLayerUpgradeTips", [] {
-    KzLayerUpgradeTips::install_services();
-    return std::any{};
-});
+static KzModuleRegistrar registrar("legacy.Hud.KzLayerUpgradeTips", [] { return std::any{}; });

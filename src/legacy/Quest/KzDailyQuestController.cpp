@@ -55,10 +55,10 @@ std::shared_ptr<KzDailyQuestController> kz_daily_quest_controller() {
 }
 
 KzDailyQuestController::KzDailyQuestController() {
-    fill_seams();
+    install_services();
 }
 
-void KzDailyQuestController::fill_seams() {
+void KzDailyQuestController::install_services() {
     // The slots look the member up at each call, so a later session's controller answers.
     const auto open = [] {
         if (auto self = kz_daily_quest_controller()) self->open_daily_view();

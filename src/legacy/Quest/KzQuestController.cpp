@@ -92,10 +92,10 @@ public:
 }  // namespace
 
 KzQuestController::KzQuestController() {
-    fill_seams();
+    install_services();
 }
 
-void KzQuestController::fill_seams() {
+void KzQuestController::install_services() {
     static KzSessionNpcDialog dialog;
     KzUpcall<KzNpcDialog>::install(&dialog);
 }

@@ -119,7 +119,7 @@ public:
     std::shared_ptr<KzQuestView> quest_view_;
 
 private:
-    void fill_seams();
+    static void install_services();
 };
 
 // KzSession.KzQuestController; nullptr while the session has none.

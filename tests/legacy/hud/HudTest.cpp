@@ -186,10 +186,8 @@ TEST_F(Hud, TrackerTextsByQuestKind) {
     quests->close_quest_view();
 
     // With no quest to follow, the experience dialog opens over the town.
-    KzLayerUpgradeTips::install_services();
     tracker.set_current_quest(record(QUEST_TYPE_NOT, 0, 0, "任务完成", 0));
     tap(left.x + 5, left.y);
-    kz_show_exp_tip() = nullptr;
     int dialogs = 0;
     for (const auto& [raw, child] : scene->children())
         dialogs += std::dynamic_pointer_cast<KzLayerEXPTip>(child) != nullptr;

@@ -20,10 +20,8 @@ namespace {
 
 class UpgradeTips : public HudFixture {
 protected:
-    UpgradeTips() { KzLayerUpgradeTips::install_services(); }
     ~UpgradeTips() override {
         KzUIConfig::file_entry("open_skill", KzUIConfig::owner_only("open_skill"));
-        kz_show_exp_tip() = nullptr;
     }
 
     static std::vector<std::string> names(const KzUpgradeTipTable& table) {
