@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "src/legacy/Core/KzSession.hpp"
-#include "src/legacy/Layer/KzMapLayerView.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Player/KzMapLayerView.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 
 namespace {

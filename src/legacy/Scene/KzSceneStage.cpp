@@ -4,7 +4,7 @@
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzMapLayerView.hpp"
+#include "src/legacy/Player/KzMapLayerView.hpp"
 #include "src/legacy/Push/KzPushSettingController.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
