@@ -4,7 +4,7 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzPatchedCopy.hpp"
-#include "src/legacy/Main.hpp"
+#include "src/legacy/Layer/KzLayerNotify.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"

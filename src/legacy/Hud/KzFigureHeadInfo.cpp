@@ -1,6 +1,7 @@
 #include "src/legacy/Hud/KzFigureHeadInfo.hpp"
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzSession.hpp"
@@ -13,7 +14,6 @@
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"

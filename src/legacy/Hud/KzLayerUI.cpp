@@ -1,6 +1,7 @@
 #include "src/legacy/Hud/KzLayerUI.hpp"
 
 #include "platform/engine/core/IntervalAction.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzSession.hpp"
@@ -16,7 +17,6 @@
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzProcessTimer.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"

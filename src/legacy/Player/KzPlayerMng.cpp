@@ -42,6 +42,10 @@ std::optional<int> KzPlayerMng::get_player_owner_id() const {
     return player_owner_model_->player_id_;
 }
 
+std::string KzPlayerMng::get_player_owner_account() const {
+    return player_owner_model_ ? player_owner_model_->player_account_.value_or("") : std::string();
+}
+
 void KzPlayerMng::update_owner_position(int x, int y) {
     if (player_owner_model_) player_owner_model_->set_position(x, y);
 }
@@ -203,6 +207,13 @@ void KzPlayerMng::forget_scene_figures() {
     npc_list_by_id_.clear();
     player_owner_.reset();
 }
+
+namespace {
+const bool filed = [] {
+    KzSession::file_member<KzPlayerMng>("KzPlayerMng");
+    return true;
+}();
+}  // namespace
 
 static KzModuleRegistrar registrar("legacy.Player.KzPlayerMng", [] { return std::any{}; });
 

@@ -7,6 +7,7 @@
 // the next quest is offered.
 #include <gtest/gtest.h>
 
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Copy/KzBattleCopyView.hpp"
 #include "src/legacy/Copy/KzCopyViewTips.hpp"
 #include "src/legacy/Core/KzSession.hpp"
@@ -15,7 +16,6 @@
 #include "src/legacy/Hud/KzUIQuest.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"

@@ -11,6 +11,7 @@
 
 #include "src/legacy/Activity/KzActivityController.hpp"
 #include "src/legacy/Assist/KzAssistView.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Copy/KzBattleCopyView.hpp"
 #include "src/legacy/Copy/KzCopyViewTips.hpp"
 #include "src/legacy/Copy/KzEliteCopyView.hpp"
@@ -27,7 +28,6 @@
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"

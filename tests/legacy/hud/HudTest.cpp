@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/base/Log.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_open.hpp"
 #include "src/legacy/Hud/KzFigureHeadInfo.hpp"
@@ -15,7 +16,6 @@
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzProcessTimer.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/NewGuide/KzGuideLayer.hpp"
 #include "src/legacy/NewGuide/KzOpenController.hpp"
 #include "src/legacy/NewGuide/KzSysOpenView.hpp"

@@ -1,6 +1,6 @@
 // What the town's values reach beyond the world: a new level asks for the resource patches it
 // needs, and stamina is kept for the host's local notifications.
-#include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Push/KzPushSettingController.hpp"
 #include "src/legacy/Update/KzDownResourceController.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
