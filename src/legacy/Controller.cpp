@@ -6,8 +6,6 @@
 #include "src/legacy/Data/KzPatchedCopy.hpp"
 #include "src/legacy/Layer/KzLayerNotify.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzCenterNet.hpp"
-#include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
@@ -434,8 +432,7 @@ void destroy_scene_and_members() {
 void destroy_session() {
     if (auto* status = KzSession::STATUS()) status->status_ = false;
     // The connections first: nothing may arrive for a member while it is being destroyed.
-    if (auto& socket = g_socket()) socket->reset();
-    if (auto& center = g_center_socket()) center->reset();
+    if (auto* connections = KzUpcall<KzSessionConnections>::get()) connections->reset_connections();
     destroy_scene_and_members();
     destroy_notify_layer();
     KzTimerMng::clear_all_timer();
@@ -445,8 +442,7 @@ void destroy_session() {
 
 void shutdown_session() {
     if (auto* status = KzSession::STATUS()) status->status_ = false;
-    if (auto socket = std::move(g_socket())) socket->sys_restart();
-    if (auto center = std::move(g_center_socket())) center->sys_restart();
+    if (auto* connections = KzUpcall<KzSessionConnections>::get()) connections->restart_connections();
     KzTimerMng::clear_all_timer();
     destroy_scene_and_members();
     KzSession::clear();
