@@ -74,9 +74,6 @@ public:
         g_socket().reset();  // requests go nowhere: the frame is what is measured
         KzSession::make_members(
             {"KzSceneMng", "KzLayerMng", "KzPlayerMng", "KzDispacher", "KzSceneController"});
-        auto& links = KzWorldLinks::session();
-        links.dispacher = KzSession::get<KzDispacher>("KzDispacher");
-        links.player_mng = KzSession::get<KzPlayerMng>("KzPlayerMng");
         auto own = std::make_shared<KzPlayerModel>();
         own->is_role_ = 1;
         own->objid_ = 1;

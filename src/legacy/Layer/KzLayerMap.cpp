@@ -34,7 +34,7 @@
 namespace {
 
 std::shared_ptr<KzPlayerMng> registry() {
-    return KzWorldLinks::session().player_mng.lock();
+    return kz_player_mng();
 }
 
 // The makers of town figures the character registry calls.

@@ -44,15 +44,14 @@ void KzPlayerModel::set_val(uint16_t code, int value) {
         trace("[KzPlayerModel] set_val, there is not this index: " + std::to_string(code));
 
     // The callbacks run whether or not the code stored anything.
-    auto& links = KzWorldLinks::session();
-    auto dispacher = links.dispacher.lock();
+    auto dispacher = kz_dispacher();
     if (!dispacher) return;
     if (is_partner_) {
         // Makers set partner_id_ before any value; 0 stands for a record that lacks it.
         dispacher->fire_partner(partner_id_.value_or(0), code, value);
         return;
     }
-    auto players = links.player_mng.lock();
+    auto players = kz_player_mng();
     if (!players || !player_id_) return;
     const std::optional<int> owner = players->get_player_owner_id();
     if (owner && *owner == *player_id_) dispacher->fire_own(code, value);

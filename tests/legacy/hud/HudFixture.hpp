@@ -56,9 +56,6 @@ protected:
         players = KzSession::get<KzPlayerMng>("KzPlayerMng");
         layers = kz_layer_mng();
         guide = kz_new_guide();
-        auto& links = KzWorldLinks::session();
-        links.dispacher = KzSession::get<KzDispacher>("KzDispacher");
-        links.player_mng = players;
         auto& ui = KzUiServices::instance();
         ui.current_scene = [this]() -> std::shared_ptr<KzNode> { return scene; };
         KzLayerUI::install_services();

@@ -59,10 +59,6 @@ protected:
         players()->add_partner_model(9, main);
         KzNetHooks::instance().current_scene_type = [this] { return scene_type; };
         init_notify_layer();
-        // Attribute changes of the own character reach the screens' registrations.
-        auto& links = KzWorldLinks::session();
-        links.dispacher = KzSession::get<KzDispacher>("KzDispacher");
-        links.player_mng = players();
     }
     ~PvpFixture() override {
         KzWorldLinks::session() = KzWorldLinks{};

@@ -263,9 +263,6 @@ protected:
         g_socket() = std::make_shared<KzNetwork>();
         KzSession::make_members({"KzSceneMng", "KzLayerMng", "KzPlayerMng", "KzDispacher",
                                  "KzBattleController", "KzWorldMapController", "KzSceneController"});
-        auto& links = KzWorldLinks::session();
-        links.dispacher = KzSession::get<KzDispacher>("KzDispacher");
-        links.player_mng = KzSession::get<KzPlayerMng>("KzPlayerMng");
         mng = kz_scene_mng();
         controller = kz_scene_controller();
         players = KzSession::get<KzPlayerMng>("KzPlayerMng");

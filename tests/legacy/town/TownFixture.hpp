@@ -14,6 +14,7 @@
 #include "platform/engine/core/TestDriver.hpp"
 #include "platform/engine/texture/Texture.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzUiServices.hpp"
@@ -58,11 +59,11 @@ protected:
         ui.reset();
         ui.current_scene = [this] { return scene; };
         ui.current_scene_id = [] { return 101; };
-        auto& links = KzWorldLinks::session();
-        links.player_mng = players;
-        links.stage = stage;
+        KzSession::set_member("KzPlayerMng", std::make_shared<KzSessionSlot<KzPlayerMng>>(players, nullptr));
+        KzWorldLinks::session().stage = stage;
     }
     ~TownFixture() override {
+        KzSession::set_member("KzPlayerMng", nullptr);
         KzWorldLinks::session() = {};
         KzUiServices::instance().reset();
     }

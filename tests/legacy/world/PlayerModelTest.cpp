@@ -196,6 +196,7 @@ TEST_F(KzPlayerModelWorld, SetValRunsTheCallbacksOfTheRightRecord) {
 }
 
 TEST(KzPlayerModelNoSession, SetValWithoutASessionOnlyStores) {
+    KzSession::clear();
     KzWorldLinks::session() = {};
     KzPlayerModel m;
     m.set_val(LV, 3);

@@ -1,13 +1,14 @@
 #pragma once
-// A session's world links for the attribute and registry tests: a dispatcher, a registry and a
-// stage whose scene, map layer and figure makers the test chooses. The links are cleared again
-// afterwards so no test sees another's session.
+// A session for the attribute and registry tests: its dispatcher and registry members, and a
+// stage whose scene, map layer and figure makers the test chooses. The session is cleared again
+// afterwards so no test sees another's.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Layer/KzMapLayerView.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
@@ -72,12 +73,16 @@ public:
 class WorldFixture : public ::testing::Test {
 protected:
     WorldFixture() {
-        auto& links = KzWorldLinks::session();
-        links.dispacher = dispacher;
-        links.player_mng = players;
-        links.stage = stage;
+        KzSession::clear();
+        KzSession::set_member("KzDispacher",
+                              std::make_shared<KzSessionSlot<KzDispacher>>(dispacher, nullptr));
+        KzSession::set_member("KzPlayerMng", std::make_shared<KzSessionSlot<KzPlayerMng>>(players, nullptr));
+        KzWorldLinks::session().stage = stage;
     }
-    ~WorldFixture() override { KzWorldLinks::session() = {}; }
+    ~WorldFixture() override {
+        KzSession::clear();
+        KzWorldLinks::session() = {};
+    }
 
     std::shared_ptr<KzDispacher> dispacher = std::make_shared<KzDispacher>();
     std::shared_ptr<KzPlayerMng> players = std::make_shared<KzPlayerMng>();
