@@ -42,7 +42,7 @@
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -64,7 +64,7 @@ public:
     explicit Town(int walkers) {
         engine::AudioEngine::instance().setForceSilent(true);
         KzSession::clear();
-        KzWorldLinks::session() = {};
+        KzUpcall<KzWorldStage>::install(nullptr);
         LegacyCompat::unload();
         ModuleRegistry::instance().register_module(LegacyCompat::BOOT_MODULE, [] { return std::any{}; });
         LegacyCompat::load();
@@ -117,7 +117,7 @@ public:
     }
     ~Town() {
         KzSession::clear();
-        KzWorldLinks::session() = {};
+        KzUpcall<KzWorldStage>::install(nullptr);
         KzUpcall<KzTownMapLayers>::install(nullptr);
     }
 

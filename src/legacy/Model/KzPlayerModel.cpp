@@ -3,12 +3,13 @@
 #include <array>
 
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 
 namespace {
 
@@ -65,11 +66,13 @@ std::optional<int> KzPlayerModel::get_val(uint16_t code) const {
 
 void KzPlayerModel::set_power(int value) {
     power_ = value;
-    KzWorldLinks::current_stage().update_power_record(value);
+    if (auto* stage = KzUpcall<KzWorldStage>::get()) stage->update_power_record(value);
 }
 
 LegacyPoint KzPlayerModel::get_pixel_position() const {
-    const double height = KzWorldLinks::current_stage().scene_height();
+    // Without a stage there is no scene on screen and rows count from the bottom.
+    auto* stage = KzUpcall<KzWorldStage>::get();
+    const double height = stage ? stage->scene_height() : 0;
     return {KzTileUtil::changeX_to_pixs(x_), KzTileUtil::changeY_to_pixs(y_, height)};
 }
 

@@ -171,7 +171,7 @@ protected:
         KzUpcall<KzNpcDialog>::install(nullptr);
         KzUpcall<KzPlayerMenu>::install(nullptr);
         KzUiServices::instance().reset();
-        KzWorldLinks::session() = {};
+        KzUpcall<KzWorldStage>::install(nullptr);
         KzTimerMng::clear_all_timer();
         g_socket().reset();
     }

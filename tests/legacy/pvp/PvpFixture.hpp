@@ -10,12 +10,13 @@
 #include "platform/native/Packet.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Battle/KzBattleController.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 #include "src/legacy/Pvp/KzPvpController.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "tests/legacy/social/LoopbackFixture.hpp"
@@ -61,7 +62,7 @@ protected:
         init_notify_layer();
     }
     ~PvpFixture() override {
-        KzWorldLinks::session() = KzWorldLinks{};
+        KzUpcall<KzWorldStage>::install(nullptr);
         center.stop();
         if (auto& c = g_center_socket()) c->close();
         g_center_socket().reset();

@@ -197,7 +197,7 @@ TEST_F(KzPlayerModelWorld, SetValRunsTheCallbacksOfTheRightRecord) {
 
 TEST(KzPlayerModelNoSession, SetValWithoutASessionOnlyStores) {
     KzSession::clear();
-    KzWorldLinks::session() = {};
+    KzUpcall<KzWorldStage>::Scoped no_stage{nullptr};
     KzPlayerModel m;
     m.set_val(LV, 3);
     m.set_power(5);

@@ -9,12 +9,13 @@
 
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzMapLayerView.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 
 // A display object with an engine node, so positions and z-orders are real.
 inline std::shared_ptr<KzNode> make_node(double x = 0, double y = 0) {
@@ -77,14 +78,11 @@ protected:
         KzSession::set_member("KzDispacher",
                               std::make_shared<KzSessionSlot<KzDispacher>>(dispacher, nullptr));
         KzSession::set_member("KzPlayerMng", std::make_shared<KzSessionSlot<KzPlayerMng>>(players, nullptr));
-        KzWorldLinks::session().stage = stage;
     }
-    ~WorldFixture() override {
-        KzSession::clear();
-        KzWorldLinks::session() = {};
-    }
+    ~WorldFixture() override { KzSession::clear(); }
 
     std::shared_ptr<KzDispacher> dispacher = std::make_shared<KzDispacher>();
     std::shared_ptr<KzPlayerMng> players = std::make_shared<KzPlayerMng>();
     std::shared_ptr<FakeStage> stage = std::make_shared<FakeStage>();
+    KzUpcall<KzWorldStage>::Scoped stage_stand_in{stage.get()};
 };
