@@ -6,9 +6,6 @@
 #include "src/legacy/Data/KzPatchedCopy.hpp"
 #include "src/legacy/Layer/KzLayerNotify.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Player/KzDispacher.hpp"
-#include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
 namespace Controller {
@@ -391,10 +388,6 @@ void create_session() {
     KzSession::destroy_all();
     KzSession::new_status();
     KzSession::make_members(KzSession::LOGIN_MEMBERS());
-    // The attribute records and the character registry reach the new members.
-    auto& links = KzWorldLinks::session();
-    links.dispacher = KzSession::get<KzDispacher>("KzDispacher");
-    links.player_mng = KzSession::get<KzPlayerMng>("KzPlayerMng");
 }
 
 namespace {
@@ -417,14 +410,10 @@ void release_session() {
 
 namespace {
 
-// The current scene's data and the scene, then destroy() on every member; the world links
-// let go of the members.
+// The current scene's data and the scene, then destroy() on every member.
 void destroy_scene_and_members() {
     destroy_current_scene();
     KzSession::destroy_all();
-    auto& links = KzWorldLinks::session();
-    links.dispacher.reset();
-    links.player_mng.reset();
 }
 
 }  // namespace
