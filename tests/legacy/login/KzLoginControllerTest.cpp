@@ -156,6 +156,11 @@ TEST_F(LoginTest, RoleScreenTimeOutIsStrictlyAfter1680Seconds) {
     EXPECT_EQ(alert_texts(), (std::vector<std::string>{"选择角色超时，请重新登录"}));
     driver.advance(3, 0.5);
     EXPECT_EQ(alert_texts().size(), 1u);  // the test stopped with the alert
+    // "重新登录" waits for a new connection.
+    ASSERT_FALSE(waiting());
+    press_ok("选择角色超时，请重新登录");
+    EXPECT_TRUE(waiting());
+    EXPECT_FALSE(engine::Director::instance().isEnded());
     login->send_create_role({1, 0, "Tang"});
     EXPECT_EQ(alert_texts().back(), "创建角色超时，请重新登录");
     auto question = alert("创建角色超时，请重新登录");

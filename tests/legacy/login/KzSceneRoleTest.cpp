@@ -89,10 +89,7 @@ protected:
     // A page shown with a role on it logs that role in and holds the wait overlay up, over every
     // button, until the server answers; the scripted server does not, so this takes the overlay
     // down as the answer does.
-    void answer_the_login() {
-        note_screens();
-        remove_wait_overlay();
-    }
+    void answer_the_login() { remove_wait_overlay(); }
     // Waits for the patch check to let the game go on.
     bool buttons_enabled(const KzSelectRoleLayer& layer) {
         return until([&] { return layer.button_array_[ENTER]->get_enable(); });
