@@ -65,13 +65,13 @@ Texture::Decoded Texture::decode(const std::vector<uint8_t>& bytes) {
         out.error = SDL_GetError();
         return out;
     }
-    SDL_Surface* decoded = nullptr;
-    {
-        std::lock_guard<std::mutex> hold(codecMutex());
-        decoded = IMG_Load_RW(rw, 1);
-        if (!decoded) out.error = std::string("cannot decode picture: ") + IMG_GetError();
+    // Held to the end: the surfaces' shared pixel-format records are the library's too.
+    std::lock_guard<std::mutex> hold(codecMutex());
+    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    if (!decoded) {
+        out.error = std::string("cannot decode picture: ") + IMG_GetError();
+        return out;
     }
-    if (!decoded) return out;
     if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxEdge || decoded->h > kMaxEdge) {
         SDL_FreeSurface(decoded);
         out.error = "picture size out of range";

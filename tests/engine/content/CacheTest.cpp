@@ -296,19 +296,27 @@ TEST_F(CacheTest, PicturesDecodedAheadAreTakenByTheLoadOfTheSameBytes) {
 
 TEST_F(CacheTest, ALoadAfterItsFileChangedTakesTheNewBytes) {
     auto& tc = TextureCache::instance();
-    // A patch replaces the file between the decode ahead and the load.
+    // A patch replaces the file between the decode ahead and the load. The pictures are
+    // made first: nothing here calls the picture library while a worker may.
     testsupport::writePng(dir / "patched.png", 8, 8);
+    testsupport::writePng(dir / "patch.png", 12, 6, true);
+    testsupport::writePng(dir / "again.png", 8, 8);
+    testsupport::writePng(dir / "again2.png", 4, 2);
+    auto replace = [&](const char* file, const char* by) {
+        const auto bytes = FileUtils::instance().readBytes(by);
+        ASSERT_TRUE(bytes);
+        testsupport::writeText(dir / file, std::string(bytes->begin(), bytes->end()));
+    };
     tc.decodeAhead("patched.png");
-    testsupport::writePng(dir / "patched.png", 12, 6, true);
+    replace("patched.png", "patch.png");
     const auto patched = tc.addImageOnFirstUse("patched.png");
     ASSERT_TRUE(patched);
     EXPECT_EQ(patched->getPixelsWide(), 12);
     EXPECT_EQ(pixelsOf(patched), decodedAlone("patched.png"));
     EXPECT_EQ(tc.decodesAhead(), 0u) << "the stale decode is gone";
     // A second decode ahead of changed bytes replaces the first.
-    testsupport::writePng(dir / "again.png", 8, 8);
     tc.decodeAhead("again.png");
-    testsupport::writePng(dir / "again.png", 4, 2);
+    replace("again.png", "again2.png");
     tc.decodeAhead("again.png");
     EXPECT_EQ(tc.decodesAhead(), 1u);
     const auto again = tc.addImage("again.png");
