@@ -5,6 +5,7 @@
 
 #include "platform/engine/base/UserDefault.hpp"
 #include "platform/engine/core/Director.hpp"
+#include "platform/engine/texture/TextureCache.hpp"
 #include "platform/native/HostEntries.hpp"
 #include "platform/native/Runtime.hpp"
 #include "src/korin/sdk/ChannelSdk.hpp"
@@ -13,6 +14,7 @@
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/LaunchAssets.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -143,7 +145,16 @@ static const bool start_installed = [] {
             // members, and the load-order module (loaded once) does not make them again.
             if (KzSession::size() == 0) KzSession::make_members(KzSession::BOOT_MEMBERS());
             legacy_main();
+            // The first screen has taken its pictures; one decoded ahead of other content
+            // (replaced since) goes.
+            engine::TextureCache::instance().dropDecodesAhead();
         },
         shutdown_session);
+    korin::GameLayerStart::setPrepare([] {
+        // Only a window draws them; headless, pixels are decoded when something reads them.
+        if (!engine::Director::instance().getRenderer()) return;
+        for (const auto& picture : LaunchAssets::firstScreenPictures())
+            engine::TextureCache::instance().decodeAhead(std::string(RESOURCE_PATH) + picture);
+    });
     return true;
 }();
