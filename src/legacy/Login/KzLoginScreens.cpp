@@ -59,15 +59,6 @@ void KzLoginScreens::tell_role_deleted(int id, const std::string& account) {
         role->select_layer_->delete_player_role(id, account);
 }
 
-std::function<void(bool)> KzLoginScreens::login_enable_of_scene() {
-    auto login = scene_shown<KzSceneLogin>();
-    if (!login) return {};
-    std::weak_ptr<KzSceneLogin> weak = login;
-    return [weak](bool flag) {
-        if (auto scene = weak.lock()) scene->set_login_enable(flag);
-    };
-}
-
 void KzLoginScreens::open_alert(const std::string& text, int kind, std::function<void()> on_ok,
                                 std::function<void()> on_cancel, const std::string& ok_label,
                                 const std::string& cancel_label) {

@@ -53,8 +53,6 @@ struct KzLoginScreens {
     static void new_random_name();
     static void enable_create_button(bool enable);
     static void tell_role_deleted(int id, const std::string& account);
-    // set_login_enable of the scene shown; an empty function when it offers none.
-    static std::function<void(bool)> login_enable_of_scene();
 
     static void open_alert(const std::string& text, int kind, std::function<void()> on_ok = {},
                            std::function<void()> on_cancel = {}, const std::string& ok_label = "",

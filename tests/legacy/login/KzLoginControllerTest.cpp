@@ -15,11 +15,11 @@
 #include "src/legacy/Login/KzLoginScreens.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
+#include "tests/legacy/NetStandIns.hpp"
 #include "tools/gameserver/GameServer.hpp"
 
 namespace {
@@ -37,7 +37,6 @@ protected:
         KzSession::clear();
         // Only the controller: create_session then makes no other member.
         KzSession::set_factories({{KzLoginController::MEMBER, filed_.at(KzLoginController::MEMBER)}});
-        KzNetHooks::instance().reset();
         KzLoginScreens::instance().reset();
         KzTimerMng::clear_all_timer();
         KzSession::set_clock([this] { return clock; });
@@ -54,9 +53,7 @@ protected:
             alert_ok = std::move(ok);
             alert_cancel = std::move(cancel);
         };
-        KzNetHooks::instance().replay_by_login = [this](const std::optional<KzChannelAccount>&) {
-            ++to_login;
-        };
+        scene_shown.on_replay_by_login = [this](const std::optional<KzChannelAccount>&) { ++to_login; };
         KzSession::make_members({KzLoginController::MEMBER});
         login = kz_login_controller();
         ASSERT_TRUE(login);
@@ -67,7 +64,6 @@ protected:
         KzSession::clear();
         KzSession::set_factories(filed_);
         KzTimerMng::clear_all_timer();
-        KzNetHooks::instance().reset();
         KzLoginScreens::instance().reset();
         KzSession::set_clock({});
         g_socket().reset();
@@ -91,6 +87,8 @@ protected:
     std::vector<bool> waits;
     std::function<void()> alert_ok, alert_cancel;
     int to_login = 0;
+    // The scene on screen as the connections and the login road see it.
+    kztest::NetSceneStandIn scene_shown;
 };
 
 korin::Packet role_list(const std::vector<KzRoleRecord>& roles) {
@@ -259,7 +257,7 @@ TEST_F(LoginTest, ReconnectStartsOnlyWithAFreshSession) {
 TEST_F(LoginTest, ReconnectAnswerEndsTheReconnection) {
     KzSession::new_status();
     std::optional<int> scene_type = SCENE_TYPE_STAGE;
-    KzNetHooks::instance().current_scene_type = [&] { return scene_type; };
+    scene_shown.type = [&] { return scene_type; };
     for (int flag : {0, -1}) {
         login->reconnect_flag_ = true;
         login->reconnect_times_ = 3;
@@ -357,7 +355,7 @@ TEST_F(LoginTest, ServerMessagesOfTheRoadWithoutAScreenOfTheirOwn) {
 
 TEST_F(LoginTest, BusyServerHandsTheControlsBackOrRetriesInFiveSeconds) {
     int enabled = 0;
-    KzNetHooks::instance().current_scene_login_enable = [&] { return [&](bool on) { enabled += on; }; };
+    scene_shown.enable = [&] { return [&](bool on) { enabled += on; }; };
     login->on_server_notstart();
     EXPECT_EQ(messages, std::vector<std::string>{"服务器繁忙，请稍后再试"});
     EXPECT_EQ(enabled, 1);

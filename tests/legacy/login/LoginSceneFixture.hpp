@@ -38,7 +38,6 @@
 #include "src/legacy/Login/KzLoginScreens.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -74,7 +73,6 @@ protected:
                                  KzDownResourceController::MEMBER})
             kept[name] = filed_.at(name);
         KzSession::set_factories(kept);
-        KzNetHooks::instance().reset();
         KzLoginScreens::instance().reset();
         KzUiServices::instance().reset();
         KzTimerMng::clear_all_timer();
@@ -99,11 +97,6 @@ protected:
                                std::function<void()> cancel, const std::string&, const std::string&) {
             alerts.push_back({t, std::move(ok), std::move(cancel)});
         };
-        KzNetHooks::instance().alert_ok_cancel = [this](const std::string& t, const std::string&,
-                                                        std::function<void()> ok,
-                                                        std::function<void()> cancel) {
-            alerts.push_back({t, std::move(ok), std::move(cancel)});
-        };
         KzSession::make_members({KzLoginController::MEMBER, KzSceneMng::MEMBER, KzLayerMng::MEMBER,
                                  KzDownResourceController::MEMBER});
         ASSERT_TRUE(kz_login_controller());
@@ -120,7 +113,6 @@ protected:
         if (web_) web_->stop();
         KzSession::set_factories(filed_);
         KzTimerMng::clear_all_timer();
-        KzNetHooks::instance().reset();
         KzLoginScreens::instance().reset();
         KzUiServices::instance().reset();
         KzSession::set_clock({});
