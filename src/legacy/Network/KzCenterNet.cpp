@@ -3,7 +3,6 @@
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Network/KzCenterNetHandler.hpp"
 #include "src/legacy/Network/KzNetUpcalls.hpp"
 
 void KzCenterNet::message_handler(std::shared_ptr<korin::Packet> packet, int type) {

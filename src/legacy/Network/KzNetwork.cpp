@@ -5,7 +5,6 @@
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzNetHandler.hpp"
 #include "src/legacy/Network/KzNetUpcalls.hpp"
 
 KzNetwork::KzNetwork() : core_(CNetWork::shareNetWorkModule()) {
