@@ -38,6 +38,7 @@ protected:
         g_socket() = socket_;
         KzSession::clear();
         KzSession::make_members({"KzSceneController", "KzNewGuideController"});
+        put_registry_in_session();
         KzUiServices::instance().current_scene = [this]() -> std::shared_ptr<KzNode> { return scene; };
         KzNewGuideController::install_services();
         kz_scene_controller()->first_into_func_ = [this] { ++town_entries_; };

@@ -19,14 +19,15 @@ protected:
     void SetUp() override {
         FieldFixture::SetUp();
         KzSession::clear();
-        KzSession::make_members({"KzNewGuideController", "KzPlayerMng"});
+        KzSession::make_members({"KzNewGuideController"});
+        put_registry_in_session();
         auto& ui = KzUiServices::instance();
         ui.current_scene = [this]() -> std::shared_ptr<KzNode> { return scene; };
         ui.current_scene_id = [this] { return stage_; };
         KzNewGuideController::install_services();
         own_ = std::make_shared<KzPlayerModel>();
         own_->level_ = 3;
-        KzSession::get<KzPlayerMng>("KzPlayerMng")->set_player_owner_model(own_);
+        players_->set_player_owner_model(own_);
     }
     void TearDown() override {
         FieldFixture::TearDown();

@@ -23,7 +23,7 @@
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 #include "src/legacy/Scene/KzScene.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -56,9 +56,6 @@ protected:
         players = KzSession::get<KzPlayerMng>("KzPlayerMng");
         layers = kz_layer_mng();
         guide = kz_new_guide();
-        auto& links = KzWorldLinks::session();
-        links.dispacher = KzSession::get<KzDispacher>("KzDispacher");
-        links.player_mng = players;
         auto& ui = KzUiServices::instance();
         ui.current_scene = [this]() -> std::shared_ptr<KzNode> { return scene; };
         KzLayerUI::install_services();
@@ -85,7 +82,7 @@ protected:
         KzSession::clear();
         KzUpcall<KzTownHud>::install(nullptr);
         KzTimerMng::clear_all_timer();
-        KzWorldLinks::session() = {};
+        KzUpcall<KzWorldStage>::install(nullptr);
         KzUiServices::instance().reset();
         engine::SpriteFrameCache::instance().reset();
     }
