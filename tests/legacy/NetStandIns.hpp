@@ -1,8 +1,8 @@
 #pragma once
-// Stand-ins for the owners the connections call up to, and the alert a failed connect opens.
-// A stand-in is installed while it lives (the owner installed before it comes back after);
-// each of its calls goes to the matching function, which does nothing (answers false /
-// nothing) until a case fills it.
+// Stand-ins for the owners the connections call up to, the alert a failed connect opens and a
+// port to fail on. A stand-in is installed while it lives (the owner installed before it comes
+// back after); each of its calls goes to the matching function, which does nothing (answers
+// false / nothing) until a case fills it.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +18,7 @@
 #include "src/legacy/Network/KzNetUpcalls.hpp"
 #include "src/legacy/Scene/KzScene.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
+#include "tools/gameserver/GameServer.hpp"
 
 namespace kztest {
 
@@ -84,6 +85,14 @@ inline void top_layer_for_alerts() {
     if (auto mng = kz_scene_mng(); !mng->get_current_scene())
         mng->current_sene_ = std::make_shared<KzScene>();
     layers->add_layers_to_login();
+}
+
+// A loopback port with nobody listening: a connect to it fails.
+inline int unused_port() {
+    tools::GameServer probe;
+    const int port = probe.listen();
+    probe.stop();
+    return port;
 }
 
 // The newest alert on the session's top layer, or the newest with this message; nullptr

@@ -430,12 +430,7 @@ TEST_F(SceneLoginTest, ChannelLoginAsksAgainForUserZeroAndThenShowsTheServers) {
 // retry connects to the same address again, which fails again; its Cancel hands the login
 // controls back.
 TEST_F(SceneLoginTest, AFailedConnectAlertsAndItsCancelHandsTheControlsBack) {
-    int closed = 0;
-    {
-        tools::GameServer probe;
-        closed = probe.listen();
-        probe.stop();
-    }
+    const int closed = kztest::unused_port();
     ASSERT_GT(closed, 0);
     set_server_list("[{\"serverId\":\"1\",\"serverName\":\"花果山\",\"host\":\"127.0.0.1\",\"port\":\"" +
                     std::to_string(closed) + "\",\"serverType\":\"顺畅\",\"open_date\":\"\"}]");

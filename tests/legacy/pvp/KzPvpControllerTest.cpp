@@ -78,12 +78,7 @@ TEST_F(KzPvpControllerTest, RegisterCarriesTheMainPartnersValuesAndSkillsAndWtcR
 
 TEST_F(KzPvpControllerTest, ARetriedConnectionAndAReopenedOneEachRegisterAgainWithOnePingRunning) {
     // A port with nobody listening: the connection fails and the box offers a retry.
-    int port = 0;
-    {
-        tools::CenterServer probe;
-        port = probe.listen();
-        probe.stop();
-    }
+    const int port = kztest::unused_port();
     ASSERT_GT(port, 0);
     kztest::top_layer_for_alerts();
     pvp()->connect_center_server("127.0.0.1", static_cast<uint32_t>(port));
