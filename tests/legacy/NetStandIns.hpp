@@ -1,8 +1,8 @@
 #pragma once
 // Stand-ins for the owners the connections call up to, the alert a failed connect opens and a
 // port to fail on. A stand-in is installed while it lives (the owner installed before it comes
-// back after); each of its calls goes to the matching function, which does nothing (answers
-// false / nothing) until a case fills it.
+// back after); each of its calls goes to the matching function once a case fills it, and to
+// the owner installed before it until then.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,20 +29,34 @@ struct LoginRoadStandIn final : KzLoginRoad {
     std::function<void()> on_reconnect;
     std::function<std::string()> account;
 
-    bool reconnecting() override { return reconnect_flag && reconnect_flag(); }
+    LoginRoadStandIn() : before_(KzUpcall<KzLoginRoad>::install(this)) {}
+    ~LoginRoadStandIn() override { KzUpcall<KzLoginRoad>::install(before_); }
+    LoginRoadStandIn(const LoginRoadStandIn&) = delete;
+    LoginRoadStandIn& operator=(const LoginRoadStandIn&) = delete;
+
+    bool reconnecting() override {
+        if (reconnect_flag) return reconnect_flag();
+        return before_ && before_->reconnecting();
+    }
     void auto_reconnect() override {
-        if (on_auto_reconnect) on_auto_reconnect();
+        if (on_auto_reconnect) return on_auto_reconnect();
+        if (before_) before_->auto_reconnect();
     }
     void send_get_player_list() override {
-        if (on_player_list) on_player_list();
+        if (on_player_list) return on_player_list();
+        if (before_) before_->send_get_player_list();
     }
     void send_reconnect() override {
-        if (on_reconnect) on_reconnect();
+        if (on_reconnect) return on_reconnect();
+        if (before_) before_->send_reconnect();
     }
-    std::string login_account() override { return account ? account() : std::string(); }
+    std::string login_account() override {
+        if (account) return account();
+        return before_ ? before_->login_account() : std::string();
+    }
 
 private:
-    KzUpcall<KzLoginRoad>::Scoped installed_{this};
+    KzLoginRoad* before_;
 };
 
 struct NetSceneStandIn final : KzNetScene {
@@ -52,20 +66,34 @@ struct NetSceneStandIn final : KzNetScene {
     std::function<void(const std::optional<KzChannelAccount>& account)> on_replay_by_login;
     std::function<void()> on_return_game_scene;
 
-    bool is_login_or_role_scene() override { return login_road && login_road(); }
-    std::optional<int> scene_type() override { return type ? type() : std::nullopt; }
+    NetSceneStandIn() : before_(KzUpcall<KzNetScene>::install(this)) {}
+    ~NetSceneStandIn() override { KzUpcall<KzNetScene>::install(before_); }
+    NetSceneStandIn(const NetSceneStandIn&) = delete;
+    NetSceneStandIn& operator=(const NetSceneStandIn&) = delete;
+
+    bool is_login_or_role_scene() override {
+        if (login_road) return login_road();
+        return before_ && before_->is_login_or_role_scene();
+    }
+    std::optional<int> scene_type() override {
+        if (type) return type();
+        return before_ ? before_->scene_type() : std::nullopt;
+    }
     std::function<void(bool)> login_enable() override {
-        return enable ? enable() : std::function<void(bool)>{};
+        if (enable) return enable();
+        return before_ ? before_->login_enable() : std::function<void(bool)>{};
     }
     void replay_by_login(const std::optional<KzChannelAccount>& account) override {
-        if (on_replay_by_login) on_replay_by_login(account);
+        if (on_replay_by_login) return on_replay_by_login(account);
+        if (before_) before_->replay_by_login(account);
     }
     void return_game_scene() override {
-        if (on_return_game_scene) on_return_game_scene();
+        if (on_return_game_scene) return on_return_game_scene();
+        if (before_) before_->return_game_scene();
     }
 
 private:
-    KzUpcall<KzNetScene>::Scoped installed_{this};
+    KzNetScene* before_;
 };
 
 // A top layer for the alerts: the session's layer manager (made when the session has none)
