@@ -8,7 +8,7 @@
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
-#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/ModuleRegistry.hpp"

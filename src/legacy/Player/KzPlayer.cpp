@@ -14,7 +14,7 @@
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
-#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
