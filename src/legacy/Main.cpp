@@ -14,12 +14,13 @@
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/LaunchAssets.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetUpcalls.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Push/KzPushSettingController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -54,7 +55,8 @@ void init_channel_sdk() {
     sdk.addEventListener(ChannelSdk::LOGOUT_SUCCESS, korin::Listener([](const korin::Event&) {
                              log_main("channel logout success");
                              destroy_session();
-                             KzNetHooks::call(KzNetHooks::instance().replay_by_login, std::nullopt);
+                             if (auto* scene = KzUpcall<KzNetScene>::get())
+                                 scene->replay_by_login(std::nullopt);
                          }));
     sdk.addEventListener(ChannelSdk::LOGOUT_FAILED, korin::Listener([](const korin::Event&) {}));
     sdk.addEventListener(
@@ -66,8 +68,8 @@ void init_channel_sdk() {
             // The token is a credential: handed on, never traced.
             log_main("channel switch account: uid=" + text(0));
             destroy_session();
-            KzNetHooks::call(KzNetHooks::instance().replay_by_login,
-                             std::optional<KzChannelAccount>(KzChannelAccount{text(0), text(1), text(2)}));
+            if (auto* scene = KzUpcall<KzNetScene>::get())
+                scene->replay_by_login(KzChannelAccount{text(0), text(1), text(2)});
         }));
 }
 

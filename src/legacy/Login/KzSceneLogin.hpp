@@ -21,7 +21,7 @@
 
 #include "src/korin/Listener.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetUpcalls.hpp"
 #include "src/legacy/Scene/KzScene.hpp"
 
 class KzAssetLoader;

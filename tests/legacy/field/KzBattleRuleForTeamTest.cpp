@@ -15,7 +15,6 @@
 #include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Layout/UILabel.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 #include "src/legacy/Shader/KzShaderMng.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
@@ -33,7 +32,6 @@ class TeamRuleTest : public FieldFixture {
 protected:
     void SetUp() override {
         FieldFixture::SetUp();
-        KzNetHooks::instance().reset();
         KzUiServices::instance().reset();
         ASSERT_GT(port_ = capture.start(), 0);
         ASSERT_TRUE(g_socket()->connect("127.0.0.1", port_));

@@ -49,7 +49,6 @@
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -80,7 +79,6 @@ protected:
                                  KzDownResourceController::MEMBER})
             kept[name] = filed_.at(name);
         KzSession::set_factories(kept);
-        KzNetHooks::instance().reset();
         KzUiServices::instance().reset();
         KzTimerMng::clear_all_timer();
         KzSession::set_clock([this] { return clock; });
@@ -120,7 +118,6 @@ protected:
         if (web_) web_->stop();
         KzSession::set_factories(filed_);
         KzTimerMng::clear_all_timer();
-        KzNetHooks::instance().reset();
         KzUiServices::instance().reset();
         KzSession::set_clock({});
         if (auto notify = std::exchange(g_notify_node(), nullptr)) notify->destroy();
