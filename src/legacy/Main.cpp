@@ -10,6 +10,7 @@
 #include "src/korin/sdk/ChannelSdk.hpp"
 #include "src/legacy/Annouce/KzAnnouceController.hpp"
 #include "src/legacy/Audio/KzAudioMng.hpp"
+#include "src/legacy/Configure.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
@@ -151,6 +152,11 @@ static const bool start_installed = [] {
             // A hand-over after a relaunch in the same process: the shutdown took the boot
             // members, and the load-order module (loaded once) does not make them again.
             if (KzSession::size() == 0) KzSession::make_members(KzSession::BOOT_MEMBERS());
+            // The web-service URLs are formed from the settings at every hand-over, as the
+            // launcher forms its own: a copy kept from the first boot would name the web root
+            // the process started with.
+            if (ModuleRegistry::instance().is_loaded(Configure::MODULE))
+                ModuleRegistry::instance().reload(Configure::MODULE);
             legacy_main();
         },
         shutdown_session);
