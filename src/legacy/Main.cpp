@@ -152,11 +152,13 @@ static const bool start_installed = [] {
             // A hand-over after a relaunch in the same process: the shutdown took the boot
             // members, and the load-order module (loaded once) does not make them again.
             if (KzSession::size() == 0) KzSession::make_members(KzSession::BOOT_MEMBERS());
-            // The web-service URLs are formed from the settings at every hand-over, as the
-            // launcher forms its own: a copy kept from the first boot would name the web root
-            // the process started with.
-            if (ModuleRegistry::instance().is_loaded(Configure::MODULE))
-                ModuleRegistry::instance().reload(Configure::MODULE);
+            // The modules that copy settings (the web-service URLs, the editor's switches)
+            // take them anew at every hand-over, as the launcher does: a copy kept from the
+            // first boot would hold the settings the process started with.
+            auto& registry = ModuleRegistry::instance();
+            for (const std::string& name : {std::string(Configure::MODULE),
+                                            ModuleRegistry::module_name("Editor/KzUIEditor")})
+                if (registry.is_loaded(name)) registry.reload(name);
             legacy_main();
         },
         shutdown_session);
