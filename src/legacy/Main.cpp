@@ -11,6 +11,7 @@
 #include "src/korin/sdk/ChannelSdk.hpp"
 #include "src/legacy/Annouce/KzAnnouceController.hpp"
 #include "src/legacy/Audio/KzAudioMng.hpp"
+#include "src/legacy/Configure.hpp"
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
@@ -146,6 +147,13 @@ static const bool start_installed = [] {
             // A hand-over after a relaunch in the same process: the shutdown took the boot
             // members, and the load-order module (loaded once) does not make them again.
             if (KzSession::size() == 0) KzSession::make_members(KzSession::BOOT_MEMBERS());
+            // The modules that copy settings (the web-service URLs, the editor's switches)
+            // take them anew at every hand-over, as the launcher does: a copy kept from the
+            // first boot would hold the settings the process started with.
+            auto& registry = ModuleRegistry::instance();
+            for (const std::string& name : {std::string(Configure::MODULE),
+                                            ModuleRegistry::module_name("Editor/KzUIEditor")})
+                if (registry.is_loaded(name)) registry.reload(name);
             legacy_main();
             // The first screen has taken its pictures; one decoded ahead of other content
             // (replaced since) goes.

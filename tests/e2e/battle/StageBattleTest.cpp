@@ -97,7 +97,7 @@ protected:
         }
         if ((touches_only_ || ++walks_ % 3 == 0) && pad_open()) {
             auto wheel = client.find("wheel");
-            ASSERT_TRUE(wheel);
+            ASSERT_TRUE(wheel) << "the gamepad takes touches but shows no wheel; screen: " << client.describeScreen();
             const engine::Vec2 centre = e2e::GameClient::drawnCenter(*wheel);
             const double length = std::max(1.0, std::hypot(dx, dz));
             // Screen y grows upwards like the floor's depth (up walks away from the screen).

@@ -247,7 +247,7 @@ protected:
 };
 
 TEST_F(Town, ARoleWalksItsTownAndSeesAnotherPlayerWalk) {
-    enter_town();
+    ASSERT_NO_FATAL_FAILURE(enter_town());
 
     // The NPCs of ST_ALL_NPC stand on the tiles the server gave them.
     const auto& record = prop_scenes().get(TOWN_A);
@@ -305,8 +305,9 @@ TEST_F(Town, ARoleWalksItsTownAndSeesAnotherPlayerWalk) {
 }
 
 TEST_F(Town, TheExitLeadsToTheNextTownAndAShutTownRefuses) {
-    enter_town();
+    ASSERT_NO_FATAL_FAILURE(enter_town());
     // Into the exit to town 102.
+    ASSERT_TRUE(KzLayerMap::current()) << "no town map is shown";
     auto exit = KzLayerMap::current()->exiters_.at(0);
     ASSERT_EQ(exit->enter_id_, TOWN_B);
     ASSERT_TRUE(walk_into(*exit, "town-101-exit"));
@@ -327,7 +328,7 @@ TEST_F(Town, TheExitLeadsToTheNextTownAndAShutTownRefuses) {
 }
 
 TEST_F(Town, TheWorldMapShowsTheReachedCitiesAndAsksForACitysStages) {
-    enter_town();
+    ASSERT_NO_FATAL_FAILURE(enter_town());
     // The cities follow the quest lists of the world entry.
     ASSERT_TRUE(client.runUntil([&] { return kz_quest_controller() && kz_quest_controller()->knows(24); },
                                 "the quest lists"));
@@ -369,7 +370,7 @@ TEST_F(Town, TheWorldMapShowsTheReachedCitiesAndAsksForACitysStages) {
 }
 
 TEST_F(Town, ALevelPastThePatchLevelAsksForTheDownload) {
-    enter_town();
+    ASSERT_NO_FATAL_FAILURE(enter_town());
     servers.gameControl("{\"levels\": [{\"role\": " + std::to_string(own_) + ", \"level\": 30}]}");
     ASSERT_TRUE(client.runUntil([&] { return client.findCaption("需要下载后续包才能进入游戏") != nullptr; },
                                 "the download question", 20));
@@ -380,7 +381,7 @@ TEST_F(Town, ALevelPastThePatchLevelAsksForTheDownload) {
 // list's update is downloaded, checked against its digest and installed, the handlers of its
 // version run, and the polls that follow ask from the new version and get nothing more.
 TEST_F(Town, AScriptUpdateOnTheWebServiceIsInstalledWhileTheRolePlays) {
-    enter_town();
+    ASSERT_NO_FATAL_FAILURE(enter_town());
     ASSERT_TRUE(client.waitForLog("[Main] update_activity_version!!!", 90));
     EXPECT_FALSE(client.logged("update_activity: entry"));
     EXPECT_EQ(engine::UserDefault::instance().getStringForKey("activity-version-code"), "1.0.35");
