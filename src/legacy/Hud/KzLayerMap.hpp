@@ -31,21 +31,21 @@ public:
     // Installs this layer and the joystick as the layer manager's KzTownMapLayers.
     static void install_services();
 
-    bool on_touch_begin(double x, double y, bool forced = false);
+    bool on_touch_begin(double x, double y, bool forced = false) override;
     void on_touch_move(double, double) {}
     bool on_touch_end(double x, double y);
     std::shared_ptr<KzNode> click_player_call_back(double x, double y);
     void set_click_effect(double x, double y);
-    void remove_click_effect();
+    void remove_click_effect() override;
     void update_map();
     void find_nearest_npc();
     void set_players_visible(bool flag);
     void add_monster(const std::shared_ptr<KzNode>& monster, int objid);
-    std::shared_ptr<KzExiter> get_inpos_exiter(const LegacyPoint& point) const;
+    std::shared_ptr<KzExiter> get_inpos_exiter(const LegacyPoint& point) const override;
     // The portal or entrance whose tap target holds the screen point, or none.
     std::shared_ptr<KzExiter> portal_drawn_at(double x, double y) const;
-    std::shared_ptr<KzExiter> get_inpos_instance(const LegacyPoint& point) const;
-    std::shared_ptr<KzMapFigure> get_inpos_npc(const LegacyPoint& point) const;
+    std::shared_ptr<KzExiter> get_inpos_instance(const LegacyPoint& point) const override;
+    std::shared_ptr<KzMapFigure> get_inpos_npc(const LegacyPoint& point) const override;
     const std::shared_ptr<KzExiter>& get_instance_enter() const { return instance_enter_; }
 
     // ---- KzMapLayerView ----

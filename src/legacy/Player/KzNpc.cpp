@@ -6,14 +6,16 @@
 #include "src/legacy/Battle/KzBattleAnimationMng.hpp"
 #include "src/legacy/Battle/KzBattlePlayer.hpp"
 #include "src/legacy/Common/KzResourceName.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
-#include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Player/KzMapLayerView.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzSceneOnScreen.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 
 namespace {
 
@@ -50,7 +52,7 @@ void KzNpc::init() {
     if (!quests_) quests_ = model_->quests_ = std::make_shared<KzNpcModel::QuestTable>();
     scene_ = KzSceneOnScreen::node();
     prop_scene_ = KzSceneOnScreen::record();
-    map_layer_ = KzLayerMap::current();
+    if (auto* stage = KzUpcall<KzWorldStage>::get()) map_layer_ = stage->map_layer();
     const double height = prop_scene_ ? static_cast<double>(prop_scene_->height) : 0;
     const double px = 40.0 * model_->x_.value_or(0);
     const double py = std::fabs(height - 40.0 * model_->y_.value_or(0));

@@ -12,7 +12,7 @@
 #include "src/legacy/Player/KzNpcModel.hpp"
 
 class KzLabelTTF;
-class KzLayerMap;
+class KzMapLayerView;
 class KzSprite;
 
 // Quest states of the quest controller; a handed-in quest has a state below 0.
@@ -54,7 +54,7 @@ public:
     std::shared_ptr<KzNpcModel::QuestTable> quests_;
     // x_, y_ (of the element) are the NPC's map pixels.
     std::shared_ptr<KzNode> scene_;
-    std::weak_ptr<KzLayerMap> map_layer_;
+    std::weak_ptr<KzMapLayerView> map_layer_;
     std::shared_ptr<KzSprite> uishadow_;
     KzBattleAnimationSet animates_;
     KzBattleAnimationPtr current_animate_;

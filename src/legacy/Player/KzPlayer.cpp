@@ -14,15 +14,16 @@
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
-#include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Player/KzMapLayerView.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzSceneOnScreen.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 
 namespace {
@@ -39,6 +40,12 @@ bool has_owner_model() {
 }
 
 constexpr double kDefaultSceneHeight = 640;
+
+// The town map of the scene on screen; none without one.
+std::shared_ptr<KzMapLayerView> town_map() {
+    auto* stage = KzUpcall<KzWorldStage>::get();
+    return stage ? stage->map_layer() : nullptr;
+}
 
 // A one-shot frame animation of the named frames (missing ones skipped); without any frame a
 // wait of the same length, so what follows it runs on time even without the sheet.
@@ -197,7 +204,7 @@ void KzPlayer::stand_handler() {
     if (moves)
         moves->send_player_move(static_cast<int>(KzTileUtil::changeX_to_tile(feet.x)),
                                 static_cast<int>(KzTileUtil::changeY_to_tile(feet.y, scene_height())));
-    auto map = KzLayerMap::current();
+    auto map = town_map();
     if (!map) return;
     const LegacyPoint world = world_origin();
     if (auto exit = map->get_inpos_exiter(world)) {
@@ -235,8 +242,8 @@ void KzPlayer::show_enter_exiter_effect(const KzExiter& exit, std::function<void
         auto self = std::static_pointer_cast<KzPlayer>(weak.lock());
         if (!self) return;
         self->do_breath();
-        auto map = KzLayerMap::current();
-        auto layer = map ? map->player_layer_ : nullptr;
+        auto map = town_map();
+        auto layer = map ? map->get_player_layer() : nullptr;
         if (!layer) {
             if (end_function) end_function();
             return;

@@ -45,6 +45,12 @@ public:
         npcs_[npc->get_figure_objid().value_or(0)] = npc;
     }
     NpcTable& get_npcs() override { return npcs_; }
+    // A map of figures alone: nothing else stands on it, and it takes no press.
+    std::shared_ptr<KzExiter> get_inpos_exiter(const LegacyPoint&) const override { return nullptr; }
+    std::shared_ptr<KzExiter> get_inpos_instance(const LegacyPoint&) const override { return nullptr; }
+    std::shared_ptr<KzMapFigure> get_inpos_npc(const LegacyPoint&) const override { return nullptr; }
+    void remove_click_effect() override {}
+    bool on_touch_begin(double, double, bool) override { return false; }
 
     std::shared_ptr<KzNode> player_layer_ = make_node();
     NpcTable npcs_;
