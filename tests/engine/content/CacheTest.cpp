@@ -72,6 +72,56 @@ TEST_F(CacheTest, LoadsFormatTwoAndThreeSheetsWithGeometry) {
     EXPECT_FALSE(SpriteFrameCache::instance().getSpriteFrameByName("nothing"));
 }
 
+TEST_F(CacheTest, ASheetAddedAgainIsReadAgainOnlyWhenWhatItFiledMayHaveChanged) {
+    const std::string meta =
+        "<key>format</key><integer>2</integer><key>textureFileName</key><string>sheet.png</string>";
+    auto& cache = SpriteFrameCache::instance();
+    const auto frame = [&](const char* name) { return cache.getSpriteFrameByName(name); };
+    testsupport::writeText(dir / "s.plist",
+                           sheet(v2Frame("a", "{{0,0},{4,4}}") + v2Frame("b", "{{4,0},{4,4}}"), meta));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    const auto first = frame("a");
+    ASSERT_TRUE(first);
+
+    // Nothing changed: the frames filed stand.
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    EXPECT_EQ(frame("a"), first);
+
+    // The file replaced (and said so): read again.
+    testsupport::writeText(dir / "s.plist",
+                           sheet(v2Frame("a", "{{0,0},{8,8}}") + v2Frame("b", "{{8,0},{4,4}}"), meta));
+    FileUtils::instance().noteFilesChanged();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    ASSERT_TRUE(frame("a"));
+    EXPECT_NE(frame("a"), first);
+    EXPECT_EQ(frame("a")->getRect().size, Size(8, 8));
+
+    // A frame removed, or replaced by another sheet's: the sheet files its own again.
+    cache.removeSpriteFrameByName("b");
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    ASSERT_TRUE(frame("b"));
+    EXPECT_EQ(frame("b")->getRect().size, Size(4, 4));
+    testsupport::writeText(dir / "t.plist", sheet(v2Frame("a", "{{0,0},{2,2}}"), meta));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("t.plist"));
+    EXPECT_EQ(frame("a")->getRect().size, Size(2, 2));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    EXPECT_EQ(frame("a")->getRect().size, Size(8, 8));
+
+    // The texture cache emptied: the frames lie on the texture it holds again.
+    const auto third = frame("a");
+    TextureCache::instance().removeAllTextures();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    EXPECT_NE(frame("a"), third);
+    ASSERT_TRUE(frame("a")->getTexture());
+    EXPECT_EQ(frame("a")->getTexture(), TextureCache::instance().getTextureForKey("sheet.png"));
+
+    // Removed with its file: read again.
+    cache.removeSpriteFramesFromFile("s.plist");
+    EXPECT_FALSE(frame("a"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    EXPECT_TRUE(frame("a"));
+}
+
 TEST_F(CacheTest, HostileSheetsAreRejectedAndLeaveTheCacheUnchanged) {
     const std::string meta = "<key>format</key><integer>2</integer><key>textureFileName</key><string>sheet.png</string>";
     struct Case {
