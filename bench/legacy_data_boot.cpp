@@ -1,16 +1,18 @@
 // The game layer's boot as the launcher's hand-over runs it (the compatibility layer, the
 // boot module and every module of the load order: the data tables read, parsed and built)
 // beside a plain read and parse of the same JSON files: for each, open, fstat, one read into
-// a string of the file's size, close, then the project's own JSON reader. The warm boot finds
-// the launch pictures in the texture cache, as every boot after the first in a process does;
-// the cold boot empties the caches first, as the client's one hand-over meets them, and its
-// reference also reads the launch pictures' files (the boot reads them and decodes each on
-// its first use). A third pair times each launch picture's load and decoding into the
-// texture cache beside a plain IMG_Load of the same file, and checks that the texture holds
-// the decoded pixels. A fourth reads the same files alone: the file layer's readText by the
-// names the boot asked for, beside the plain read. The files are the JSON files the first
-// boot opened, caught by an interposed open(). After timing, both boot pairs check the tables
-// the boot built against the plain side's documents and fail the run when they differ.
+// a string of the file's size, close, then the project's own JSON reader into a document.
+// The warm boot finds the launch pictures in the texture cache, as every boot after the
+// first in a process does; the cold boot empties the caches first, as the client's one
+// hand-over meets them, and its reference also reads the launch pictures' files (the boot
+// reads them and decodes each on its first use). Another pair times the warm boot beside
+// reading the same files into the flat trees the data modules build their tables from. A
+// fourth times each launch picture's load and decoding into the texture cache beside a
+// plain IMG_Load of the same file, and checks that the texture holds the decoded pixels. A
+// fifth reads the same files alone: the file layer's readText by the names the boot asked
+// for, beside the plain read. The files are the JSON files the first boot opened, caught by
+// an interposed open(). After timing, each boot pair checks the tables and the id constants
+// the boot built against the plain side's documents and fails the run when they differ.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -31,14 +33,23 @@
 #include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/texture/TextureCache.hpp"
 #include "platform/native/Json.hpp"
+#include "platform/native/JsonTree.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Data/KzDataModule.hpp"
+#include "src/legacy/Data/KzDefineModules.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
+#include "src/legacy/Data/prop_daily_task.hpp"
+#include "src/legacy/Data/prop_destiny.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
+#include "src/legacy/Data/prop_npc.hpp"
 #include "src/legacy/Data/prop_partner_data.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
+#include "src/legacy/Data/prop_skill.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
+#include "src/legacy/Data/prop_store.hpp"
+#include "src/legacy/Data/prop_strengthen.hpp"
 #include "src/legacy/LaunchAssets.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -145,10 +156,37 @@ void plainParse(const std::vector<std::string>& files, size_t& bytes) {
     }
 }
 
+// The same files read into the flat trees the data modules read their tables from.
+void plainTreeRead(const std::vector<std::string>& files) {
+    for (const auto& path : files) {
+        auto tree = korin::JsonTree::read(plainRead(path), korin::JsonLimits{}.maxDepth);
+        benchmark::DoNotOptimize(tree);
+    }
+}
+
 void plainPictureLoad(const std::string& path) {
     SDL_Surface* s = IMG_Load(path.c_str());
     benchmark::DoNotOptimize(s);
     SDL_FreeSurface(s);
+}
+
+// The plain side's document of a data module the boot read (an object), or the error text.
+korin::JsonResult bootDocument(const std::string& module, const std::vector<std::string>& files) {
+    const std::string tail = "/legacy/Data/" + module + ".json";
+    const std::string* path = nullptr;
+    for (const auto& f : files)
+        if (f.size() > tail.size() && f.compare(f.size() - tail.size(), tail.size(), tail) == 0) path = &f;
+    korin::JsonResult doc;
+    if (!path) {
+        doc.error = module + ": the boot read no " + tail;
+        return doc;
+    }
+    doc = korin::Json::parse(plainRead(*path));
+    if (!doc || !doc.value->is_object()) {
+        doc.value.reset();
+        doc.error = module + ": its document does not parse";
+    }
+    return doc;
 }
 
 // The boot's tables beside the plain side's documents of the same files: each table was
@@ -161,13 +199,8 @@ std::string sameRows(const std::string& module, const Table& (*table)(),
                      const std::function<std::string(const Table&, const nlohmann::json&)>& rows = {}) {
     if (!ModuleRegistry::instance().is_loaded("legacy.Data." + module))
         return module + " was not built by the boot";
-    const std::string tail = "/legacy/Data/" + module + ".json";
-    const std::string* path = nullptr;
-    for (const auto& f : files)
-        if (f.size() > tail.size() && f.compare(f.size() - tail.size(), tail.size(), tail) == 0) path = &f;
-    if (!path) return module + ": the boot read no " + tail;
-    const auto doc = korin::Json::parse(plainRead(*path));
-    if (!doc || !doc.value->is_object()) return module + ": its document does not parse";
+    const auto doc = bootDocument(module, files);
+    if (!doc.ok()) return doc.error;
     std::set<int64_t> keys, built;
     for (const auto& [text, row] : doc.value->items()) {
         int64_t key = 0;
@@ -192,6 +225,25 @@ int64_t idOf(const nlohmann::json& cell) {
     return cell.is_string() ? KzIdConst::resolve(cell.get<std::string>()).value_or(-1) : -1;
 }
 
+// Each id-constant module the boot loaded defines every constant of its document with the
+// document's value, and no other.
+std::string sameConstants(const std::vector<std::string>& files) {
+    for (const auto& name : KzDefineModules::names()) {
+        if (!ModuleRegistry::instance().is_loaded(KzDataModule::module_name(name))) continue;
+        const auto doc = bootDocument(name, files);
+        if (!doc.ok()) return doc.error;
+        const auto& constants = KzDefineModules::require(name);
+        if (constants.size() != doc.value->size()) return name + ": another number of constants";
+        for (const auto& [constant, value] : doc.value->items()) {
+            const auto kept = constants.find(constant);
+            if (kept == constants.end() || !value.is_number_integer() ||
+                kept->second != value.get<int64_t>() || KzIdConst::resolve(constant) != value.get<int64_t>())
+                return name + ": " + constant + " differs from its document";
+        }
+    }
+    return "";
+}
+
 std::string checkTables(const std::vector<std::string>& files) {
     const std::function<std::string(const KzPropMonster&, const nlohmann::json&)> groups =
         [](const KzPropMonster& table, const nlohmann::json& doc) -> std::string {
@@ -207,7 +259,10 @@ std::string checkTables(const std::vector<std::string>& files) {
          {sameRows("prop_monster", &propMonster, files, groups), sameRows("prop_item", &propItem, files),
           sameRows("prop_stage", &propStage, files), sameRows("prop_quest", &propQuest, files),
           sameRows("prop_partner_data", &propPartnerData, files),
-          sameRows("prop_mon_partner", &propMonPartner, files)})
+          sameRows("prop_mon_partner", &propMonPartner, files), sameRows("prop_skill", &propSkill, files),
+          sameRows("prop_npc", &propNpc, files), sameRows("prop_store", &propStore, files),
+          sameRows("prop_destiny", &propDestiny, files), sameRows("prop_daily_task", &propDailyTask, files),
+          sameRows("prop_strengthen", &propStrengthen, files), sameConstants(files)})
         if (!fault.empty()) return fault;
     return "";
 }
@@ -229,6 +284,17 @@ void BM_DataBoot(benchmark::State& state) {
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_DataBoot)->Unit(benchmark::kMillisecond);
+
+// The warm boot beside reading the same files into the trees the tables are built from: the
+// share of the boot that is table building and the modules' own work, past the reading.
+void BM_DataBootBesideTreeRead(benchmark::State& state) {
+    const auto& files = bootFiles();
+    SideBySide timing(state);
+    for (auto _ : state) timing.round(boot, [&] { plainTreeRead(files); });
+    timing.report();
+    if (const std::string fault = checkTables(files); !fault.empty()) state.SkipWithError(fault.c_str());
+}
+BENCHMARK(BM_DataBootBesideTreeRead)->Unit(benchmark::kMillisecond);
 
 void BM_DataBootCold(benchmark::State& state) {
     const auto& files = bootFiles();

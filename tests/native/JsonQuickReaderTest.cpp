@@ -1,18 +1,19 @@
-// The quick reader must build exactly the library's document or nothing at all: every data
-// file the game ships reads quickly and alike, and each tricky text either reads alike or
-// is left to the library.
-#include "platform/native/JsonQuickReader.hpp"
-
+// The quick readers (the document reader and the tree reader) must build exactly the
+// library's document or nothing at all: every data file the game ships reads quickly and
+// alike, and each tricky text either reads alike by both or is left to the library by both.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/native/Json.hpp"
+#include "platform/native/JsonQuickReader.hpp"
+#include "platform/native/JsonTree.hpp"
 #include "tests/native/JsonSameDocument.hpp"
 
 namespace {
@@ -25,6 +26,17 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 constexpr std::size_t kDepth = 64;
+
+// The tree of a text as a library document; nothing when the tree reader leaves the text.
+std::optional<nlohmann::json> treeDocument(std::string text, std::size_t maxDepth) {
+    const std::string kept = text;
+    auto tree = korin::JsonTree::read(std::move(text), maxDepth);
+    if (!tree) {
+        EXPECT_EQ(text, kept) << "a text left to the library is left with the caller";
+        return std::nullopt;
+    }
+    return tree->to_json(korin::JsonTree::root());
+}
 
 TEST(JsonQuickReader, ReadsEveryShippedJsonFileAsTheLibraryDoes) {
     const std::filesystem::path root(KZ_SOURCE_DIR);
@@ -39,6 +51,9 @@ TEST(JsonQuickReader, ReadsEveryShippedJsonFileAsTheLibraryDoes) {
             const auto quick = korin::JsonQuickReader::read(text, kDepth);
             ASSERT_TRUE(quick.has_value()) << entry.path() << " was left to the slow parse";
             EXPECT_EQ(kzjson::firstDifference(*quick, expected), "") << entry.path();
+            const auto tree = treeDocument(text, kDepth);
+            ASSERT_TRUE(tree.has_value()) << entry.path() << " was left to the slow parse by the tree";
+            EXPECT_EQ(kzjson::firstDifference(*tree, expected), "") << entry.path();
         }
     }
     EXPECT_GT(files, 300u);  // the game's data folders were found
@@ -115,10 +130,17 @@ TEST(JsonQuickReader, TrickyTextsReadAsTheLibraryReadsThemOrAreLeftToIt) {
         SCOPED_TRACE(c.name);
         const auto quick = korin::JsonQuickReader::read(c.text, kDepth);
         EXPECT_EQ(quick.has_value(), c.quick);
-        if (!quick) continue;
+        const auto tree = treeDocument(c.text, kDepth);
+        EXPECT_EQ(tree.has_value(), c.quick);
+        if (!quick || !tree) continue;
         const nlohmann::json expected = nlohmann::json::parse(c.text, nullptr, false);
         ASSERT_FALSE(expected.is_discarded());
         EXPECT_EQ(kzjson::firstDifference(*quick, expected), "");
+        EXPECT_EQ(kzjson::firstDifference(*tree, expected), "");
+        // Copied from the library's document, the tree is the same document again.
+        EXPECT_EQ(kzjson::firstDifference(korin::JsonTree::from(expected).to_json(korin::JsonTree::root()),
+                                          expected),
+                  "");
     }
 }
 
@@ -131,6 +153,13 @@ TEST(JsonQuickReader, NestingPastTheLimitIsLeftToTheChecks) {
     EXPECT_FALSE(korin::JsonQuickReader::read(R"({"a": {"b": [1]}})", 2).has_value());
     // However high the limit, a very deep text is left to the library, which does not recurse.
     EXPECT_FALSE(korin::JsonQuickReader::read(nested(100000), SIZE_MAX).has_value());
+    // The tree reader stops where the document reader stops.
+    EXPECT_TRUE(treeDocument(nested(8), 8).has_value());
+    EXPECT_FALSE(treeDocument(nested(9), 8).has_value());
+    EXPECT_FALSE(treeDocument(R"({"a": {"b": [1]}})", 2).has_value());
+    EXPECT_TRUE(treeDocument(nested(512), SIZE_MAX).has_value());
+    EXPECT_FALSE(treeDocument(nested(513), SIZE_MAX).has_value());
+    EXPECT_FALSE(treeDocument(nested(100000), SIZE_MAX).has_value());
 
     // Through the reader the game uses, the limit's error stands as before.
     korin::JsonLimits limits;
@@ -141,6 +170,25 @@ TEST(JsonQuickReader, NestingPastTheLimitIsLeftToTheChecks) {
     EXPECT_EQ(deep.error, "JSON nests deeper than 8");
     limits.maxDepth = SIZE_MAX;
     EXPECT_TRUE(korin::Json::parse(nested(100000), limits).ok());
+}
+
+TEST(JsonTree, FindsMembersByKeyTextAndKeepsItsTextsWhereverItMoves) {
+    // Short enough for the text to live inside a string object, so a tree that copied the
+    // text with itself would point into the old place.
+    auto read = korin::JsonTree::read(R"({"b":"v","a\u0062":[7],"a":1})", kDepth);
+    ASSERT_TRUE(read.has_value());
+    const korin::JsonTree tree = std::move(*read);
+    read.reset();
+    const auto doc = korin::JsonTree::root();
+    ASSERT_EQ(tree.size(doc), 3u);
+    EXPECT_EQ(tree.key(doc, 0), "a");
+    EXPECT_EQ(tree.key(doc, 1), "ab");
+    EXPECT_EQ(tree.key(doc, 2), "b");
+    EXPECT_EQ(tree.find(doc, "b"), 2u);
+    EXPECT_EQ(tree.text(tree.member(doc, tree.find(doc, "b"))), "v");
+    EXPECT_EQ(tree.whole_unsigned(tree.entry(tree.member(doc, tree.find(doc, "ab")), 0)), 7u);
+    for (const char* absent : {"", "A", "aa", "ba", "c"})
+        EXPECT_EQ(tree.find(doc, absent), korin::JsonTree::npos) << absent;
 }
 
 TEST(JsonQuickReader, FaultsStillGetTheLibrarysErrorText) {

@@ -3,9 +3,12 @@
 #include <pugixml.hpp>
 
 #include <cerrno>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace engine::plist {
 
@@ -14,38 +17,58 @@ const Value* Value::find(const std::string& key) const {
     return it == dict.end() ? nullptr : &it->second;
 }
 
-std::optional<double> parseNumber(const std::string& raw) {
-    size_t b = raw.find_first_not_of(" \t\r\n");
-    size_t e = raw.find_last_not_of(" \t\r\n");
-    if (b == std::string::npos) return std::nullopt;
-    std::string t = raw.substr(b, e - b + 1);
+namespace {
+
+// A number's text without the white space around it, checked and read as parseNumber reads it.
+std::optional<double> numberIn(std::string_view raw) {
+    const size_t b = raw.find_first_not_of(" \t\r\n");
+    const size_t e = raw.find_last_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return std::nullopt;
+    const std::string_view t = raw.substr(b, e - b + 1);
     // Only plain decimal forms: no hex, inf or nan spellings that strtod would accept.
-    for (char c : t)
+    bool nonZeroDigit = false, exponent = false;
+    for (char c : t) {
         if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'))
             return std::nullopt;
+        exponent = exponent || c == 'e' || c == 'E';
+        nonZeroDigit = nonZeroDigit || (!exponent && c >= '1' && c <= '9');
+    }
+    // Most numbers read without a copy or the locale: from_chars rounds as strtod does. A sign,
+    // a value near the ends of the range (where strtod reports a range error) or a zero from
+    // non-zero digits (an underflow) is left to strtod, whose answer stands.
+    if (t.front() != '+') {
+        double v = 0;
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        const double size = std::fabs(v);
+        if (ec == std::errc() && end == t.data() + t.size() &&
+            ((v == 0 && !nonZeroDigit) || (size >= 2 * DBL_MIN && size <= DBL_MAX / 2)))
+            return v;
+    }
+    const std::string text(t);
     errno = 0;
     char* end = nullptr;
-    double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
+    double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
-namespace {
-
-std::string strip(const std::string& s) {
-    std::string out;
+// The text without white space; a text that has none is answered as it stands.
+std::string_view stripped(const std::string& s, std::string& room) {
+    if (s.find_first_of(" \t\r\n") == std::string::npos) return s;
+    room.clear();
     for (char c : s)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') out += c;
-    return out;
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') room += c;
+    return room;
 }
 
-std::optional<std::pair<double, double>> parsePair(const std::string& t) {
+std::optional<std::pair<double, double>> parsePair(std::string_view t) {
     if (t.size() < 5 || t.front() != '{' || t.back() != '}') return std::nullopt;
-    std::string inner = t.substr(1, t.size() - 2);
+    const std::string_view inner = t.substr(1, t.size() - 2);
     size_t comma = inner.find(',');
-    if (comma == std::string::npos || inner.find(',', comma + 1) != std::string::npos) return std::nullopt;
-    auto a = parseNumber(inner.substr(0, comma));
-    auto b = parseNumber(inner.substr(comma + 1));
+    if (comma == std::string_view::npos || inner.find(',', comma + 1) != std::string_view::npos)
+        return std::nullopt;
+    auto a = numberIn(inner.substr(0, comma));
+    auto b = numberIn(inner.substr(comma + 1));
     if (!a || !b) return std::nullopt;
     return std::make_pair(*a, *b);
 }
@@ -104,24 +127,31 @@ bool parseNode(const pugi::xml_node& node, Value& out, int depth, std::string* e
 
 }  // namespace
 
+std::optional<double> parseNumber(const std::string& raw) {
+    return numberIn(raw);
+}
+
 std::optional<Vec2> parsePoint(const std::string& text) {
-    auto p = parsePair(strip(text));
+    std::string room;
+    auto p = parsePair(stripped(text, room));
     if (!p) return std::nullopt;
     return Vec2(p->first, p->second);
 }
 
 std::optional<Size> parseSize(const std::string& text) {
-    auto p = parsePair(strip(text));
+    std::string room;
+    auto p = parsePair(stripped(text, room));
     if (!p) return std::nullopt;
     return Size(p->first, p->second);
 }
 
 std::optional<Rect> parseRect(const std::string& text) {
-    std::string t = strip(text);
+    std::string room;
+    const std::string_view t = stripped(text, room);
     if (t.size() < 2 || t.front() != '{' || t.back() != '}') return std::nullopt;
-    std::string inner = t.substr(1, t.size() - 2);
+    const std::string_view inner = t.substr(1, t.size() - 2);
     size_t split = inner.find("},{");
-    if (split == std::string::npos) return std::nullopt;
+    if (split == std::string_view::npos) return std::nullopt;
     auto o = parsePair(inner.substr(0, split + 1));
     auto s = parsePair(inner.substr(split + 2));
     if (!o || !s) return std::nullopt;

@@ -170,6 +170,21 @@ std::string SpriteFrameCache::texturePathForFile(const std::string& plistPath) {
     return resolveTexturePath(plistPath, textureNameInSheet(*root));
 }
 
+bool SpriteFrameCache::sheetStands(const std::string& key) const {
+    const auto read = sheetsRead_.find(key);
+    const auto filed = files_.find(key);
+    if (read == sheetsRead_.end() || filed == files_.end()) return false;
+    if (read->second.lookups != FileUtils::instance().lookupGeneration()) return false;
+    if (read->second.firstFrame >= filed->second.size()) return false;
+    const auto texture = TextureCache::instance().getTextureForKey(read->second.texturePath);
+    for (size_t i = read->second.firstFrame; i < filed->second.size(); ++i) {
+        const auto& frame = filed->second[i];
+        const auto f = frames_.find(frame->getName());
+        if (f == frames_.end() || f->second != frame || frame->getTexture() != texture) return false;
+    }
+    return true;
+}
+
 // The sheet is read and parsed once: the texture it names, then its frames.
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     return addSheetFile(plistPath, false);
@@ -180,6 +195,9 @@ bool SpriteFrameCache::addSpriteFramesWithFileOnFirstUse(const std::string& plis
 }
 
 bool SpriteFrameCache::addSheetFile(const std::string& plistPath, bool onFirstUse) {
+    const std::string key = fileKey(plistPath);
+    if (sheetStands(key)) return true;
+    const uint64_t lookups = FileUtils::instance().lookupGeneration();
     auto text = FileUtils::instance().readText(plistPath);
     if (!text) return fail(plistPath, "sheet file not found");
     std::string error;
@@ -190,7 +208,10 @@ bool SpriteFrameCache::addSheetFile(const std::string& plistPath, bool onFirstUs
     auto& textures = TextureCache::instance();
     auto texture = onFirstUse ? textures.addImageOnFirstUse(texPath) : textures.addImage(texPath);
     if (!texture) return fail(plistPath, "texture \"" + texPath + "\" missing or unreadable");
-    return addParsedSheet(*root, texture, fileKey(plistPath));
+    const size_t firstFrame = files_.count(key) ? files_[key].size() : 0;
+    if (!addParsedSheet(*root, texture, key)) return false;
+    sheetsRead_[key] = {lookups, texPath, firstFrame};
+    return true;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, const std::string& texturePath) {
@@ -281,6 +302,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistPath) 
         // Only frames this sheet filed: a frame of the same name from a later sheet stays.
         if (f != frames_.end() && f->second == frame) frames_.erase(f);
     }
+    sheetsRead_.erase(it->first);
     files_.erase(it);
     ++generation_;
 }
@@ -293,6 +315,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     files_.clear();
+    sheetsRead_.clear();
     ++generation_;
 }
 
@@ -308,6 +331,7 @@ bool SpriteFrameCache::isFileLoaded(const std::string& plistPath) const {
 void SpriteFrameCache::reset() {
     frames_.clear();
     files_.clear();
+    sheetsRead_.clear();
     lastError_.clear();
     ++generation_;
 }

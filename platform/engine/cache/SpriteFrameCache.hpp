@@ -26,7 +26,10 @@ public:
     static SpriteFrameCache& instance();
 
     // Loads the sheet and its texture (metadata textureFileName, relative to the sheet's
-    // folder; else the sheet's name with ".png"). false on any error.
+    // folder; else the sheet's name with ".png"). false on any error. A sheet added again
+    // is read again only when something it filed may have changed: the file layer resolves
+    // names otherwise (files installed, other search paths), a frame it filed was removed
+    // or replaced, or the texture cache no longer holds the texture its frames lie on.
     bool addSpriteFramesWithFile(const std::string& plist);
     // The same for a sheet filed ahead of need: its texture is decoded when first drawn or
     // read (TextureCache::addImageOnFirstUse), so a sheet that is never drawn costs no decoding.
@@ -70,10 +73,20 @@ private:
     // addSpriteFramesWithContent).
     bool addParsedSheet(const plist::Value& root, std::shared_ptr<Texture> texture, const std::string& key);
     std::string fileKey(const std::string& plist) const;
+    // Whether the sheet under `key`, added by file, still stands as it was read.
+    bool sheetStands(const std::string& key) const;
 
     std::unordered_map<std::string, std::shared_ptr<SpriteFrame>> frames_;
     // sheet key -> the frames it filed (compared by identity on removal)
     std::unordered_map<std::string, std::vector<std::shared_ptr<SpriteFrame>>> files_;
+    // sheet key -> how the sheet was last read by file: the file layer's lookup generation
+    // then, its texture's path, and where its frames begin in files_
+    struct SheetRead {
+        uint64_t lookups = 0;
+        std::string texturePath;
+        size_t firstFrame = 0;
+    };
+    std::unordered_map<std::string, SheetRead> sheetsRead_;
     std::string lastError_;
     uint64_t generation_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/native/Json.hpp"
+#include "platform/native/JsonTree.hpp"
 
 std::string KzDataModule::module_name(std::string_view name) {
     std::string n(name);
@@ -31,4 +32,22 @@ nlohmann::json KzDataModule::parse(const std::string& file, const std::string& t
     korin::JsonResult doc = korin::Json::parse(text);
     if (!doc) throw KzDataError(file, "", "not valid JSON: " + doc.error);
     return std::move(*doc.value);
+}
+
+std::shared_ptr<const korin::JsonTree> KzDataModule::read(std::string_view name) {
+    const std::string file = file_of(name);
+    auto text = engine::FileUtils::instance().readText(file);
+    if (!text) throw KzDataError(file, "", "data module not found");
+    return read_text(file, std::move(*text));
+}
+
+std::shared_ptr<const korin::JsonTree> KzDataModule::read_text(const std::string& file, std::string text) {
+    // The reader's limits (korin::Json::parse): a text it does not read quickly takes the
+    // ordinary parse, which gives the error or the document.
+    const korin::JsonLimits limits;
+    if (text.size() <= limits.maxBytes) {
+        if (auto tree = korin::JsonTree::read(std::move(text), limits.maxDepth))
+            return std::make_shared<const korin::JsonTree>(std::move(*tree));
+    }
+    return std::make_shared<const korin::JsonTree>(korin::JsonTree::from(parse(file, text)));
 }

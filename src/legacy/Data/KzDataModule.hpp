@@ -36,6 +36,10 @@ public:
     // Parses the text of a data file; a syntax fault is a KzDataError naming the file, the
     // line and the column.
     static nlohmann::json parse(const std::string& file, const std::string& text);
+    // The same document as load() gives, as the tree table loaders read (KzDataRecord).
+    static std::shared_ptr<const korin::JsonTree> read(std::string_view name);
+    // The same document as parse() gives, as a tree; the same faults.
+    static std::shared_ptr<const korin::JsonTree> read_text(const std::string& file, std::string text);
 
     // Registers a data module whose loader first requires `dependencies` (module names, in
     // order: the define modules whose constants its keys and cells use), then runs `build`
@@ -54,8 +58,7 @@ public:
                     if (optional && !ModuleRegistry::instance().has_module(dep_name)) continue;
                     ModuleRegistry::instance().require(dep_name);
                 }
-                const nlohmann::json doc = load(full);
-                return std::any(build(KzDataRecord(file_of(full), doc)));
+                return std::any(build(KzDataRecord(file_of(full), read(full))));
             });
     }
 

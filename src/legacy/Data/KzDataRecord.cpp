@@ -1,40 +1,77 @@
 #include "src/legacy/Data/KzDataRecord.hpp"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "src/legacy/Data/KzIdConst.hpp"
 
 namespace {
 
-const char* kind_of(const nlohmann::json& v) {
-    if (v.is_null()) return "null";
-    if (v.is_boolean()) return "a boolean";
-    if (v.is_number_integer()) return "a whole number";
-    if (v.is_number()) return "a number";
-    if (v.is_string()) return "a text";
-    if (v.is_array()) return "a list";
-    return "an object";
+using korin::JsonTree;
+using Kind = JsonTree::Kind;
+
+const char* kind_of(Kind kind) {
+    switch (kind) {
+        case Kind::null:
+            return "null";
+        case Kind::boolean:
+            return "a boolean";
+        case Kind::number_integer:
+        case Kind::number_unsigned:
+            return "a whole number";
+        case Kind::number_float:
+            return "a number";
+        case Kind::string:
+            return "a text";
+        case Kind::array:
+            return "a list";
+        default:
+            return "an object";
+    }
 }
 
-bool whole_value(const nlohmann::json& v, int64_t& out) {
-    if (v.is_number_integer()) {
-        out = v.get<int64_t>();
-        return true;
-    }
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        // Whole reals within the range where doubles hold every integer exactly.
-        if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) <= 9007199254740992.0) {
-            out = static_cast<int64_t>(d);
+bool is_number(Kind kind) {
+    return kind == Kind::number_integer || kind == Kind::number_unsigned || kind == Kind::number_float;
+}
+
+bool whole_value(const JsonTree& tree, JsonTree::Index v, int64_t& out) {
+    switch (tree.kind(v)) {
+        case Kind::number_integer:
+            out = tree.whole_signed(v);
             return true;
+        // As the library reads an unsigned number into a signed one.
+        case Kind::number_unsigned:
+            out = static_cast<int64_t>(tree.whole_unsigned(v));
+            return true;
+        case Kind::number_float: {
+            const double d = tree.real(v);
+            // Whole reals within the range where doubles hold every integer exactly.
+            if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) <= 9007199254740992.0) {
+                out = static_cast<int64_t>(d);
+                return true;
+            }
+            return false;
         }
+        default:
+            return false;
     }
-    return false;
+}
+
+double number_value(const JsonTree& tree, JsonTree::Index v) {
+    switch (tree.kind(v)) {
+        case Kind::number_integer:
+            return static_cast<double>(tree.whole_signed(v));
+        case Kind::number_unsigned:
+            return static_cast<double>(tree.whole_unsigned(v));
+        default:
+            return tree.real(v);
+    }
 }
 
 // Decimal text of a whole number ("-12", "10527"), the form JSON object keys take.
-bool decimal_text(const std::string& s, int64_t& out) {
+bool decimal_text(std::string_view s, int64_t& out) {
     if (s.empty() || s.size() > 18) return false;
     size_t i = s[0] == '-' ? 1 : 0;
     if (i == s.size()) return false;
@@ -49,36 +86,60 @@ bool decimal_text(const std::string& s, int64_t& out) {
 
 // Appends the path from `node` down to `target` (members ".key", entries "[i]"); false when
 // the target is not below the node.
-bool path_below(const nlohmann::json& node, const nlohmann::json* target, std::string& path) {
-    if (&node == target) return true;
+bool path_below(const JsonTree& tree, JsonTree::Index node, JsonTree::Index target, std::string& path) {
+    if (node == target) return true;
     const size_t length = path.size();
-    if (node.is_object()) {
-        for (auto it = node.begin(); it != node.end(); ++it) {
+    if (tree.kind(node) == Kind::object) {
+        for (size_t i = 0; i < tree.size(node); ++i) {
             if (!path.empty()) path += '.';
-            path += it.key();
-            if (path_below(it.value(), target, path)) return true;
+            path += tree.key(node, i);
+            if (path_below(tree, tree.member(node, i), target, path)) return true;
             path.resize(length);
         }
-    } else if (node.is_array()) {
-        for (size_t i = 0; i < node.size(); ++i) {
+    } else if (tree.kind(node) == Kind::array) {
+        for (size_t i = 0; i < tree.size(node); ++i) {
             path += '[' + std::to_string(i) + ']';
-            if (path_below(node[i], target, path)) return true;
+            if (path_below(tree, tree.entry(node, i), target, path)) return true;
             path.resize(length);
         }
     }
     return false;
 }
 
+// Where each member name text was last found, by the address of its characters: a table's
+// loader names its columns with the same literals row after row, and rows hold the same
+// members, so the place found for the first row is the place in every other. A hit is checked
+// against the name, so a stale or shared slot only costs the search.
+struct KnownPlace {
+    const char* name = nullptr;
+    size_t place = 0;
+};
+thread_local std::array<KnownPlace, 512> known_places;
+
+size_t find_member(const JsonTree& tree, JsonTree::Index object, std::string_view key) {
+    const auto address = reinterpret_cast<std::uintptr_t>(key.data());
+    KnownPlace& known = known_places[(address ^ (address >> 9)) % known_places.size()];
+    if (known.name == key.data() && known.place < tree.size(object) && tree.key(object, known.place) == key)
+        return known.place;
+    const size_t place = tree.find(object, key);
+    if (place != JsonTree::npos) known = {key.data(), place};
+    return place;
+}
+
 }  // namespace
 
 KzDataRecord::KzDataRecord(std::string file, const nlohmann::json& value, std::string path)
-    : origin_(std::make_shared<const Origin>(Origin{std::move(file), &value, std::move(path)})),
-      value_(&value) {}
+    : KzDataRecord(std::move(file), std::make_shared<const JsonTree>(JsonTree::from(value)),
+                   std::move(path)) {}
+
+KzDataRecord::KzDataRecord(std::string file, std::shared_ptr<const JsonTree> document, std::string path)
+    : origin_(std::make_shared<const Origin>(Origin{std::move(file), std::move(document), std::move(path)})),
+      value_(JsonTree::root()) {}
 
 const std::string& KzDataRecord::path() const {
     if (!path_known_) {
         path_ = origin_->base;
-        if (!path_below(*origin_->root, value_, path_)) path_ = origin_->base;
+        if (!path_below(tree(), JsonTree::root(), value_, path_)) path_ = origin_->base;
         path_known_ = true;
     }
     return path_;
@@ -105,154 +166,196 @@ void KzDataRecord::fail(const std::string& what) const {
     throw KzDataError(origin_->file, path(), what);
 }
 
+void KzDataRecord::fail_at(Index v, const std::string& what) const {
+    if (v == value_) fail(what);
+    KzDataRecord(origin_, v).fail(what);
+}
+
 size_t KzDataRecord::size() const {
-    if (!value_->is_array() && !value_->is_object())
-        fail(std::string("expected a list, found ") + kind_of(*value_));
-    return value_->size();
+    if (!is_array() && !is_object()) fail(std::string("expected a list, found ") + kind_of(kind()));
+    return tree().size(value_);
+}
+
+int64_t KzDataRecord::int_at(Index v) const {
+    int64_t out = 0;
+    if (!whole_value(tree(), v, out))
+        fail_at(v, std::string("expected a whole number, found ") + kind_of(tree().kind(v)));
+    return out;
+}
+
+double KzDataRecord::number_at(Index v) const {
+    if (!is_number(tree().kind(v)))
+        fail_at(v, std::string("expected a number, found ") + kind_of(tree().kind(v)));
+    return number_value(tree(), v);
+}
+
+bool KzDataRecord::bool_at(Index v) const {
+    if (tree().kind(v) == Kind::boolean) return tree().boolean(v);
+    int64_t out = 0;
+    if (whole_value(tree(), v, out) && (out == 0 || out == 1)) return out == 1;
+    fail_at(v, std::string("expected a flag (true, false, 0 or 1), found ") + kind_of(tree().kind(v)));
+}
+
+std::string_view KzDataRecord::text_at(Index v) const {
+    if (tree().kind(v) != Kind::string)
+        fail_at(v, std::string("expected a text, found ") + kind_of(tree().kind(v)));
+    return tree().text(v);
+}
+
+int64_t KzDataRecord::id_at(Index v) const {
+    int64_t out = 0;
+    if (whole_value(tree(), v, out)) return out;
+    if (tree().kind(v) != Kind::string)
+        fail_at(v, std::string("expected an id (number or constant name), found ") + kind_of(tree().kind(v)));
+    // A misspelt constant would read as no id at all and go unnoticed: it is a data error.
+    const std::string_view text = tree().text(v);
+    auto resolved = KzIdConst::resolve(text);
+    if (!resolved) fail_at(v, "'" + std::string(text) + "' is not a defined constant");
+    return *resolved;
 }
 
 int64_t KzDataRecord::as_int() const {
-    int64_t v = 0;
-    if (!whole_value(*value_, v)) fail(std::string("expected a whole number, found ") + kind_of(*value_));
-    return v;
+    return int_at(value_);
 }
 
 double KzDataRecord::as_number() const {
-    if (!value_->is_number()) fail(std::string("expected a number, found ") + kind_of(*value_));
-    return value_->get<double>();
+    return number_at(value_);
 }
 
 bool KzDataRecord::as_bool() const {
-    if (value_->is_boolean()) return value_->get<bool>();
-    int64_t v = 0;
-    if (whole_value(*value_, v) && (v == 0 || v == 1)) return v == 1;
-    fail(std::string("expected a flag (true, false, 0 or 1), found ") + kind_of(*value_));
+    return bool_at(value_);
 }
 
-const std::string& KzDataRecord::as_string() const {
-    if (!value_->is_string()) fail(std::string("expected a text, found ") + kind_of(*value_));
-    return value_->get_ref<const std::string&>();
+std::string KzDataRecord::as_string() const {
+    return std::string(text_at(value_));
 }
 
 int64_t KzDataRecord::as_id() const {
-    int64_t v = 0;
-    if (whole_value(*value_, v)) return v;
-    if (!value_->is_string())
-        fail(std::string("expected an id (number or constant name), found ") + kind_of(*value_));
-    // A misspelt constant would read as no id at all and go unnoticed: it is a data error.
-    const auto& text = value_->get_ref<const std::string&>();
-    auto resolved = KzIdConst::resolve(text);
-    if (!resolved) fail("'" + text + "' is not a defined constant");
-    return *resolved;
+    return id_at(value_);
 }
 
 int64_t KzDataRecord::as_key() const {
     int64_t v = 0;
-    if (whole_value(*value_, v)) return v;
-    if (!value_->is_string())
-        fail(std::string("expected a key (number or constant name), found ") + kind_of(*value_));
-    const auto& text = value_->get_ref<const std::string&>();
+    if (whole_value(tree(), value_, v)) return v;
+    if (kind() != Kind::string)
+        fail(std::string("expected a key (number or constant name), found ") + kind_of(kind()));
+    const std::string_view text = tree().text(value_);
     if (decimal_text(text, v)) return v;
     auto resolved = KzIdConst::resolve(text);
-    if (!resolved) fail("key '" + text + "' is not a defined constant");
+    if (!resolved) fail("key '" + std::string(text) + "' is not a defined constant");
     return *resolved;
 }
 
 std::vector<int64_t> KzDataRecord::as_int_list() const {
+    require_array();
     std::vector<int64_t> out;
-    for_each([&](const KzDataRecord& e) { out.push_back(e.as_int()); });
+    out.reserve(tree().size(value_));
+    for (size_t i = 0; i < tree().size(value_); ++i) out.push_back(int_at(tree().entry(value_, i)));
     return out;
 }
 
 std::vector<int64_t> KzDataRecord::as_id_list() const {
+    require_array();
     std::vector<int64_t> out;
-    for_each([&](const KzDataRecord& e) { out.push_back(e.as_id()); });
+    out.reserve(tree().size(value_));
+    for (size_t i = 0; i < tree().size(value_); ++i) out.push_back(id_at(tree().entry(value_, i)));
     return out;
 }
 
 std::vector<double> KzDataRecord::as_number_list() const {
+    require_array();
     std::vector<double> out;
-    for_each([&](const KzDataRecord& e) { out.push_back(e.as_number()); });
+    out.reserve(tree().size(value_));
+    for (size_t i = 0; i < tree().size(value_); ++i) out.push_back(number_at(tree().entry(value_, i)));
     return out;
 }
 
 std::vector<std::string> KzDataRecord::as_string_list() const {
+    require_array();
     std::vector<std::string> out;
-    for_each([&](const KzDataRecord& e) { out.push_back(e.as_string()); });
+    out.reserve(tree().size(value_));
+    for (size_t i = 0; i < tree().size(value_); ++i) out.emplace_back(text_at(tree().entry(value_, i)));
     return out;
 }
 
 bool KzDataRecord::has(std::string_view key) const {
-    return member(key) != nullptr;
+    return member(key) != JsonTree::npos;
 }
 
-const nlohmann::json* KzDataRecord::member(std::string_view key) const {
-    if (!value_->is_object()) return nullptr;
-    auto it = value_->find(key);
-    return it == value_->end() ? nullptr : &*it;
+KzDataRecord::Index KzDataRecord::member(std::string_view key) const {
+    if (kind() != Kind::object) return JsonTree::npos;
+    const size_t place = find_member(tree(), value_, key);
+    return place == JsonTree::npos ? JsonTree::npos : tree().member(value_, place);
+}
+
+KzDataRecord::Index KzDataRecord::required(std::string_view key) const {
+    if (kind() != Kind::object) fail(std::string("expected a record, found ") + kind_of(kind()));
+    const size_t place = find_member(tree(), value_, key);
+    if (place == JsonTree::npos) throw KzDataError(origin_->file, sub_path(key), "missing");
+    return tree().member(value_, place);
 }
 
 KzDataRecord KzDataRecord::field(std::string_view key) const {
-    if (!value_->is_object()) fail(std::string("expected a record, found ") + kind_of(*value_));
-    auto it = value_->find(key);
-    if (it == value_->end()) throw KzDataError(origin_->file, sub_path(key), "missing");
-    return KzDataRecord(origin_, &*it);
+    return KzDataRecord(origin_, required(key));
 }
 
 KzDataRecord KzDataRecord::at(size_t i) const {
-    if (!value_->is_array()) fail(std::string("expected a list, found ") + kind_of(*value_));
-    if (i >= value_->size())
+    if (!is_array()) fail(std::string("expected a list, found ") + kind_of(kind()));
+    if (i >= tree().size(value_))
         throw KzDataError(origin_->file, sub_path(i),
-                          "missing (list has " + std::to_string(value_->size()) + ")");
-    return KzDataRecord(origin_, &(*value_)[i]);
+                          "missing (list has " + std::to_string(tree().size(value_)) + ")");
+    return KzDataRecord(origin_, tree().entry(value_, i));
 }
 
 const KzDataRecord& KzDataRecord::require_array(long count) const {
-    if (!value_->is_array()) fail(std::string("expected a list, found ") + kind_of(*value_));
-    if (count >= 0 && value_->size() != static_cast<size_t>(count)) {
-        fail("expected a list of " + std::to_string(count) + ", found " + std::to_string(value_->size()) +
-             " entries");
+    if (!is_array()) fail(std::string("expected a list, found ") + kind_of(kind()));
+    if (count >= 0 && tree().size(value_) != static_cast<size_t>(count)) {
+        fail("expected a list of " + std::to_string(count) + ", found " +
+             std::to_string(tree().size(value_)) + " entries");
     }
     return *this;
 }
 
 const KzDataRecord& KzDataRecord::require_object() const {
-    if (!value_->is_object()) fail(std::string("expected a record, found ") + kind_of(*value_));
+    if (!is_object()) fail(std::string("expected a record, found ") + kind_of(kind()));
     return *this;
 }
 
 void KzDataRecord::for_each(const std::function<void(const KzDataRecord&)>& fn) const {
     require_array();
-    for (size_t i = 0; i < value_->size(); ++i) fn(at(i));
+    for (size_t i = 0; i < tree().size(value_); ++i) fn(KzDataRecord(origin_, tree().entry(value_, i)));
 }
 
 void KzDataRecord::for_each_member(
     const std::function<void(const std::string& key, const KzDataRecord&)>& fn) const {
     require_object();
-    for (auto it = value_->begin(); it != value_->end(); ++it)
-        fn(it.key(), KzDataRecord(origin_, &it.value()));
+    std::string key;
+    for (size_t i = 0; i < tree().size(value_); ++i) {
+        key.assign(tree().key(value_, i));
+        fn(key, KzDataRecord(origin_, tree().member(value_, i)));
+    }
 }
 
 std::optional<int64_t> KzDataRecord::optional_int(std::string_view key) const {
-    const nlohmann::json* cell = member(key);
-    if (!cell || cell->is_null()) return std::nullopt;
-    return KzDataRecord(origin_, cell).as_int();
+    const Index cell = member(key);
+    if (cell == JsonTree::npos || tree().kind(cell) == Kind::null) return std::nullopt;
+    return int_at(cell);
 }
 
 std::optional<double> KzDataRecord::optional_number(std::string_view key) const {
-    const nlohmann::json* cell = member(key);
-    if (!cell || cell->is_null()) return std::nullopt;
-    return KzDataRecord(origin_, cell).as_number();
+    const Index cell = member(key);
+    if (cell == JsonTree::npos || tree().kind(cell) == Kind::null) return std::nullopt;
+    return number_at(cell);
 }
 
 std::optional<bool> KzDataRecord::optional_bool(std::string_view key) const {
-    const nlohmann::json* cell = member(key);
-    if (!cell || cell->is_null()) return std::nullopt;
-    return KzDataRecord(origin_, cell).as_bool();
+    const Index cell = member(key);
+    if (cell == JsonTree::npos || tree().kind(cell) == Kind::null) return std::nullopt;
+    return bool_at(cell);
 }
 
 std::optional<std::string> KzDataRecord::optional_string(std::string_view key) const {
-    const nlohmann::json* cell = member(key);
-    if (!cell || cell->is_null()) return std::nullopt;
-    return KzDataRecord(origin_, cell).as_string();
+    const Index cell = member(key);
+    if (cell == JsonTree::npos || tree().kind(cell) == Kind::null) return std::nullopt;
+    return std::string(text_at(cell));
 }

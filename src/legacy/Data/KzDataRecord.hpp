@@ -3,9 +3,12 @@
 // path of the value, so every typed read that fails raises KzDataError naming both.
 // Table loaders read each row through it; nothing they build escapes when a read fails.
 //
-// The view borrows the JSON value: the document must outlive every record made from it.
-// A record's path is worked out from the document only when it is asked for (an error, a key
-// record), so reading a table builds no path texts.
+// The records of one document share it, as read (a korin::JsonTree over the file's text, so
+// a table reads its cells straight from the reader's values), and keep it alive. A record
+// made from a library document reads a tree copied from it. A record's path is worked out
+// from the document only when it is asked for (an error, a key record), so reading a table
+// builds no path texts. Looking up a member by the same name text again (a table's loader
+// reading the same column of every row) first tries the place the name was found last.
 //
 // Whole numbers are JSON integers (a real with no fraction, 2.0, is accepted too); "id"
 // reads accept a whole number or the name of an id constant (KzIdConst). Flags accept
@@ -19,13 +22,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/native/JsonTree.hpp"
 #include "src/legacy/Data/KzDataError.hpp"
 
 class KzDataRecord {
 public:
     KzDataRecord(std::string file, const nlohmann::json& value, std::string path = {});
+    KzDataRecord(std::string file, std::shared_ptr<const korin::JsonTree> document, std::string path = {});
 
-    const nlohmann::json& json() const { return *value_; }
+    // The value as a library document (a copy).
+    nlohmann::json json() const { return tree().to_json(value_); }
     const std::string& file() const { return origin_->file; }
     // "" for the document itself, else "key.sub[2]".
     const std::string& path() const;
@@ -34,9 +40,9 @@ public:
     // decimal whole number, else a defined constant's name; anything else fails, naming the row.
     static int64_t key_of(const std::string& key_text, const KzDataRecord& row);
 
-    bool is_object() const { return value_->is_object(); }
-    bool is_array() const { return value_->is_array(); }
-    bool is_null() const { return value_->is_null(); }
+    bool is_object() const { return kind() == korin::JsonTree::Kind::object; }
+    bool is_array() const { return kind() == korin::JsonTree::Kind::array; }
+    bool is_null() const { return kind() == korin::JsonTree::Kind::null; }
     // Members of an object or entries of an array (fails for any other value).
     size_t size() const;
 
@@ -44,7 +50,7 @@ public:
     int64_t as_int() const;
     double as_number() const;
     bool as_bool() const;
-    const std::string& as_string() const;
+    std::string as_string() const;
     // A whole number, or an id constant's name resolved through KzIdConst. A name that no
     // constant defines fails, naming the cell.
     int64_t as_id() const;
@@ -70,11 +76,11 @@ public:
     void for_each_member(const std::function<void(const std::string& key, const KzDataRecord&)>& fn) const;
 
     // --- required members, typed (shorthands for field(key).as_...) ---
-    int64_t require_int(std::string_view key) const { return field(key).as_int(); }
-    double require_number(std::string_view key) const { return field(key).as_number(); }
-    bool require_bool(std::string_view key) const { return field(key).as_bool(); }
-    std::string require_string(std::string_view key) const { return field(key).as_string(); }
-    int64_t require_id(std::string_view key) const { return field(key).as_id(); }
+    int64_t require_int(std::string_view key) const { return int_at(required(key)); }
+    double require_number(std::string_view key) const { return number_at(required(key)); }
+    bool require_bool(std::string_view key) const { return bool_at(required(key)); }
+    std::string require_string(std::string_view key) const { return std::string(text_at(required(key))); }
+    int64_t require_id(std::string_view key) const { return id_at(required(key)); }
     std::vector<int64_t> require_int_list(std::string_view key) const { return field(key).as_int_list(); }
     std::vector<int64_t> require_id_list(std::string_view key) const { return field(key).as_id_list(); }
     std::vector<double> require_number_list(std::string_view key) const {
@@ -94,21 +100,33 @@ public:
     [[noreturn]] void fail(const std::string& what) const;
 
 private:
+    using Index = korin::JsonTree::Index;
     // What every record of one document shares: the file, the document and its own path.
     struct Origin {
         std::string file;
-        const nlohmann::json* root;
+        std::shared_ptr<const korin::JsonTree> tree;
         std::string base;
     };
-    KzDataRecord(std::shared_ptr<const Origin> origin, const nlohmann::json* value)
+    KzDataRecord(std::shared_ptr<const Origin> origin, Index value)
         : origin_(std::move(origin)), value_(value) {}
-    // The member `key` of this object; nullptr when this is no object or lacks it.
-    const nlohmann::json* member(std::string_view key) const;
+    const korin::JsonTree& tree() const { return *origin_->tree; }
+    korin::JsonTree::Kind kind() const { return tree().kind(value_); }
+    // The member `key` of this object; npos when this is no object or lacks it.
+    Index member(std::string_view key) const;
+    // The member `key` of this object, or the error that names what is wrong.
+    Index required(std::string_view key) const;
+    // Value v of this record's document read as as_int() etc. read this one; a fault names v.
+    int64_t int_at(Index v) const;
+    double number_at(Index v) const;
+    bool bool_at(Index v) const;
+    std::string_view text_at(Index v) const;
+    int64_t id_at(Index v) const;
+    [[noreturn]] void fail_at(Index v, const std::string& what) const;
     // The path of a member or entry of this value.
     std::string sub_path(std::string_view key) const;
     std::string sub_path(size_t index) const;
     std::shared_ptr<const Origin> origin_;
-    const nlohmann::json* value_;
+    Index value_;
     mutable std::string path_;
     mutable bool path_known_ = false;
 };

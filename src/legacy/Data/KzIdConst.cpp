@@ -40,8 +40,7 @@ void KzIdConst::clear() {
 
 std::map<std::string, int64_t> KzIdConst::load_module(std::string_view module_name) {
     const std::string file = KzDataModule::file_of(module_name);
-    const nlohmann::json doc = KzDataModule::load(module_name);
-    const KzDataRecord root(file, doc);
+    const KzDataRecord root(file, KzDataModule::read(module_name));
     std::map<std::string, int64_t> constants;
     // Everything is checked before anything is defined, so a refused module defines nothing.
     root.require_object().for_each_member([&](const std::string& name, const KzDataRecord& value) {

@@ -203,8 +203,7 @@ std::shared_ptr<const KzLayoutRecords> build(const KzDataRecord& doc) {
         // A symbol with no record file is a fault of this list (a patched list may name one).
         if (!engine::FileUtils::instance().isFileExist(KzDataModule::file_of(module)))
             doc.field("order").at(i).fail("no layout record file " + KzDataModule::file_of(module));
-        const nlohmann::json file = KzDataModule::load(module);
-        const KzDataRecord rec(KzDataModule::file_of(module), file);
+        const KzDataRecord rec(KzDataModule::file_of(module), KzDataModule::read(module));
         if (rec.require_string("symbol") != symbol)
             rec.field("symbol").fail("differs from the module's symbol");
         RecordCheck check{order_list, symbols, creators, {}};
@@ -214,7 +213,7 @@ std::shared_ptr<const KzLayoutRecords> build(const KzDataRecord& doc) {
         // is reported, not refused.
         for (const auto& d : check.duplicates)
             engine::log("[ERR] [layouts] " + rec.file() + ": " + d + " under one naming root");
-        out->add(symbol, file["root"]);
+        out->add(symbol, rec.field("root").json());
     }
     refuse_include_cycles(*out);
     return out;

@@ -17,9 +17,8 @@ const KzSceneRecord& KzPropScenes::get(int64_t scene_id) {
     // Read straight from the file rather than through the module cache: this table is the
     // only holder of a record, so the cache never keeps a second copy.
     const std::string path = module_path(scene_id);
-    const nlohmann::json doc = KzDataModule::load(path);
     auto record = std::make_unique<const KzSceneRecord>(
-        KzSceneRecord::parse(KzDataRecord(KzDataModule::file_of(path), doc)));
+        KzSceneRecord::parse(KzDataRecord(KzDataModule::file_of(path), KzDataModule::read(path))));
     return *records_.emplace(scene_id, std::move(record)).first->second;
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-const nlohmann::json& require_list(const KzDataRecord& r, std::string_view key) {
+nlohmann::json require_list(const KzDataRecord& r, std::string_view key) {
     return r.field(key).require_array().json();
 }
 

@@ -10,8 +10,7 @@
 namespace KzSceneAssets {
 
 KzSceneAssetIndex read() {
-    const nlohmann::json doc = KzDataModule::load("scene_assets");
-    return parse(KzDataRecord(KzDataModule::file_of("scene_assets"), doc));
+    return parse(KzDataRecord(KzDataModule::file_of("scene_assets"), KzDataModule::read("scene_assets")));
 }
 
 KzSceneAssetIndex parse(const KzDataRecord& doc) {

@@ -2,10 +2,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/FramePollers.hpp"
 #include "platform/engine/base/Log.hpp"
+#include "platform/engine/cache/PropertyList.hpp"
 #include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/texture/TextureCache.hpp"
 #include "tests/engine/content/TestSupport.hpp"
@@ -70,6 +76,56 @@ TEST_F(CacheTest, LoadsFormatTwoAndThreeSheetsWithGeometry) {
     EXPECT_FALSE(SpriteFrameCache::instance().getSpriteFrameByName("a.png"));
     EXPECT_TRUE(SpriteFrameCache::instance().getSpriteFrameByName("c.png"));
     EXPECT_FALSE(SpriteFrameCache::instance().getSpriteFrameByName("nothing"));
+}
+
+TEST_F(CacheTest, ASheetAddedAgainIsReadAgainOnlyWhenWhatItFiledMayHaveChanged) {
+    const std::string meta =
+        "<key>format</key><integer>2</integer><key>textureFileName</key><string>sheet.png</string>";
+    auto& cache = SpriteFrameCache::instance();
+    const auto frame = [&](const char* name) { return cache.getSpriteFrameByName(name); };
+    testsupport::writeText(dir / "s.plist",
+                           sheet(v2Frame("a", "{{0,0},{4,4}}") + v2Frame("b", "{{4,0},{4,4}}"), meta));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    const auto first = frame("a");
+    ASSERT_TRUE(first);
+
+    // Nothing changed: the frames filed stand.
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    EXPECT_EQ(frame("a"), first);
+
+    // The file replaced (and said so): read again.
+    testsupport::writeText(dir / "s.plist",
+                           sheet(v2Frame("a", "{{0,0},{8,8}}") + v2Frame("b", "{{8,0},{4,4}}"), meta));
+    FileUtils::instance().noteFilesChanged();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    ASSERT_TRUE(frame("a"));
+    EXPECT_NE(frame("a"), first);
+    EXPECT_EQ(frame("a")->getRect().size, Size(8, 8));
+
+    // A frame removed, or replaced by another sheet's: the sheet files its own again.
+    cache.removeSpriteFrameByName("b");
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    ASSERT_TRUE(frame("b"));
+    EXPECT_EQ(frame("b")->getRect().size, Size(4, 4));
+    testsupport::writeText(dir / "t.plist", sheet(v2Frame("a", "{{0,0},{2,2}}"), meta));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("t.plist"));
+    EXPECT_EQ(frame("a")->getRect().size, Size(2, 2));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    EXPECT_EQ(frame("a")->getRect().size, Size(8, 8));
+
+    // The texture cache emptied: the frames lie on the texture it holds again.
+    const auto third = frame("a");
+    TextureCache::instance().removeAllTextures();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    EXPECT_NE(frame("a"), third);
+    ASSERT_TRUE(frame("a")->getTexture());
+    EXPECT_EQ(frame("a")->getTexture(), TextureCache::instance().getTextureForKey("sheet.png"));
+
+    // Removed with its file: read again.
+    cache.removeSpriteFramesFromFile("s.plist");
+    EXPECT_FALSE(frame("a"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    EXPECT_TRUE(frame("a"));
 }
 
 TEST_F(CacheTest, HostileSheetsAreRejectedAndLeaveTheCacheUnchanged) {
@@ -403,6 +459,93 @@ TEST_F(CacheTest, SheetsFiledOnFirstUseDecodeTheirTextureWhenFirstRead) {
 }  // namespace
 
 #include "tools/assetgen/AssetGen.hpp"
+
+// The C library's reading of a plain decimal number: every text a sheet's numbers may take
+// reads to the same value, bit for bit, or is refused alike (signs, zeros, the ends of the
+// range, underflow and overflow, white space, spellings that are not plain decimals).
+TEST(PropertyList, NumbersReadAsTheCLibraryReadsThem) {
+    const auto cLibrary = [](const std::string& raw) -> std::optional<double> {
+        const size_t b = raw.find_first_not_of(" \t\r\n");
+        if (b == std::string::npos) return std::nullopt;
+        const std::string t = raw.substr(b, raw.find_last_not_of(" \t\r\n") - b + 1);
+        if (t.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+        errno = 0;
+        char* end = nullptr;
+        const double v = std::strtod(t.c_str(), &end);
+        if (end != t.c_str() + t.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
+        return v;
+    };
+    for (const std::string text : {"0",
+                                   "-0",
+                                   "+0",
+                                   "0.0",
+                                   "0e5",
+                                   "00",
+                                   "000.000e-9",
+                                   "1",
+                                   "+1",
+                                   "-1",
+                                   "12.5",
+                                   "-0.25",
+                                   ".5",
+                                   "5.",
+                                   "-.5",
+                                   "1e3",
+                                   "1E-3",
+                                   "2.5e+2",
+                                   "0.1",
+                                   "0.30000000000000004",
+                                   "123456789012345678901234567890",
+                                   "3.14159265358979323846",
+                                   "2.2250738585072014e-308",
+                                   "4.450147717014403e-308",
+                                   "2.225073858507201e-308",
+                                   "4.9e-324",
+                                   "1e-400",
+                                   "0.0000001e-320",
+                                   "1.7976931348623157e308",
+                                   "8.98846567431158e307",
+                                   "1.8e308",
+                                   "1e400",
+                                   "-1e400",
+                                   " 7 ",
+                                   "\t-3\n",
+                                   "",
+                                   "  ",
+                                   "-",
+                                   "+",
+                                   ".",
+                                   "e5",
+                                   "1e",
+                                   "1e+",
+                                   "--1",
+                                   "+-1",
+                                   "1-",
+                                   "1.2.3",
+                                   "0x10",
+                                   "inf",
+                                   "nan",
+                                   "1,5",
+                                   "1 2"}) {
+        SCOPED_TRACE("\"" + text + "\"");
+        const auto expected = cLibrary(text);
+        const auto read = plist::parseNumber(text);
+        ASSERT_EQ(read.has_value(), expected.has_value());
+        if (read)
+            EXPECT_EQ(std::memcmp(&*read, &*expected, sizeof(double)), 0)
+                << *read << " against " << *expected;
+    }
+    const auto rect = plist::parseRect(" { {1.5, -2} ,\n {3e2,4} } ");
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->origin, Vec2(1.5, -2));
+    EXPECT_EQ(rect->size, Size(300, 4));
+    const auto point = plist::parsePoint("{+1,-0}");
+    ASSERT_TRUE(point);
+    EXPECT_EQ(*point, Vec2(1, 0));
+    EXPECT_FALSE(plist::parseSize("{1e400,1}"));
+    EXPECT_FALSE(plist::parseRect("{{0,0},{1,1,1}}"));
+    EXPECT_FALSE(plist::parseRect("{{0,0}{1,1}}"));
+}
 
 TEST(AssetGen, GeneratedSheetLoadsEveryFrame) {
     auto dir = testsupport::tempDir("assetgen");
