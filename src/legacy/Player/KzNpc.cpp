@@ -9,11 +9,11 @@
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Layer/KzSceneOnScreen.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
-#include "src/legacy/Player/KzSceneOnScreen.hpp"
 
 namespace {
 

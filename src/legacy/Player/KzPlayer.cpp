@@ -15,6 +15,7 @@
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Layer/KzSceneOnScreen.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
@@ -22,7 +23,6 @@
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzSceneOnScreen.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 

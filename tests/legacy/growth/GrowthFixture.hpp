@@ -173,7 +173,6 @@ protected:
         KzUpcall<KzTownMoves>::install(nullptr);
         KzUpcall<KzNpcDialog>::install(nullptr);
         KzUpcall<KzPlayerMenu>::install(nullptr);
-        KzUiServices::instance().reset();
         KzWorldLinks::session() = {};
         KzTimerMng::clear_all_timer();
         g_socket().reset();

@@ -18,7 +18,6 @@
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
@@ -50,7 +49,6 @@ protected:
         g_pos_top = {480, 640};
         g_pos_bottom = {480, 0};
         KzSession::clear();
-        KzUiServices::instance().reset();
         KzSession::make_members({"KzPlayerMng", "KzDispacher", "KzLayerMng", "KzSceneMng",
                                  "KzNewGuideController", "KzOpenController"});
         players = KzSession::get<KzPlayerMng>("KzPlayerMng");
@@ -59,8 +57,6 @@ protected:
         auto& links = KzWorldLinks::session();
         links.dispacher = KzSession::get<KzDispacher>("KzDispacher");
         links.player_mng = players;
-        auto& ui = KzUiServices::instance();
-        ui.current_scene = [this]() -> std::shared_ptr<KzNode> { return scene; };
         KzLayerUI::install_services();
         KzNewGuideController::install_services();
 
@@ -86,7 +82,6 @@ protected:
         KzUpcall<KzTownHud>::install(nullptr);
         KzTimerMng::clear_all_timer();
         KzWorldLinks::session() = {};
-        KzUiServices::instance().reset();
         engine::SpriteFrameCache::instance().reset();
     }
 

@@ -32,7 +32,6 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Login/KzLoginScreens.hpp"
@@ -76,7 +75,6 @@ protected:
         KzSession::set_factories(kept);
         KzNetHooks::instance().reset();
         KzLoginScreens::instance().reset();
-        KzUiServices::instance().reset();
         KzTimerMng::clear_all_timer();
         KzSession::set_clock([this] { return clock; });
         LegacyCompat::unload();
@@ -122,7 +120,6 @@ protected:
         KzTimerMng::clear_all_timer();
         KzNetHooks::instance().reset();
         KzLoginScreens::instance().reset();
-        KzUiServices::instance().reset();
         KzSession::set_clock({});
         g_socket().reset();
         LegacyCompat::unload();

@@ -27,7 +27,6 @@
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerNotify.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -220,7 +219,6 @@ inline void clean_session() {
     KzUpcall<KzTownMoves>::install(nullptr);
     KzUpcall<KzNpcDialog>::install(nullptr);
     KzUpcall<KzPlayerMenu>::install(nullptr);
-    KzUiServices::instance().reset();
     KzTimerMng::clear_all_timer();
     KzWorldLinks::session() = {};
     LegacyCompat::unload();
@@ -295,7 +293,6 @@ protected:
         KzUpcall<KzTownMoves>::install(nullptr);
         KzUpcall<KzNpcDialog>::install(nullptr);
         KzUpcall<KzPlayerMenu>::install(nullptr);
-        KzUiServices::instance().reset();
         KzWorldLinks::session() = {};
         KzTimerMng::clear_all_timer();
         g_socket().reset();

@@ -16,12 +16,12 @@
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzWorldLinks.hpp"
 #include "tests/legacy/BlankFrame.hpp"
+#include "tests/legacy/SceneOnScreenStandIn.hpp"
 
 class TownStage : public KzWorldStage {
 public:
@@ -54,18 +54,11 @@ protected:
         g_res = 1;
         blank_frame("act_exit_0000", 200, 200);
         blank_frame("frameui_padbg", 100, 100);
-        auto& ui = KzUiServices::instance();
-        ui.reset();
-        ui.current_scene = [this] { return scene; };
-        ui.current_scene_id = [] { return 101; };
         auto& links = KzWorldLinks::session();
         links.player_mng = players;
         links.stage = stage;
     }
-    ~TownFixture() override {
-        KzWorldLinks::session() = {};
-        KzUiServices::instance().reset();
-    }
+    ~TownFixture() override { KzWorldLinks::session() = {}; }
 
     // The own character at the tile, then the map layer on the running scene.
     void enter_town(int column, int row) {
@@ -93,4 +86,5 @@ protected:
     KzUpcall<KzTownMoves>::Scoped moves_stand_in{&sent};
     KzUpcall<KzNpcDialog>::Scoped dialog_stand_in{&sent};
     KzUpcall<KzPlayerMenu>::Scoped menu_stand_in{&sent};
+    SceneOnScreenStandIn on_screen{[this] { return scene; }, [] { return 101; }};
 };
