@@ -42,7 +42,7 @@
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -64,7 +64,7 @@ public:
     explicit Town(int walkers) {
         engine::AudioEngine::instance().setForceSilent(true);
         KzSession::clear();
-        KzWorldLinks::session() = {};
+        KzUpcall<KzWorldStage>::install(nullptr);
         LegacyCompat::unload();
         ModuleRegistry::instance().register_module(LegacyCompat::BOOT_MODULE, [] { return std::any{}; });
         LegacyCompat::load();
@@ -74,9 +74,6 @@ public:
         g_socket().reset();  // requests go nowhere: the frame is what is measured
         KzSession::make_members(
             {"KzSceneMng", "KzLayerMng", "KzPlayerMng", "KzDispacher", "KzSceneController"});
-        auto& links = KzWorldLinks::session();
-        links.dispacher = KzSession::get<KzDispacher>("KzDispacher");
-        links.player_mng = KzSession::get<KzPlayerMng>("KzPlayerMng");
         auto own = std::make_shared<KzPlayerModel>();
         own->is_role_ = 1;
         own->objid_ = 1;
@@ -120,7 +117,7 @@ public:
     }
     ~Town() {
         KzSession::clear();
-        KzWorldLinks::session() = {};
+        KzUpcall<KzWorldStage>::install(nullptr);
         KzUpcall<KzTownMapLayers>::install(nullptr);
     }
 

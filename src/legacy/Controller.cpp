@@ -8,9 +8,6 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
-#include "src/legacy/Player/KzDispacher.hpp"
-#include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
 namespace Controller {
@@ -393,10 +390,6 @@ void create_session() {
     KzSession::destroy_all();
     KzSession::new_status();
     KzSession::make_members(KzSession::LOGIN_MEMBERS());
-    // The attribute records and the character registry reach the new members.
-    auto& links = KzWorldLinks::session();
-    links.dispacher = KzSession::get<KzDispacher>("KzDispacher");
-    links.player_mng = KzSession::get<KzPlayerMng>("KzPlayerMng");
 }
 
 namespace {
@@ -419,14 +412,10 @@ void release_session() {
 
 namespace {
 
-// The current scene's data and the scene, then destroy() on every member; the world links
-// let go of the members.
+// The current scene's data and the scene, then destroy() on every member.
 void destroy_scene_and_members() {
     destroy_current_scene();
     KzSession::destroy_all();
-    auto& links = KzWorldLinks::session();
-    links.dispacher.reset();
-    links.player_mng.reset();
 }
 
 }  // namespace

@@ -66,7 +66,6 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 
@@ -611,7 +610,7 @@ int64_t KzBattleField::get_owner_player_id() const {
 }
 
 std::optional<int64_t> KzBattleField::get_main_partner_id() const {
-    auto players = KzWorldLinks::session().player_mng.lock();
+    auto players = kz_player_mng();
     auto main = players ? players->get_main_partner_model() : nullptr;
     if (!main || !main->get_partner_id()) return std::nullopt;
     return *main->get_partner_id();

@@ -20,7 +20,6 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 
 namespace {
@@ -87,7 +86,7 @@ void KzBFTFirstRequestData::parse_player() {
         return;
     }
     // The own character's name and level, once the world has sent its model.
-    auto players = KzWorldLinks::session().player_mng.lock();
+    auto players = kz_player_mng();
     if (const auto& own = players ? players->get_player_owner_model() : nullptr) {
         if (own->player_name_) model->set_name(*own->player_name_);
         if (own->level_) model->set_level(static_cast<int64_t>(*own->level_));

@@ -28,7 +28,6 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 
 namespace {
@@ -75,7 +74,7 @@ void KzBattleFieldForPass::destroy() {
 }
 
 korin::Packet KzBattleFieldForPass::pass_packet() const {
-    auto players = KzWorldLinks::session().player_mng.lock();
+    auto players = kz_player_mng();
     const auto& own = players ? players->get_player_owner_model() : nullptr;
     const std::string name = own ? own->get_player_name().value_or("") : std::string();
     const int64_t player_id = own ? own->get_player_id().value_or(0) : 0;

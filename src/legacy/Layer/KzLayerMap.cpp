@@ -15,7 +15,6 @@
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Findway/KzFindPath.hpp"
-#include "src/legacy/Friend/KzNearbyFriendController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzSceneOnScreen.hpp"
@@ -28,29 +27,14 @@
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 
 namespace {
 
 std::shared_ptr<KzPlayerMng> registry() {
-    return KzWorldLinks::session().player_mng.lock();
+    return kz_player_mng();
 }
-
-// The makers of town figures the character registry calls.
-class KzTownFigureStage : public KzWorldStage {
-public:
-    std::shared_ptr<KzMapFigure> make_player_figure(const std::shared_ptr<KzPlayerModel>& model) override {
-        return KzPlayer::create(model && model->player_id_ ? *model->player_id_ : 0, model);
-    }
-    std::shared_ptr<KzMapFigure> make_npc_figure(const std::shared_ptr<KzNpcModel>& model) override {
-        // Every NPC figure is made with object id 1; its record carries the real one.
-        return KzNpc::create(1, model);
-    }
-    void add_nearby_player(const std::shared_ptr<KzPlayerModel>& model) override {
-        if (auto nearby = kz_nearby_friend_controller()) nearby->add_other_player_model(model);
-    }
-};
 
 int depth_of(double height, const KzNode& node) {
     return map_depth_z_order(height, node.get_point_positionY());
@@ -68,7 +52,8 @@ std::shared_ptr<KzLayerMap> KzLayerMap::create() {
 }
 
 std::shared_ptr<KzLayerMap> KzLayerMap::current() {
-    return std::dynamic_pointer_cast<KzLayerMap>(KzWorldLinks::current_stage().map_layer());
+    auto* stage = KzUpcall<KzWorldStage>::get();
+    return stage ? std::dynamic_pointer_cast<KzLayerMap>(stage->map_layer()) : nullptr;
 }
 
 namespace {
@@ -86,8 +71,6 @@ public:
 void KzLayerMap::install_services() {
     static KzTownMapMaker maker;
     KzUpcall<KzTownMapLayers>::install(&maker);
-    auto& links = KzWorldLinks::session();
-    if (!links.stage) links.stage = std::make_shared<KzTownFigureStage>();
 }
 
 void KzLayerMap::build() {

@@ -3,12 +3,13 @@
 #include <array>
 
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 
 namespace {
 
@@ -44,15 +45,14 @@ void KzPlayerModel::set_val(uint16_t code, int value) {
         trace("[KzPlayerModel] set_val, there is not this index: " + std::to_string(code));
 
     // The callbacks run whether or not the code stored anything.
-    auto& links = KzWorldLinks::session();
-    auto dispacher = links.dispacher.lock();
+    auto dispacher = kz_dispacher();
     if (!dispacher) return;
     if (is_partner_) {
         // Makers set partner_id_ before any value; 0 stands for a record that lacks it.
         dispacher->fire_partner(partner_id_.value_or(0), code, value);
         return;
     }
-    auto players = links.player_mng.lock();
+    auto players = kz_player_mng();
     if (!players || !player_id_) return;
     const std::optional<int> owner = players->get_player_owner_id();
     if (owner && *owner == *player_id_) dispacher->fire_own(code, value);
@@ -66,11 +66,13 @@ std::optional<int> KzPlayerModel::get_val(uint16_t code) const {
 
 void KzPlayerModel::set_power(int value) {
     power_ = value;
-    KzWorldLinks::current_stage().update_power_record(value);
+    if (auto* stage = KzUpcall<KzWorldStage>::get()) stage->update_power_record(value);
 }
 
 LegacyPoint KzPlayerModel::get_pixel_position() const {
-    const double height = KzWorldLinks::current_stage().scene_height();
+    // Without a stage there is no scene on screen and rows count from the bottom.
+    auto* stage = KzUpcall<KzWorldStage>::get();
+    const double height = stage ? stage->scene_height() : 0;
     return {KzTileUtil::changeX_to_pixs(x_), KzTileUtil::changeY_to_pixs(y_, height)};
 }
 

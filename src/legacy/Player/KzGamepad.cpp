@@ -18,7 +18,6 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
 
 std::shared_ptr<KzGamepad> KzGamepad::create() {
     auto pad = std::make_shared<KzGamepad>();
@@ -28,8 +27,7 @@ std::shared_ptr<KzGamepad> KzGamepad::create() {
 
 void KzGamepad::build() {
     name_ = "KzGamepad";
-    if (auto mng = KzWorldLinks::session().player_mng.lock())
-        role_ = std::dynamic_pointer_cast<KzPlayer>(mng->get_player_owner());
+    if (auto mng = kz_player_mng()) role_ = std::dynamic_pointer_cast<KzPlayer>(mng->get_player_owner());
     scene_ = KzSceneOnScreen::node();
     scene_id_ = KzSceneOnScreen::id();
     prop_scene_ = KzSceneOnScreen::record();

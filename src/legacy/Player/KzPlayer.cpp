@@ -23,19 +23,18 @@
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 
 namespace {
 
 // The own record's player id; none before the world is entered.
 std::optional<int> owner_id() {
-    auto players = KzWorldLinks::session().player_mng.lock();
+    auto players = kz_player_mng();
     return players ? players->get_player_owner_id() : std::nullopt;
 }
 
 bool has_owner_model() {
-    auto players = KzWorldLinks::session().player_mng.lock();
+    auto players = kz_player_mng();
     return players && players->get_player_owner_model();
 }
 

@@ -4,12 +4,19 @@
 #include <vector>
 
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzMapLayerView.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 
 namespace {
+
+// The scene's map layer; none without a stage or a map.
+std::shared_ptr<KzMapLayerView> map_layer() {
+    auto* stage = KzUpcall<KzWorldStage>::get();
+    return stage ? stage->map_layer() : nullptr;
+}
 
 template <class Map>
 typename Map::mapped_type find_or_null(const Map& map, int key) {
@@ -76,7 +83,7 @@ void KzPlayerMng::add_other_player_model(const ModelPtr& model) {
     if (!model) return;
     other_player_model_list_by_id_[key_of(model->player_id_)] = model;
     other_player_model_list_by_objid_[key_of(model->objid_)] = model;
-    KzWorldLinks::current_stage().add_nearby_player(model);
+    if (auto* stage = KzUpcall<KzWorldStage>::get()) stage->add_nearby_player(model);
 }
 
 void KzPlayerMng::register_other_player(const FigurePtr& figure) {
@@ -94,22 +101,22 @@ void KzPlayerMng::add_other_player(const FigurePtr& figure, int z_order) {
         if (at != other_player_list_by_objid_.end() && at->second == old)
             other_player_list_by_objid_.erase(at);
     }
-    auto map = KzWorldLinks::current_stage().map_layer();
+    auto map = map_layer();
     if (!map) return;
     if (auto layer = map->get_player_layer()) layer->add_child(figure->get_figure_node(), z_order);
     register_other_player(figure);
 }
 
 void KzPlayerMng::add_all_other_player_to_layer(const std::shared_ptr<KzNode>& layer) {
-    if (!layer) return;
-    auto& stage = KzWorldLinks::current_stage();
+    auto* stage = KzUpcall<KzWorldStage>::get();
+    if (!layer || !stage) return;
     for (const auto& [pid, model] : other_player_model_list_by_id_) {
-        FigurePtr figure = stage.make_player_figure(model);
+        FigurePtr figure = stage->make_player_figure(model);
         if (!figure) continue;
         register_other_player(figure);
         auto node = figure->get_figure_node();
         const double y = node ? node->get_point_positionY() : 0;
-        layer->add_child(node, map_depth_z_order(stage.scene_height(), y));
+        layer->add_child(node, map_depth_z_order(stage->scene_height(), y));
     }
 }
 
@@ -156,13 +163,13 @@ void KzPlayerMng::clear_all_aoi_player() {
 void KzPlayerMng::add_npc(const NpcModelPtr& model) {
     if (!model) return;
     npc_model_list_by_id_[key_of(model->id_)] = model;
-    auto& stage = KzWorldLinks::current_stage();
-    if (!stage.is_town_on_screen()) return;
-    FigurePtr figure = stage.make_npc_figure(model);
+    auto* stage = KzUpcall<KzWorldStage>::get();
+    if (!stage || !stage->is_town_on_screen()) return;
+    FigurePtr figure = stage->make_npc_figure(model);
     if (!figure) return;
     npc_list_by_objid_[key_of(figure->get_figure_objid())] = figure;
     npc_list_by_id_[key_of(figure->get_figure_id())] = figure;
-    if (auto map = stage.map_layer()) map->add_npc(figure);
+    if (auto map = stage->map_layer()) map->add_npc(figure);
 }
 
 void KzPlayerMng::add_npc_model(const NpcModelPtr& model) {
@@ -170,7 +177,7 @@ void KzPlayerMng::add_npc_model(const NpcModelPtr& model) {
 }
 
 void KzPlayerMng::clear_all_npc() {
-    if (auto map = KzWorldLinks::current_stage().map_layer()) {
+    if (auto map = map_layer()) {
         auto& npcs = map->get_npcs();
         std::vector<FigurePtr> figures;
         for (const auto& [objid, f] : npcs) figures.push_back(f);

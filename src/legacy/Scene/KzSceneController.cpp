@@ -37,7 +37,7 @@
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -482,8 +482,9 @@ void KzSceneController::on_player_enter_aoi(korin::Packet& packet) {
     auto players = player_mng();
     if (!players) return;
     players->add_other_player_model(model);
-    if (!scene || scene->get_scene_type() != SCENE_TYPE_NORMAL || scene->aoi_lock_) return;
-    auto figure = player_figure(KzWorldLinks::current_stage().make_player_figure(model));
+    auto* stage = KzUpcall<KzWorldStage>::get();
+    if (!stage || !scene || scene->get_scene_type() != SCENE_TYPE_NORMAL || scene->aoi_lock_) return;
+    auto figure = player_figure(stage->make_player_figure(model));
     if (!figure) return;
     const double height = prop_scene_ ? static_cast<double>(prop_scene_->height) : figure->scene_height();
     players->add_other_player(figure, map_depth_z_order(height, figure->get_point_positionY()));

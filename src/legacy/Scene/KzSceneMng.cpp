@@ -16,7 +16,6 @@
 #include "src/legacy/Login/KzSceneRole.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzSceneBattle.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
@@ -101,8 +100,7 @@ KzSceneMng::KzSceneMng() {
     KzUpcall<KzSceneTeardown>::install(&teardown);
     static KzSessionSceneOnScreen on_screen;
     KzUpcall<KzSceneOnScreen>::install(&on_screen);
-    auto& links = KzWorldLinks::session();
-    links.stage = std::make_shared<KzSceneStage>(links.stage);
+    KzSceneStage::install();
 }
 
 std::shared_ptr<KzScene> KzSceneMng::create_scene(int kind, std::optional<int> scene_type, int scene_id) {
@@ -186,11 +184,12 @@ void KzSceneMng::return_step(const std::function<void()>& callback) {
     auto scene = current_sene_;
     const bool draw = scene && scene->get_scene_type() == SCENE_TYPE_NORMAL && !scene->aoi_lock_;
     const double height = scene ? static_cast<double>(prop_scenes().get(scene->get_scene_id()).height) : 0;
+    auto* stage = KzUpcall<KzWorldStage>::get();
     for (const auto& [objid, model] : *pre_player_model_list_) {
         if (!players) break;
         players->add_other_player_model(model);
-        if (!draw) continue;
-        if (auto figure = KzWorldLinks::current_stage().make_player_figure(model)) {
+        if (!draw || !stage) continue;
+        if (auto figure = stage->make_player_figure(model)) {
             players->add_other_player(figure, static_cast<int>(height - model->get_pixel_position().y));
         }
     }

@@ -32,6 +32,7 @@
 #include "src/legacy/Battle/KzBattleSender.hpp"
 #include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/Copy/KzBattleFailView.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/Log.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
@@ -43,7 +44,6 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 #include "tests/legacy/DataPatchFixture.hpp"
@@ -169,7 +169,7 @@ protected:
         main->partner_id_ = 7001;
         main->is_role_ = 1;
         players_->add_partner_model(7001, main);
-        KzWorldLinks::session().player_mng = players_;
+        put_registry_in_session();
         g_socket() = std::make_shared<KzNetwork>();
     }
     void TearDown() override {
@@ -177,12 +177,17 @@ protected:
         field.reset();
         if (scene) scene->destroy();
         scene.reset();
-        KzWorldLinks::session().player_mng.reset();
+        KzSession::set_member("KzPlayerMng", nullptr);
         g_socket().reset();
         KzTimerMng::clear_all_timer();
         LegacyCompat::unload();
         Log::close();
         DataPatchTest::TearDown();
+    }
+    // The fixture's registry as the session's KzPlayerMng member (again, after a case's own
+    // session table replaced the members).
+    void put_registry_in_session() {
+        KzSession::set_member("KzPlayerMng", std::make_shared<KzSessionSlot<KzPlayerMng>>(players_, nullptr));
     }
     // Opens the battle log of this process and answers the step names of its "start task:"
     // lines so far (none before open_log).

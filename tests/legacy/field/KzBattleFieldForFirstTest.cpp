@@ -38,6 +38,7 @@ protected:
         g_socket() = socket_;
         KzSession::clear();
         KzSession::make_members({KzSceneMng::MEMBER, "KzSceneController", "KzNewGuideController"});
+        put_registry_in_session();
         KzNewGuideController::install_services();
         kz_scene_controller()->first_into_func_ = [this] { ++town_entries_; };
         auto own = std::make_shared<KzPlayerModel>();

@@ -38,6 +38,7 @@ protected:
         KzSession::new_status();
         KzSession::make_members(
             {"KzLoginController", "KzBattleController", "KzSceneController", KzQujingController::MEMBER});
+        put_registry_in_session();
         kz_qujing_controller()->target_pid_ = kTarget;
         auto own = std::make_shared<KzPlayerModel>();
         own->player_name_ = "悟空";

@@ -19,11 +19,12 @@ protected:
     void SetUp() override {
         FieldFixture::SetUp();
         KzSession::clear();
-        KzSession::make_members({KzSceneMng::MEMBER, "KzNewGuideController", "KzPlayerMng"});
+        KzSession::make_members({KzSceneMng::MEMBER, "KzNewGuideController"});
+        put_registry_in_session();
         KzNewGuideController::install_services();
         own_ = std::make_shared<KzPlayerModel>();
         own_->level_ = 3;
-        KzSession::get<KzPlayerMng>("KzPlayerMng")->set_player_owner_model(own_);
+        players_->set_player_owner_model(own_);
     }
     void TearDown() override {
         FieldFixture::TearDown();

@@ -102,6 +102,7 @@ protected:
         KzSession::clear();
         KzSession::new_status();
         KzSession::make_members({"KzLoginController", "KzBattleController", "KzSceneController"});
+        put_registry_in_session();
         auto own = std::make_shared<KzPlayerModel>();
         own->player_name_ = "悟空";
         own->player_id_ = 7;

@@ -126,9 +126,6 @@ protected:
                                  "KzDispacher", "KzBattleController", "KzWorldMapController",
                                  "KzSceneController", "KzStoveMng", "KzFigureController", "KzStoveController",
                                  "KzDressController", "KzBrotherController"});
-        auto& links = KzWorldLinks::session();
-        links.dispacher = KzSession::get<KzDispacher>("KzDispacher");
-        links.player_mng = KzSession::get<KzPlayerMng>("KzPlayerMng");
         players = KzSession::get<KzPlayerMng>("KzPlayerMng");
         figure = kz_figure_controller();
         stove = kz_stove_controller();
@@ -173,7 +170,7 @@ protected:
         KzUpcall<KzTownMoves>::install(nullptr);
         KzUpcall<KzNpcDialog>::install(nullptr);
         KzUpcall<KzPlayerMenu>::install(nullptr);
-        KzWorldLinks::session() = {};
+        KzUpcall<KzWorldStage>::install(nullptr);
         KzTimerMng::clear_all_timer();
         g_socket().reset();
     }

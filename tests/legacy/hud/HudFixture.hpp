@@ -22,7 +22,7 @@
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 #include "src/legacy/Scene/KzScene.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -54,9 +54,6 @@ protected:
         players = KzSession::get<KzPlayerMng>("KzPlayerMng");
         layers = kz_layer_mng();
         guide = kz_new_guide();
-        auto& links = KzWorldLinks::session();
-        links.dispacher = KzSession::get<KzDispacher>("KzDispacher");
-        links.player_mng = players;
         KzLayerUI::install_services();
         KzNewGuideController::install_services();
 
@@ -81,7 +78,7 @@ protected:
         KzSession::clear();
         KzUpcall<KzTownHud>::install(nullptr);
         KzTimerMng::clear_all_timer();
-        KzWorldLinks::session() = {};
+        KzUpcall<KzWorldStage>::install(nullptr);
         engine::SpriteFrameCache::instance().reset();
     }
 

@@ -10,12 +10,13 @@
 #include "platform/native/Packet.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Battle/KzBattleController.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 #include "src/legacy/Pvp/KzPvpController.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "tests/legacy/social/LoopbackFixture.hpp"
@@ -59,13 +60,9 @@ protected:
         players()->add_partner_model(9, main);
         KzNetHooks::instance().current_scene_type = [this] { return scene_type; };
         init_notify_layer();
-        // Attribute changes of the own character reach the screens' registrations.
-        auto& links = KzWorldLinks::session();
-        links.dispacher = KzSession::get<KzDispacher>("KzDispacher");
-        links.player_mng = players();
     }
     ~PvpFixture() override {
-        KzWorldLinks::session() = KzWorldLinks{};
+        KzUpcall<KzWorldStage>::install(nullptr);
         center.stop();
         if (auto& c = g_center_socket()) c->close();
         g_center_socket().reset();

@@ -1,5 +1,8 @@
 // What the town's values reach beyond the world: a new level asks for the resource patches it
-// needs, and stamina is kept for the host's local notifications.
+// needs, stamina is kept for the host's local notifications, and a player coming into view
+// joins the open nearby-players page.
+#include "src/legacy/Friend/KzNearbyFriendController.hpp"
+#include "src/legacy/Friend/KzNearbyFriendView.hpp"
 #include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Push/KzPushSettingController.hpp"
 #include "src/legacy/Update/KzDownResourceController.hpp"
@@ -67,6 +70,36 @@ TEST_F(TownLinksTest, StaminaReachesThePushRecord) {
     controller->on_set_nval(p);
     EXPECT_EQ(written["push_record_power"], "88");
     EXPECT_TRUE(written.count("push_record_power_time"));
+}
+
+TEST_F(TownLinksTest, APlayerTheRegistryLearnsOfJoinsTheOpenNearbyPageOnly) {
+    teleport_to(101);
+    auto arrival = [&](int pid) {
+        auto m = std::make_shared<KzPlayerModel>();
+        m->player_id_ = pid;
+        m->objid_ = pid + 1000;
+        m->player_name_ = "八戒";
+        m->level_ = 20;
+        players->add_other_player_model(m);
+    };
+    // Without the nearby-players controller the record is kept and nobody else is told.
+    arrival(300);
+    EXPECT_TRUE(players->get_player_model_by_objid(1300));
+    KzSession::make_members({KzNearbyFriendController::MEMBER});
+    auto nearby = kz_nearby_friend_controller();
+    ASSERT_TRUE(nearby);
+    // The page lists the records at its opening, then each arrival while it is open.
+    auto view = nearby->create_view();
+    const size_t opened = view->info_list_.size();
+    EXPECT_GE(opened, 1u);
+    arrival(301);
+    ASSERT_EQ(view->info_list_.size(), opened + 1);
+    EXPECT_EQ(view->info_list_.back().pid, 301u);
+    EXPECT_EQ(view->info_list_.back().name, "八戒");
+    EXPECT_EQ(view->info_list_.back().level, 20);
+    nearby->close_view();
+    arrival(302);
+    EXPECT_EQ(view->info_list_.size(), opened + 1);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneBattle.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
@@ -220,7 +220,7 @@ inline void clean_session() {
     KzUpcall<KzNpcDialog>::install(nullptr);
     KzUpcall<KzPlayerMenu>::install(nullptr);
     KzTimerMng::clear_all_timer();
-    KzWorldLinks::session() = {};
+    KzUpcall<KzWorldStage>::install(nullptr);
     LegacyCompat::unload();
     ModuleRegistry::instance().register_module(LegacyCompat::BOOT_MODULE, [] { return std::any{}; });
     LegacyCompat::load();
@@ -261,9 +261,6 @@ protected:
         g_socket() = std::make_shared<KzNetwork>();
         KzSession::make_members({"KzSceneMng", "KzLayerMng", "KzPlayerMng", "KzDispacher",
                                  "KzBattleController", "KzWorldMapController", "KzSceneController"});
-        auto& links = KzWorldLinks::session();
-        links.dispacher = KzSession::get<KzDispacher>("KzDispacher");
-        links.player_mng = KzSession::get<KzPlayerMng>("KzPlayerMng");
         mng = kz_scene_mng();
         controller = kz_scene_controller();
         players = KzSession::get<KzPlayerMng>("KzPlayerMng");
@@ -293,7 +290,7 @@ protected:
         KzUpcall<KzTownMoves>::install(nullptr);
         KzUpcall<KzNpcDialog>::install(nullptr);
         KzUpcall<KzPlayerMenu>::install(nullptr);
-        KzWorldLinks::session() = {};
+        KzUpcall<KzWorldStage>::install(nullptr);
         KzTimerMng::clear_all_timer();
         g_socket().reset();
     }

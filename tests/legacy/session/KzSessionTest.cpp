@@ -3,7 +3,7 @@
 #include "platform/engine/core/Director.hpp"
 #include "src/legacy/Layer/KzLayerNotify.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzPlayerMng.hpp"
 #include "tests/legacy/session/SessionFixture.hpp"
 
 namespace {
@@ -155,12 +155,23 @@ TEST_F(SessionTest, TheGameLayersOwnMembersAllowTheirHooksInAnyOrderAndRepeatedl
             m->destroy();
         }
     }
-    // create_session fills the links that the attribute records and the registry use.
+    // The attribute records and the registry reach the dispatcher and the registry that
+    // create_session makes through their accessors; the destroyed members stay in the table
+    // until the next create_session replaces them, and without them the accessors answer none.
     create_session();
-    EXPECT_EQ(KzWorldLinks::session().dispacher.lock(), KzSession::get<KzDispacher>("KzDispacher"));
-    EXPECT_NE(KzWorldLinks::session().player_mng.lock(), nullptr);
+    const auto dispacher = kz_dispacher();
+    const auto players = kz_player_mng();
+    EXPECT_NE(dispacher, nullptr);
+    EXPECT_EQ(dispacher, KzSession::get<KzDispacher>("KzDispacher"));
+    EXPECT_NE(players, nullptr);
     destroy_session();
-    EXPECT_EQ(KzWorldLinks::session().player_mng.lock(), nullptr);
+    EXPECT_EQ(kz_player_mng(), players);
+    create_session();
+    EXPECT_NE(kz_player_mng(), players);
+    EXPECT_NE(kz_dispacher(), dispacher);
+    KzSession::clear();
+    EXPECT_EQ(kz_player_mng(), nullptr);
+    EXPECT_EQ(kz_dispacher(), nullptr);
 }
 
 TEST_F(SessionTest, ShutdownTakesTheWholeLayerDownInOrderAndLeavesNoGlobalHoldingAnObject) {

@@ -14,12 +14,13 @@
 #include "platform/engine/core/TestDriver.hpp"
 #include "platform/engine/texture/Texture.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 #include "tests/legacy/BlankFrame.hpp"
 #include "tests/legacy/SceneOnScreenStandIn.hpp"
 
@@ -29,6 +30,12 @@ public:
     double scene_height() const override { return 640; }
     std::shared_ptr<KzMapLayerView> map_layer() const override { return map; }
     std::shared_ptr<KzMapFigure> make_npc_figure(const std::shared_ptr<KzNpcModel>& m) override;
+    // Other players get no figure here and nobody hears of them or of the stamina.
+    std::shared_ptr<KzMapFigure> make_player_figure(const std::shared_ptr<KzPlayerModel>&) override {
+        return nullptr;
+    }
+    void add_nearby_player(const std::shared_ptr<KzPlayerModel>&) override {}
+    void update_power_record(int) override {}
     std::shared_ptr<KzLayerMap> map;
 };
 
@@ -54,11 +61,9 @@ protected:
         g_res = 1;
         blank_frame("act_exit_0000", 200, 200);
         blank_frame("frameui_padbg", 100, 100);
-        auto& links = KzWorldLinks::session();
-        links.player_mng = players;
-        links.stage = stage;
+        KzSession::set_member("KzPlayerMng", std::make_shared<KzSessionSlot<KzPlayerMng>>(players, nullptr));
     }
-    ~TownFixture() override { KzWorldLinks::session() = {}; }
+    ~TownFixture() override { KzSession::set_member("KzPlayerMng", nullptr); }
 
     // The own character at the tile, then the map layer on the running scene.
     void enter_town(int column, int row) {
@@ -80,6 +85,7 @@ protected:
     std::shared_ptr<KzNode> scene = std::make_shared<KzNode>();
     std::shared_ptr<KzPlayerMng> players = std::make_shared<KzPlayerMng>();
     std::shared_ptr<TownStage> stage = std::make_shared<TownStage>();
+    KzUpcall<KzWorldStage>::Scoped stage_stand_in{stage.get()};
     std::shared_ptr<KzPlayerModel> own;
     std::shared_ptr<KzLayerMap> map;
     Sent sent;

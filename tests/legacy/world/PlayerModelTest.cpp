@@ -196,7 +196,8 @@ TEST_F(KzPlayerModelWorld, SetValRunsTheCallbacksOfTheRightRecord) {
 }
 
 TEST(KzPlayerModelNoSession, SetValWithoutASessionOnlyStores) {
-    KzWorldLinks::session() = {};
+    KzSession::clear();
+    KzUpcall<KzWorldStage>::Scoped no_stage{nullptr};
     KzPlayerModel m;
     m.set_val(LV, 3);
     m.set_power(5);

@@ -1,19 +1,21 @@
 #pragma once
-// A session's world links for the attribute and registry tests: a dispatcher, a registry and a
-// stage whose scene, map layer and figure makers the test chooses. The links are cleared again
-// afterwards so no test sees another's session.
+// A session for the attribute and registry tests: its dispatcher and registry members, and a
+// stage whose scene, map layer and figure makers the test chooses. The session is cleared again
+// afterwards so no test sees another's.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzMapLayerView.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzWorldLinks.hpp"
+#include "src/legacy/Player/KzWorldStage.hpp"
 
 // A display object with an engine node, so positions and z-orders are real.
 inline std::shared_ptr<KzNode> make_node(double x = 0, double y = 0) {
@@ -72,14 +74,15 @@ public:
 class WorldFixture : public ::testing::Test {
 protected:
     WorldFixture() {
-        auto& links = KzWorldLinks::session();
-        links.dispacher = dispacher;
-        links.player_mng = players;
-        links.stage = stage;
+        KzSession::clear();
+        KzSession::set_member("KzDispacher",
+                              std::make_shared<KzSessionSlot<KzDispacher>>(dispacher, nullptr));
+        KzSession::set_member("KzPlayerMng", std::make_shared<KzSessionSlot<KzPlayerMng>>(players, nullptr));
     }
-    ~WorldFixture() override { KzWorldLinks::session() = {}; }
+    ~WorldFixture() override { KzSession::clear(); }
 
     std::shared_ptr<KzDispacher> dispacher = std::make_shared<KzDispacher>();
     std::shared_ptr<KzPlayerMng> players = std::make_shared<KzPlayerMng>();
     std::shared_ptr<FakeStage> stage = std::make_shared<FakeStage>();
+    KzUpcall<KzWorldStage>::Scoped stage_stand_in{stage.get()};
 };
