@@ -179,6 +179,13 @@ public:
     // The whole frame: length, type, fields. Empty when the packet is bad.
     std::vector<uint8_t> encode() const;
     // Appends the frame to out; false (nothing appended) when the packet is bad.
+    //
+    // Cost: the copy reads bytes the writes have only just stored, one field at a time. A load
+    // that spans several such stores cannot take its bytes from them while they wait in the
+    // processor's store queue; it waits until they have reached the cache, and the next
+    // packet's stores queue up behind it. In a loop that builds and appends packet after
+    // packet, that wait (not the copy, nor the writes) is most of the difference from writing
+    // the frame straight into the stream (FrameWriter), which never reads its bytes back.
     bool encodeTo(std::vector<uint8_t>& out) const {
         if (bad_) return false;
         uint8_t* const frame = frame_;

@@ -1133,8 +1133,7 @@ void shareOutCommonPages(const fs::path& source, Inventory& inv) {
     std::set<std::string> login;
     for (const auto& [constant, names] : shared) login.insert(names.begin(), names.end());
     std::vector<fs::path> files;
-    for (const char* file :
-         {"Login/KzSceneLogin.cpp", "Login/KzLoginScreens.cpp", "Login/KzLoginController.cpp"})
+    for (const char* file : {"Login/KzSceneLogin.cpp", "Login/KzLoginController.cpp"})
         files.push_back(legacy / file);
     for (const fs::path& folder : {legacy / "Annouce", source / "src/system/login"})
         if (fs::is_directory(folder))

@@ -12,7 +12,6 @@
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Login/KzLoginFrames.hpp"
-#include "src/legacy/Login/KzLoginScreens.hpp"
 #include "src/legacy/Login/KzRandomName.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -110,7 +109,7 @@ KzCreateRoleLayer::KzCreateRoleLayer() {
         button_[i] = std::make_shared<KzButton>("plist", rows[i].header_pic, [this, alive, i, job] {
             if (alive.expired()) return;
             if (job == 0) {
-                KzLoginScreens::open_alert("角色尚未开放，尽请期待", ALERT_OK);
+                KzAlert::create("角色尚未开放，尽请期待", ALERT_OK);
                 return;
             }
             set_create_role(i);
@@ -219,11 +218,11 @@ void KzCreateRoleLayer::on_create() {
     if (!create_model_) return;
     const std::string name = name_input_ ? name_input_->get_string() : std::string();
     if (korin::Warn::hasWarning && korin::Warn::hasWarning(name)) {
-        KzLoginScreens::open_alert("亲，输入的名字非法哦！", ALERT_OK);
+        KzAlert::create("亲，输入的名字非法哦！", ALERT_OK);
         return;
     }
     if (name.size() > NAME_MAX_BYTES) {
-        KzLoginScreens::open_alert("亲，输入名字不能长于5个中文字符哦!", ALERT_OK);
+        KzAlert::create("亲，输入名字不能长于5个中文字符哦!", ALERT_OK);
         return;
     }
     name_ = name;

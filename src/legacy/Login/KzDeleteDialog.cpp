@@ -6,7 +6,6 @@
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/LegacyTouch.hpp"
-#include "src/legacy/Login/KzLoginScreens.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -103,7 +102,7 @@ void KzDeleteDialog::on_delete() {
         return;
     }
     const auto alive = life_token();
-    KzLoginScreens::open_alert("输入错误，请重新输入delete！", ALERT_OK, [this, alive] {
+    KzAlert::create("输入错误，请重新输入delete！", ALERT_OK, [this, alive] {
         if (!alive.expired()) set_btn_enable(true);
     });
 }

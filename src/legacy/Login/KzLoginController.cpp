@@ -5,6 +5,7 @@
 
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/base/UserDefault.hpp"
+#include "platform/engine/core/Director.hpp"
 #include "platform/native/HttpBridge.hpp"
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
@@ -15,7 +16,10 @@
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
-#include "src/legacy/Login/KzLoginScreens.hpp"
+#include "src/legacy/Login/KzCreateRoleLayer.hpp"
+#include "src/legacy/Login/KzSceneLogin.hpp"
+#include "src/legacy/Login/KzSceneRole.hpp"
+#include "src/legacy/Login/KzSelectRoleLayer.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
@@ -47,6 +51,29 @@ std::optional<long long> number_of(const std::string& text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
     return value;
+}
+
+// The login or the role scene while it is the scene shown; nullptr while another scene, or
+// none, is. Every call of this controller on a screen goes through here.
+template <class Scene>
+std::shared_ptr<Scene> scene_shown() {
+    auto mng = kz_scene_mng();
+    return mng ? std::dynamic_pointer_cast<Scene>(mng->get_current_scene()) : nullptr;
+}
+
+std::shared_ptr<KzCreateRoleLayer> create_layer_shown() {
+    auto role = scene_shown<KzSceneRole>();
+    return role ? role->create_layer_ : nullptr;
+}
+
+// set_login_enable of the login scene shown; an empty function while it is not shown.
+std::function<void(bool)> login_enable_of_scene() {
+    auto login = scene_shown<KzSceneLogin>();
+    if (!login) return {};
+    std::weak_ptr<KzSceneLogin> weak = login;
+    return [weak](bool flag) {
+        if (auto scene = weak.lock()) scene->set_login_enable(flag);
+    };
 }
 
 void enable_login_controls() {
@@ -100,7 +127,7 @@ KzLoginController::KzLoginController()
         if (auto self = kz_login_controller()) self->send_reconnect();
     };
     // The connections hand the login controls back through the scene shown.
-    net.current_scene_login_enable = [] { return KzLoginScreens::login_enable_of_scene(); };
+    net.current_scene_login_enable = [] { return login_enable_of_scene(); };
     net.login_account = [] {
         auto self = kz_login_controller();
         return self ? self->login_model_->account_ : std::string();
@@ -116,7 +143,10 @@ KzLoginController::~KzLoginController() {
 
 void KzLoginController::update_server_list(const nlohmann::json& list) {
     all_server_list_ = list;
-    KzLoginScreens::show_server_list_of(all_server_list_);
+    auto login = scene_shown<KzSceneLogin>();
+    if (!login || !login->is_login_scene()) return;
+    login->all_server_list_ = all_server_list_;
+    login->show_select_server_view();
 }
 
 // ---- requests ----
@@ -155,7 +185,7 @@ void KzLoginController::send_create_role(const KzCreateModel& model) {
         show_timeout_alert("创建角色超时，请重新登录");
         return;
     }
-    KzLoginScreens::set_wait();
+    show_wait_overlay();
     auto packet = Packet::create(PT_CREATE_PLAYER);
     packet->writeByte(static_cast<int8_t>(model.job));
     packet->writeByte(static_cast<int8_t>(model.sex));
@@ -267,13 +297,13 @@ void KzLoginController::stop_checktimeout() {
 }
 
 void KzLoginController::show_timeout_alert(const std::string& text) {
-    KzLoginScreens::open_alert(
+    KzAlert::create(
         text, ALERT_OKCANCEL,
         [] {
-            KzLoginScreens::set_wait();
+            show_wait_overlay();
             if (auto& socket = g_socket()) socket->reconnect();
         },
-        [] { KzLoginScreens::exit(); }, "重新登录", "退出游戏");
+        [] { engine::Director::instance().end(); }, "重新登录", "退出游戏");
 }
 
 void KzLoginController::on_query_login_queue(korin::Packet& packet) {
@@ -287,7 +317,7 @@ void KzLoginController::on_query_login_queue(korin::Packet& packet) {
     if (in.isBad()) return;  // the connection reports it
     switch (q.state) {
         case LOGIN_QUEUE_STATE_ONQUEUE:
-            KzLoginScreens::show_queue_state(q);
+            if (auto login = scene_shown<KzSceneLogin>()) login->update_login_queue_state(q);
             if (!login_queue_timer_.is_running()) login_queue_timer_.start();
             break;
         case LOGIN_QUEUE_STATE_ALLOW:
@@ -297,7 +327,7 @@ void KzLoginController::on_query_login_queue(korin::Packet& packet) {
         case LOGIN_QUEUE_STATE_MAXQUEUE:
             // Out of the queue: pinging over the reset connection would only start reconnections.
             login_queue_timer_.stop();
-            KzLoginScreens::open_alert("服务器火爆，请稍后再尝试登陆！", ALERT_OK, [] {
+            KzAlert::create("服务器火爆，请稍后再尝试登陆！", ALERT_OK, [] {
                 if (auto& socket = g_socket()) socket->reset();
                 enable_login_controls();
             });
@@ -323,18 +353,20 @@ void KzLoginController::on_hint_text(korin::Packet& packet) {
     korin::PacketReader in(packet);
     const std::string text = in.readString();
     if (in.isBad()) return;  // the connection reports it
-    KzLoginScreens::open_alert(text, ALERT_OK);
+    KzAlert::create(text, ALERT_OK);
 }
 
 void KzLoginController::on_reload() {
-    KzLoginScreens::new_random_name();
+    // A fresh name on the creation screen, when the role scene shows it.
+    if (auto create = create_layer_shown()) create->gen_random_name();
     if (auto& socket = g_socket()) socket->reconnect();
 }
 
 void KzLoginController::on_create_player_err() {
-    KzLoginScreens::remove_wait();
-    KzLoginScreens::open_alert("名字可能重名了！请重新输入其他名字！", ALERT_OK,
-                               [] { KzLoginScreens::enable_create_button(true); });
+    remove_wait_overlay();
+    KzAlert::create("名字可能重名了！请重新输入其他名字！", ALERT_OK, [] {
+        if (auto create = create_layer_shown()) create->set_btn_enable(true);
+    });
 }
 
 void KzLoginController::on_delete_player(korin::Packet& packet) {
@@ -348,7 +380,8 @@ void KzLoginController::on_delete_player(korin::Packet& packet) {
             std::find_if(roles.begin(), roles.end(), [&](const KzRoleRecord& r) { return r.id_ == id; });
         if (it != roles.end()) roles.erase(it);
     }
-    KzLoginScreens::tell_role_deleted(id, account);
+    if (auto role = scene_shown<KzSceneRole>(); role && role->select_layer_)
+        role->select_layer_->delete_player_role(id, account);
 }
 
 void KzLoginController::on_gameserver_info(korin::Packet& packet) {
@@ -413,15 +446,15 @@ void KzLoginController::auto_reconnect() {
         return;
     }
     if (reconnect_times_ > RECONNECT_LIMIT) {
-        KzLoginScreens::message("请检查网络重新登录游戏");
+        show_floating_message("请检查网络重新登录游戏");
         KzNetHandler::run_once_after(GIVE_UP_DELAY, replay_by_login);
         return;
     }
     set_reconnect_flag(true);
     if (auto& socket = g_socket()) socket->connect();
-    KzLoginScreens::set_wait();
+    show_wait_overlay();
     if (reconnect_times_ > 0)
-        KzLoginScreens::message("第" + std::to_string(reconnect_times_) + "次尝试网络重连");
+        show_floating_message("第" + std::to_string(reconnect_times_) + "次尝试网络重连");
     ++reconnect_times_;
 }
 
@@ -441,18 +474,18 @@ void KzLoginController::on_reconnect_socket(korin::Packet& packet) {
     if (in.isBad()) return;  // the connection reports it
     reconnect_times_ = 0;
     set_reconnect_flag(false);
-    KzLoginScreens::remove_wait();
+    remove_wait_overlay();
     if (flag == -1) {
         KzNetHandler::run_once_after(OFFLINE_DELAY, replay_by_login);
-        KzLoginScreens::set_wait();
-        KzLoginScreens::message("您已经下线了，请重新登录游戏");
+        show_wait_overlay();
+        show_floating_message("您已经下线了，请重新登录游戏");
     }
 }
 
 void KzLoginController::on_server_notstart() {
     if (!reconnect_flag_) {
-        KzLoginScreens::remove_wait();
-        KzLoginScreens::message("服务器繁忙，请稍后再试");
+        remove_wait_overlay();
+        show_floating_message("服务器繁忙，请稍后再试");
         if (auto& socket = g_socket()) socket->reset();
         enable_login_controls();
         return;
@@ -460,7 +493,7 @@ void KzLoginController::on_server_notstart() {
     KzNetHandler::run_once_after(RETRY_DELAY, [] {
         if (auto self = kz_login_controller()) self->auto_reconnect();
     });
-    KzLoginScreens::message("服务器繁忙，5秒后将继续重新连接");
+    show_floating_message("服务器繁忙，5秒后将继续重新连接");
 }
 
 void KzLoginController::register_recon_func(ReconAction action, bool keep) {

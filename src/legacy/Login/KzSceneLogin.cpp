@@ -463,7 +463,7 @@ void KzSceneLogin::get_all_servers() {
             }
             if (!list) {
                 // The refresh stops; a login without a chosen record still goes to the stored address.
-                KzLoginScreens::open_alert(LIST_FAILED, ALERT_OK);
+                KzAlert::create(LIST_FAILED, ALERT_OK);
                 return;
             }
             if (auto login = kz_login_controller()) {
@@ -522,7 +522,7 @@ void KzSceneLogin::add_badge(KzSpriteButton& row, const std::string& server_id) 
 
 void KzSceneLogin::show_select_server_view() {
     if (!all_server_list_.is_array() || all_server_list_.empty()) {
-        KzLoginScreens::open_alert(LIST_FAILED, ALERT_OK);
+        KzAlert::create(LIST_FAILED, ALERT_OK);
         return;
     }
     if (layer_mask_server_) layer_mask_server_->remove_from_parent();
@@ -657,7 +657,7 @@ bool KzSceneLogin::check_open_date(const nlohmann::json& record) {
         return true;
     }
     if (KzSession::now_seconds() >= *open) return true;
-    KzLoginScreens::open_alert(opening_text(field_text(record, "serverName"), *open), ALERT_OK);
+    KzAlert::create(opening_text(field_text(record, "serverName"), *open), ALERT_OK);
     return false;
 }
 
@@ -667,7 +667,7 @@ void KzSceneLogin::login_game() {
     if (!platform().has_sdk) {
         const std::string account = name_input ? name_input->get_string() : std::string();
         if (account.empty()) {
-            KzLoginScreens::open_alert("请先输入账号！", ALERT_OK);
+            KzAlert::create("请先输入账号！", ALERT_OK);
             return;
         }
         login_model_->set_account(account);
@@ -685,7 +685,7 @@ void KzSceneLogin::login_game() {
         name = server_name_;
         id = server_id_;
     } else {
-        KzLoginScreens::open_alert("请先输入账号和选服！", ALERT_OK);
+        KzAlert::create("请先输入账号和选服！", ALERT_OK);
         return;
     }
     auto& socket = g_socket();

@@ -21,7 +21,6 @@
 
 #include "src/korin/Listener.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
-#include "src/legacy/Login/KzLoginScreens.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Scene/KzScene.hpp"
 
@@ -36,6 +35,14 @@ class KzLoginModel;
 class KzSprite;
 class KzSpriteButton;
 class KzTimer;
+
+// One SPT_QUERY_LOGIN_QUEUE report, shown on the queue panel.
+struct KzLoginQueueState {
+    int state = 0;
+    int place = 0;   // the player's place in the queue
+    int length = 0;  // accounts queued
+    int online = 0;  // players online
+};
 
 // The frame of a server state's icon; every text outside the table is the maintenance icon.
 std::string get_server_status_resource(const std::string& state);

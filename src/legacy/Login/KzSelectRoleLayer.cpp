@@ -12,7 +12,6 @@
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Login/KzDeleteDialog.hpp"
 #include "src/legacy/Login/KzLoginFrames.hpp"
-#include "src/legacy/Login/KzLoginScreens.hpp"
 #include "src/legacy/Login/KzSceneRole.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -239,7 +238,7 @@ void KzSelectRoleLayer::set_select_role(bool forward) {
     }
     set_select_bg(1);
     if (!select_model_) return;
-    KzLoginScreens::set_wait();
+    show_wait_overlay();
     if (auto login = kz_login_controller())
         login->send_role_login(select_model_->id_, select_model_->account_);
 }
@@ -271,8 +270,7 @@ void KzSelectRoleLayer::on_create() {
         if (auto scene = std::dynamic_pointer_cast<KzSceneRole>(get_parent())) scene->set_createrole_view();
         return;
     }
-    KzLoginScreens::open_alert("亲，每个账号只能创建" + std::to_string(MAX_CREATE_ROLE_NUM) + "个角色哦！",
-                               ALERT_OK);
+    KzAlert::create("亲，每个账号只能创建" + std::to_string(MAX_CREATE_ROLE_NUM) + "个角色哦！", ALERT_OK);
 }
 
 void KzSelectRoleLayer::on_delete() {
@@ -291,10 +289,10 @@ void KzSelectRoleLayer::on_delete() {
 
 void KzSelectRoleLayer::on_enter() {
     if (!select_model_) {
-        KzLoginScreens::open_alert("亲，请先创建角色！", ALERT_OK);
+        KzAlert::create("亲，请先创建角色！", ALERT_OK);
         return;
     }
-    KzLoginScreens::set_wait();
+    show_wait_overlay();
     if (auto login = kz_login_controller())
         login->send_role_login(select_model_->id_, select_model_->account_);
     set_button_array_enable(false);

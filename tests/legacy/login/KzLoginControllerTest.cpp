@@ -12,7 +12,8 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
-#include "src/legacy/Login/KzLoginScreens.hpp"
+#include "src/legacy/Login/KzSceneLogin.hpp"
+#include "src/legacy/Login/KzSceneRole.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
@@ -20,6 +21,7 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
+#include "tests/legacy/login/LoginSceneFixture.hpp"
 #include "tools/gameserver/GameServer.hpp"
 
 namespace {
@@ -30,49 +32,24 @@ korin::Packet received(korin::Packet p) {
     return korin::Packet(p.getType(), p.body());
 }
 
-class LoginTest : public ::testing::Test {
+// The controller with the screens it speaks to: the login and role scenes of the boot members
+// (started by the tests that need one standing), the toolkit's alerts, floating messages and
+// wait overlay.
+class LoginTest : public login_test::LoginSceneFixture {
 protected:
     void SetUp() override {
-        filed_ = KzSession::factories();
-        KzSession::clear();
-        // Only the controller: create_session then makes no other member.
-        KzSession::set_factories({{KzLoginController::MEMBER, filed_.at(KzLoginController::MEMBER)}});
-        KzNetHooks::instance().reset();
-        KzLoginScreens::instance().reset();
-        KzTimerMng::clear_all_timer();
-        KzSession::set_clock([this] { return clock; });
-        LegacyCompat::unload();
-        ModuleRegistry::instance().register_module(LegacyCompat::BOOT_MODULE, [] { return std::any{}; });
-        LegacyCompat::load();
-        g_socket() = std::make_shared<KzNetwork>();
-        auto& screens = KzLoginScreens::instance();
-        screens.show_message = [this](const std::string& t) { messages.push_back(t); };
-        screens.wait = [this](bool shown) { waits.push_back(shown); };
-        screens.alert = [this](const std::string& t, int, std::function<void()> ok,
-                               std::function<void()> cancel, const std::string&, const std::string&) {
-            alerts.push_back(t);
-            alert_ok = std::move(ok);
-            alert_cancel = std::move(cancel);
-        };
+        LoginSceneFixture::SetUp();
         KzNetHooks::instance().replay_by_login = [this](const std::optional<KzChannelAccount>&) {
             ++to_login;
         };
-        KzSession::make_members({KzLoginController::MEMBER});
         login = kz_login_controller();
         ASSERT_TRUE(login);
     }
     void TearDown() override {
-        server.stop();
         login.reset();
-        KzSession::clear();
-        KzSession::set_factories(filed_);
-        KzTimerMng::clear_all_timer();
-        KzNetHooks::instance().reset();
-        KzLoginScreens::instance().reset();
-        KzSession::set_clock({});
-        g_socket().reset();
-        LegacyCompat::unload();
+        LoginSceneFixture::TearDown();
     }
+    // Frames of no time until the condition holds, at most 5 s.
     bool until(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!done()) {
@@ -82,14 +59,7 @@ protected:
         return true;
     }
 
-    int64_t clock = 50000;
-    std::map<std::string, KzSession::Factory> filed_;
-    engine::TestDriver driver;
-    tools::GameServer server;
     std::shared_ptr<KzLoginController> login;
-    std::vector<std::string> messages, alerts;
-    std::vector<bool> waits;
-    std::function<void()> alert_ok, alert_cancel;
     int to_login = 0;
 };
 
@@ -112,8 +82,6 @@ TEST_F(LoginTest, AccountLoginAsksForTheRolesAndLogsTheLastPlayedRoleIn) {
     model.set_server_id("3");
     auto& store = engine::UserDefault::instance();
     store.setStringForKey("loginhero3", "22");  // last played
-    ASSERT_GT(server.listen(), 0);
-    server.startThread();
     // Two roles share the best level: the first in packet order is the best role.
     server.runScript(
         tools::Script()
@@ -176,49 +144,67 @@ TEST_F(LoginTest, ServerIdsKeepTheirTextInTheRoleListKeysAndTheHostHook) {
 }
 
 TEST_F(LoginTest, RoleScreenTimeOutIsStrictlyAfter1680Seconds) {
+    // No roles: the role scene shows its creation screen and the alerts stand on it.
     auto p = received(role_list({}));
     login->on_login_quest_role(p);
     clock += 1680;
     driver.advance(2, 0.5);
-    EXPECT_TRUE(alerts.empty());
+    ASSERT_TRUE(std::dynamic_pointer_cast<KzSceneRole>(scene()));
+    EXPECT_TRUE(alert_texts().empty());
     clock += 1;
     driver.advance(1, 0.5);
-    EXPECT_EQ(alerts, (std::vector<std::string>{"选择角色超时，请重新登录"}));
+    EXPECT_EQ(alert_texts(), (std::vector<std::string>{"选择角色超时，请重新登录"}));
     driver.advance(3, 0.5);
-    EXPECT_EQ(alerts.size(), 1u);  // the test stopped with the alert
+    EXPECT_EQ(alert_texts().size(), 1u);  // the test stopped with the alert
+    // "重新登录" waits for a new connection.
+    ASSERT_FALSE(waiting());
+    press_ok("选择角色超时，请重新登录");
+    EXPECT_TRUE(waiting());
+    EXPECT_FALSE(engine::Director::instance().isEnded());
     login->send_create_role({1, 0, "Tang"});
-    EXPECT_EQ(alerts.back(), "创建角色超时，请重新登录");
+    EXPECT_EQ(alert_texts().back(), "创建角色超时，请重新登录");
+    auto question = alert("创建角色超时，请重新登录");
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->ok_button_->get_string(), "重新登录");
+    EXPECT_EQ(question->cancel_button_->get_string(), "退出游戏");
+    EXPECT_FALSE(engine::Director::instance().isEnded());
+    press_cancel("创建角色超时，请重新登录");
+    EXPECT_TRUE(engine::Director::instance().isEnded());
 }
 
 TEST_F(LoginTest, QueueKeepsOnePingTimerAndAllowStopsIt) {
-    std::vector<int> places;
-    KzLoginScreens::instance().update_login_queue_state = [&](const KzLoginQueueState& q) {
-        places.push_back(q.place);
-    };
+    auto shown = show_login_scene();
+    ASSERT_TRUE(shown);
+    const size_t screen_timers = KzTimerMng::live_timer_count();  // the list refresh, the messages
+    // The player's place as the queue panel shows it.
+    std::vector<std::string> places;
     auto queue = [&](int state, int place) {
         korin::Packet p(SPT_QUERY_LOGIN_QUEUE);
         for (int v : {state, place, 10, 99, 0}) p.writeInt(v);
         auto r = received(p);
         login->on_query_login_queue(r);
+        if (state == LOGIN_QUEUE_STATE_ONQUEUE && shown->queue_index_label_)
+            places.push_back(shown->queue_index_label_->get_string().value_or(""));
     };
     queue(LOGIN_QUEUE_STATE_ONQUEUE, 5);
     queue(LOGIN_QUEUE_STATE_ONQUEUE, 4);
-    EXPECT_EQ(places, (std::vector<int>{5, 4}));
+    EXPECT_EQ(places, (std::vector<std::string>{"当前您排队所处位置:5", "当前您排队所处位置:4"}));
     EXPECT_TRUE(login->login_queue_timer_.is_running());
-    EXPECT_EQ(KzTimerMng::live_timer_count(), 1u);
+    EXPECT_EQ(KzTimerMng::live_timer_count(), screen_timers + 1);
     queue(LOGIN_QUEUE_STATE_ALLOW, 0);
     EXPECT_FALSE(login->login_queue_timer_.is_running());
     queue(LOGIN_QUEUE_STATE_ONQUEUE, 1);
     queue(LOGIN_QUEUE_STATE_MAXQUEUE, 0);
-    EXPECT_EQ(alerts, (std::vector<std::string>{"服务器火爆，请稍后再尝试登陆！"}));
+    EXPECT_EQ(alert_texts(), (std::vector<std::string>{"服务器火爆，请稍后再尝试登陆！"}));
     EXPECT_FALSE(login->login_queue_timer_.is_running());
 }
 
 TEST_F(LoginTest, DroppedLinkRetriesSixTimesFiveSecondsApartThenGivesUp) {
+    // No scene stands: the wait overlay (and its time-out's own reconnection) stays away.
     KzSession::new_status();
-    ASSERT_GT(server.listen(), 0);
     const int closed = server.port();
     server.stop();
+    const size_t screen_timers = KzTimerMng::live_timer_count();  // the floating messages' own
     g_socket()->ip_ = "127.0.0.1";
     g_socket()->port_ = closed;
     login->auto_reconnect();
@@ -226,17 +212,24 @@ TEST_F(LoginTest, DroppedLinkRetriesSixTimesFiveSecondsApartThenGivesUp) {
     for (int attempt = 1; attempt < 6; ++attempt) {
         ASSERT_EQ(login->reconnect_times_, attempt);
         // The failed connect schedules the next attempt 5 s later: not before.
-        ASSERT_TRUE(until([&] { return KzTimerMng::live_timer_count() == 1; }));
+        ASSERT_TRUE(until([&] { return KzTimerMng::live_timer_count() == screen_timers + 1; }));
         driver.advance(4.5, 0.5);
         EXPECT_EQ(login->reconnect_times_, attempt);
         driver.advance(0.5, 0.5);
     }
     ASSERT_EQ(login->reconnect_times_, 6);
-    ASSERT_TRUE(until([&] { return KzTimerMng::live_timer_count() == 1; }));
+    ASSERT_TRUE(until([&] { return KzTimerMng::live_timer_count() == screen_timers + 1; }));
     driver.advance(5, 0.5);
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{"第1次尝试网络重连", "第2次尝试网络重连", "第3次尝试网络重连",
-                                        "第4次尝试网络重连", "第5次尝试网络重连", "请检查网络重新登录游戏"}));
+    // The connection tells of each failed connect, the controller of each new attempt and of
+    // giving up.
+    std::vector<std::string> said;
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        said.push_back("服务器繁忙，5秒后将继续重新连接");
+        said.push_back("第" + std::to_string(attempt) + "次尝试网络重连");
+    }
+    said.push_back("服务器繁忙，5秒后将继续重新连接");
+    said.push_back("请检查网络重新登录游戏");
+    EXPECT_EQ(messages(), said);
     EXPECT_EQ(to_login, 0);
     driver.advance(3, 0.5);
     EXPECT_EQ(to_login, 1);
@@ -332,7 +325,8 @@ TEST_F(LoginTest, ServerClockTicksOncePerSecondAndSwitchesNeedExactlyOne) {
 }
 
 TEST_F(LoginTest, ServerMessagesOfTheRoadWithoutAScreenOfTheirOwn) {
-    // A hint is an OK alert of the text; a short one changes nothing.
+    // A hint is an OK alert of the text on the scene shown; a short one changes nothing.
+    ASSERT_TRUE(show_login_scene());
     korin::Packet hint(SPT_HINT_TEXT);
     hint.writeString("服务器将于十分钟后维护");
     auto h = received(hint);
@@ -340,7 +334,7 @@ TEST_F(LoginTest, ServerMessagesOfTheRoadWithoutAScreenOfTheirOwn) {
     korin::Packet empty(SPT_HINT_TEXT);
     auto e = received(empty);
     login->on_hint_text(e);
-    EXPECT_EQ(alerts, std::vector<std::string>{"服务器将于十分钟后维护"});
+    EXPECT_EQ(alert_texts(), std::vector<std::string>{"服务器将于十分钟后维护"});
 
     // The game start during a reconnection only renews the contact time.
     KzSession::new_status().last_session_time_ = clock - 100;
@@ -358,17 +352,20 @@ TEST_F(LoginTest, ServerMessagesOfTheRoadWithoutAScreenOfTheirOwn) {
 TEST_F(LoginTest, BusyServerHandsTheControlsBackOrRetriesInFiveSeconds) {
     int enabled = 0;
     KzNetHooks::instance().current_scene_login_enable = [&] { return [&](bool on) { enabled += on; }; };
+    ASSERT_TRUE(show_login_scene());
+    show_wait_overlay();  // the login attempt's
+    ASSERT_TRUE(waiting());
     login->on_server_notstart();
-    EXPECT_EQ(messages, std::vector<std::string>{"服务器繁忙，请稍后再试"});
+    EXPECT_EQ(messages(), std::vector<std::string>{"服务器繁忙，请稍后再试"});
     EXPECT_EQ(enabled, 1);
-    EXPECT_EQ(waits, std::vector<bool>{false});
+    EXPECT_FALSE(waiting());
 
-    messages.clear();
+    forget_messages();
     KzSession::new_status();
     login->reconnect_flag_ = true;
     login->reconnect_times_ = 2;
     login->on_server_notstart();
-    EXPECT_EQ(messages, std::vector<std::string>{"服务器繁忙，5秒后将继续重新连接"});
+    EXPECT_EQ(messages(), std::vector<std::string>{"服务器繁忙，5秒后将继续重新连接"});
     driver.advance(4.5, 0.5);
     EXPECT_EQ(login->reconnect_times_, 2);
     driver.advance(0.5, 0.5);
@@ -386,8 +383,6 @@ TEST_F(LoginTest, ReconnectRequestCarriesAccountTokenPlayerAndPlatform) {
     auto owner = std::make_shared<KzPlayerModel>();
     owner->player_id_ = 4242;
     KzSession::get<KzPlayerMng>("KzPlayerMng")->set_player_owner_model(owner);
-    ASSERT_GT(server.listen(), 0);
-    server.startThread();
     server.runScript(tools::Script()
                          .expect(PT_GET_PLAYERLIST,
                                  {Field::str("hero"), Field::str("tok"), Field::u8(0)})  // every connect

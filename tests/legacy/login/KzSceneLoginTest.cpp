@@ -30,12 +30,10 @@ class SceneLoginTest : public LoginSceneFixture {
 protected:
     // Starts the game layer's login scene and waits for the first list.
     std::shared_ptr<KzSceneLogin> start(bool wait_for_list = true) {
+        if (wait_for_list) return show_login_scene();
         kz_scene_mng()->run_scene();
         auto login = std::dynamic_pointer_cast<KzSceneLogin>(scene());
         EXPECT_TRUE(login);
-        if (login && wait_for_list) {
-            EXPECT_TRUE(until([&] { return login->server_buttons_.size() > 0; })) << "no server list";
-        }
         return login;
     }
     static std::string text_of(const std::shared_ptr<KzLabelTTF>& label) {
@@ -153,16 +151,16 @@ TEST_F(SceneLoginTest, OpeningTimeRefusesAServerUntilItsSecond) {
     tap(*login->select_server_btn_);
     const std::string refusal = "\"花果山\"将于3月5日8时7分火爆开启";
     for (size_t row : {0u, 1u}) {
-        alerts.clear();
+        close_alerts();
         tap(*login->server_buttons_[row]);
-        ASSERT_EQ(alerts.size(), 1u) << "row " << row;  // a text and a number refuse alike
-        EXPECT_EQ(alerts[0].text, row == 0 ? refusal : "\"水帘洞\"将于3月5日8时7分火爆开启");
+        ASSERT_EQ(alert_texts().size(), 1u) << "row " << row;  // a text and a number refuse alike
+        EXPECT_EQ(alert_texts()[0], row == 0 ? refusal : "\"水帘洞\"将于3月5日8时7分火爆开启");
         EXPECT_FALSE(login->select_server_);
     }
     clock = at;  // the opening second itself is open
-    alerts.clear();
+    close_alerts();
     tap(*login->server_buttons_[0]);
-    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(alert_texts().empty());
     ASSERT_TRUE(login->select_server_);
     EXPECT_EQ(text_of(login->select_serverttf_), "花果山");
 
@@ -170,8 +168,8 @@ TEST_F(SceneLoginTest, OpeningTimeRefusesAServerUntilItsSecond) {
     clock = at - 1;
     login->name_input->set_string("hero");
     login->login_game();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].text, refusal);
+    ASSERT_EQ(alert_texts().size(), 1u);
+    EXPECT_EQ(alert_texts()[0], refusal);
     EXPECT_TRUE(login->login_btn_->get_enable());
 }
 
@@ -309,9 +307,11 @@ TEST_F(SceneLoginTest, LoginAlertsForAMissingAccountOrServer) {
     ASSERT_TRUE(login);
     ASSERT_TRUE(until([&] { return has_alert(KzSceneLogin::LIST_FAILED); }));
     EXPECT_TRUE(login->wait_layer_);
+    press_ok(KzSceneLogin::LIST_FAILED);  // the alert holds every touch until it is closed
     login->name_input->set_string("");
     tap(*login->login_btn_);
     EXPECT_TRUE(has_alert("请先输入账号！"));
+    press_ok("请先输入账号！");
     login->name_input->set_string("hero");
     tap(*login->login_btn_);
     EXPECT_TRUE(has_alert("请先输入账号和选服！"));
@@ -339,8 +339,8 @@ TEST_F(SceneLoginTest, LoginControlsComeBackAfterEveryFailedAttempt) {
         set_server_list(list_of({{"1", "花果山", "顺畅", "\"\""}}));
         auto login = start();
         ASSERT_TRUE(login);
-        alerts.clear();
-        messages.clear();
+        close_alerts();
+        forget_messages();
         tools::Script script;
         script.expect(PT_GET_PLAYERLIST, {Field::str("hero"), Field::str(""), Field::u8(0)});
         auto queue = [](int state) {
@@ -379,8 +379,8 @@ TEST_F(SceneLoginTest, LoginControlsComeBackAfterEveryFailedAttempt) {
                 press_ok("服务器火爆，请稍后再尝试登陆！");
                 break;
             case End::BusyServer:
-                ASSERT_TRUE(until([&] { return !messages.empty(); }));
-                EXPECT_EQ(messages, std::vector<std::string>{"服务器繁忙，请稍后再试"});
+                ASSERT_TRUE(until([&] { return !messages().empty(); }));
+                EXPECT_EQ(messages(), std::vector<std::string>{"服务器繁忙，请稍后再试"});
                 break;
             case End::TimeOut:
                 driver.advance(24, 0.5);

@@ -44,8 +44,6 @@ class SceneRoleTest : public LoginSceneFixture {
 protected:
     void SetUp() override {
         LoginSceneFixture::SetUp();
-        // Each page shown puts the wait overlay up; recorded here so taps reach the buttons.
-        KzLoginScreens::instance().wait = [this](bool shown) { waits.push_back(shown); };
         korin::Warn::loadWords("坏蛋\n");
         kz_login_controller()->get_login_model().set_account("hero");
     }
@@ -76,7 +74,7 @@ protected:
             return std::count(types.begin(), types.end(), PT_GET_PLAYERLIST) > lists_before;
         }));
     }
-    // The role scene with the given list, loaded and built.
+    // The role scene with the given list, loaded and built, the first page's login answered.
     std::shared_ptr<KzSceneRole> open(const std::vector<KzRoleRecord>& list) {
         kz_login_controller()->role_array_ = list;
         kz_scene_mng()->replay_scene(SCENE_CREATE_ROLE);
@@ -84,9 +82,14 @@ protected:
         EXPECT_TRUE(role);
         if (role) {
             EXPECT_TRUE(until([&] { return role->select_layer_ != nullptr; }));
+            answer_the_login();
         }
         return role;
     }
+    // A page shown with a role on it logs that role in and holds the wait overlay up, over every
+    // button, until the server answers; the scripted server does not, so this takes the overlay
+    // down as the answer does.
+    void answer_the_login() { remove_wait_overlay(); }
     // Waits for the patch check to let the game go on.
     bool buttons_enabled(const KzSelectRoleLayer& layer) {
         return until([&] { return layer.button_array_[ENTER]->get_enable(); });
@@ -108,7 +111,6 @@ protected:
         return nullptr;
     }
 
-    std::vector<bool> waits;
     size_t logins_before_ = 0;
 };
 
@@ -149,6 +151,7 @@ TEST_F(SceneRoleTest, PagesOfThreeSendTheLoginOfEveryPageShown) {
         for (size_t i = 0; i < c.taps.size(); ++i) {
             tap(*layer.button_array_[c.taps[i]]);
             EXPECT_EQ(page_ids(layer), c.pages[i + 1]) << "after tap " << i;
+            answer_the_login();
         }
         ASSERT_TRUE(until([&] { return server.scriptResult().finished; }));
         EXPECT_TRUE(server.scriptResult().ok());
@@ -194,7 +197,7 @@ TEST_F(SceneRoleTest, AnEmptyListShowsCreationAndSendsNoLogin) {
     role->select_layer_->set_select_role(false);
     driver.steps(10);
     EXPECT_EQ(logins_received(), 0u);
-    EXPECT_TRUE(waits.empty());
+    EXPECT_TRUE(wait_changes.empty());
 }
 
 TEST_F(SceneRoleTest, APatchAboveTheBestLevelKeepsTheButtonsOffAndDecliningEndsTheProgram) {
@@ -230,7 +233,7 @@ TEST_F(SceneRoleTest, TheDownloadDisplayShowsProgressAndItsEndGivesTheButtonsBac
 TEST_F(SceneRoleTest, CreateButtonOpensCreationBelowTheLimitOnly) {
     for (int count : {MAX_CREATE_ROLE_NUM - 1, MAX_CREATE_ROLE_NUM}) {
         SCOPED_TRACE(count);
-        alerts.clear();
+        close_alerts();
         auto role = open(roles(count));
         ASSERT_TRUE(role);
         auto& layer = *role->select_layer_;
@@ -256,6 +259,7 @@ TEST_F(SceneRoleTest, EnterSendsTheSelectedRoleAndWithoutOneAsksToCreate) {
     ASSERT_TRUE(until([&] { return server.scriptResult().finished; }));
     EXPECT_TRUE(server.scriptResult().ok());
     EXPECT_FALSE(layer.button_array_[NEXT_PAGE]->get_enable());
+    answer_the_login();
 
     layer.select_model_.reset();
     layer.set_button_array_enable(true);
@@ -298,14 +302,14 @@ TEST_F(SceneRoleTest, TheDeleteDialogSendsOnlyForTheExactWord) {
     ASSERT_TRUE(dialog);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("'") + c.typed + "'");
-        alerts.clear();
+        close_alerts();
         dialog->name_input->set_string("");
         tap(*dialog->name_input);  // the keyboard opens on the field
         driver.typeText(c.typed);
         EXPECT_EQ(dialog->name_input->get_string(), c.typed);
         tap(*dialog->ok_button_);
         if (c.sent) {
-            EXPECT_TRUE(alerts.empty());
+            EXPECT_TRUE(alert_texts().empty());
             EXPECT_FALSE(dialog_on_scene());
         } else {
             EXPECT_TRUE(has_alert("输入错误，请重新输入delete！"));
@@ -398,7 +402,7 @@ TEST_F(SceneRoleTest, NamesPassTheWordFilterAndAtMostFifteenBytes) {
     create.set_create_role(0);  // job 2, sex 0
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        alerts.clear();
+        close_alerts();
         create.set_btn_enable(true);
         create.name_input_->set_string(c.name);
         tap(*create.create_btn_);
@@ -406,8 +410,9 @@ TEST_F(SceneRoleTest, NamesPassTheWordFilterAndAtMostFifteenBytes) {
             EXPECT_TRUE(has_alert(*c.alert));
             EXPECT_TRUE(create.create_btn_->get_enable());
         } else {
-            EXPECT_TRUE(alerts.empty());
+            EXPECT_TRUE(alert_texts().empty());
             EXPECT_FALSE(create.create_btn_->get_enable());
+            remove_wait_overlay();  // the server's answer to the creation (the script sends none)
         }
     }
     ASSERT_TRUE(until([&] { return server.scriptResult().finished; }));
@@ -471,7 +476,7 @@ TEST_F(SceneRoleTest, ATakenNameShowsTheRefusalAndGivesTheCreateButtonBack) {
     create.name_input_->set_string("八戒");
     tap(*create.create_btn_);
     ASSERT_TRUE(until([&] { return has_alert("名字可能重名了！请重新输入其他名字！"); }));
-    EXPECT_EQ(waits, (std::vector<bool>{true, false}));
+    EXPECT_EQ(wait_changes, (std::vector<bool>{true, false}));
     EXPECT_FALSE(create.create_btn_->get_enable());
     press_ok("名字可能重名了！请重新输入其他名字！");
     EXPECT_TRUE(create.create_btn_->get_enable());

@@ -3,10 +3,13 @@
 // (scene manager, layer manager, login controller, patch controller), the compatibility
 // layer with a stand-in boot module, the web service and a scripted game server on loopback,
 // a wall clock the test sets, the pictures the screens tap filed in memory with sizes of their
-// own, and the alerts and floating messages recorded. Taps go through the engine's touch
-// dispatch at the widget's world position.
+// own. What the screens show is read off the screens themselves: the alerts standing on the
+// top layer (pressed through their buttons), the floating messages of the notification layer
+// and the wait overlay. Taps go through the engine's touch dispatch at the widget's world
+// position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,13 +17,16 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/audio/AudioEngine.hpp"
 #include "platform/engine/base/UserDefault.hpp"
 #include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/Node.hpp"
 #include "platform/engine/core/TestDriver.hpp"
 #include "platform/engine/shader/ShaderCache.hpp"
 #include "platform/engine/shader/ShaderProgram.hpp"
@@ -31,10 +37,15 @@
 #include "src/legacy/Configure.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzLayerNotify.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
+#include "src/legacy/Layer/KzLayerWait.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
-#include "src/legacy/Login/KzLoginScreens.hpp"
+#include "src/legacy/Login/KzSceneLogin.hpp"
+#include "src/legacy/Misc/KzAlert.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
+#include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetHooks.hpp"
@@ -49,11 +60,6 @@
 #include "tools/webservice/WebService.hpp"
 
 namespace login_test {
-
-struct Alert {
-    std::string text;
-    std::function<void()> ok, cancel;
-};
 
 class LoginSceneFixture : public ::testing::Test {
 protected:
@@ -74,7 +80,6 @@ protected:
             kept[name] = filed_.at(name);
         KzSession::set_factories(kept);
         KzNetHooks::instance().reset();
-        KzLoginScreens::instance().reset();
         KzTimerMng::clear_all_timer();
         KzSession::set_clock([this] { return clock; });
         LegacyCompat::unload();
@@ -91,17 +96,11 @@ protected:
         Configure::load();
 
         g_socket() = std::make_shared<KzNetwork>();
-        auto& screens = KzLoginScreens::instance();
-        screens.show_message = [this](const std::string& t) { messages.push_back(t); };
-        screens.alert = [this](const std::string& t, int, std::function<void()> ok,
-                               std::function<void()> cancel, const std::string&, const std::string&) {
-            alerts.push_back({t, std::move(ok), std::move(cancel)});
-        };
-        KzNetHooks::instance().alert_ok_cancel = [this](const std::string& t, const std::string&,
-                                                        std::function<void()> ok,
-                                                        std::function<void()> cancel) {
-            alerts.push_back({t, std::move(ok), std::move(cancel)});
-        };
+        g_notify_node().reset();
+        init_notify_layer();
+        // Every frame: the floating messages that rose and the wait overlay's comings and goings.
+        watch_ = driver.director().getEventDispatcher().addCustomEventListener(
+            engine::Director::EVENT_AFTER_UPDATE, [this](engine::EventCustom&) { note_screens(); });
         KzSession::make_members({KzLoginController::MEMBER, KzSceneMng::MEMBER, KzLayerMng::MEMBER,
                                  KzDownResourceController::MEMBER});
         ASSERT_TRUE(kz_login_controller());
@@ -110,6 +109,7 @@ protected:
     }
 
     void TearDown() override {
+        driver.director().getEventDispatcher().removeEventListener(watch_.get());
         server.stop();
         // No member or timer may start another request while the last ones finish.
         KzSession::clear();
@@ -119,8 +119,8 @@ protected:
         KzSession::set_factories(filed_);
         KzTimerMng::clear_all_timer();
         KzNetHooks::instance().reset();
-        KzLoginScreens::instance().reset();
         KzSession::set_clock({});
+        if (auto notify = std::exchange(g_notify_node(), nullptr)) notify->destroy();
         g_socket().reset();
         LegacyCompat::unload();
         engine::SpriteFrameCache::instance().reset();
@@ -189,6 +189,7 @@ protected:
     void tap(const KzNode& node) {
         const LegacyPoint p = centre_of(node);
         driver.tap(p.x, p.y);
+        note_screens();  // what the tap itself put up, before any answer of the frame takes it down
         driver.step(0.016);
     }
 
@@ -196,20 +197,104 @@ protected:
         auto mng = kz_scene_mng();
         return mng ? mng->get_current_scene() : nullptr;
     }
-    bool has_alert(const std::string& text) const {
-        for (const auto& a : alerts)
-            if (a.text == text) return true;
-        return false;
+    // Starts the login scene and waits until it shows the web service's server list.
+    std::shared_ptr<KzSceneLogin> show_login_scene() {
+        kz_scene_mng()->run_scene();
+        auto login = std::dynamic_pointer_cast<KzSceneLogin>(scene());
+        EXPECT_TRUE(login);
+        if (login) {
+            EXPECT_TRUE(until([&] { return login->server_buttons_.size() > 0; })) << "no server list";
+        }
+        return login;
     }
-    // Presses OK on the last alert of that text.
-    void press_ok(const std::string& text) {
-        for (auto it = alerts.rbegin(); it != alerts.rend(); ++it)
-            if (it->text == text && it->ok) {
-                auto ok = it->ok;
-                ok();
-                return;
-            }
-        ADD_FAILURE() << "no alert " << text;
+
+    // ---- the alerts on the top layer of the scene shown, oldest first ----
+    std::vector<std::shared_ptr<KzAlert>> shown_alerts() const {
+        std::vector<std::shared_ptr<KzAlert>> found;
+        auto layers = kz_layer_mng();
+        if (!layers || !layers->layer_top_) return found;
+        for (const auto& [raw, child] : layers->layer_top_->children())
+            if (auto a = std::dynamic_pointer_cast<KzAlert>(child); a && !a->is_removed()) found.push_back(a);
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+            return a->core_->getOrderOfArrival() < b->core_->getOrderOfArrival();
+        });
+        return found;
+    }
+    static std::string alert_text(const KzAlert& alert) {
+        return alert.msg_label_ ? alert.msg_label_->get_string().value_or("") : "";
+    }
+    std::vector<std::string> alert_texts() const {
+        std::vector<std::string> texts;
+        for (const auto& a : shown_alerts()) texts.push_back(alert_text(*a));
+        return texts;
+    }
+    std::shared_ptr<KzAlert> alert(const std::string& text) const {
+        std::shared_ptr<KzAlert> last;
+        for (const auto& a : shown_alerts())
+            if (alert_text(*a) == text) last = a;
+        return last;
+    }
+    bool has_alert(const std::string& text) const { return alert(text) != nullptr; }
+    // Taps OK (or Cancel) on the newest alert of that text; the alert must then be gone.
+    void press_ok(const std::string& text) { press(text, true); }
+    void press_cancel(const std::string& text) { press(text, false); }
+    void press(const std::string& text, bool ok) {
+        auto shown = alert(text);
+        if (!shown) {
+            ADD_FAILURE() << "no alert " << text;
+            return;
+        }
+        const auto& button = ok ? shown->ok_button_ : shown->cancel_button_;
+        if (!button) {
+            ADD_FAILURE() << "no " << (ok ? "OK" : "Cancel") << " on the alert " << text;
+            return;
+        }
+        tap(*button);
+        if (!shown->is_removed()) ADD_FAILURE() << "the alert " << text << " took no tap";
+    }
+    // Presses OK on every alert shown, newest first.
+    void close_alerts() {
+        auto all = shown_alerts();
+        for (auto it = all.rbegin(); it != all.rend(); ++it) press_ok(alert_text(**it));
+    }
+
+    // ---- the floating messages and the wait overlay ----
+    // The texts given to the notification layer since the last forget_messages, in order: those
+    // that rose on screen, then those still queued.
+    std::vector<std::string> messages() {
+        note_screens();
+        std::vector<std::string> all = risen_;
+        if (auto& notify = g_notify_node())
+            all.insert(all.end(), notify->all_msg_.begin(), notify->all_msg_.end());
+        return {all.begin() + std::min(forgotten_, all.size()), all.end()};
+    }
+    void forget_messages() {
+        note_screens();
+        forgotten_ = risen_.size() + (g_notify_node() ? g_notify_node()->all_msg_.size() : 0);
+    }
+    bool waiting() const {
+        auto layers = kz_layer_mng();
+        return layers && layers->layer_top_ && layers->layer_top_->wait_layer_ &&
+               !layers->layer_top_->wait_layer_->is_removed();
+    }
+    void note_screens() {
+        if (auto& notify = g_notify_node()) {
+            std::vector<std::shared_ptr<KzLabelTTF>> labels;
+            for (const auto& [raw, child] : notify->children())
+                if (auto label = std::dynamic_pointer_cast<KzLabelTTF>(child);
+                    label && label->core_ && label->core_->getName() == "float_message")
+                    labels.push_back(label);
+            std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) {
+                return a->core_->getOrderOfArrival() < b->core_->getOrderOfArrival();
+            });
+            for (const auto& label : labels)
+                if (seen_.insert(label->core_->getOrderOfArrival()).second)
+                    risen_.push_back(label->get_string().value_or(""));
+        }
+        if (waiting() != wait_up_) {
+            wait_up_ = !wait_up_;
+            wait_changes.push_back(wait_up_);
+        }
     }
     static engine::UserDefault& store() { return engine::UserDefault::instance(); }
 
@@ -236,8 +321,15 @@ protected:
     std::unique_ptr<tools::WebService> web_;
     tools::GameServer server;
     std::map<std::string, KzSession::Factory> filed_;
-    std::vector<Alert> alerts;
-    std::vector<std::string> messages;
+    // The wait overlay going up (true) and down (false), frame by frame.
+    std::vector<bool> wait_changes;
+
+private:
+    std::shared_ptr<engine::CustomListener> watch_;
+    std::vector<std::string> risen_;
+    std::set<uint64_t> seen_;
+    size_t forgotten_ = 0;
+    bool wait_up_ = false;
 };
 
 }  // namespace login_test
