@@ -24,8 +24,8 @@
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
-#include "tests/legacy/SceneOnScreenStandIn.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
+#include "tests/legacy/SceneOnScreenStandIn.hpp"
 
 class Ui2Fixture : public ::testing::Test {
 protected:
