@@ -4,10 +4,8 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzPatchedCopy.hpp"
-#include "src/legacy/Main.hpp"
+#include "src/legacy/Layer/KzLayerNotify.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzCenterNet.hpp"
-#include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
 namespace Controller {
@@ -136,13 +134,13 @@ const std::vector<std::string>& MODULE_ORDER() {
         "Misc/KzScale9Sprite",
         "Layer/KzLayerColor",
         "Layer/KzLayerView",
-        "Layer/KzLayerMap",
-        "Layer/KzLayerUI",
-        "Layer/KzUIConfig",
+        "Hud/KzLayerMap",
+        "Hud/KzLayerUI",
+        "Hud/KzUIConfig",
         "Layer/KzLayerTips",
         "Layer/KzLayerTop",
         "Layer/KzLayerMng",
-        "Layer/KzFigureHeadInfo",
+        "Hud/KzFigureHeadInfo",
         "Layer/KzLayerStart",
         "Layer/KzLayerBegin",
         "Layer/KzLayerNotify",
@@ -347,7 +345,7 @@ const std::vector<std::string>& MODULE_ORDER() {
         "Figure/KzOtherFigureView",
         "Interaction/KzInteractionView",
         "Interaction/KzInteractionController",
-        "Layer/KzLayerUpgradeTips",
+        "Hud/KzLayerUpgradeTips",
         "Push/KzPushSettingController",
         "Guild/KzGuildController",
         "Guild/KzGuildListView",
@@ -423,8 +421,7 @@ void destroy_scene_and_members() {
 void destroy_session() {
     if (auto* status = KzSession::STATUS()) status->status_ = false;
     // The connections first: nothing may arrive for a member while it is being destroyed.
-    if (auto& socket = g_socket()) socket->reset();
-    if (auto& center = g_center_socket()) center->reset();
+    if (auto* connections = KzUpcall<KzSessionConnections>::get()) connections->reset_connections();
     destroy_scene_and_members();
     destroy_notify_layer();
     KzTimerMng::clear_all_timer();
@@ -434,8 +431,7 @@ void destroy_session() {
 
 void shutdown_session() {
     if (auto* status = KzSession::STATUS()) status->status_ = false;
-    if (auto socket = std::move(g_socket())) socket->sys_restart();
-    if (auto center = std::move(g_center_socket())) center->sys_restart();
+    if (auto* connections = KzUpcall<KzSessionConnections>::get()) connections->restart_connections();
     KzTimerMng::clear_all_timer();
     destroy_scene_and_members();
     KzSession::clear();

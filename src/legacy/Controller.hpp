@@ -43,6 +43,15 @@ public:
     virtual ~KzSceneTeardown() = default;
     virtual void destroy_current_scene() = 0;
 };
+// The game-server and PvP-centre connections at a session's end: reset_connections closes
+// each and keeps it for the next login, restart_connections closes each for good (sys_restart)
+// and lets it go. Installed at start-up by Network/KzCenterNet.cpp.
+class KzSessionConnections {
+public:
+    virtual ~KzSessionConnections() = default;
+    virtual void reset_connections() = 0;
+    virtual void restart_connections() = 0;
+};
 // The retained animations and the cached model action data are forgotten. Installed by the
 // module of KzBattleAnimationMng when it loads.
 class KzAnimationPurge {

@@ -45,15 +45,6 @@ void init_global() {
     if (auto announce = kz_annouce_controller()) announce->init_announce();
 }
 
-void destroy_notify_layer() {
-    auto node = std::move(g_notify_node());
-    g_notify_node().reset();
-    if (!node) return;
-    node->destroy();
-    auto& director = engine::Director::instance();
-    if (director.getNotificationNode() == node->core_) director.setNotificationNode(nullptr);
-}
-
 void init_channel_sdk() {
     if (!platform().has_sdk) return;
     using korin::sdk::ChannelSdk;

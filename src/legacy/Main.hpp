@@ -22,9 +22,8 @@ void load();
 
 // Sets the run-long globals (KzRunGlobals.hpp) and makes the game-server connection.
 void init_global();
-// g_notify_node and init_notify_layer come with the notification layer (KzLayerNotify.hpp).
-// Destroys the notification layer, when one exists, and clears g_notify_node.
-void destroy_notify_layer();
+// g_notify_node, init_notify_layer and destroy_notify_layer come with the notification layer
+// (KzLayerNotify.hpp).
 // With a channel SDK: the logout and account-switch listeners. Without: nothing.
 void init_channel_sdk();
 void legacy_main();

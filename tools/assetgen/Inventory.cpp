@@ -366,9 +366,9 @@ void collectTownInterface(const fs::path& source, Inventory& inv) {
     static const std::regex file("\"(frameui/[a-z0-9_]+\\.(?:png|jpg))\"");
     static const std::regex sheet("\"(topeffect/([a-z0-9_]+)\\.plist)\"");
     std::vector<fs::path> files;
-    for (const char* dir : {"src/legacy/Layer", "src/legacy/NewGuide", "src/legacy/Tips", "src/legacy/GameChat",
-                            "src/legacy/Mail", "src/legacy/Friend", "src/legacy/Gm", "src/legacy/Team",
-                            "src/legacy/Interaction", "src/legacy/Mutual", "src/legacy/Vip"}) {
+    for (const char* dir : {"src/legacy/Hud", "src/legacy/Layer", "src/legacy/NewGuide", "src/legacy/Tips",
+                            "src/legacy/GameChat", "src/legacy/Mail", "src/legacy/Friend", "src/legacy/Gm",
+                            "src/legacy/Team", "src/legacy/Interaction", "src/legacy/Mutual", "src/legacy/Vip"}) {
         if (!fs::is_directory(source / dir)) continue;
         for (const auto& f : fs::directory_iterator(source / dir))
             if (f.path().extension() == ".cpp") files.push_back(f.path());

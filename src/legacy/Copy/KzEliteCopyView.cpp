@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Copy/KzStageAttempts.hpp"
@@ -15,8 +16,8 @@
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Data/prop_vip.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Hud/KzUIConfig.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -25,7 +26,6 @@
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzSelectPlayer.hpp"

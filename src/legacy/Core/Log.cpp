@@ -6,7 +6,6 @@
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Player/KzPlayerMng.hpp"
 
 namespace {
 struct LogFile {
@@ -31,11 +30,6 @@ std::string Log::safe_file_part(const std::string& account) {
 
 std::string Log::file_path(const std::string& storage, const std::string& account) {
     return kz_format("%skz_%s.log", storage.c_str(), safe_file_part(account).c_str());
-}
-
-void Log::init(const KzPlayerMng& players) {
-    const auto& owner = players.get_player_owner_model();
-    init_with_account(owner ? owner->player_account_.value_or("") : std::string());
 }
 
 void Log::init_with_account(const std::string& account) {

@@ -1,19 +1,16 @@
 #pragma once
 // The battle log: one text file per run in the writable folder, "kz_<account>.log",
-// opened (and emptied) by the first init() with the own account of that moment. Before
-// the file is open every function does nothing. Lines carry no timestamp; each
-// writeline is flushed at once so the file is complete up to the last event.
+// opened (and emptied) by the first init_with_account() with the own account of that
+// moment. Before the file is open every function does nothing. Lines carry no timestamp;
+// each writeline is flushed at once so the file is complete up to the last event.
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-class KzPlayerMng;
 
 class Log {
 public:
     // Opens the file unless it is open; a file that cannot be opened leaves the log
     // closed (a later init tries again).
-    static void init(const KzPlayerMng& players);
     static void init_with_account(const std::string& account);
 
     template <class... V>

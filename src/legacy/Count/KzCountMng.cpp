@@ -6,6 +6,7 @@
 
 #include "platform/native/PacketReader.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/DayReward/KzDayRewardController.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -15,8 +16,11 @@ namespace {
 // Bytes of one (id, value) record on the wire.
 constexpr size_t kRecordBytes = 8;
 
+// The counters reach the daily-rewards controller of the session at each change.
 KzCountMng::DayRewardLookup& day_reward_lookup() {
-    static KzCountMng::DayRewardLookup lookup;
+    static KzCountMng::DayRewardLookup lookup = [] {
+        return KzSession::get<KzDayRewardController>("KzDayRewardController").get();
+    };
     return lookup;
 }
 
@@ -112,5 +116,15 @@ void KzCountMng::unregister_dispacher(uint32_t id, int index) {
     if (it == dispatcher_.end()) return;
     it->second.erase(index);
 }
+
+namespace {
+const bool filed = [] {
+    KzSession::file_member<KzCountMng>("KzCountMng",
+                                       KzPacketMethodTable<KzCountMng>()
+                                           .on("on_all_cnt_ctrl", &KzCountMng::on_all_cnt_ctrl)
+                                           .on("on_one_cnt_ctrl", &KzCountMng::on_one_cnt_ctrl));
+    return true;
+}();
+}  // namespace
 
 static KzModuleRegistrar registrar("legacy.Count.KzCountMng", [] { return std::any{}; });

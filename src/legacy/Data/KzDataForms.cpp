@@ -1,6 +1,6 @@
 #include "src/legacy/Data/KzDataForms.hpp"
 
-#include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 
 namespace KzDataForms {
 

@@ -1,5 +1,6 @@
 #include "src/legacy/Figure/KzAtrrView.hpp"
 
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Figure/KzFigureView.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -7,7 +8,6 @@
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 

@@ -1,6 +1,7 @@
 #include "src/legacy/Figure/KzFigureView.hpp"
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Figure/KzAtrrView.hpp"
 #include "src/legacy/Figure/KzBagView.hpp"
@@ -12,7 +13,6 @@
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"

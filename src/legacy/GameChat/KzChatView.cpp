@@ -7,7 +7,7 @@
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzChatText.hpp"

@@ -39,6 +39,15 @@ void init_notify_layer() {
     engine::Director::instance().setNotificationNode(g_notify_node()->core_);
 }
 
+void destroy_notify_layer() {
+    auto node = std::move(g_notify_node());
+    g_notify_node().reset();
+    if (!node) return;
+    node->destroy();
+    auto& director = engine::Director::instance();
+    if (director.getNotificationNode() == node->core_) director.setNotificationNode(nullptr);
+}
+
 KzLayerNotify::KzLayerNotify() {
     const auto alive = life_token();
     showmsg_timer_ = KzTimerMng::add_timer(SHOW_INTERVAL, [this, alive](double) {

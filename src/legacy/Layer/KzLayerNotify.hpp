@@ -55,3 +55,5 @@ private:
 std::shared_ptr<KzLayerNotify>& g_notify_node();
 // Makes the notification layer and the director's notification node when none exists.
 void init_notify_layer();
+// Destroys the notification layer, when one exists, and clears g_notify_node.
+void destroy_notify_layer();

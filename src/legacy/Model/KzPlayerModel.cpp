@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"

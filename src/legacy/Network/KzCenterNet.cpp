@@ -1,5 +1,6 @@
 #include "src/legacy/Network/KzCenterNet.hpp"
 
+#include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
@@ -31,3 +32,26 @@ std::shared_ptr<KzCenterNet>& g_center_socket() {
     static std::shared_ptr<KzCenterNet> socket;
     return socket;
 }
+
+namespace {
+
+// The session functions cut both connections through this at a session's end.
+class KzRunConnections final : public KzSessionConnections {
+public:
+    void reset_connections() override {
+        if (auto& socket = g_socket()) socket->reset();
+        if (auto& center = g_center_socket()) center->reset();
+    }
+    void restart_connections() override {
+        if (auto socket = std::move(g_socket())) socket->sys_restart();
+        if (auto center = std::move(g_center_socket())) center->sys_restart();
+    }
+};
+
+const bool installed = [] {
+    static KzRunConnections connections;
+    KzUpcall<KzSessionConnections>::install(&connections);
+    return true;
+}();
+
+}  // namespace

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "src/legacy/Core/KzEventDispatcher.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
+#include "src/legacy/Hud/KzUIConfig.hpp"
 #include "src/legacy/LegacyRecords.hpp"
 
 class KzButton;

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "src/legacy/Hud/KzUIConfig.hpp"
 #include "src/legacy/Layer/KzLayerView.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
 
 class KzButton;
 class KzTimer;

@@ -101,6 +101,13 @@ void KzDispacher::fire_partner(int partner_id, uint16_t code, int value) {
                              [&](const PartnerCallback& cb) { cb(partner_id, code, value); });
 }
 
+namespace {
+const bool filed = [] {
+    KzSession::file_member<KzDispacher>("KzDispacher");
+    return true;
+}();
+}  // namespace
+
 static KzModuleRegistrar registrar("legacy.Player.KzDispacher", [] { return std::any{}; });
 
 std::shared_ptr<KzDispacher> kz_dispacher() {

@@ -5,9 +5,9 @@
 
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
-#include "src/legacy/Layer/KzMapLayerView.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Player/KzMapLayerView.hpp"
 #include "src/legacy/Player/KzWorldStage.hpp"
 
 namespace {
@@ -47,6 +47,10 @@ void detach(const std::shared_ptr<KzMapFigure>& figure) {
 std::optional<int> KzPlayerMng::get_player_owner_id() const {
     if (!player_owner_model_) return std::nullopt;
     return player_owner_model_->player_id_;
+}
+
+std::string KzPlayerMng::get_player_owner_account() const {
+    return player_owner_model_ ? player_owner_model_->player_account_.value_or("") : std::string();
 }
 
 void KzPlayerMng::update_owner_position(int x, int y) {
@@ -210,6 +214,13 @@ void KzPlayerMng::forget_scene_figures() {
     npc_list_by_id_.clear();
     player_owner_.reset();
 }
+
+namespace {
+const bool filed = [] {
+    KzSession::file_member<KzPlayerMng>("KzPlayerMng");
+    return true;
+}();
+}  // namespace
 
 static KzModuleRegistrar registrar("legacy.Player.KzPlayerMng", [] { return std::any{}; });
 

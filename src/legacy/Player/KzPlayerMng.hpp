@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzMapFigure.hpp"
@@ -33,6 +34,8 @@ public:
     const ModelPtr& get_player_owner_model() const { return player_owner_model_; }
     // The own record's player id; nothing while there is no own record.
     std::optional<int> get_player_owner_id() const;
+    // The own record's account; empty while there is no own record or it has no account.
+    std::string get_player_owner_account() const;
     // Stores the tile position in the own record when there is one.
     void update_owner_position(int x, int y);
     // Adds the figure to the layer at the z-order, records it as the own figure, answers it.

@@ -5,7 +5,7 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
+#include "src/legacy/Hud/KzUIConfig.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
@@ -55,10 +55,10 @@ std::shared_ptr<KzDailyQuestController> kz_daily_quest_controller() {
 }
 
 KzDailyQuestController::KzDailyQuestController() {
-    fill_seams();
+    install_services();
 }
 
-void KzDailyQuestController::fill_seams() {
+void KzDailyQuestController::install_services() {
     // The slots look the member up at each call, so a later session's controller answers.
     const auto open = [] {
         if (auto self = kz_daily_quest_controller()) self->open_daily_view();

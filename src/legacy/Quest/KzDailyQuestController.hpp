@@ -78,7 +78,7 @@ public:
     std::shared_ptr<KzDailyQuestView> daily_view_;
 
 private:
-    void fill_seams();
+    static void install_services();
 };
 
 // KzSession.KzDailyQuestController; nullptr while the session has none.

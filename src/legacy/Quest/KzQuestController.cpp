@@ -12,7 +12,7 @@
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
@@ -87,10 +87,10 @@ public:
 }  // namespace
 
 KzQuestController::KzQuestController() {
-    fill_seams();
+    install_services();
 }
 
-void KzQuestController::fill_seams() {
+void KzQuestController::install_services() {
     static KzSessionNpcDialog dialog;
     KzUpcall<KzNpcDialog>::install(&dialog);
 }

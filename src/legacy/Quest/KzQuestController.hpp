@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "src/legacy/Layer/KzQuestTracker.hpp"
+#include "src/legacy/Hud/KzQuestTracker.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
 
 namespace korin {
@@ -119,7 +119,7 @@ public:
     std::shared_ptr<KzQuestView> quest_view_;
 
 private:
-    void fill_seams();
+    static void install_services();
 };
 
 // KzSession.KzQuestController; nullptr while the session has none.

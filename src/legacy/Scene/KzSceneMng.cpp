@@ -109,7 +109,8 @@ std::shared_ptr<KzScene> KzSceneMng::create_scene(int kind, std::optional<int> s
     if (kind == SCENE_GAME_CITY && !Log::is_open()) {
         // The battle log is opened once per run, with the first town whose folder takes it:
         // a town whose open failed leaves it to the next one.
-        if (auto players = KzSession::get<KzPlayerMng>("KzPlayerMng")) Log::init(*players);
+        if (auto players = KzSession::get<KzPlayerMng>("KzPlayerMng"))
+            Log::init_with_account(players->get_player_owner_account());
     }
     auto scene = it->second(scene_type, scene_id);
     scene->scene_index_ = kind;

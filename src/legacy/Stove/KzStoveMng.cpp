@@ -1,11 +1,11 @@
 #include "src/legacy/Stove/KzStoveMng.hpp"
 
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_strengthen.hpp"
 #include "src/legacy/Figure/KzItemVo.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 

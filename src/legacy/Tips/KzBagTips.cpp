@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
@@ -13,7 +14,6 @@
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Shop/KzShopController.hpp"
 #include "src/legacy/Stove/KzStoveController.hpp"
 #include "src/legacy/Stove/KzStoveMng.hpp"

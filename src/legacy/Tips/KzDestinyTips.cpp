@@ -1,10 +1,10 @@
 #include "src/legacy/Tips/KzDestinyTips.hpp"
 
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Tips/KzBagTips.hpp"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "src/legacy/Tips/KzItemTips.hpp"
 
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Tips/KzBagTips.hpp"
 
 KzItemTips::KzItemTips(double width, double height, int priority) : KzTipsView(width, height, priority) {

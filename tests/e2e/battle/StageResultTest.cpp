@@ -19,7 +19,7 @@
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/Copy/KzBattlePassView.hpp"
 #include "src/legacy/Core/KzSession.hpp"
-#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"

@@ -9,24 +9,25 @@
 
 #include "platform/engine/core/Director.hpp"
 
+#include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Battle/KzBattleController.hpp"
 #include "src/legacy/Battle/KzBattleScene.hpp"
 #include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForDevil.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForMoneyTree.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
+#include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Data/prop_gold_peach.hpp"
 #include "src/legacy/DayReward/KzDRBanquetDefine.hpp"
 #include "src/legacy/DayReward/KzDRBanquetModel.hpp"
 #include "src/legacy/DayReward/KzDRBanquetView.hpp"
-#include "src/legacy/Data/prop_gold_peach.hpp"
 #include "src/legacy/DayReward/KzDRDayReportView.hpp"
-#include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/DayReward/KzDayRewardController.hpp"
 #include "src/legacy/DayReward/KzDayRewardView.hpp"
-#include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzLayerUI.hpp"
-#include "src/legacy/Layer/KzUISystemBar.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Hud/KzLayerUI.hpp"
+#include "src/legacy/Hud/KzUISystemBar.hpp"
+#include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
@@ -39,7 +40,6 @@
 #include "tests/e2e/harness/TownRoad.hpp"
 #include "tests/tools/WorldSeed.hpp"
 #include "tools/gameserver/world/handlers/WorldEntry.hpp"
-#include "platform/native/protocol/Protocol.hpp"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "src/legacy/Battle/KzBattleTimeline.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForPK.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
-#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"

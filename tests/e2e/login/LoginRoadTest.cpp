@@ -10,10 +10,10 @@
 
 #include "platform/engine/core/Node.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Hud/KzLayerUI.hpp"
+#include "src/legacy/Hud/KzUISystemBar.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
-#include "src/legacy/Layer/KzLayerUI.hpp"
-#include "src/legacy/Layer/KzUISystemBar.hpp"
 #include "src/legacy/Login/KzCreateRoleLayer.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Login/KzSceneLogin.hpp"

@@ -27,6 +27,8 @@
 #include "src/legacy/BattleField/KzBattleFieldForPVP.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Hud/KzLayerUI.hpp"
+#include "src/legacy/Hud/KzUISystemBar.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerUI.hpp"
 #include "src/legacy/Layer/KzUISystemBar.hpp"

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "src/legacy/Core/KzSession.hpp"
-#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Hud/KzLayerMap.hpp"
+#include "src/legacy/Hud/KzLayerUI.hpp"
+#include "src/legacy/Hud/KzUISystemBar.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzLayerUI.hpp"
-#include "src/legacy/Layer/KzUISystemBar.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"

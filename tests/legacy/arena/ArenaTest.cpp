@@ -12,7 +12,7 @@
 #include "src/legacy/Athletic/KzAthleticHeroBoard.hpp"
 #include "src/legacy/Athletic/KzAthleticRecord.hpp"
 #include "src/legacy/Athletic/KzAthleticView.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
+#include "src/legacy/Hud/KzUIConfig.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"

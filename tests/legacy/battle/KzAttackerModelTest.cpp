@@ -8,8 +8,8 @@
 #include "platform/native/Packet.hpp"
 #include "platform/native/PacketReader.hpp"
 #include "src/legacy/Battle/KzBattleServerDriver.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 
 namespace {
 

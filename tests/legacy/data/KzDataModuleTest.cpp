@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/engine/base/FileUtils.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Data/KzDataModule.hpp"
 #include "src/legacy/Data/KzDefineModules.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
@@ -33,7 +34,6 @@
 #include "src/legacy/Data/prop_store.hpp"
 #include "src/legacy/Data/prop_stove_engrave.hpp"
 #include "src/legacy/Data/prop_strengthen.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Model/KzSkillModel.hpp"
 #include "tests/legacy/DataPatchFixture.hpp"
 

@@ -6,13 +6,13 @@
 #include <set>
 
 #include "platform/engine/base/Log.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Data/prop_destiny.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_stone_cost.hpp"
 #include "src/legacy/Data/prop_store.hpp"
 #include "src/legacy/Data/prop_stove_engrave.hpp"
 #include "src/legacy/Data/prop_strengthen.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "tests/legacy/data2/Data2Fixture.hpp"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "platform/engine/shader/ShaderCache.hpp"
 #include "src/legacy/Brother/KzBrotherController.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
@@ -20,7 +21,6 @@
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Stove/KzStoveController.hpp"
 #include "src/legacy/Stove/KzStoveMng.hpp"

@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/base/Log.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_open.hpp"
-#include "src/legacy/Layer/KzFigureHeadInfo.hpp"
-#include "src/legacy/Layer/KzLayerEXPTip.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
-#include "src/legacy/Layer/KzUIQuest.hpp"
-#include "src/legacy/Layer/KzUISystemBar.hpp"
+#include "src/legacy/Hud/KzFigureHeadInfo.hpp"
+#include "src/legacy/Hud/KzLayerEXPTip.hpp"
+#include "src/legacy/Hud/KzUIConfig.hpp"
+#include "src/legacy/Hud/KzUIQuest.hpp"
+#include "src/legacy/Hud/KzUISystemBar.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzProcessTimer.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/NewGuide/KzGuideLayer.hpp"
 #include "src/legacy/NewGuide/KzOpenController.hpp"
 #include "src/legacy/NewGuide/KzSysOpenView.hpp"
@@ -186,10 +186,8 @@ TEST_F(Hud, TrackerTextsByQuestKind) {
     quests->close_quest_view();
 
     // With no quest to follow, the experience dialog opens over the town.
-    KzLayerUpgradeTips::install_services();
     tracker.set_current_quest(record(QUEST_TYPE_NOT, 0, 0, "任务完成", 0));
     tap(left.x + 5, left.y);
-    kz_show_exp_tip() = nullptr;
     int dialogs = 0;
     for (const auto& [raw, child] : scene->children())
         dialogs += std::dynamic_pointer_cast<KzLayerEXPTip>(child) != nullptr;

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "src/legacy/Battle/KzBattleController.hpp"
-#include "src/legacy/Layer/KzLayerEXPTip.hpp"
-#include "src/legacy/Layer/KzLayerGSTip.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
-#include "src/legacy/Layer/KzUIQuest.hpp"
+#include "src/legacy/Hud/KzLayerEXPTip.hpp"
+#include "src/legacy/Hud/KzLayerGSTip.hpp"
+#include "src/legacy/Hud/KzUIConfig.hpp"
+#include "src/legacy/Hud/KzUIQuest.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLayerMask.hpp"
@@ -20,10 +20,8 @@ namespace {
 
 class UpgradeTips : public HudFixture {
 protected:
-    UpgradeTips() { KzLayerUpgradeTips::install_services(); }
     ~UpgradeTips() override {
         KzUIConfig::file_entry("open_skill", KzUIConfig::owner_only("open_skill"));
-        kz_show_exp_tip() = nullptr;
     }
 
     static std::vector<std::string> names(const KzUpgradeTipTable& table) {

@@ -2,10 +2,10 @@
 
 #include "platform/native/PacketReader.hpp"
 #include "src/legacy/Battle/KzCountDownLayer.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Network/KzKeepAlive.hpp"
 #include "src/legacy/Pvp/KzPVPMatchTimeLayer.hpp"
 #include "src/legacy/Pvp/KzPkView.hpp"

@@ -3,6 +3,7 @@
 // label following the own character's power, and the pop-up's entry with and without power.
 #include <gtest/gtest.h>
 
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Copy/KzBattleCopyView.hpp"
 #include "src/legacy/Copy/KzCopyViewTips.hpp"
 #include "src/legacy/Copy/KzDropItem.hpp"
@@ -16,7 +17,6 @@
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzLayerMask.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Tips/KzBagTips.hpp"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "src/legacy/Data/prop_daily_task.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
+#include "src/legacy/Hud/KzUIConfig.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"

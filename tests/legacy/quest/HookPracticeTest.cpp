@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/nodes/ProgressTimer.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Data/prop_practice.hpp"
 #include "src/legacy/GameChat/KzDelayMsgController.hpp"
 #include "src/legacy/Hook/KzHookController.hpp"
@@ -12,7 +13,6 @@
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
 #include "src/legacy/Practice/KzPracticeController.hpp"
 #include "src/legacy/Practice/KzPracticeView.hpp"

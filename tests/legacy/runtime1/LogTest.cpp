@@ -58,7 +58,7 @@ TEST_F(BattleLogTest, NamedAfterTheAccountAndKeptForTheRun) {
     auto owner = std::make_shared<KzPlayerModel>();
     owner->player_account_ = "hero";
     players.set_player_owner_model(owner);
-    Log::init(players);
+    Log::init_with_account(players.get_player_owner_account());
     ASSERT_TRUE(Log::is_open());
     EXPECT_EQ(Log::path(), platform().get_storage_path() + "kz_hero.log");
 
@@ -72,7 +72,7 @@ TEST_F(BattleLogTest, NamedAfterTheAccountAndKeptForTheRun) {
     Log::writelinef("calculate_melee_hurt normal: %f, %f", 10.0, 2.5);
 
     owner->player_account_ = "other";
-    Log::init(players);  // a later login keeps the first file
+    Log::init_with_account(players.get_player_owner_account());  // a later login keeps the first file
     EXPECT_EQ(Log::path(), platform().get_storage_path() + "kz_hero.log");
     Log::writelinef("Complete new battle: %s", "1001");
 

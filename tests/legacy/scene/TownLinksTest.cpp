@@ -1,9 +1,9 @@
 // What the town's values reach beyond the world: a new level asks for the resource patches it
 // needs, stamina is kept for the host's local notifications, and a player coming into view
 // joins the open nearby-players page.
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Friend/KzNearbyFriendController.hpp"
 #include "src/legacy/Friend/KzNearbyFriendView.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Push/KzPushSettingController.hpp"
 #include "src/legacy/Update/KzDownResourceController.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"

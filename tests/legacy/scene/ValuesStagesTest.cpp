@@ -2,6 +2,7 @@
 // leaving a stage, and the six stage lists with their choosers.
 #include <algorithm>
 
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Copy/KzBattleCopyView.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
 #include "src/legacy/Data/prop_scene_overview.hpp"
@@ -9,7 +10,6 @@
 #include "src/legacy/Layer/KzLayer.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzNpc.hpp"

@@ -255,11 +255,11 @@ const std::vector<std::string>& expected_loaded() {
         "Qujing/KzHusongView",
         "Qujing/KzQujingView",
         "Qujing/KzQujingController",
-        "Layer/KzLayerMap",
-        "Layer/KzLayerUI",
-        "Layer/KzUIConfig",
-        "Layer/KzLayerUpgradeTips",
-        "Layer/KzFigureHeadInfo",
+        "Hud/KzLayerMap",
+        "Hud/KzLayerUI",
+        "Hud/KzUIConfig",
+        "Hud/KzLayerUpgradeTips",
+        "Hud/KzFigureHeadInfo",
         "Layer/KzLayerStart",
         "Layer/KzLayerBegin",
         "Misc/KzTipsView",
@@ -506,8 +506,8 @@ const std::vector<OrderGroup>& listed_order() {
          "Misc/KzButton Misc/KzTextFieldTTF Misc/KzAlert Misc/KzProcessTimer Misc/KzClippingNode "
          "Misc/KzTagBar Misc/KzBitmapFont Misc/KzCursorTextField Misc/KzScale9Sprite"},
         {121, 132,
-         "Layer/KzLayerColor Layer/KzLayerView Layer/KzLayerMap Layer/KzLayerUI Layer/KzUIConfig "
-         "Layer/KzLayerTips Layer/KzLayerTop Layer/KzLayerMng Layer/KzFigureHeadInfo "
+         "Layer/KzLayerColor Layer/KzLayerView Hud/KzLayerMap Hud/KzLayerUI Hud/KzUIConfig "
+         "Layer/KzLayerTips Layer/KzLayerTop Layer/KzLayerMng Hud/KzFigureHeadInfo "
          "Layer/KzLayerStart Layer/KzLayerBegin Layer/KzLayerNotify"},
         {133, 137,
          "Editor/KzUIEditor Editor/KzUIEditorView Misc/KzTipsView Misc/KzChatText Misc/KzLoadImage"},
@@ -581,7 +581,7 @@ const std::vector<OrderGroup>& listed_order() {
          "Update/KzUpdateHandler NewGuide/prop_system_open NewGuide/KzNewGuideController "
          "NewGuide/KzOpenController SysSetting/KzVolumeSetting Mutual/KzMutualController "
          "Mutual/KzMutualView Figure/KzOtherFigureView Interaction/KzInteractionView "
-         "Interaction/KzInteractionController Layer/KzLayerUpgradeTips "
+         "Interaction/KzInteractionController Hud/KzLayerUpgradeTips "
          "Push/KzPushSettingController Guild/KzGuildController Guild/KzGuildListView "
          "Team/KzTeamController Team/KzTeamListView Vip/KzVipController Vip/KzVipPageConfig "
          "Vip/KzVipView"},

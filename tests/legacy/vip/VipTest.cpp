@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/engine/nodes/Sprite.hpp"
-#include "src/legacy/Layer/KzFigureHeadInfo.hpp"
+#include "src/legacy/Hud/KzFigureHeadInfo.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzLayerMask.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 
 using namespace KzAttrCode;

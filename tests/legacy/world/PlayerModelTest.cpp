@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/engine/base/Log.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Locale/KzStr.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "tests/legacy/world/WorldFixture.hpp"
 
 using namespace KzAttrCode;

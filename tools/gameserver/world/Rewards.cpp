@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "tools/gameserver/world/Items.hpp"
 #include "tools/gameserver/world/handlers/WorldEntry.hpp"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <map>
 
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_stove_engrave.hpp"
 #include "src/legacy/Data/prop_strengthen.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 
 namespace tools::world::values {
 namespace {

@@ -15,12 +15,12 @@
 
 #include "platform/native/Md5.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Count/prop_count_ctrl.hpp"
 #include "src/legacy/Data/prop_athletic.hpp"
 #include "src/legacy/Data/prop_athletic_reward.hpp"
 #include "src/legacy/Data/prop_mon_partner.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "tools/gameserver/world/Counters.hpp"
 #include "tools/gameserver/world/Roles.hpp"
 #include "tools/gameserver/world/Values.hpp"

@@ -12,6 +12,7 @@
 
 #include "platform/native/Md5.hpp"
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Count/KzLimitedStage.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Data/KzDataError.hpp"
@@ -25,7 +26,6 @@
 #include "src/legacy/Data/prop_stage_close.hpp"
 #include "src/legacy/Data/prop_vip.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "tools/gameserver/world/Counters.hpp"
 #include "tools/gameserver/world/Items.hpp"

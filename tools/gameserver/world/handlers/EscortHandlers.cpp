@@ -15,11 +15,11 @@
 
 #include "platform/native/Md5.hpp"
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/Qujing/KzQujingDefine.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Data/prop_protect.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "tools/gameserver/world/Counters.hpp"
 #include "tools/gameserver/world/Roles.hpp"
 #include "tools/gameserver/world/World.hpp"

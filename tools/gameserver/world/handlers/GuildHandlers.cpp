@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Guild/define_guild.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "tools/gameserver/world/Counters.hpp"
 #include "tools/gameserver/world/Roles.hpp"
 #include "tools/gameserver/world/Values.hpp"

@@ -15,10 +15,10 @@
 #include <set>
 
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_open.hpp"
 #include "src/legacy/Data/prop_pk_level.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "tools/gameserver/world/Counters.hpp"
 #include "tools/gameserver/world/Rewards.hpp"
 #include "tools/gameserver/world/Roles.hpp"

@@ -27,6 +27,7 @@
 #include <iterator>
 
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Data/prop_daily_task.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/Data/prop_npc.hpp"
@@ -35,7 +36,6 @@
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Data/prop_vip.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "tools/gameserver/world/Counters.hpp"
 #include "tools/gameserver/world/Items.hpp"
 #include "tools/gameserver/world/Roles.hpp"

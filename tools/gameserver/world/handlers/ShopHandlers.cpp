@@ -12,11 +12,11 @@
 #include <string>
 
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_destiny.hpp"
 #include "src/legacy/Data/prop_store.hpp"
 #include "src/legacy/Data/prop_store_rre.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "tools/gameserver/world/Counters.hpp"
 #include "tools/gameserver/world/Destiny.hpp"
 #include "tools/gameserver/world/Items.hpp"

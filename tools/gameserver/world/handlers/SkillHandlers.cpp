@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/native/protocol/Protocol.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "tools/gameserver/world/Roles.hpp"
 #include "tools/gameserver/world/Skills.hpp"
 #include "tools/gameserver/world/handlers/Handlers.hpp"

@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_vip_magic_drop.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/Vip/KzVipRewardItem.hpp"
 #include "tools/gameserver/world/Items.hpp"
 #include "tools/gameserver/world/Roles.hpp"

@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "platform/native/protocol/Protocol.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Data/prop_npc.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/Data/prop_world_map.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "tools/gameserver/world/Guilds.hpp"
 #include "tools/gameserver/world/Skills.hpp"
 #include "tools/gameserver/world/Stages.hpp"

@@ -1,22 +1,22 @@
-#include "src/legacy/Layer/KzFigureHeadInfo.hpp"
+#include "src/legacy/Hud/KzFigureHeadInfo.hpp"
 
 #include "platform/engine/core/Node.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_action_overview.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Hud/KzLayerUI.hpp"
+#include "src/legacy/Hud/KzUIConfig.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzLayerUI.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
 #include "src/legacy/Vip/KzVipController.hpp"
 
 namespace {
@@ -160,4 +160,4 @@ void KzFigureHeadInfo::set_vip(int vip) {
     add_child(vip_level_1_, 1);
 }
 
-static KzModuleRegistrar registrar("legacy.Layer.KzFigureHeadInfo", [] { return std::any{}; });
+static KzModuleRegistrar registrar("legacy.Hud.KzFigureHeadInfo", [] { return std::any{}; });

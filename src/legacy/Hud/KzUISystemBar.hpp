@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "src/legacy/Hud/KzUIConfig.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
 #include "src/legacy/Misc/KzLoadDelay.hpp"
 
 class KzButton;

@@ -1,6 +1,6 @@
-#include "src/legacy/Layer/KzLayerGSTip.hpp"
+#include "src/legacy/Hud/KzLayerGSTip.hpp"
 
-#include "src/legacy/Layer/KzUIConfig.hpp"
+#include "src/legacy/Hud/KzUIConfig.hpp"
 
 const KzUpgradeTipTable& prop_gs_tip() {
     static const KzUpgradeTipTable rows{

@@ -1,4 +1,4 @@
-#include "src/legacy/Layer/KzUIConfig.hpp"
+#include "src/legacy/Hud/KzUIConfig.hpp"
 
 #include <map>
 
@@ -10,19 +10,19 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/DayReward/KzDayRewardConfig.hpp"
 #include "src/legacy/DayReward/KzDayRewardController.hpp"
+#include "src/legacy/Destiny/KzDestinyController.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Friend/KzFriendController.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Guild/KzGuildController.hpp"
+#include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Interaction/KzInteractionController.hpp"
-#include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Mail/KzMailController.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Rank/KzRankController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
-#include "src/legacy/Destiny/KzDestinyController.hpp"
 #include "src/legacy/Skill/KzSkillController.hpp"
 #include "src/legacy/Stove/KzStoveController.hpp"
 #include "src/legacy/SysSetting/KzSettingView.hpp"
@@ -315,7 +315,7 @@ void do_play_audiotest() {
     KzUIConfig::call("do_play_audiotest");
 }
 
-static KzModuleRegistrar registrar("legacy.Layer.KzUIConfig", [] {
+static KzModuleRegistrar registrar("legacy.Hud.KzUIConfig", [] {
     KzUIConfig::entries();
     return std::any{};
 });

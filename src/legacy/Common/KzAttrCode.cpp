@@ -1,4 +1,4 @@
-#include "src/legacy/Model/KzAttrCode.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "src/legacy/Layer/KzLayerEXPTip.hpp"
+#include "src/legacy/Hud/KzLayerEXPTip.hpp"
 
 #include "src/legacy/Assist/KzAssistConfig.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
+#include "src/legacy/Hud/KzUIConfig.hpp"
 
 const KzUpgradeTipTable& prop_exp_tip() {
     static const KzUpgradeTipTable rows{

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "src/legacy/Layer/KzLayer.hpp"
-#include "src/legacy/Layer/KzMapLayerView.hpp"
+#include "src/legacy/Player/KzMapLayerView.hpp"
 
 class KzExiter;
 class KzFindPath;

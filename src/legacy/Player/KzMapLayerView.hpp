@@ -1,5 +1,6 @@
 #pragma once
 // The town map layer as the character registry uses it: its figure layer and its NPC table.
+// Declared beside the registry, which the town map of the HUD (KzLayerMap) stands on.
 #include <map>
 #include <memory>
 

@@ -5,12 +5,11 @@
 //
 // The tracker registers itself with the quest controller when it is built and asks it at once
 // for the record to show; the controller calls back set_current_quest.
-#include <functional>
 #include <memory>
 #include <optional>
 
+#include "src/legacy/Hud/KzQuestTracker.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
-#include "src/legacy/Layer/KzQuestTracker.hpp"
 
 class KzButton;
 class KzLabelTTF;
@@ -60,7 +59,3 @@ private:
     void act();
     void layout_texts();
 };
-
-// What a tap on the tracker without a quest opens (the experience tips); the upgrade dialogs'
-// module fills it.
-std::function<void()>& kz_show_exp_tip();

@@ -53,8 +53,6 @@ public:
     // trial of the daily rewards.
     static void open_hook();
     static void open_xinmo();
-    // Fills the quest tracker's and the town's slots that open the two dialogs.
-    static void install_services();
 
     const KzUpgradeTipTable* prop_tip_ = nullptr;
     std::shared_ptr<KzNode> batch_node_;

@@ -1,4 +1,4 @@
-#include "src/legacy/Layer/KzLayerUpgradeTips.hpp"
+#include "src/legacy/Hud/KzLayerUpgradeTips.hpp"
 
 #include <cmath>
 
@@ -9,10 +9,7 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_open.hpp"
-#include "src/legacy/Layer/KzLayerEXPTip.hpp"
-#include "src/legacy/Layer/KzLayerGSTip.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
-#include "src/legacy/Layer/KzUIQuest.hpp"
+#include "src/legacy/Hud/KzUIConfig.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -231,11 +228,4 @@ void KzLayerUpgradeTips::open_xinmo() {
     KzUIConfig::call("open_xinmo");
 }
 
-void KzLayerUpgradeTips::install_services() {
-    kz_show_exp_tip() = [] { std::make_shared<KzLayerEXPTip>()->show(); };
-}
-
-static KzModuleRegistrar registrar("legacy.Layer.KzLayerUpgradeTips", [] {
-    KzLayerUpgradeTips::install_services();
-    return std::any{};
-});
+static KzModuleRegistrar registrar("legacy.Hud.KzLayerUpgradeTips", [] { return std::any{}; });

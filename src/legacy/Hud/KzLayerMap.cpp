@@ -1,4 +1,4 @@
-#include "src/legacy/Layer/KzLayerMap.hpp"
+#include "src/legacy/Hud/KzLayerMap.hpp"
 
 #include <cmath>
 #include <limits>
@@ -340,7 +340,7 @@ std::shared_ptr<KzMapFigure> KzLayerMap::get_inpos_npc(const LegacyPoint& point)
     return nullptr;
 }
 
-static KzModuleRegistrar registrar("legacy.Layer.KzLayerMap", [] {
+static KzModuleRegistrar registrar("legacy.Hud.KzLayerMap", [] {
     KzLayerMap::install_services();
     return std::any{};
 });

@@ -1,4 +1,4 @@
-#include "src/legacy/Layer/KzUIQuest.hpp"
+#include "src/legacy/Hud/KzUIQuest.hpp"
 
 #include "platform/engine/core/IntervalAction.hpp"
 #include "src/legacy/Common/KzColor.hpp"
@@ -7,6 +7,7 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Hud/KzLayerEXPTip.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -39,12 +40,6 @@ int own_level() {
 }
 
 }  // namespace
-
-// Opens the experience tips of a player without a quest; filled by the upgrade dialogs.
-std::function<void()>& kz_show_exp_tip() {
-    static std::function<void()> show;
-    return show;
-}
 
 std::shared_ptr<KzUIQuest> KzUIQuest::create() {
     auto tracker = std::make_shared<KzUIQuest>();
@@ -214,7 +209,7 @@ void KzUIQuest::act() {
     } else if (type == QUEST_TYPE_DAY) {
         if (auto daily = kz_daily_quest_controller()) daily->open_daily_view();
     } else if (type == QUEST_TYPE_NOT) {
-        if (auto& show = kz_show_exp_tip()) show();
+        std::make_shared<KzLayerEXPTip>()->show();
     }
 }
 

@@ -1,13 +1,16 @@
-#include "src/legacy/Layer/KzLayerUI.hpp"
+#include "src/legacy/Hud/KzLayerUI.hpp"
 
 #include "platform/engine/core/IntervalAction.hpp"
+#include "src/legacy/Common/KzAttrCode.hpp"
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzFigureHeadInfo.hpp"
+#include "src/legacy/Hud/KzFigureHeadInfo.hpp"
+#include "src/legacy/Hud/KzUIQuest.hpp"
+#include "src/legacy/Hud/KzUISystemBar.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzUIQuest.hpp"
 #include "src/legacy/Layer/KzUISystemBar.hpp"
@@ -15,7 +18,6 @@
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzProcessTimer.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
-#include "src/legacy/Model/KzAttrCode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
@@ -239,7 +241,7 @@ void KzLayerUI::install_services() {
     };
 }
 
-static KzModuleRegistrar registrar("legacy.Layer.KzLayerUI", [] {
+static KzModuleRegistrar registrar("legacy.Hud.KzLayerUI", [] {
     KzLayerUI::install_services();
     return std::any{};
 });
