@@ -12,8 +12,6 @@
 #include "src/legacy/Hud/KzUIQuest.hpp"
 #include "src/legacy/Hud/KzUISystemBar.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUIQuest.hpp"
-#include "src/legacy/Layer/KzUISystemBar.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzProcessTimer.hpp"

@@ -17,8 +17,6 @@
 #include "src/legacy/Hud/KzLayerUI.hpp"
 #include "src/legacy/Hud/KzUISystemBar.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzLayerUI.hpp"
-#include "src/legacy/Layer/KzUISystemBar.hpp"
 #include "src/legacy/Layout/UIControlEvent.hpp"
 #include "src/legacy/Layout/UILayer.hpp"
 #include "src/legacy/Misc/KzButton.hpp"

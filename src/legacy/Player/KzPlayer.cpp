@@ -14,7 +14,6 @@
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
-#include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzSceneOnScreen.hpp"
 #include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"

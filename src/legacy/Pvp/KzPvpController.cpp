@@ -13,7 +13,6 @@
 #include "src/legacy/Hud/KzUIConfig.hpp"
 #include "src/legacy/KzCache.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUIConfig.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Login/KzRandomName.hpp"

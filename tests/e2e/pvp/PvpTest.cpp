@@ -30,8 +30,6 @@
 #include "src/legacy/Hud/KzLayerUI.hpp"
 #include "src/legacy/Hud/KzUISystemBar.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzLayerUI.hpp"
-#include "src/legacy/Layer/KzUISystemBar.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"

@@ -18,7 +18,6 @@
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Hud/KzLayerUI.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzLayerUI.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"

@@ -16,7 +16,6 @@
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
-#include "src/legacy/Layer/KzLayerMap.hpp"
 #include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
