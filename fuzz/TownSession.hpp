@@ -63,7 +63,7 @@
 #include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Network/KzCenterNetHandler.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetUpcalls.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Qujing/KzQujingController.hpp"
@@ -133,6 +133,27 @@ std::shared_ptr<korin::Packet> receivedPacket(uint16_t type, Write write) {
     write(p);
     return std::make_shared<korin::Packet>(type, p.body());
 }
+
+// The login road installed before it, less the reconnection step: nothing is connected, so
+// no failed send may start one.
+class UnconnectedLoginRoad final : public KzLoginRoad {
+public:
+    void over(KzLoginRoad* road) {
+        if (road != this) road_ = road;
+    }
+    bool reconnecting() override { return road_ && road_->reconnecting(); }
+    void auto_reconnect() override {}
+    void send_get_player_list() override {
+        if (road_) road_->send_get_player_list();
+    }
+    void send_reconnect() override {
+        if (road_) road_->send_reconnect();
+    }
+    std::string login_account() override { return road_ ? road_->login_account() : std::string(); }
+
+private:
+    KzLoginRoad* road_ = nullptr;
+};
 
 class TownSession {
 public:
@@ -269,7 +290,8 @@ private:
             stage_.disarm();
             create_session();
             // Nothing is connected: no failed send may start the reconnection.
-            KzNetHooks::instance().auto_reconnect = nullptr;
+            static UnconnectedLoginRoad road;
+            road.over(KzUpcall<KzLoginRoad>::install(&road));
             KzUpcall<KzLinkRecovery>::install(nullptr);
         }
         if (!inTown()) {

@@ -10,6 +10,7 @@
 #include "platform/engine/audio/AudioEngine.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/Scene.hpp"
 
 namespace backend {
 
@@ -79,6 +80,7 @@ bool ClientBackend::frame() {
             pacer_.tick();
         }
         director.mainLoop(interval);
+        noteShownScene();
     } else {
         SDL_Event e;
         while (SDL_PollEvent(&e)) input_->handle(e);
@@ -96,11 +98,20 @@ bool ClientBackend::frame() {
         // The director draws through the installed renderer at the end of its frame.
         director.mainLoop(dt);
         SDL_RenderPresent(sdlRenderer_);
+        noteShownScene();
         pacer_.endWork();
         input_->syncTextInput();
     }
     ++framesRun_;
     return !(options_.frames > 0 && framesRun_ >= options_.frames) && !director.isEnded();
+}
+
+void ClientBackend::noteShownScene() {
+    const auto& scene = engine::Director::instance().getRunningScene();
+    const auto shown = shownScene_.lock();
+    if (!scene || scene == shown) return;
+    shownScene_ = scene;
+    if (!scene->getName().empty()) engine::log("[ClientBackend] scene \"" + scene->getName() + "\" shown");
 }
 
 int ClientBackend::run() {

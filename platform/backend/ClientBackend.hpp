@@ -5,6 +5,10 @@
 // interval in real time unless unpaced). With a screenshot file the last
 // frame is drawn once more offscreen, with the software renderer, and written as PNG; that
 // needs no display, so it works headless too.
+//
+// The first frame that shows a named running scene is logged once it is shown (presented on
+// the window, done headless): "[ClientBackend] scene \"<name>\" shown". It marks when a player
+// first sees that screen.
 #include <memory>
 
 #include "platform/backend/ClientOptions.hpp"
@@ -15,6 +19,7 @@ struct SDL_Renderer;
 
 namespace engine {
 class Director;
+class Scene;
 }
 
 namespace backend {
@@ -46,6 +51,9 @@ public:
     long framesRun() const { return framesRun_; }
 
 private:
+    // After a frame is shown: logs a named scene's first frame.
+    void noteShownScene();
+
     ClientOptions options_;
     FramePacer pacer_;
     SDL_Window* window_ = nullptr;
@@ -54,6 +62,7 @@ private:
     std::unique_ptr<InputMapper> input_;
     long framesRun_ = 0;
     bool videoInit_ = false;
+    std::weak_ptr<engine::Scene> shownScene_;
 };
 
 }  // namespace backend

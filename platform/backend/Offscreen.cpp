@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <mutex>
+#include <string>
 
 #include "platform/engine/base/Log.hpp"
+#include "platform/engine/texture/Texture.hpp"
 
 namespace backend {
 
@@ -38,8 +41,16 @@ uint32_t Offscreen::pixelAt(int x, int y) const {
 
 bool Offscreen::savePng(const std::string& path) const {
     if (!surface_) return false;
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        engine::log("[ERR] [Offscreen] cannot write \"" + path + "\": " + IMG_GetError());
+    int written = 0;
+    std::string error;
+    {
+        // The picture library may be decoding on another thread (TextureCache::decodeAhead).
+        std::lock_guard<std::mutex> hold(engine::Texture::codecMutex());
+        written = IMG_SavePNG(surface_, path.c_str());
+        if (written != 0) error = IMG_GetError();
+    }
+    if (written != 0) {
+        engine::log("[ERR] [Offscreen] cannot write \"" + path + "\": " + error);
         return false;
     }
     return true;

@@ -20,6 +20,12 @@ const std::vector<LaunchAsset>& list() {
     return rows;
 }
 
+const std::vector<std::string>& firstScreenPictures() {
+    // The logo, then the login screens' page of the shared frames.
+    static const std::vector<std::string> pictures = {"loading/kz_logo.png", "common/common.png"};
+    return pictures;
+}
+
 }  // namespace LaunchAssets
 
 static KzModuleRegistrar registrar("legacy.LaunchAssets", [] { return std::any(&LaunchAssets::list()); });

@@ -5,6 +5,7 @@
 
 #include "platform/engine/base/UserDefault.hpp"
 #include "platform/engine/core/Director.hpp"
+#include "platform/engine/texture/TextureCache.hpp"
 #include "platform/native/HostEntries.hpp"
 #include "platform/native/Runtime.hpp"
 #include "src/korin/sdk/ChannelSdk.hpp"
@@ -13,11 +14,13 @@
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
+#include "src/legacy/LaunchAssets.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetUpcalls.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Push/KzPushSettingController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -52,7 +55,8 @@ void init_channel_sdk() {
     sdk.addEventListener(ChannelSdk::LOGOUT_SUCCESS, korin::Listener([](const korin::Event&) {
                              log_main("channel logout success");
                              destroy_session();
-                             KzNetHooks::call(KzNetHooks::instance().replay_by_login, std::nullopt);
+                             if (auto* scene = KzUpcall<KzNetScene>::get())
+                                 scene->replay_by_login(std::nullopt);
                          }));
     sdk.addEventListener(ChannelSdk::LOGOUT_FAILED, korin::Listener([](const korin::Event&) {}));
     sdk.addEventListener(
@@ -64,8 +68,8 @@ void init_channel_sdk() {
             // The token is a credential: handed on, never traced.
             log_main("channel switch account: uid=" + text(0));
             destroy_session();
-            KzNetHooks::call(KzNetHooks::instance().replay_by_login,
-                             std::optional<KzChannelAccount>(KzChannelAccount{text(0), text(1), text(2)}));
+            if (auto* scene = KzUpcall<KzNetScene>::get())
+                scene->replay_by_login(KzChannelAccount{text(0), text(1), text(2)});
         }));
 }
 
@@ -143,7 +147,16 @@ static const bool start_installed = [] {
             // members, and the load-order module (loaded once) does not make them again.
             if (KzSession::size() == 0) KzSession::make_members(KzSession::BOOT_MEMBERS());
             legacy_main();
+            // The first screen has taken its pictures; one decoded ahead of other content
+            // (replaced since) goes.
+            engine::TextureCache::instance().dropDecodesAhead();
         },
         shutdown_session);
+    korin::GameLayerStart::setPrepare([] {
+        // Only a window draws them; headless, pixels are decoded when something reads them.
+        if (!engine::Director::instance().getRenderer()) return;
+        for (const auto& picture : LaunchAssets::firstScreenPictures())
+            engine::TextureCache::instance().decodeAhead(std::string(RESOURCE_PATH) + picture);
+    });
     return true;
 }();

@@ -1,12 +1,14 @@
 // Command line, frame pacing and the headless run of the client.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/backend/ClientBackend.hpp"
 #include "platform/backend/ClientOptions.hpp"
 #include "platform/backend/FramePacer.hpp"
 #include "platform/engine/audio/AudioEngine.hpp"
+#include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/Scene.hpp"
 #include "platform/engine/core/TestDriver.hpp"
@@ -169,4 +171,43 @@ TEST(ClientBackend, HeadlessFramesArePacedLikeTheWindowUnlessUnpaced) {
     auto o = ClientOptions::parse({"--headless", "--unpaced"}, &error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->unpaced);
+}
+
+// The first frame that shows a named scene is logged once; an unnamed scene is not.
+TEST(ClientBackend, TheFirstFrameOfANamedSceneIsLoggedOnceItIsShown) {
+    engine::TestDriver driver(false);
+    auto& director = engine::Director::instance();
+    auto named = engine::Scene::create();
+    named->setName("first");
+    director.runWithScene(named);
+    ClientOptions o;
+    o.headless = true;
+    o.unpaced = true;
+    o.frames = 3;
+    backend::ClientBackend client(o);
+    ASSERT_TRUE(client.open());
+    engine::LogCapture log;
+    auto shown = [&](const std::string& name) {
+        return std::count(log.lines().begin(), log.lines().end(),
+                          "[ClientBackend] scene \"" + name + "\" shown");
+    };
+    ASSERT_TRUE(client.frame());
+    EXPECT_EQ(shown("first"), 1);
+    ASSERT_TRUE(client.frame());
+    EXPECT_EQ(shown("first"), 1) << "once per scene";
+
+    director.replaceScene(engine::Scene::create());  // unnamed
+    auto again = engine::Scene::create();
+    again->setName("first");
+    EXPECT_FALSE(client.frame());
+    EXPECT_EQ(std::count_if(
+                  log.lines().begin(), log.lines().end(),
+                  [](const std::string& l) { return l.find("[ClientBackend] scene") != std::string::npos; }),
+              1);
+    director.replaceScene(again);  // a new scene of the same name is another first frame
+    o.frames = -1;
+    backend::ClientBackend next(o);
+    ASSERT_TRUE(next.open());
+    next.frame();
+    EXPECT_EQ(shown("first"), 2);
 }

@@ -1269,10 +1269,12 @@ protected:
                {Field::u32(stage), Field::str(keyed(std::to_string(stage))), Field::u32(hp),
                 Field::u32(combos), Field::u32(seconds), Field::str(digest.value_or(keyed(values)))});
     }
-    // The next packet of that type, past any others (values, bag cells).
-    static std::unique_ptr<Answer> nextOf(TestClient& c, uint16_t type) {
+    // The next packet of that type, past any others (values, bag cells), each of them due within
+    // `quiet` of the one before.
+    static std::unique_ptr<Answer> nextOf(TestClient& c, uint16_t type,
+                                          std::chrono::milliseconds quiet = 2000ms) {
         for (int i = 0; i < 20; ++i) {
-            auto p = c.receive(2000ms);
+            auto p = c.receive(quiet);
             if (!p) break;
             if (p->getType() == type) return std::make_unique<Answer>(std::move(*p));
         }
@@ -4656,7 +4658,10 @@ protected:
         return local.tm_hour == 12 || local.tm_hour == 19;
     }
     // The next answer of that type, past counters and values.
-    static std::unique_ptr<Answer> awaitType(TestClient& c, uint16_t type) { return nextOf(c, type); }
+    static std::unique_ptr<Answer> awaitType(TestClient& c, uint16_t type,
+                                             std::chrono::milliseconds quiet = 2000ms) {
+        return nextOf(c, type, quiet);
+    }
     struct NodeRecord {
         uint32_t pid = 0, left = 0, robber = 0, level = 0, gs = 0, sn = 0, money = 0;
         uint8_t use = 0, robbed = 0, job = 0;
@@ -4795,7 +4800,10 @@ TEST_F(WorldEscortTest, AnEndedEscortPaysItsOwnerOnce) {
     const int64_t ends = std::time(nullptr) + 2;
     w.escort(owner, 3, ends - 900, ends, 4000);
     auto tang = play("tang");
-    auto notice = awaitType(*tang, SPT_HINT_TEXT);
+    // The world's clock pays it on its first look at or after `ends`, which may come well after
+    // the login's last answer: the wait covers the time left and a loaded machine's slack.
+    const auto left = std::chrono::seconds(std::max<int64_t>(0, ends - std::time(nullptr)));
+    auto notice = awaitType(*tang, SPT_HINT_TEXT, left + 5s);
     ASSERT_TRUE(notice);
     std::tm local{};
     const std::time_t at = static_cast<std::time_t>(ends);

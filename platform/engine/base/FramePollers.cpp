@@ -31,7 +31,19 @@ void FramePollers::removeIdle(int id) {
     idle_.erase(id);
 }
 
+void FramePollers::runWhenIdle(std::function<void()> task) {
+    if (task) idleTasks_.push_back(std::move(task));
+}
+
+void FramePollers::runIdleTasks() {
+    // Taken first: a task may hand out another, which waits for the next turn.
+    auto tasks = std::move(idleTasks_);
+    idleTasks_.clear();
+    for (auto& task : tasks) task();
+}
+
 bool FramePollers::idle(double seconds) {
+    runIdleTasks();
     if (idle_.empty()) return false;
     auto wait = idle_.begin()->second;  // copy: the work may remove itself
     wait(seconds);
@@ -39,6 +51,7 @@ bool FramePollers::idle(double seconds) {
 }
 
 void FramePollers::runAll() {
+    runIdleTasks();
     std::vector<int> ids;
     ids.reserve(pollers_.size());
     for (auto& [id, fn] : pollers_) ids.push_back(id);

@@ -5,6 +5,7 @@
 // need not depend on the director.
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace engine {
 
@@ -28,10 +29,18 @@ public:
     // The frame loop's wait for its next frame: spent in the idle work added first; false
     // (and no wait) when there is none, for the caller to sleep itself.
     bool idle(double seconds);
+    // A short task that hands work out for while the loop waits (a worker thread's start):
+    // run once, at the start of the loop's next wait (idle()), or at the start of the next
+    // runAll() should no wait come first (frames run back to back). Tasks run in the order given.
+    void runWhenIdle(std::function<void()> task);
+    size_t idleTasks() const { return idleTasks_.size(); }
 
 private:
+    void runIdleTasks();
+
     std::map<int, std::function<void()>> pollers_;
     std::map<int, std::function<void(double)>> idle_;
+    std::vector<std::function<void()>> idleTasks_;
     int nextId_ = 1;
 };
 

@@ -172,6 +172,14 @@ std::string SpriteFrameCache::texturePathForFile(const std::string& plistPath) {
 
 // The sheet is read and parsed once: the texture it names, then its frames.
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
+    return addSheetFile(plistPath, false);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFileOnFirstUse(const std::string& plistPath) {
+    return addSheetFile(plistPath, true);
+}
+
+bool SpriteFrameCache::addSheetFile(const std::string& plistPath, bool onFirstUse) {
     auto text = FileUtils::instance().readText(plistPath);
     if (!text) return fail(plistPath, "sheet file not found");
     std::string error;
@@ -179,7 +187,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     if (!root) return fail(plistPath, error);
     std::string texPath = resolveTexturePath(plistPath, textureNameInSheet(*root));
     if (texPath.empty()) return fail(plistPath, "texture name leaves the sheet's folder");
-    auto texture = TextureCache::instance().addImage(texPath);
+    auto& textures = TextureCache::instance();
+    auto texture = onFirstUse ? textures.addImageOnFirstUse(texPath) : textures.addImage(texPath);
     if (!texture) return fail(plistPath, "texture \"" + texPath + "\" missing or unreadable");
     return addParsedSheet(*root, texture, fileKey(plistPath));
 }

@@ -28,6 +28,9 @@ public:
     // Loads the sheet and its texture (metadata textureFileName, relative to the sheet's
     // folder; else the sheet's name with ".png"). false on any error.
     bool addSpriteFramesWithFile(const std::string& plist);
+    // The same for a sheet filed ahead of need: its texture is decoded when first drawn or
+    // read (TextureCache::addImageOnFirstUse), so a sheet that is never drawn costs no decoding.
+    bool addSpriteFramesWithFileOnFirstUse(const std::string& plist);
     // Same with the texture named by the caller.
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& texturePath);
     // Sheet text already in memory, over a texture already loaded; `key` names the sheet
@@ -61,6 +64,8 @@ public:
 private:
     SpriteFrameCache() = default;
     bool fail(const std::string& file, const std::string& reason);
+    // The sheet file and the texture it names, decoded now or on first use.
+    bool addSheetFile(const std::string& plist, bool onFirstUse);
     // Files the frames of a sheet already parsed, over its texture (the checks of
     // addSpriteFramesWithContent).
     bool addParsedSheet(const plist::Value& root, std::shared_ptr<Texture> texture, const std::string& key);

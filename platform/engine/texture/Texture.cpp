@@ -37,39 +37,56 @@ bool pngHeaderTooLarge(const std::vector<uint8_t>& b) {
     return pngSize(b, &w, &h) && (w > uint32_t(Texture::kMaxEdge) || h > uint32_t(Texture::kMaxEdge));
 }
 
-// The picture as an RGBA32 surface without row padding: the decoder's own surface when it
-// already is one (a PNG with alpha, as most pictures are), else converted once. nullptr and
-// *error when the bytes are no picture or its size is out of range.
-SDL_Surface* decodeRgba(const std::vector<uint8_t>& bytes, std::string* error) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw) {
-        setError(error, SDL_GetError());
-        return nullptr;
-    }
-    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
-    if (!decoded) {
-        setError(error, std::string("cannot decode picture: ") + IMG_GetError());
-        return nullptr;
-    }
-    if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > Texture::kMaxEdge ||
-        decoded->h > Texture::kMaxEdge) {
-        SDL_FreeSurface(decoded);
-        setError(error, "picture size out of range");
-        return nullptr;
-    }
-    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32 && decoded->pitch == decoded->w * 4 &&
-        !SDL_MUSTLOCK(decoded))
-        return decoded;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) setError(error, std::string("cannot convert picture: ") + SDL_GetError());
-    return rgba;  // RGBA32 rows are never padded
-}
-
 }  // namespace
 
 void Texture::FreeSurface::operator()(SDL_Surface* surface) const {
     SDL_FreeSurface(surface);
+}
+
+std::mutex& Texture::codecMutex() {
+    static std::mutex m;
+    return m;
+}
+
+// The decoder's own surface when it already is RGBA32 without row padding (a PNG with alpha,
+// as most pictures are), else converted once.
+Texture::Decoded Texture::decode(const std::vector<uint8_t>& bytes) {
+    Decoded out;
+    if (bytes.empty()) {
+        out.error = "empty picture data";
+        return out;
+    }
+    if (pngHeaderTooLarge(bytes)) {
+        out.error = "picture larger than " + std::to_string(kMaxEdge) + " pixels";
+        return out;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) {
+        out.error = SDL_GetError();
+        return out;
+    }
+    // Held to the end: the surfaces' shared pixel-format records are the library's too.
+    std::lock_guard<std::mutex> hold(codecMutex());
+    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    if (!decoded) {
+        out.error = std::string("cannot decode picture: ") + IMG_GetError();
+        return out;
+    }
+    if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxEdge || decoded->h > kMaxEdge) {
+        SDL_FreeSurface(decoded);
+        out.error = "picture size out of range";
+        return out;
+    }
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32 && decoded->pitch == decoded->w * 4 &&
+        !SDL_MUSTLOCK(decoded)) {
+        out.rgba.reset(decoded);
+        return out;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) out.error = std::string("cannot convert picture: ") + SDL_GetError();
+    out.rgba.reset(rgba);  // RGBA32 rows are never padded
+    return out;
 }
 
 unsigned Texture::nextName() {
@@ -89,27 +106,26 @@ uint32_t Texture::pixelAt(int x, int y) const {
 
 std::shared_ptr<Texture> Texture::createWithFileData(std::vector<uint8_t> bytes, const std::string& key,
                                                      std::string* error) {
-    auto tex = createWithData(bytes, key, error);
-    if (tex) tex->encoded_ = std::move(bytes);
-    return tex;
+    Decoded decoded = decode(bytes);
+    return createWithDecoded(std::move(bytes), std::move(decoded), key, error);
 }
 
 std::shared_ptr<Texture> Texture::createWithData(const std::vector<uint8_t>& bytes, const std::string& key,
                                                      std::string* error) {
-    if (bytes.empty()) {
-        setError(error, "empty picture data");
+    return createWithDecoded({}, decode(bytes), key, error);
+}
+
+std::shared_ptr<Texture> Texture::createWithDecoded(std::vector<uint8_t> bytes, Decoded decoded,
+                                                    const std::string& key, std::string* error) {
+    if (!decoded.rgba) {
+        setError(error, decoded.error);
         return nullptr;
     }
-    if (pngHeaderTooLarge(bytes)) {
-        setError(error, "picture larger than " + std::to_string(kMaxEdge) + " pixels");
-        return nullptr;
-    }
-    SDL_Surface* rgba = decodeRgba(bytes, error);
-    if (!rgba) return nullptr;
     auto tex = std::shared_ptr<Texture>(new Texture());
-    tex->width_ = rgba->w;
-    tex->height_ = rgba->h;
-    tex->adopt(rgba);
+    tex->width_ = decoded.rgba->w;
+    tex->height_ = decoded.rgba->h;
+    tex->adopt(decoded.rgba.release());
+    tex->encoded_ = std::move(bytes);
     tex->path_ = key;
     tex->name_ = nextName();
     return tex;
@@ -117,16 +133,25 @@ std::shared_ptr<Texture> Texture::createWithData(const std::vector<uint8_t>& byt
 
 std::shared_ptr<Texture> Texture::createOnFirstUse(std::vector<uint8_t> bytes, const std::string& key,
                                                    std::string* error) {
+    return createOnFirstUse(std::move(bytes), key, std::future<Decoded>(), error);
+}
+
+std::shared_ptr<Texture> Texture::createOnFirstUse(std::vector<uint8_t> bytes, const std::string& key,
+                                                   std::future<Decoded> decoding, std::string* error) {
     uint32_t w = 0, h = 0;
-    if (!pngSize(bytes, &w, &h)) return createWithFileData(std::move(bytes), key, error);
+    if (!pngSize(bytes, &w, &h)) {
+        if (!decoding.valid()) return createWithFileData(std::move(bytes), key, error);
+        return createWithDecoded(std::move(bytes), decoding.get(), key, error);
+    }
     if (w == 0 || h == 0 || w > uint32_t(kMaxEdge) || h > uint32_t(kMaxEdge)) {
         setError(error, "picture size out of range");
-        return nullptr;
+        return nullptr;  // a decode under way ends on its own: the future waits for it
     }
     auto tex = std::shared_ptr<Texture>(new Texture());
     tex->width_ = int(w);
     tex->height_ = int(h);
     tex->encoded_ = std::move(bytes);
+    tex->decoding_ = std::move(decoding);
     tex->path_ = key;
     tex->name_ = nextName();
     return tex;
@@ -145,19 +170,17 @@ bool Texture::releasePixels() {
     return true;
 }
 
-void Texture::decode() const {
-    std::string error;
-    SDL_Surface* rgba = decodeRgba(encoded_, &error);
-    if (rgba && (rgba->w != width_ || rgba->h != height_)) {
-        SDL_FreeSurface(rgba);
-        rgba = nullptr;
-        error = "picture size differs from its header";
+void Texture::decodeKept() const {
+    Decoded decoded = decoding_.valid() ? decoding_.get() : decode(encoded_);
+    if (decoded.rgba && (decoded.rgba->w != width_ || decoded.rgba->h != height_)) {
+        decoded.rgba.reset();
+        decoded.error = "picture size differs from its header";
     }
-    if (rgba) {
-        adopt(rgba);
+    if (decoded.rgba) {
+        adopt(decoded.rgba.release());
         return;
     }
-    log("[ERR] [Texture] \"" + path_ + "\": " + error);
+    log("[ERR] [Texture] \"" + path_ + "\": " + decoded.error);
     encoded_ = {};  // the transparent stand-in stays: nothing to decode again
     made_.assign(size_t(width_) * size_t(height_) * 4, 0);
     pixels_ = made_.data();

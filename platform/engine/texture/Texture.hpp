@@ -7,7 +7,9 @@
 // file bytes keeps those (compressed) bytes: once a window has its own copy, its pixels can
 // be let go (releasePixels) and are decoded again should anything read them later.
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +23,22 @@ public:
     // Largest edge accepted from any input, in pixels. Bigger claims in a file header are
     // refused before any pixel memory is reserved.
     static constexpr int kMaxEdge = 8192;
+
+    struct FreeSurface {
+        void operator()(SDL_Surface* surface) const;
+    };
+    // Decoded pixels: an RGBA32 surface without row padding, or nothing and why.
+    struct Decoded {
+        std::unique_ptr<SDL_Surface, FreeSurface> rgba;
+        std::string error;
+    };
+    // Decodes PNG, JPEG, BMP, GIF or TGA bytes, on any thread: the picture library is used
+    // by one thread at a time (codecMutex()). Refuses a stated size over kMaxEdge before
+    // decoding.
+    static Decoded decode(const std::vector<uint8_t>& bytes);
+    // Held around every call into the picture library (decoding here, a screenshot's PNG
+    // writing): the library keeps shared state that is not safe to use from two threads.
+    static std::mutex& codecMutex();
 
     // Decodes PNG, JPEG, BMP, GIF or TGA bytes. Answers nullptr and sets *error when the
     // data is empty, truncated, not a picture, or larger than kMaxEdge on either edge.
@@ -36,6 +54,16 @@ public:
     // the pixels then fail to decode, they read transparent and a log line says why.
     static std::shared_ptr<Texture> createOnFirstUse(std::vector<uint8_t> bytes, const std::string& key,
                                                      std::string* error = nullptr);
+    // The same over a decode of these very bytes already under way on another thread
+    // (TextureCache::decodeAhead): the first look at the pixels takes its outcome, waiting for
+    // it if need be. A picture whose size the header does not state waits for it at once.
+    static std::shared_ptr<Texture> createOnFirstUse(std::vector<uint8_t> bytes, const std::string& key,
+                                                     std::future<Decoded> decoding,
+                                                     std::string* error = nullptr);
+    // A picture of file bytes and their pixels as decode() gave them (decoded elsewhere); the
+    // bytes are kept as by createWithFileData. nullptr and *error when they did not decode.
+    static std::shared_ptr<Texture> createWithDecoded(std::vector<uint8_t> bytes, Decoded decoded,
+                                                      const std::string& key, std::string* error = nullptr);
     // Wraps caller-made RGBA pixels (size must be width * height * 4).
     static std::shared_ptr<Texture> createWithPixels(int width, int height, std::vector<uint8_t> rgba,
                                                        const std::string& key);
@@ -44,7 +72,7 @@ public:
     int getPixelsHigh() const { return height_; }
     // The span stays valid until releasePixels().
     std::span<const uint8_t> pixels() const {
-        if (!pixels_) decode();
+        if (!pixels_) decodeKept();
         return {pixels_, size_t(width_) * size_t(height_) * 4};
     }
     // False while the picture waits for its first use, and after releasePixels().
@@ -63,17 +91,12 @@ public:
     void reloadGLTexture();
 
 private:
-    // A decoded picture keeps the decoder's own surface as its pixels; a made one, its vector.
-    struct FreeSurface {
-        void operator()(SDL_Surface* surface) const;
-    };
-
     Texture() = default;
     static unsigned nextName();
     // Takes the decoded RGBA surface as the pixels.
     void adopt(SDL_Surface* rgba) const;
-    // Decodes the kept file bytes into the pixels.
-    void decode() const;
+    // Decodes the kept file bytes into the pixels (or takes the decode under way).
+    void decodeKept() const;
 
     int width_ = 0;
     int height_ = 0;
@@ -83,6 +106,8 @@ private:
     mutable std::unique_ptr<SDL_Surface, FreeSurface> surface_;
     mutable std::vector<uint8_t> made_;
     mutable std::vector<uint8_t> encoded_;
+    // A decode of encoded_ under way on another thread, taken by the first decodeKept().
+    mutable std::future<Decoded> decoding_;
     std::string path_;
     unsigned name_ = 0;
 };

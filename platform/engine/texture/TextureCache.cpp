@@ -38,14 +38,51 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& path, bool onFirs
         return nullptr;
     }
     std::string error;
-    auto tex = onFirstUse ? Texture::createOnFirstUse(std::move(*bytes), key, &error)
-                          : Texture::createWithFileData(std::move(*bytes), key, &error);
+    std::shared_ptr<Texture> tex;
+    if (auto decoding = takeAhead(key, *bytes); decoding.valid()) {
+        tex = onFirstUse ? Texture::createOnFirstUse(std::move(*bytes), key, std::move(decoding), &error)
+                         : Texture::createWithDecoded(std::move(*bytes), decoding.get(), key, &error);
+    } else {
+        tex = onFirstUse ? Texture::createOnFirstUse(std::move(*bytes), key, &error)
+                         : Texture::createWithFileData(std::move(*bytes), key, &error);
+    }
     if (!tex) {
         log("[ERR] [TextureCache] \"" + path + "\": " + error);
         return nullptr;
     }
     textures_[key] = tex;
     return tex;
+}
+
+void TextureCache::decodeAhead(const std::string& path) {
+    if (path.empty() || textures_.count(path)) return;
+    const std::string key = keyFor(path);
+    if (textures_.count(key)) return;
+    auto read = FileUtils::instance().readBytes(path);
+    if (!read) return;
+    auto it = ahead_.find(key);
+    if (it != ahead_.end() && *it->second.bytes == *read) return;
+    if (it != ahead_.end()) ahead_.erase(it);  // waits for the stale decode
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*read));
+    // The worker owns a reference to the bytes and its result alone.
+    auto decoding = std::async(std::launch::async, [bytes] { return Texture::decode(*bytes); });
+    ahead_.emplace(key, Ahead{std::move(bytes), std::move(decoding)});
+}
+
+std::future<Texture::Decoded> TextureCache::takeAhead(const std::string& key,
+                                                      const std::vector<uint8_t>& bytes) {
+    auto it = ahead_.find(key);
+    if (it == ahead_.end()) return {};
+    std::future<Texture::Decoded> decoding;
+    if (*it->second.bytes == bytes) decoding = std::move(it->second.decoding);
+    ahead_.erase(it);
+    return decoding;
+}
+
+void TextureCache::dropDecodesAhead() {
+    for (const auto& [key, ahead] : ahead_)
+        log("[TextureCache] decoded ahead, never loaded: \"" + key + "\"");
+    ahead_.clear();
 }
 
 void TextureCache::addImageAsync(const std::string& path, Callback callback) {
@@ -104,6 +141,7 @@ bool TextureCache::reloadTexture(const std::string& path) {
 void TextureCache::reset() {
     textures_.clear();
     queue_.clear();
+    ahead_.clear();
 }
 
 }  // namespace engine

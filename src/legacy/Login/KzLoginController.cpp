@@ -24,7 +24,7 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetUpcalls.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
@@ -66,29 +66,41 @@ std::shared_ptr<KzCreateRoleLayer> create_layer_shown() {
     return role ? role->create_layer_ : nullptr;
 }
 
-// set_login_enable of the login scene shown; an empty function while it is not shown.
-std::function<void(bool)> login_enable_of_scene() {
-    auto login = scene_shown<KzSceneLogin>();
-    if (!login) return {};
-    std::weak_ptr<KzSceneLogin> weak = login;
-    return [weak](bool flag) {
-        if (auto scene = weak.lock()) scene->set_login_enable(flag);
-    };
-}
-
 void enable_login_controls() {
-    auto& slot = KzNetHooks::instance().current_scene_login_enable;
-    if (!slot) return;
-    if (auto enable = slot()) enable(true);
+    auto* scene = KzUpcall<KzNetScene>::get();
+    if (!scene) return;
+    if (auto enable = scene->login_enable()) enable(true);
 }
 
 void replay_by_login() {
-    KzNetHooks::call(KzNetHooks::instance().replay_by_login, std::nullopt);
+    if (auto* scene = KzUpcall<KzNetScene>::get()) scene->replay_by_login(std::nullopt);
 }
 
 void replay_role_scene() {
     if (auto mng = kz_scene_mng()) mng->replay_scene(SCENE_CREATE_ROLE);
 }
+
+// The connections' reconnection reaches the session's login controller.
+class KzSessionLoginRoad final : public KzLoginRoad {
+public:
+    bool reconnecting() override {
+        auto self = kz_login_controller();
+        return self && self->get_reconnect_flag();
+    }
+    void auto_reconnect() override {
+        if (auto self = kz_login_controller()) self->auto_reconnect();
+    }
+    void send_get_player_list() override {
+        if (auto self = kz_login_controller()) self->send_get_player_list();
+    }
+    void send_reconnect() override {
+        if (auto self = kz_login_controller()) self->send_reconnect();
+    }
+    std::string login_account() override {
+        auto self = kz_login_controller();
+        return self ? self->get_login_model().account_ : std::string();
+    }
+};
 
 // The wait overlay's time-out reaches the session's login controller.
 class KzSessionLinkRecovery final : public KzLinkRecovery {
@@ -110,28 +122,10 @@ KzLoginController::KzLoginController()
       ping_timer_(PT_PING, send),
       login_queue_timer_(PT_PING, send) {
     ping_timer_.on_stall(KzNetHandler::link_stalled);
-    // The connections, the world entry and the UI toolkit reach this controller only through
-    // these slots; each looks the member up when called, so nothing outlives the session table.
-    auto& net = KzNetHooks::instance();
-    net.get_reconnect_flag = [] {
-        auto self = kz_login_controller();
-        return self && self->get_reconnect_flag();
-    };
-    net.auto_reconnect = [] {
-        if (auto self = kz_login_controller()) self->auto_reconnect();
-    };
-    net.send_get_player_list = [] {
-        if (auto self = kz_login_controller()) self->send_get_player_list();
-    };
-    net.send_reconnect = [] {
-        if (auto self = kz_login_controller()) self->send_reconnect();
-    };
-    // The connections hand the login controls back through the scene shown.
-    net.current_scene_login_enable = [] { return login_enable_of_scene(); };
-    net.login_account = [] {
-        auto self = kz_login_controller();
-        return self ? self->login_model_->account_ : std::string();
-    };
+    // The connections and the UI toolkit reach this controller only through these; each looks
+    // the member up when called, so nothing outlives the session table.
+    static KzSessionLoginRoad road;
+    KzUpcall<KzLoginRoad>::install(&road);
     static KzSessionLinkRecovery recovery;
     KzUpcall<KzLinkRecovery>::install(&recovery);
 }
@@ -462,9 +456,8 @@ void KzLoginController::set_reconnect_flag(bool flag) {
     reconnect_flag_ = flag;
     if (flag) return;
     reconnect_times_ = 0;
-    auto& scene_type = KzNetHooks::instance().current_scene_type;
-    if (scene_type) {
-        if (auto type = scene_type(); type && *type == SCENE_TYPE_STAGE) onstagereconnect_ = true;
+    if (auto* scene = KzUpcall<KzNetScene>::get()) {
+        if (auto type = scene->scene_type(); type && *type == SCENE_TYPE_STAGE) onstagereconnect_ = true;
     }
 }
 

@@ -191,6 +191,8 @@ KzSeverSelectLayer::KzSeverSelectLayer() {
 
 KzSceneLogin::KzSceneLogin() {
     scene_id_ = SCENE_PLACEHOLDER_ID;
+    // The window backend logs the first frame that shows a named scene.
+    name_node(*this, NAME);
     loading_ = std::make_shared<KzLoadingView>();
     add_child(loading_);
 }

@@ -21,7 +21,7 @@
 
 #include "src/korin/Listener.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetUpcalls.hpp"
 #include "src/legacy/Scene/KzScene.hpp"
 
 class KzAssetLoader;
@@ -67,6 +67,8 @@ class KzSceneLogin : public KzScene {
 public:
     static constexpr double SERVER_LIST_REFRESH = 30;  // seconds
     static constexpr const char* LIST_FAILED = "获取服务器区列表失败";
+    // The engine scene's name.
+    static constexpr const char* NAME = "KzSceneLogin";
 
     KzSceneLogin();
     ~KzSceneLogin() override;

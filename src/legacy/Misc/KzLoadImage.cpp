@@ -81,8 +81,10 @@ KzLoadingView::KzLoadingView() {
 
 void KzLoadingView::init() {
     loding_pic_ = pictures()[korin::Random::shared().uniform(0, 3)];
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(std::string(RESOURCE_PATH) +
-                                                                 loding_pic_.frame_file);
+    // Decoded when first drawn: a scene that builds its screen at once closes this view
+    // before any frame shows it.
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFileOnFirstUse(std::string(RESOURCE_PATH) +
+                                                                           loding_pic_.frame_file);
 
     auto picture = std::make_shared<KzSprite>();
     picture->set_sprite_from_frame_name(loding_pic_.frame_name);

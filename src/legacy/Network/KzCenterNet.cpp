@@ -4,8 +4,7 @@
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Network/KzCenterNetHandler.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetUpcalls.hpp"
 
 void KzCenterNet::message_handler(std::shared_ptr<korin::Packet> packet, int type) {
     route(packet, type);
@@ -16,15 +15,14 @@ const KzFuncMap& KzCenterNet::func_map() const {
 }
 
 void KzCenterNet::abandon_pvp() {
-    auto& hooks = KzNetHooks::instance();
-    const std::optional<int> scene_type =
-        hooks.current_scene_type ? hooks.current_scene_type() : std::optional<int>{};
+    auto* scene = KzUpcall<KzNetScene>::get();
+    const std::optional<int> scene_type = scene ? scene->scene_type() : std::nullopt;
     if (scene_type && *scene_type == STAGE_TYPE_NORMAL) {
         if (auto& center = g_center_socket()) center->reset();
         if (auto* pvp = KzUpcall<KzPvpCentre>::get()) pvp->close_pvp_view();
         remove_wait_overlay();
-    } else {
-        KzNetHooks::call(hooks.return_game_scene);
+    } else if (scene) {
+        scene->return_game_scene();
     }
 }
 

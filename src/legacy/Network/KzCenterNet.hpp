@@ -35,5 +35,9 @@ protected:
     void on_send_failure() override { abandon_pvp(); }
 };
 
+// The centre's handler table (KzCenterNetHandler.hpp, which fills it once on first use; it
+// never changes).
+const KzFuncMap& g_center_func_map();
+
 // nullptr until the PvP controller makes it.
 std::shared_ptr<KzCenterNet>& g_center_socket();

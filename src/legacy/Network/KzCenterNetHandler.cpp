@@ -5,9 +5,9 @@
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Locale/KzStr.hpp"
+#include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 
 namespace {
 
@@ -38,8 +38,8 @@ void connect_success(const std::shared_ptr<korin::Packet>&) {
 }
 
 void connect_fail(const std::shared_ptr<korin::Packet>&) {
-    KzNetHooks::open_alert(
-        std::string("跨服战尚未开启"), KzStr::text("LOGIN_RECONNECT"),
+    KzAlert::create(
+        "跨服战尚未开启", ALERT_OKCANCEL,
         [] {
             if (auto& center = g_center_socket()) center->reconnect();
         },
@@ -47,7 +47,8 @@ void connect_fail(const std::shared_ptr<korin::Packet>&) {
             if (auto& center = g_center_socket()) center->reset();
             if (auto* pvp = KzUpcall<KzPvpCentre>::get()) pvp->close_pvp_view();
             remove_wait_overlay();
-        });
+        },
+        KzStr::text("LOGIN_RECONNECT"));
 }
 
 void connect_discon(const std::shared_ptr<korin::Packet>&) {

@@ -5,10 +5,8 @@
 // battle field as events on g_center_socket.
 #include <span>
 
+#include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
-
-// Filled once on first use; never changes.
-const KzFuncMap& g_center_func_map();
 
 namespace KzCenterNetHandler {
 

@@ -4,11 +4,13 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Locale/KzStr.hpp"
+#include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzKeepAlive.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetUpcalls.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
 namespace {
@@ -203,8 +205,12 @@ constexpr std::pair<int, const char*> kTraceOnly[] = {
 };
 
 bool reconnecting() {
-    const auto& flag = KzNetHooks::instance().get_reconnect_flag;
-    return flag && flag();
+    auto* road = KzUpcall<KzLoginRoad>::get();
+    return road && road->reconnecting();
+}
+
+void auto_reconnect() {
+    if (auto* road = KzUpcall<KzLoginRoad>::get()) road->auto_reconnect();
 }
 
 }  // namespace
@@ -251,35 +257,36 @@ void run_once_after(double seconds, std::function<void()> fn) {
 }
 
 void connect_success(const std::shared_ptr<korin::Packet>&) {
-    auto& hooks = KzNetHooks::instance();
+    auto* road = KzUpcall<KzLoginRoad>::get();
+    auto* scene = KzUpcall<KzNetScene>::get();
     log_handler("connect_success");
-    log_handler("connect_success: login " + (hooks.login_account ? hooks.login_account() : std::string()));
-    const bool on_login_road = hooks.is_login_or_role_scene && hooks.is_login_or_role_scene();
-    if (!reconnecting() || on_login_road) {
-        KzNetHooks::call(hooks.send_get_player_list);
+    log_handler("connect_success: login " + (road ? road->login_account() : std::string()));
+    const bool on_login_road = scene && scene->is_login_or_role_scene();
+    if (!road) return;
+    if (!road->reconnecting() || on_login_road) {
+        road->send_get_player_list();
     } else {
-        KzNetHooks::call(hooks.send_reconnect);
+        road->send_reconnect();
     }
 }
 
 void retry_after_pause() {
-    run_once_after(RETRY_PAUSE, [] { KzNetHooks::call(KzNetHooks::instance().auto_reconnect); });
+    run_once_after(RETRY_PAUSE, [] { auto_reconnect(); });
     show_floating_message("服务器繁忙，5秒后将继续重新连接");
 }
 
 void connect_fail(const std::shared_ptr<korin::Packet>&) {
-    auto& hooks = KzNetHooks::instance();
     log_handler("connect_fail");
     if (reconnecting()) {
         retry_after_pause();
         return;
     }
     // The scene of the failed attempt: its login buttons come back on Cancel.
-    std::function<void(bool)> login_enable =
-        hooks.current_scene_login_enable ? hooks.current_scene_login_enable() : std::function<void(bool)>{};
+    auto* scene = KzUpcall<KzNetScene>::get();
+    std::function<void(bool)> login_enable = scene ? scene->login_enable() : std::function<void(bool)>{};
     remove_wait_overlay();
-    KzNetHooks::open_alert(
-        std::string("服务器连接失败，请稍后再试"), KzStr::text("LOGIN_RECONNECT"),
+    KzAlert::create(
+        "服务器连接失败，请稍后再试", ALERT_OKCANCEL,
         [] {
             if (auto& socket = g_socket()) socket->reconnect();
             show_wait_overlay();
@@ -287,7 +294,8 @@ void connect_fail(const std::shared_ptr<korin::Packet>&) {
         [login_enable] {
             if (auto& socket = g_socket()) socket->reset();
             if (login_enable) login_enable(true);
-        });
+        },
+        KzStr::text("LOGIN_RECONNECT"));
 }
 
 void connect_discon(const std::shared_ptr<korin::Packet>&) {
@@ -300,7 +308,7 @@ void connect_discon(const std::shared_ptr<korin::Packet>&) {
         retry_after_pause();
         return;
     }
-    KzNetHooks::call(KzNetHooks::instance().auto_reconnect);
+    auto_reconnect();
 }
 
 void link_stalled() {

@@ -24,9 +24,6 @@ struct KzNetRoute {
     bool traces_first = false;
 };
 
-// Filled once on first use; never changes.
-const KzFuncMap& g_func_map();
-
 namespace KzNetHandler {
 
 // The forwarding routes of g_func_map, in table order.

@@ -3,9 +3,9 @@
 #include "platform/native/Packet.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzNetHandler.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetUpcalls.hpp"
 
 KzNetwork::KzNetwork() : core_(CNetWork::shareNetWorkModule()) {
     register_script_handler();
@@ -74,7 +74,7 @@ bool KzNetwork::connect(std::optional<std::string> ip, std::optional<int> port) 
 bool KzNetwork::reconnect() {
     if (ip_.empty() || port_ == 0) {
         trace(std::string(tag()) + " reconnect, ip or port is nil");
-        KzNetHooks::call(KzNetHooks::instance().replay_by_login, std::nullopt);
+        if (auto* scene = KzUpcall<KzNetScene>::get()) scene->replay_by_login(std::nullopt);
         return false;
     }
     reset();
@@ -103,12 +103,12 @@ bool KzNetwork::send_msg(const korin::Packet& packet) {
 }
 
 void KzNetwork::on_send_failure() {
-    auto& hooks = KzNetHooks::instance();
-    if (hooks.get_reconnect_flag && hooks.get_reconnect_flag()) {
+    auto* road = KzUpcall<KzLoginRoad>::get();
+    if (road && road->reconnecting()) {
         trace("send_msg has reconnect !");
         return;
     }
-    KzNetHooks::call(hooks.auto_reconnect);
+    if (road) road->auto_reconnect();
     trace("send_msg beigin reconnect !");
 }
 

@@ -70,6 +70,10 @@ protected:
     void route(const std::shared_ptr<korin::Packet>& packet, int type);
 };
 
+// The game server's handler table (KzNetHandler.hpp, which fills it once on first use; it
+// never changes).
+const KzFuncMap& g_func_map();
+
 // The game-server connection of the run (made by init_global); nullptr before it.
 std::shared_ptr<KzNetwork>& g_socket();
 // Sends through the game-server connection, when there is one; a failed send starts the

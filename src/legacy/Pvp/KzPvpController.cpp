@@ -24,7 +24,7 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Network/KzKeepAlive.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetUpcalls.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Pvp/KzPkView.hpp"
@@ -58,17 +58,15 @@ void send_game(const korin::Packet& packet) {
     if (auto& socket = g_socket()) socket->send_msg(packet);
 }
 
+// The scene on screen as the centre connection sees it.
 bool in_town() {
-    auto& hooks = KzNetHooks::instance();
-    const std::optional<int> type = hooks.current_scene_type ? hooks.current_scene_type() : std::nullopt;
+    auto* scene = KzUpcall<KzNetScene>::get();
+    const std::optional<int> type = scene ? scene->scene_type() : std::nullopt;
     return type && *type == SCENE_TYPE_NORMAL;
 }
 
 void return_to_town() {
-    if (auto scenes = kz_scene_mng())
-        scenes->return_game_scene();
-    else
-        KzNetHooks::call(KzNetHooks::instance().return_game_scene);
+    if (auto scenes = kz_scene_mng()) scenes->return_game_scene();
 }
 
 std::shared_ptr<KzPlayerMng> player_mng() {

@@ -30,7 +30,6 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzKeepAlive.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Network/Packet.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
@@ -68,8 +67,8 @@ void set_on_stage_reconnect(bool flag) {
 
 // Whether the link is being re-established after a drop.
 bool reconnecting() {
-    const auto& flag = KzNetHooks::instance().get_reconnect_flag;
-    return flag && flag();
+    auto login = kz_login_controller();
+    return login && login->get_reconnect_flag();
 }
 
 bool in_team() {

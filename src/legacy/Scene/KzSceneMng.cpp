@@ -76,26 +76,45 @@ public:
     int scene_id() override { return kz_current_scene_id(); }
 };
 
+// The session's scene on screen as the connections see it.
+class KzSessionNetScene : public KzNetScene {
+public:
+    bool is_login_or_role_scene() override {
+        auto scene = current();
+        return scene && (scene->scene_index_ == SCENE_LOGIN || scene->scene_index_ == SCENE_CREATE_ROLE);
+    }
+    std::optional<int> scene_type() override {
+        auto scene = current();
+        if (!scene) return std::nullopt;
+        return scene->get_scene_type();
+    }
+    std::function<void(bool)> login_enable() override {
+        auto login = std::dynamic_pointer_cast<KzSceneLogin>(current());
+        if (!login) return {};
+        std::weak_ptr<KzSceneLogin> weak = login;
+        return [weak](bool flag) {
+            if (auto scene = weak.lock()) scene->set_login_enable(flag);
+        };
+    }
+    void replay_by_login(const std::optional<KzChannelAccount>& account) override {
+        if (auto mng = kz_scene_mng()) mng->replay_by_login(account);
+    }
+    void return_game_scene() override {
+        if (auto mng = kz_scene_mng()) mng->return_game_scene();
+    }
+
+private:
+    static std::shared_ptr<KzScene> current() {
+        auto mng = kz_scene_mng();
+        return mng ? mng->get_current_scene() : nullptr;
+    }
+};
+
 }  // namespace
 
 KzSceneMng::KzSceneMng() {
-    auto& net = KzNetHooks::instance();
-    net.is_login_or_role_scene = [] {
-        auto mng = kz_scene_mng();
-        auto scene = mng ? mng->get_current_scene() : nullptr;
-        return scene && (scene->scene_index_ == SCENE_LOGIN || scene->scene_index_ == SCENE_CREATE_ROLE);
-    };
-    net.current_scene_type = []() -> std::optional<int> {
-        auto mng = kz_scene_mng();
-        if (!mng || !mng->get_current_scene()) return std::nullopt;
-        return mng->get_current_scene()->get_scene_type();
-    };
-    net.replay_by_login = [](const std::optional<KzChannelAccount>& account) {
-        if (auto mng = kz_scene_mng()) mng->replay_by_login(account);
-    };
-    net.return_game_scene = [] {
-        if (auto mng = kz_scene_mng()) mng->return_game_scene();
-    };
+    static KzSessionNetScene net_scene;
+    KzUpcall<KzNetScene>::install(&net_scene);
     static KzSessionSceneTeardown teardown;
     KzUpcall<KzSceneTeardown>::install(&teardown);
     static KzSessionSceneOnScreen on_screen;

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "src/legacy/Model/KzPlayerModel.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
+#include "src/legacy/Network/KzNetUpcalls.hpp"
 #include "src/legacy/Scene/KzScene.hpp"
 
 class KzSceneMng {

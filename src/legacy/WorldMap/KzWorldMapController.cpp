@@ -7,7 +7,6 @@
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzLoadImage.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/WorldMap/KzWorldMapView.hpp"

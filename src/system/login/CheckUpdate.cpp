@@ -1,10 +1,12 @@
 #include "src/system/login/CheckUpdate.hpp"
 
+#include "platform/engine/base/FramePollers.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "platform/native/HttpClient.hpp"
 #include "platform/native/Json.hpp"
 #include "src/config.hpp"
 #include "src/korin/app/Korin.hpp"
+#include "src/system/login/GameLayerStart.hpp"
 #include "src/system/login/UpdateMediator.hpp"
 
 namespace korin {
@@ -52,6 +54,8 @@ void CheckUpdate::start() {
         m->downloadInfo = std::move(*parsed.value);
         complete();
     });
+    // Once the frame loop waits for the answer, the game layer may begin on its first screen.
+    engine::FramePollers::instance().runWhenIdle([] { GameLayerStart::prepare(); });
 }
 
 void CheckUpdate::stop() {

@@ -17,6 +17,14 @@ void GameLayerStart::set(std::function<void()> start, std::function<void()> stop
     state().stop = std::move(stop);
 }
 
+void GameLayerStart::setPrepare(std::function<void()> prepare) {
+    state().prepare = std::move(prepare);
+}
+
+void GameLayerStart::prepare() {
+    if (auto prepare = state().prepare) prepare();
+}
+
 bool GameLayerStart::run() {
     auto start = state().start;
     if (!start) {

@@ -13,6 +13,12 @@ namespace korin {
 class GameLayerStart {
 public:
     static void set(std::function<void()> start, std::function<void()> stop = {});
+    // Work the game layer can begin while the launcher waits for its version check (handing
+    // the pictures its first screen draws to worker threads). It must not depend on the
+    // check's outcome: the start loads whatever content is installed by then.
+    static void setPrepare(std::function<void()> prepare);
+    // Runs the registered preparation, when there is one.
+    static void prepare();
     static bool isSet() { return static_cast<bool>(state().start); }
     // Runs the registered start; false (and a log line) when none is registered. A start that
     // throws (the game's data has no good copy) is reported as a BootFailure and answers false;
@@ -27,6 +33,7 @@ private:
     struct State {
         std::function<void()> start;
         std::function<void()> stop;
+        std::function<void()> prepare;
         bool running = false;
     };
     static State& state();

@@ -251,4 +251,43 @@ TEST(FramePollersTest, PollerMayRemoveItselfAndOthersDuringRun) {
     EXPECT_EQ(ran, std::vector<int>{1});
 }
 
+// A task for while the loop waits runs once: at the loop's next wait, or at the next frame's
+// pollers when the frames run back to back; before the frame's pollers, in the order given.
+TEST(FramePollersTest, IdleTasksRunOnceAtTheNextWaitOrElseTheNextFrame) {
+    auto& p = engine::FramePollers::instance();
+    std::vector<std::string> ran;
+    const int poller = p.add([&] { ran.push_back("poller"); });
+    double waited = -1;
+    const int idle = p.addIdle([&](double seconds) {
+        waited = seconds;
+        ran.push_back("wait");
+    });
+    p.runWhenIdle([&] { ran.push_back("a"); });
+    p.runWhenIdle([&] {
+        ran.push_back("b");
+        p.runWhenIdle([&] { ran.push_back("c"); });  // waits for the next turn
+    });
+    p.runWhenIdle({});
+    EXPECT_EQ(p.idleTasks(), 2u) << "an empty task is no task";
+    EXPECT_TRUE(ran.empty()) << "nothing inside the call";
+    EXPECT_TRUE(p.idle(0.004));
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "wait"}));
+    EXPECT_DOUBLE_EQ(waited, 0.004);
+    ran.clear();
+    p.runAll();  // no wait came first
+    EXPECT_EQ(ran, (std::vector<std::string>{"c", "poller"}));
+    ran.clear();
+    p.idle(0);
+    p.runAll();
+    EXPECT_EQ(ran, (std::vector<std::string>{"wait", "poller"})) << "each task ran once";
+    p.removeIdle(idle);
+    p.remove(poller);
+
+    // Without idle work the wait is the caller's, but the tasks still run at its start.
+    p.runWhenIdle([&] { ran.push_back("d"); });
+    ran.clear();
+    EXPECT_FALSE(p.idle(0.001));
+    EXPECT_EQ(ran, std::vector<std::string>{"d"});
+}
+
 }  // namespace

@@ -246,6 +246,160 @@ TEST_F(CacheTest, AsyncSheetLoadParsesWhenTheTextureArrives) {
     EXPECT_TRUE(SpriteFrameCache::instance().getSpriteFrameByName("f"));
 }
 
+// The pixels of a file decoded alone, on this thread.
+std::vector<uint8_t> decodedAlone(const std::string& file) {
+    const auto png = FileUtils::instance().readBytes(file);
+    if (!png) return {};
+    const auto texture = Texture::createWithData(*png, "alone");
+    if (!texture) return {};
+    return {texture->pixels().begin(), texture->pixels().end()};
+}
+
+std::vector<uint8_t> pixelsOf(const std::shared_ptr<Texture>& texture) {
+    return {texture->pixels().begin(), texture->pixels().end()};
+}
+
+TEST_F(CacheTest, PicturesDecodedAheadAreTakenByTheLoadOfTheSameBytes) {
+    auto& tc = TextureCache::instance();
+    testsupport::writePng(dir / "other.png", 16, 8, true);
+    const auto sheetPixels = decodedAlone("sheet.png"), otherPixels = decodedAlone("other.png");
+    ASSERT_FALSE(sheetPixels.empty());
+
+    tc.decodeAhead("sheet.png");
+    tc.decodeAhead("other.png");
+    tc.decodeAhead(dir.string() + "/sheet.png");  // the same picture by its full path
+    EXPECT_EQ(tc.decodesAhead(), 2u);
+    // On first use: the size from the header, the pixels from the worker.
+    const auto lazy = tc.addImageOnFirstUse("sheet.png");
+    ASSERT_TRUE(lazy);
+    EXPECT_EQ(tc.decodesAhead(), 1u);
+    EXPECT_EQ(lazy->getPixelsWide(), 64);
+    EXPECT_FALSE(lazy->isDecoded());
+    EXPECT_EQ(pixelsOf(lazy), sheetPixels);
+    // At once: decoded when the load answers.
+    const auto now = tc.addImage("other.png");
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(now->isDecoded());
+    EXPECT_EQ(pixelsOf(now), otherPixels);
+    EXPECT_EQ(tc.decodesAhead(), 0u);
+    // The file bytes are kept as on any load: pixels let go decode again to the same.
+    for (const auto& texture : {lazy, now}) {
+        EXPECT_TRUE(texture->releasePixels());
+        EXPECT_EQ(pixelsOf(texture), texture == lazy ? sheetPixels : otherPixels);
+    }
+
+    // A picture cached already, a file that is not there: nothing to decode.
+    tc.decodeAhead("sheet.png");
+    tc.decodeAhead("missing.png");
+    EXPECT_EQ(tc.decodesAhead(), 0u);
+}
+
+TEST_F(CacheTest, ALoadAfterItsFileChangedTakesTheNewBytes) {
+    auto& tc = TextureCache::instance();
+    // A patch replaces the file between the decode ahead and the load. The pictures are
+    // made first: nothing here calls the picture library while a worker may.
+    testsupport::writePng(dir / "patched.png", 8, 8);
+    testsupport::writePng(dir / "patch.png", 12, 6, true);
+    testsupport::writePng(dir / "again.png", 8, 8);
+    testsupport::writePng(dir / "again2.png", 4, 2);
+    auto replace = [&](const char* file, const char* by) {
+        const auto bytes = FileUtils::instance().readBytes(by);
+        ASSERT_TRUE(bytes);
+        testsupport::writeText(dir / file, std::string(bytes->begin(), bytes->end()));
+    };
+    tc.decodeAhead("patched.png");
+    replace("patched.png", "patch.png");
+    const auto patched = tc.addImageOnFirstUse("patched.png");
+    ASSERT_TRUE(patched);
+    EXPECT_EQ(patched->getPixelsWide(), 12);
+    EXPECT_EQ(pixelsOf(patched), decodedAlone("patched.png"));
+    EXPECT_EQ(tc.decodesAhead(), 0u) << "the stale decode is gone";
+    // A second decode ahead of changed bytes replaces the first.
+    tc.decodeAhead("again.png");
+    replace("again.png", "again2.png");
+    tc.decodeAhead("again.png");
+    EXPECT_EQ(tc.decodesAhead(), 1u);
+    const auto again = tc.addImage("again.png");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->getPixelsHigh(), 2);
+    EXPECT_EQ(pixelsOf(again), decodedAlone("again.png"));
+
+    LogCapture capture;
+    // Bytes that are no picture fail their load as without the decode ahead.
+    testsupport::writeText(dir / "bad.png", "not a picture at all");
+    tc.decodeAhead("bad.png");
+    EXPECT_FALSE(tc.addImage("bad.png"));
+    EXPECT_TRUE(capture.contains("[ERR] [TextureCache] \"bad.png\": cannot decode picture"));
+    // A sound header over cut-off data: the transparent stand-in of the stated size.
+    const auto png = FileUtils::instance().readBytes("sheet.png");
+    ASSERT_TRUE(png);
+    testsupport::writeText(dir / "cut.png", std::string(png->begin(), png->begin() + png->size() / 3));
+    tc.decodeAhead("cut.png");
+    const auto cut = tc.addImageOnFirstUse("cut.png");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->pixelAt(3, 5), 0u);
+    EXPECT_EQ(cut->pixels().size(), 64u * 32u * 4u);
+    EXPECT_TRUE(capture.contains("[ERR] [Texture] \"" + cut->getPath() + "\""));
+
+    // Decodes that no load took go, with a line each.
+    tc.decodeAhead("sheet.png");
+    tc.dropDecodesAhead();
+    EXPECT_EQ(tc.decodesAhead(), 0u);
+    EXPECT_TRUE(
+        capture.contains("[TextureCache] decoded ahead, never loaded: \"" + dir.string() + "/sheet.png\""));
+    EXPECT_TRUE(tc.addImage("sheet.png"));
+}
+
+// Workers decode ahead while this thread decodes other pictures, the way the launcher's
+// decodes run beside the frame loop: each picture comes out as it does decoded alone.
+TEST_F(CacheTest, DecodesAheadRunBesideDecodesOnTheFrameLoop) {
+    constexpr int kPictures = 16;
+    auto name = [](int i) { return "p" + std::to_string(i) + ".png"; };
+    std::vector<std::vector<uint8_t>> alone;
+    for (int i = 0; i < kPictures; ++i) {
+        testsupport::writePng(dir / name(i), 90 + 7 * i, 60 + 3 * i, i % 3 == 0);
+        alone.push_back(decodedAlone(name(i)));
+    }
+    auto& tc = TextureCache::instance();
+    for (int i = 0; i < kPictures; i += 2) tc.decodeAhead(name(i));
+    for (int i = 1; i < kPictures; i += 2) {
+        const auto now = tc.addImage(name(i));
+        ASSERT_TRUE(now) << name(i);
+        EXPECT_EQ(pixelsOf(now), alone[i]) << name(i);
+        EXPECT_EQ(decodedAlone(name(i)), alone[i]) << name(i);
+    }
+    for (int i = 0; i < kPictures; i += 2) {
+        const auto ahead = i % 4 == 0 ? tc.addImageOnFirstUse(name(i)) : tc.addImage(name(i));
+        ASSERT_TRUE(ahead) << name(i);
+        EXPECT_EQ(pixelsOf(ahead), alone[i]) << name(i);
+    }
+    EXPECT_EQ(tc.decodesAhead(), 0u);
+}
+
+TEST_F(CacheTest, SheetsFiledOnFirstUseDecodeTheirTextureWhenFirstRead) {
+    testsupport::writeText(dir / "s.plist", sheet(v2Frame("f", "{{2,4},{10,6}}"),
+                                                  "<key>format</key><integer>2</integer>"
+                                                  "<key>textureFileName</key><string>sheet.png</string>"));
+    auto& frames = SpriteFrameCache::instance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFileOnFirstUse("s.plist"));
+    const auto f = frames.getSpriteFrameByName("f");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->getRect().size, Size(10, 6));
+    EXPECT_EQ(f->getTexture()->getPixelsWide(), 64);
+    EXPECT_FALSE(f->getTexture()->isDecoded()) << "filing the frames reads no pixel";
+    EXPECT_EQ(pixelsOf(f->getTexture()), decodedAlone("sheet.png"));
+    EXPECT_EQ(TextureCache::instance().addImage("sheet.png"), f->getTexture());
+
+    // The same checks as a sheet loaded at once: its texture must be there.
+    testsupport::writeText(dir / "lost.plist", sheet(v2Frame("g", "{{0,0},{4,4}}"),
+                                                     "<key>format</key><integer>2</integer>"
+                                                     "<key>textureFileName</key><string>lost.png</string>"));
+    LogCapture capture;
+    EXPECT_FALSE(frames.addSpriteFramesWithFileOnFirstUse("lost.plist"));
+    EXPECT_FALSE(frames.getSpriteFrameByName("g"));
+    EXPECT_NE(frames.lastError().find("lost.png"), std::string::npos);
+}
+
 }  // namespace
 
 #include "tools/assetgen/AssetGen.hpp"

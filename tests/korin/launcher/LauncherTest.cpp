@@ -438,7 +438,28 @@ TEST(LauncherTarget, WindowsMakesNoRequestAndHandsOver) {
     EXPECT_EQ(f.screen->texts, std::vector<std::string>{"正在加载数据..."});
 }
 
-// The downloader's reports on one download task: a total of 0 keeps the bar at the
+// The game layer prepares its first screen while the version list is on its way: once the
+// frame loop waits after the request, and never again in that launch.
+TEST(LauncherPrepare, TheGameLayerPreparesOnceTheLoopWaitsForTheVersionList) {
+    kztest::LauncherFixture f;
+    kztest::TestHttpServer server;
+    f.setRoot(server.root());
+    server.put("/version.php", json{{"path", server.url("/p/")}, {"arr", json::array()}}.dump());
+    int prepared = 0;
+    korin::GameLayerStart::setPrepare([&] { ++prepared; });
+    engine::LogCapture log;
+    f.launch();
+    f.driver.step(1.0 / 60);  // the flow starts: the request goes out
+    ASSERT_TRUE(log.contains("http request")) << "the check is out";
+    EXPECT_EQ(prepared, 0) << "nothing before the loop waits";
+    engine::FramePollers::instance().idle(0.001);
+    EXPECT_EQ(prepared, 1);
+    ASSERT_TRUE(f.runUntil([&] { return f.settled(); }));
+    EXPECT_EQ(f.handOvers, 1);
+    EXPECT_EQ(prepared, 1);
+    korin::GameLayerStart::setPrepare(nullptr);
+}
+
 // patch's start, and the text shows the kilobytes.
 TEST(LauncherDownload, ProgressReportsMoveTheBarWithinTheShare) {
     kztest::LauncherFixture f;

@@ -4,8 +4,8 @@
 
 #include "src/korin/warn/Warn.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
+#include "tests/legacy/NetStandIns.hpp"
 #include "tests/legacy/chat/ChatFixture.hpp"
 #include "tools/gameserver/GameServer.hpp"
 
@@ -18,13 +18,11 @@ class KzChatLoopbackTest : public ChatFixture {
 protected:
     KzChatLoopbackTest() {
         korin::Warn::loadWords("坏蛋\nbad\n");
-        KzNetHooks::instance().reset();
         g_socket() = std::make_shared<KzNetwork>();
     }
     ~KzChatLoopbackTest() override {
         server.stop();
         g_socket().reset();
-        KzNetHooks::instance().reset();
         korin::Warn::loadWords("");
     }
     // The loopback needs real time: frames of no scheduler time until the condition holds.
@@ -53,7 +51,8 @@ TEST_F(KzChatLoopbackTest, ALineGoesOutFilteredAndTheServersChatComesBackIntoThe
                                          Field::u32(30), Field::u8(1), Field::u8(0), Field::u8(0),
                                          Field::str("me"), Field::str("you,**,ok,***ly"), Field::u32(0)}));
     bool connected = false;
-    KzNetHooks::instance().send_get_player_list = [&] { connected = true; };
+    kztest::LoginRoadStandIn road;
+    road.on_player_list = [&] { connected = true; };
     ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
     ASSERT_TRUE(until([&] { return connected; }));
 

@@ -13,7 +13,6 @@
 #include "src/legacy/BattleField/KzStageResult.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 
@@ -28,7 +27,6 @@ class PKFieldTest : public FieldFixture {
 protected:
     void SetUp() override {
         FieldFixture::SetUp();
-        KzNetHooks::instance().reset();
         KzSession::make_members({"KzSceneController"});
         ASSERT_GT(port_ = capture.start(), 0);
         ASSERT_TRUE(g_socket()->connect("127.0.0.1", port_));

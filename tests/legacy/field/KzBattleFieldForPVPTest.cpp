@@ -8,8 +8,8 @@
 #include "src/legacy/BattleField/KzBattleFieldForPVP.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Scene/KzBattleBundle.hpp"
+#include "tests/legacy/NetStandIns.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
 
 namespace {
@@ -27,7 +27,6 @@ protected:
     void TearDown() override {
         FieldFixture::TearDown();
         g_center_socket().reset();
-        KzNetHooks::instance().reset();
     }
 
     void make_pvp(int type) {
@@ -125,7 +124,8 @@ TEST_F(KzBattleFieldForPVPTest, FoughtAloneTheOpponentIsALocalRoleUnderItsAiFrom
 
 TEST_F(KzBattleFieldForPVPTest, OnlineTheBattleWaitsForTheCentresReadyAndTheBackButtonLeavesWithoutAnEnd) {
     int returns = 0;
-    KzNetHooks::instance().return_game_scene = [&] { ++returns; };
+    kztest::NetSceneStandIn scene_shown;
+    scene_shown.on_return_game_scene = [&] { ++returns; };
     make_pvp(1);
     pvp->init();
     deliver_centre(battle_data(-1, 2));

@@ -22,8 +22,8 @@
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
+#include "tests/legacy/NetStandIns.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
 #include "tools/gameserver/GameServer.hpp"
 
@@ -165,14 +165,12 @@ class RequestDataTest : public FieldTest {
 protected:
     void SetUp() override {
         FieldTest::SetUp();
-        KzNetHooks::instance().reset();
         ASSERT_GT(server.listen(), 0);
         server.startThread();
         g_socket() = std::make_shared<KzNetwork>();
     }
     void TearDown() override {
         server.stop();
-        KzNetHooks::instance().reset();
         FieldTest::TearDown();
         KzSession::clear();
     }
@@ -198,7 +196,8 @@ TEST_F(RequestDataTest, SendsTeleportCompleteAndCompletesOnAnEmptyEnterStage) {
                          .expect(PT_NTF_TELEPORT_COMPLETE, {Field::u32(static_cast<uint32_t>(-3))})
                          .send(enter));
     bool connected = false;
-    KzNetHooks::instance().send_get_player_list = [&] { connected = true; };
+    kztest::LoginRoadStandIn road;
+    road.on_player_list = [&] { connected = true; };
     KzSession::new_status();
     ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
     ASSERT_TRUE(until([&] { return connected; }));
@@ -236,7 +235,8 @@ TEST_F(RequestDataTest, PlayersAndTwoRoomsOfTwoWavesArriveWhole) {
                          .expect(PT_NTF_TELEPORT_COMPLETE, {Field::u32(static_cast<uint32_t>(-3))})
                          .send(data.packet()));
     bool connected = false;
-    KzNetHooks::instance().send_get_player_list = [&] { connected = true; };
+    kztest::LoginRoadStandIn road;
+    road.on_player_list = [&] { connected = true; };
     KzSession::new_status();
     ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
     ASSERT_TRUE(until([&] { return connected; }));
@@ -283,7 +283,6 @@ class EnterStageTest : public FieldTest {
 protected:
     void SetUp() override {
         FieldTest::SetUp();
-        KzNetHooks::instance().reset();
         g_socket() = std::make_shared<KzNetwork>();  // not connected: the teleport send fails quietly
         field = std::make_shared<KzBattleField>(nullptr, nullptr);
         field->add_listener(KzBattleFieldEvent::PARSE_COMPLETE,
@@ -293,7 +292,6 @@ protected:
     }
     void TearDown() override {
         flow->stop();
-        KzNetHooks::instance().reset();
         FieldTest::TearDown();
     }
     void deliver(const std::vector<uint32_t>& uints) {

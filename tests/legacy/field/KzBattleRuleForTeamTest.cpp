@@ -14,7 +14,6 @@
 #include "src/legacy/BattleField/KzBattleRuleForTeam.hpp"
 #include "src/legacy/Layout/UILabel.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 #include "src/legacy/Shader/KzShaderMng.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
@@ -32,7 +31,6 @@ class TeamRuleTest : public FieldFixture {
 protected:
     void SetUp() override {
         FieldFixture::SetUp();
-        KzNetHooks::instance().reset();
         ASSERT_GT(port_ = capture.start(), 0);
         ASSERT_TRUE(g_socket()->connect("127.0.0.1", port_));
         ASSERT_TRUE(until([&] { return capture.links() == 1 && g_socket()->core_->get_socket()->isConnected(); }));

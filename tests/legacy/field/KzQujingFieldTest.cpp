@@ -19,7 +19,6 @@
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Qujing/KzQujingController.hpp"
 #include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
@@ -33,7 +32,6 @@ class QujingFieldTest : public FieldFixture {
 protected:
     void SetUp() override {
         FieldFixture::SetUp();
-        KzNetHooks::instance().reset();
         KzSession::clear();
         KzSession::new_status();
         KzSession::make_members(

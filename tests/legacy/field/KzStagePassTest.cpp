@@ -34,7 +34,6 @@
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/CNetWork.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
 #include "tests/legacy/scene/WorldFixture.hpp"
 
@@ -98,7 +97,6 @@ class PassFieldTest : public FieldFixture {
 protected:
     void SetUp() override {
         FieldFixture::SetUp();
-        KzNetHooks::instance().reset();
         KzSession::clear();
         KzSession::new_status();
         KzSession::make_members({"KzLoginController", "KzBattleController", "KzSceneController"});

@@ -16,11 +16,11 @@
 #include "src/legacy/Login/KzSceneRole.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
+#include "tests/legacy/NetStandIns.hpp"
 #include "tests/legacy/login/LoginSceneFixture.hpp"
 #include "tools/gameserver/GameServer.hpp"
 
@@ -39,9 +39,9 @@ class LoginTest : public login_test::LoginSceneFixture {
 protected:
     void SetUp() override {
         LoginSceneFixture::SetUp();
-        KzNetHooks::instance().replay_by_login = [this](const std::optional<KzChannelAccount>&) {
-            ++to_login;
-        };
+        // In place over the scene manager's own, which its member installed.
+        scene_shown.emplace();
+        scene_shown->on_replay_by_login = [this](const std::optional<KzChannelAccount>&) { ++to_login; };
         login = kz_login_controller();
         ASSERT_TRUE(login);
     }
@@ -61,6 +61,8 @@ protected:
 
     std::shared_ptr<KzLoginController> login;
     int to_login = 0;
+    // The scene on screen as the connections and the login road see it.
+    std::optional<kztest::NetSceneStandIn> scene_shown;
 };
 
 korin::Packet role_list(const std::vector<KzRoleRecord>& roles) {
@@ -252,7 +254,7 @@ TEST_F(LoginTest, ReconnectStartsOnlyWithAFreshSession) {
 TEST_F(LoginTest, ReconnectAnswerEndsTheReconnection) {
     KzSession::new_status();
     std::optional<int> scene_type = SCENE_TYPE_STAGE;
-    KzNetHooks::instance().current_scene_type = [&] { return scene_type; };
+    scene_shown->type = [&] { return scene_type; };
     for (int flag : {0, -1}) {
         login->reconnect_flag_ = true;
         login->reconnect_times_ = 3;
@@ -351,7 +353,7 @@ TEST_F(LoginTest, ServerMessagesOfTheRoadWithoutAScreenOfTheirOwn) {
 
 TEST_F(LoginTest, BusyServerHandsTheControlsBackOrRetriesInFiveSeconds) {
     int enabled = 0;
-    KzNetHooks::instance().current_scene_login_enable = [&] { return [&](bool on) { enabled += on; }; };
+    scene_shown->enable = [&] { return [&](bool on) { enabled += on; }; };
     ASSERT_TRUE(show_login_scene());
     show_wait_overlay();  // the login attempt's
     ASSERT_TRUE(waiting());

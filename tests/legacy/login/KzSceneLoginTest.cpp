@@ -12,6 +12,7 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/korin/sdk/ChannelSdk.hpp"
 #include "src/legacy/Layer/KzLayerWait.hpp"
+#include "src/legacy/Locale/KzStr.hpp"
 #include "src/legacy/Login/KzSceneLogin.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzCursorTextField.hpp"
@@ -19,6 +20,7 @@
 #include "src/legacy/Misc/KzLayerMask.hpp"
 #include "src/legacy/Misc/KzLoadImage.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
+#include "tests/legacy/NetStandIns.hpp"
 #include "tests/legacy/login/LoginSceneFixture.hpp"
 
 namespace login_test {
@@ -422,6 +424,38 @@ TEST_F(SceneLoginTest, ChannelLoginAsksAgainForUserZeroAndThenShowsTheServers) {
     EXPECT_EQ(model.uid_, "u7");
     EXPECT_EQ(model.token_, "secret");
     platform().has_sdk = false;
+}
+
+// A game server that is not there: the connection's own alert on the scene's top layer. Its
+// retry connects to the same address again, which fails again; its Cancel hands the login
+// controls back.
+TEST_F(SceneLoginTest, AFailedConnectAlertsAndItsCancelHandsTheControlsBack) {
+    const int closed = kztest::unused_port();
+    ASSERT_GT(closed, 0);
+    set_server_list("[{\"serverId\":\"1\",\"serverName\":\"花果山\",\"host\":\"127.0.0.1\",\"port\":\"" +
+                    std::to_string(closed) + "\",\"serverType\":\"顺畅\",\"open_date\":\"\"}]");
+    auto login = start();
+    ASSERT_TRUE(login);
+    login->name_input->set_string("hero");
+    tap(*login->login_btn_);
+    EXPECT_FALSE(login->login_btn_->get_enable());
+    const std::string failed = "服务器连接失败，请稍后再试";
+    ASSERT_TRUE(until([&] { return has_alert(failed); }));
+    auto first = alert(failed);
+    EXPECT_FALSE(kz_layer_mng()->layer_top_->wait_layer_) << "the failure took the wait overlay away";
+    EXPECT_FALSE(login->login_btn_->get_enable()) << "the controls stay off while the alert asks";
+    EXPECT_EQ(first->ok_button_->get_string(), KzStr::text("LOGIN_RECONNECT"));
+
+    press_ok(failed);
+    EXPECT_EQ(g_socket()->port_, closed);
+    ASSERT_TRUE(until([&] { return has_alert(failed) && alert(failed) != first; }));
+    EXPECT_FALSE(login->login_btn_->get_enable());
+    press_cancel(failed);
+    EXPECT_TRUE(shown_alerts().empty());
+    EXPECT_TRUE(login->login_btn_->get_enable());
+    EXPECT_TRUE(login->select_login_btn_->get_enable());
+    EXPECT_TRUE(login->select_server_btn_->get_enable());
+    EXPECT_TRUE(login->switch_account_btn_->get_enable());
 }
 
 }  // namespace

@@ -48,7 +48,6 @@
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -79,7 +78,6 @@ protected:
                                  KzDownResourceController::MEMBER})
             kept[name] = filed_.at(name);
         KzSession::set_factories(kept);
-        KzNetHooks::instance().reset();
         KzTimerMng::clear_all_timer();
         KzSession::set_clock([this] { return clock; });
         LegacyCompat::unload();
@@ -118,7 +116,6 @@ protected:
         if (web_) web_->stop();
         KzSession::set_factories(filed_);
         KzTimerMng::clear_all_timer();
-        KzNetHooks::instance().reset();
         KzSession::set_clock({});
         if (auto notify = std::exchange(g_notify_node(), nullptr)) notify->destroy();
         g_socket().reset();

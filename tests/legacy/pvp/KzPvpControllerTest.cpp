@@ -13,6 +13,7 @@
 #include "src/legacy/Pvp/KzPvpView.hpp"
 #include "src/legacy/Skill/KzSkillController.hpp"
 #include "src/legacy/Skill/KzSkillInfoModel.hpp"
+#include "tests/legacy/NetStandIns.hpp"
 #include "tests/legacy/TeamStandIn.hpp"
 #include "tests/legacy/pvp/PvpFixture.hpp"
 
@@ -77,26 +78,19 @@ TEST_F(KzPvpControllerTest, RegisterCarriesTheMainPartnersValuesAndSkillsAndWtcR
 
 TEST_F(KzPvpControllerTest, ARetriedConnectionAndAReopenedOneEachRegisterAgainWithOnePingRunning) {
     // A port with nobody listening: the connection fails and the box offers a retry.
-    int port = 0;
-    {
-        tools::CenterServer probe;
-        port = probe.listen();
-        probe.stop();
-    }
+    const int port = kztest::unused_port();
     ASSERT_GT(port, 0);
-    std::function<void()> retry;
-    KzNetHooks::instance().alert_ok_cancel = [&](const std::string& text, const std::string&,
-                                                 std::function<void()> ok, std::function<void()>) {
-        EXPECT_EQ(text, "跨服战尚未开启");
-        retry = std::move(ok);
-    };
+    kztest::top_layer_for_alerts();
     pvp()->connect_center_server("127.0.0.1", static_cast<uint32_t>(port));
-    ASSERT_TRUE(until([&] { return static_cast<bool>(retry); }));
+    ASSERT_TRUE(until([&] { return kztest::shown_alert() != nullptr; }));
+    auto alert = kztest::shown_alert();
+    EXPECT_EQ(alert->msg_label_->get_string(), "跨服战尚未开启");
     EXPECT_FALSE(pvp()->is_ping_running());
 
     ASSERT_EQ(center.listen(port), port);
     center.startThread();
-    retry();
+    alert->ok_button_->callback_func_();
+    EXPECT_TRUE(alert->is_removed());
     ASSERT_TRUE(until([&] { return centre_got(CTW_REGISTER) == 1; }));
     // Reopening the matching screen resets the link and connects again.
     connect_centre();

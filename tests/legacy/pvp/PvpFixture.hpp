@@ -58,7 +58,7 @@ protected:
         main->player_name_ = "悟空";
         main->is_role_ = 1;
         players()->add_partner_model(9, main);
-        KzNetHooks::instance().current_scene_type = [this] { return scene_type; };
+        scene_shown.type = [this] { return scene_type; };
         init_notify_layer();
     }
     ~PvpFixture() override {
@@ -103,6 +103,8 @@ protected:
     static constexpr int OWN_ID = 77;
     std::shared_ptr<KzPlayerModel> own, main;
     std::optional<int> scene_type = SCENE_TYPE_NORMAL;
+    // The scene on screen as the centre connection and the PvP controller see it.
+    kztest::NetSceneStandIn scene_shown;
     tools::CenterServer center;
 };
 

@@ -29,7 +29,6 @@
 #include "src/legacy/Login/KzSceneLogin.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
@@ -459,7 +458,6 @@ TEST_F(EnterWorldLoopback, AReconnectInATownRejoinsInPlaceWithOneJoin) {
     auto town = mng->get_current_scene();
     auto controller = login();
     controller->set_reconnect_flag(true);
-    KzNetHooks::instance().get_reconnect_flag = [] { return true; };
     auto ended = [&] { return !controller->get_reconnect_flag(); };
     // A link coming up during a reconnection asks to resume the role first.
     server.runScript(

@@ -252,8 +252,9 @@ TEST_F(ValuesStagesTest, AStoredNpcRecordKeepsItsQuestsAndAReconnectClearsTheSho
     EXPECT_EQ(players->get_npc_model_by_id(101), stored);
     EXPECT_EQ(stored->quests_->size(), 1u);
 
-    bool reconnecting = true;
-    KzNetHooks::instance().get_reconnect_flag = [&] { return reconnecting; };
+    // A reconnection under way on the session's login road.
+    KzSession::make_members({KzLoginController::MEMBER});
+    kz_login_controller()->set_reconnect_flag(true);
     auto again = npc_list({{500, 101}, {501, 102}});
     controller->on_all_npc(again);
     EXPECT_EQ(map()->npcs_.size(), 2u) << "none is drawn twice";

@@ -33,7 +33,6 @@
 #include "src/legacy/Main.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Network/CNetWork.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
@@ -215,7 +214,6 @@ inline const std::vector<uint16_t>& CLIENT_TYPES() {
 inline void clean_session() {
     engine::AudioEngine::instance().setForceSilent(true);
     KzSession::clear();
-    KzNetHooks::instance().reset();
     KzUpcall<KzTownMoves>::install(nullptr);
     KzUpcall<KzNpcDialog>::install(nullptr);
     KzUpcall<KzPlayerMenu>::install(nullptr);

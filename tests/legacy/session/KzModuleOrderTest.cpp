@@ -24,6 +24,7 @@
 #include "src/legacy/Update/KzUpdateController.hpp"
 #include "src/system/login/BootFailure.hpp"
 #include "src/system/login/GameLayerStart.hpp"
+#include "tests/legacy/NetStandIns.hpp"
 #include "tests/legacy/session/SessionFixture.hpp"
 
 namespace session_test {
@@ -640,7 +641,8 @@ TEST_F(ModuleOrderTest, OnAndroidAnAccountSwitchEndsTheSessionAndLogsInAgainWith
     EXPECT_FALSE(g_debug);
     create_session();
     std::vector<std::string> heard;
-    KzNetHooks::instance().replay_by_login = [&](const std::optional<KzChannelAccount>& account) {
+    kztest::NetSceneStandIn scene;
+    scene.on_replay_by_login = [&](const std::optional<KzChannelAccount>& account) {
         heard.push_back(account ? account->uid + "/" + account->username + "/" + account->token : "none");
         heard.push_back(KzSession::STATUS() && !KzSession::STATUS()->status_ ? "session over" : "session on");
     };

@@ -3,10 +3,13 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Count/KzCountMng.hpp"
+#include "src/legacy/Locale/KzStr.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Network/KzCenterNetHandler.hpp"
 #include "src/legacy/Network/KzKeepAlive.hpp"
 #include "src/legacy/Network/KzNetHandler.hpp"
+#include "tests/legacy/NetStandIns.hpp"
 #include "tests/legacy/session/SessionFixture.hpp"
 
 namespace {
@@ -220,12 +223,13 @@ TEST_F(NetHandlerTest, ConnectSuccessAsksForTheRoleListOrTheResumption) {
     for (const Case& c : {Case{false, true, "player list"}, Case{false, false, "player list"},
                           Case{true, true, "player list"}, Case{true, false, "reconnect"}}) {
         std::vector<std::string> sent;
-        auto& hooks = KzNetHooks::instance();
-        hooks.get_reconnect_flag = [&] { return c.reconnecting; };
-        hooks.is_login_or_role_scene = [&] { return c.login_road; };
-        hooks.send_get_player_list = [&] { sent.push_back("player list"); };
-        hooks.send_reconnect = [&] { sent.push_back("reconnect"); };
-        hooks.login_account = [] { return std::string("acc1"); };
+        kztest::LoginRoadStandIn road;
+        kztest::NetSceneStandIn scene;
+        road.reconnect_flag = [&] { return c.reconnecting; };
+        scene.login_road = [&] { return c.login_road; };
+        road.on_player_list = [&] { sent.push_back("player list"); };
+        road.on_reconnect = [&] { sent.push_back("reconnect"); };
+        road.account = [] { return std::string("acc1"); };
         engine::LogCapture log;
         event(CONNECT_SUCCESS);
         EXPECT_EQ(sent, std::vector<std::string>{c.expected}) << c.reconnecting << c.login_road;
@@ -234,37 +238,35 @@ TEST_F(NetHandlerTest, ConnectSuccessAsksForTheRoleListOrTheResumption) {
 }
 
 TEST_F(NetHandlerTest, ConnectFailOffersARetryUnlessAReconnectionRuns) {
-    auto& hooks = KzNetHooks::instance();
-    std::function<void()> ok, cancel;
-    std::string text;
-    hooks.alert_ok_cancel = [&](const std::string& t, const std::string&, std::function<void()> o,
-                                std::function<void()> c) {
-        text = t;
-        ok = std::move(o);
-        cancel = std::move(c);
-    };
+    kztest::top_layer_for_alerts();
+    kztest::LoginRoadStandIn road;
+    kztest::NetSceneStandIn scene;
     int replays = 0, enabled = 0, reconnects = 0;
-    hooks.replay_by_login = [&](const std::optional<KzChannelAccount>&) { ++replays; };
-    hooks.current_scene_login_enable = [&] {
-        return std::function<void(bool)>([&](bool on) { enabled += on; });
-    };
-    hooks.auto_reconnect = [&] { ++reconnects; };
+    scene.on_replay_by_login = [&](const std::optional<KzChannelAccount>&) { ++replays; };
+    scene.enable = [&] { return std::function<void(bool)>([&](bool on) { enabled += on; }); };
+    road.on_auto_reconnect = [&] { ++reconnects; };
 
-    event(CONNECT_FAIL);
-    EXPECT_EQ(text, "服务器连接失败，请稍后再试");
-    ASSERT_TRUE(ok && cancel);
-    ok();  // no address known yet: back to the login scene
+    // Each press is made on an alert of its own: OK, then Cancel.
+    for (bool press_ok : {true, false}) {
+        event(CONNECT_FAIL);
+        auto alert = kztest::shown_alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->msg_label_->get_string(), "服务器连接失败，请稍后再试");
+        ASSERT_TRUE(alert->ok_button_ && alert->cancel_button_);
+        EXPECT_EQ(alert->ok_button_->get_string(), KzStr::text("LOGIN_RECONNECT"));
+        (press_ok ? alert->ok_button_ : alert->cancel_button_)->callback_func_();
+        EXPECT_TRUE(alert->is_removed());
+    }
+    // OK: no address known yet, back to the login scene; Cancel: the login controls back.
     EXPECT_EQ(replays, 1);
-    cancel();
     EXPECT_EQ(enabled, 1);
     EXPECT_EQ(reconnects, 0);
 
     // While reconnecting: each failure schedules its own next step 5 s later.
-    hooks.get_reconnect_flag = [] { return true; };
-    text.clear();
+    road.reconnect_flag = [] { return true; };
     event(CONNECT_FAIL);
     event(CONNECT_FAIL);
-    EXPECT_EQ(text, "");
+    EXPECT_FALSE(kztest::shown_alert());
     driver.advance(4.9, 0.1);
     EXPECT_EQ(reconnects, 0);
     driver.advance(0.3, 0.1);
@@ -281,7 +283,8 @@ TEST_F(NetHandlerTest, ConnectFailOffersARetryUnlessAReconnectionRuns) {
 
 TEST_F(NetHandlerTest, DisconnectResetsAndReconnectsAndPingStampsTheSession) {
     int reconnects = 0;
-    KzNetHooks::instance().auto_reconnect = [&] { ++reconnects; };
+    kztest::LoginRoadStandIn road;
+    road.on_auto_reconnect = [&] { ++reconnects; };
     engine::LogCapture log;
     event(CONNECT_DISCON);
     EXPECT_EQ(reconnects, 1);
@@ -326,9 +329,9 @@ TEST_F(NetHandlerTest, TwoKeepAliveAnswersMissedCountAsADroppedLink) {
     // The game link's stall action: a dropped link outside a reconnection, nothing within one.
     int reconnects = 0;
     bool flag = false;
-    auto& hooks = KzNetHooks::instance();
-    hooks.auto_reconnect = [&] { ++reconnects; };
-    hooks.get_reconnect_flag = [&] { return flag; };
+    kztest::LoginRoadStandIn road;
+    road.on_auto_reconnect = [&] { ++reconnects; };
+    road.reconnect_flag = [&] { return flag; };
     engine::LogCapture log;
     KzNetHandler::link_stalled();
     EXPECT_EQ(reconnects, 1);
@@ -344,9 +347,9 @@ TEST_F(NetHandlerTest, TwoKeepAliveAnswersMissedCountAsADroppedLink) {
 // and closes it at once) waits as long as a failed connect before the next attempt.
 TEST_F(NetHandlerTest, WithinAReconnectionADropOrAFailedConnectWaitsFiveSeconds) {
     int reconnects = 0;
-    auto& hooks = KzNetHooks::instance();
-    hooks.auto_reconnect = [&] { ++reconnects; };
-    hooks.get_reconnect_flag = [] { return true; };
+    kztest::LoginRoadStandIn road;
+    road.on_auto_reconnect = [&] { ++reconnects; };
+    road.reconnect_flag = [] { return true; };
     for (int type : {CONNECT_DISCON, CONNECT_FAIL}) {
         SCOPED_TRACE(type == CONNECT_DISCON ? "CONNECT_DISCON" : "CONNECT_FAIL");
         reconnects = 0;
@@ -361,9 +364,9 @@ TEST_F(NetHandlerTest, WithinAReconnectionADropOrAFailedConnectWaitsFiveSeconds)
 TEST_F(NetHandlerTest, AFailedSendStartsOneReconnectionStep) {
     int reconnects = 0;
     bool flag = false;
-    auto& hooks = KzNetHooks::instance();
-    hooks.auto_reconnect = [&] { ++reconnects; };
-    hooks.get_reconnect_flag = [&] { return flag; };
+    kztest::LoginRoadStandIn road;
+    road.on_auto_reconnect = [&] { ++reconnects; };
+    road.reconnect_flag = [&] { return flag; };
     engine::LogCapture log;
     EXPECT_FALSE(g_socket()->send_msg(korin::Packet(PT_PING)));  // never connected
     EXPECT_EQ(reconnects, 1);
@@ -375,7 +378,8 @@ TEST_F(NetHandlerTest, AFailedSendStartsOneReconnectionStep) {
     EXPECT_TRUE(log.contains("send_msg has reconnect !"));
     // reconnect() without an address goes back to the login scene.
     int replays = 0;
-    hooks.replay_by_login = [&](const std::optional<KzChannelAccount>& account) { replays += !account; };
+    kztest::NetSceneStandIn scene;
+    scene.on_replay_by_login = [&](const std::optional<KzChannelAccount>& account) { replays += !account; };
     EXPECT_FALSE(g_socket()->reconnect());
     EXPECT_EQ(replays, 1);
 }

@@ -4,7 +4,9 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/prop_stage.hpp"
+#include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Network/KzKeepAlive.hpp"
+#include "tests/legacy/NetStandIns.hpp"
 #include "tests/legacy/session/SessionFixture.hpp"
 #include "tools/gameserver/CenterServer.hpp"
 #include "tools/gameserver/GameServer.hpp"
@@ -45,7 +47,8 @@ protected:
 
 TEST_F(LoopbackTest, PingEveryThirtySecondsIsAnsweredAndStampsTheSession) {
     bool connected = false;
-    KzNetHooks::instance().send_get_player_list = [&] { connected = true; };
+    kztest::LoginRoadStandIn road;
+    road.on_player_list = [&] { connected = true; };
     KzSession::new_status();
     ASSERT_TRUE(g_socket()->connect("127.0.0.1", server.port()));
     ASSERT_TRUE(until([&] { return connected; }));
@@ -87,10 +90,9 @@ protected:
         LoopbackTest::SetUp();
         ASSERT_GT(center.listen(), 0);
         center.startThread();
-        auto& hooks = KzNetHooks::instance();
-        hooks.auto_reconnect = [this] { journal().push_back("game reconnect"); };
-        hooks.return_game_scene = [] { journal().push_back("return to town"); };
-        hooks.current_scene_type = [this] { return scene_type; };
+        road.on_auto_reconnect = [] { journal().push_back("game reconnect"); };
+        scene.on_return_game_scene = [] { journal().push_back("return to town"); };
+        scene.type = [this] { return scene_type; };
         g_center_socket() = std::make_shared<KzCenterNet>();
     }
     void TearDown() override {
@@ -106,6 +108,8 @@ protected:
         void register_center_server() override { register_server(); }
     } pvp;
     KzUpcall<KzPvpCentre>::Scoped pvp_stand_in{&pvp};
+    kztest::LoginRoadStandIn road;
+    kztest::NetSceneStandIn scene;
     tools::CenterServer center;
     std::optional<int> scene_type = STAGE_TYPE_NORMAL;
 };
@@ -133,19 +137,15 @@ TEST_F(CenterTest, FailuresAbandonPvpAndNeverTouchTheGameConnection) {
     // A centre that is not there: the alert, whose Cancel resets the centre link only.
     journal().clear();
     scene_type = STAGE_TYPE_NORMAL;
-    std::string text;
-    std::function<void()> cancel;
-    KzNetHooks::instance().alert_ok_cancel = [&](const std::string& t, const std::string&,
-                                                 std::function<void()>, std::function<void()> c) {
-        text = t;
-        cancel = std::move(c);
-    };
+    kztest::top_layer_for_alerts();
     const int closed_port = center.port();
     center.stop();
     g_center_socket()->connect("127.0.0.1", closed_port);
-    ASSERT_TRUE(until([&] { return !text.empty(); }));
-    EXPECT_EQ(text, "跨服战尚未开启");
-    cancel();
+    ASSERT_TRUE(until([&] { return kztest::shown_alert() != nullptr; }));
+    auto alert = kztest::shown_alert();
+    EXPECT_EQ(alert->msg_label_->get_string(), "跨服战尚未开启");
+    ASSERT_TRUE(alert->cancel_button_);
+    alert->cancel_button_->callback_func_();
     EXPECT_EQ(journal(), (std::vector<std::string>{"close pvp view"}));
 
     // A dropped centre link during a PvP battle returns to town.

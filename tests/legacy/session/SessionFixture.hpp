@@ -17,7 +17,6 @@
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
@@ -105,7 +104,6 @@ protected:
     void SetUp() override {
         filed_ = KzSession::factories();
         KzSession::clear();
-        KzNetHooks::instance().reset();
         KzTimerMng::clear_all_timer();
         journal().clear();
         Recorder::made() = 0;
@@ -117,7 +115,6 @@ protected:
     void TearDown() override {
         KzSession::clear();
         KzSession::set_factories(filed_);
-        KzNetHooks::instance().reset();
         KzTimerMng::clear_all_timer();
         KzSession::set_clock({});
         g_center_socket().reset();

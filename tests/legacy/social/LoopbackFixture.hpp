@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "src/legacy/Model/KzPlayerModel.hpp"
-#include "src/legacy/Network/KzNetHooks.hpp"
 #include "src/legacy/Network/KzNetwork.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
+#include "tests/legacy/NetStandIns.hpp"
 #include "tests/legacy/ui2/Ui2Fixture.hpp"
 #include "tools/gameserver/GameServer.hpp"
 #include "tools/gameserver/Script.hpp"
@@ -21,14 +21,10 @@ using tools::Field;
 
 class LoopbackFixture : public Ui2Fixture {
 protected:
-    LoopbackFixture() {
-        KzNetHooks::instance().reset();
-        g_socket() = std::make_shared<KzNetwork>();
-    }
+    LoopbackFixture() { g_socket() = std::make_shared<KzNetwork>(); }
     ~LoopbackFixture() override {
         server.stop();
         g_socket().reset();
-        KzNetHooks::instance().reset();
     }
 
     // Starts the server on the script and connects the game socket to it.
@@ -37,10 +33,10 @@ protected:
         server.startThread();
         server.runScript(std::move(script));
         bool connected = false;
-        KzNetHooks::instance().send_get_player_list = [&] { connected = true; };
+        kztest::LoginRoadStandIn road;
+        road.on_player_list = [&] { connected = true; };
         if (!g_socket()->connect("127.0.0.1", server.port())) return ::testing::AssertionFailure() << "no connect";
         if (!until([&] { return connected; })) return ::testing::AssertionFailure() << "never connected";
-        KzNetHooks::instance().send_get_player_list = {};
         return ::testing::AssertionSuccess();
     }
     // Frames of no scheduler time until the condition holds (5 s of wall time at most).
