@@ -57,7 +57,6 @@
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"

@@ -15,7 +15,6 @@
 #include "src/legacy/Data/prop_item.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzCursorTextField.hpp"
@@ -26,6 +25,7 @@
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Tips/KzItemTips.hpp"
 #include "src/legacy/Vip/KzVipController.hpp"
 #include "src/legacy/VipTreasure/KzVipTreasureController.hpp"
@@ -253,8 +253,7 @@ void KzActivityView::config_cdkey() {
     cdkey_input_ = std::make_shared<KzCursorTextField>(std::string("在此输入激活码"), (kInputWidth - 10) * res,
                                                        kInputHeight * res, 0, std::string("Arial"), 24.0);
     cdkey_input_->set_position(left + 5 * res, y - kInputHeight / 2 * res);
-    if (auto& current = KzUiServices::instance().current_scene)
-        if (auto scene = current()) cdkey_input_->set_cur_scene(scene.get());
+    if (auto scene = kz_current_scene()) cdkey_input_->set_cur_scene(scene.get());
     if (cdkey_input_->core()) cdkey_input_->core()->setName("cdkey_input");
     page.add_child(cdkey_input_, 3);
 

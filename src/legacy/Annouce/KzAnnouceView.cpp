@@ -7,7 +7,6 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerView.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -15,6 +14,7 @@
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 
 namespace {
 constexpr double kGap = 5;
@@ -91,8 +91,7 @@ KzAnnouceView::KzAnnouceView(std::optional<nlohmann::json> reply) : announce_res
 }
 
 void KzAnnouceView::show() {
-    auto& services = KzUiServices::instance();
-    auto scene = services.current_scene ? services.current_scene() : nullptr;
+    auto scene = kz_current_scene();
     if (!scene) return;
     scene->add_child(std::static_pointer_cast<KzNode>(shared_from_this()), SHOW_LAYER_TOP);
 }

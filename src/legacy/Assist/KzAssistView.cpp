@@ -13,7 +13,6 @@
 #include "src/legacy/Data/KzDataError.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginFrames.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -26,6 +25,7 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Push/KzPushSettingController.hpp"
 #include "src/legacy/Push/KzToggleButton.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/SysSetting/KzVolumeSetting.hpp"
 
 nlohmann::json KzAssistView::NEW_GUIDE_FLAG;
@@ -68,8 +68,7 @@ void KzAssistView::apply_music_volume(double v) {
     }
     if (KzAudioMng::get_isplay_bgmusic()) return;
     KzAudioMng::set_isplay_bgmusic(true);
-    auto& services = KzUiServices::instance();
-    const int scene_id = services.current_scene_id ? services.current_scene_id() : 0;
+    const int scene_id = kz_current_scene_id();
     if (!scene_id) return;
     try {
         if (const auto& music = prop_scenes().get(scene_id).music) KzAudioMng::play_background_music(*music);

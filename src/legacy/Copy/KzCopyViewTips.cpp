@@ -262,8 +262,7 @@ void KzCopyViewTips::buy() {
     }
     // The dialog names this price; the server charges the kind's own.
     auto dialog = KzBuyCopyView::create(buy_price(*buy_num_), static_cast<int>(stage_.stage_id_));
-    auto mng = kz_scene_mng();
-    if (auto scene = mng ? mng->get_current_scene() : nullptr) scene->add_child(dialog, SHOW_LAYER_TOP);
+    if (auto scene = kz_current_scene()) scene->add_child(dialog, SHOW_LAYER_TOP);
 }
 
 void KzCopyViewTips::enter() {

@@ -346,8 +346,7 @@ void KzEliteCopyView::buy() {
     const Counts c = counts_of(prop_stage_->StageType, vip);
     const int64_t price = c.price_step * *buy_num_ + c.price_base;
     auto dialog = KzBuyCopyView::create(static_cast<int>(price), static_cast<int>(chosed_stage_->stage_id_));
-    auto mng = kz_scene_mng();
-    if (auto scene = mng ? mng->get_current_scene() : nullptr) scene->add_child(dialog, SHOW_LAYER_TOP);
+    if (auto scene = kz_current_scene()) scene->add_child(dialog, SHOW_LAYER_TOP);
 }
 
 void KzEliteCopyView::close() {

@@ -64,8 +64,7 @@ std::shared_ptr<KzPlayerModel> own_model() {
 
 // A town scene on screen (the login and role scenes show a placeholder record of the town type).
 bool in_town() {
-    auto mng = kz_scene_mng();
-    auto scene = mng ? mng->get_current_scene() : nullptr;
+    auto scene = kz_current_scene();
     return scene && scene->scene_index_ == SCENE_GAME_CITY && scene->get_scene_type() == SCENE_TYPE_NORMAL;
 }
 

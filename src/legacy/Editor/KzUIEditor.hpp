@@ -5,8 +5,8 @@
 // the in-game position editor and its save side. The editor ships switched off
 // (USE_UI_EDITOR, EDIT_ALL false): then the store only answers entries. The settings
 // "use_ui_editor" and "edit_all" (1 turns them on) set the two switches when the module
-// loads; a store made with the editor on puts the editor bar's slots of KzUiServices in
-// place for as long as it is the session's store, and its destroy takes them away.
+// loads; a store made with the editor on installs the editor bar's overlay (KzEditorOverlay)
+// for as long as it is the session's store, and its destroy takes it away.
 //
 // Positions in entries are in stored form: an element whose parent is a feature window
 // ("KzLayerView") is stored without the view offset, every other element as it stands.

@@ -9,7 +9,6 @@
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzChatText.hpp"
 #include "src/legacy/Misc/KzCursorTextField.hpp"
@@ -18,6 +17,7 @@
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 
 namespace {
 
@@ -122,9 +122,7 @@ KzChatView::KzChatView() : chat_channel_(CHAt_CHANNEL_WORLD) {
 }
 
 void KzChatView::show() {
-    auto& services = KzUiServices::instance();
-    std::shared_ptr<KzNode> scene =
-        has_scene_ ? scene_.lock() : (services.current_scene ? services.current_scene() : nullptr);
+    std::shared_ptr<KzNode> scene = has_scene_ ? scene_.lock() : kz_current_scene();
     if (!scene) return;
     scene->add_child(self(), SHOW_LAYER_VIEW);
     if (auto* map = dynamic_cast<KzLayerMap*>(map_layer_.lock().get())) map->set_players_visible(false);

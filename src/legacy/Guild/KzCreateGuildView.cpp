@@ -5,7 +5,6 @@
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Guild/GuildViewHelper.hpp"
 #include "src/legacy/Guild/define_guild_ext.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -14,6 +13,7 @@
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 
 KzCreateGuildView::KzCreateGuildView(double width, double height) : width_(width), height_(height) {
     name_ = "KzCreateGuildView";
@@ -39,7 +39,7 @@ KzCreateGuildView::KzCreateGuildView(double width, double height) : width_(width
     name_input_ = std::make_shared<KzCursorTextField>("输入帮派名字", 335, 40, 0, "Arial", 22);
     name_input_->set_position(width / 2 - 167, 130);
     if (name_input_->core_) name_input_->core_->setName("guild_create_name");
-    if (auto& scene = KzUiServices::instance().current_scene) name_input_->set_cur_scene(scene().get());
+    if (auto scene = kz_current_scene()) name_input_->set_cur_scene(scene.get());
     add_child(name_input_, 2);
     add_label_ttf(guild_data::GUILD_TIPS_CREATE_GUILD, 18, {width / 2, 100}, KzColor::NORMAL, std::make_pair(0.5, 0.5));
     ok_button_ = GuildViewHelper::create_button(

@@ -3,12 +3,12 @@
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Guild/GuildViewHelper.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzCursorTextField.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 
 KzEditGuildAnnounceView::KzEditGuildAnnounceView(double width, double height, const std::optional<std::string>& text) {
     name_ = "KzEditGuildAnnounceView";
@@ -31,7 +31,7 @@ KzEditGuildAnnounceView::KzEditGuildAnnounceView(double width, double height, co
     input_->set_position(30, height / 2 - 35);
     input_->set_string(text.value_or(""));
     if (input_->core_) input_->core_->setName("guild_announce_input");
-    if (auto& scene = KzUiServices::instance().current_scene) input_->set_cur_scene(scene().get());
+    if (auto scene = kz_current_scene()) input_->set_cur_scene(scene.get());
     add_child(input_, 2);
     ok_button_ = GuildViewHelper::create_button(
         "确定",

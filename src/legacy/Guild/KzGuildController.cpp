@@ -9,25 +9,25 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Figure/KzFigureController.hpp"
 #include "src/legacy/Guild/KzGuildBossView.hpp"
+#include "src/legacy/Guild/KzGuildBriefView.hpp"
 #include "src/legacy/Guild/KzGuildContributionView.hpp"
 #include "src/legacy/Guild/KzGuildListModel.hpp"
 #include "src/legacy/Guild/KzGuildListView.hpp"
 #include "src/legacy/Guild/KzGuildMailView.hpp"
 #include "src/legacy/Guild/KzGuildModel.hpp"
 #include "src/legacy/Guild/KzGuildMoneyTreeView.hpp"
-#include "src/legacy/Guild/KzGuildBriefView.hpp"
 #include "src/legacy/Guild/KzMemberListView.hpp"
 #include "src/legacy/Guild/KzPersonalGuildView.hpp"
 #include "src/legacy/Guild/KzTableView.hpp"
 #include "src/legacy/Guild/KzViewStack.hpp"
 #include "src/legacy/Guild/define_guild_ext.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 
 namespace {
 
@@ -77,8 +77,7 @@ void KzGuildController::init() {
 void KzGuildController::begin_guild_view() {
     init();
     if (view_stack_) end_guild_view();
-    auto& services = KzUiServices::instance();
-    view_stack_ = std::make_shared<KzViewStack>(services.current_scene ? services.current_scene() : nullptr);
+    view_stack_ = std::make_shared<KzViewStack>(kz_current_scene());
     if (!frame_inited_) {
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet_path());
         frame_inited_ = true;

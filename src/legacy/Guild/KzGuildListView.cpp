@@ -7,13 +7,13 @@
 #include "src/legacy/Guild/KzCreateGuildView.hpp"
 #include "src/legacy/Guild/KzGuildBriefView.hpp"
 #include "src/legacy/Guild/KzTableView.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzCursorTextField.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 
 namespace {
 const utility::Trace log_list("[KzGuildListView]");
@@ -81,7 +81,7 @@ void KzGuildListView::config_view() {
     input_text_ = std::make_shared<KzCursorTextField>("输入帮会名字", 178, 40, 0, "Arial", 22);
     input_text_->set_position(40, 38);
     if (input_text_->core_) input_text_->core_->setName("guild_search_input");
-    if (auto& scene = KzUiServices::instance().current_scene) input_text_->set_cur_scene(scene().get());
+    if (auto scene = kz_current_scene()) input_text_->set_cur_scene(scene.get());
     add_child(input_text_, 2);
     search_button_ = GuildViewHelper::create_button(
         "搜索",

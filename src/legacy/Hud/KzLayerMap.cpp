@@ -17,6 +17,7 @@
 #include "src/legacy/Findway/KzFindPath.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Layer/KzSceneOnScreen.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
@@ -26,7 +27,6 @@
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzSceneOnScreen.hpp"
 #include "src/legacy/Player/KzWorldStage.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 

@@ -12,7 +12,6 @@
 #include "src/legacy/Hud/KzUIQuest.hpp"
 #include "src/legacy/Hud/KzUISystemBar.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzProcessTimer.hpp"

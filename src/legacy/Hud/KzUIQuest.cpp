@@ -8,7 +8,6 @@
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Hud/KzLayerEXPTip.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -20,6 +19,7 @@
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Quest/KzDailyQuestController.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 
 namespace {
 
@@ -78,8 +78,7 @@ void KzUIQuest::build() {
     main_status_ttf_->set_visible(false);
 
     const std::weak_ptr<KzUIQuest> weak = std::static_pointer_cast<KzUIQuest>(shared_from_this());
-    if (auto scene =
-            KzUiServices::instance().current_scene ? KzUiServices::instance().current_scene() : nullptr) {
+    if (auto scene = kz_current_scene()) {
         suojin_btn_ = std::make_shared<KzButton>(
             "plist", "frameui_quest_suojin",
             [weak] {

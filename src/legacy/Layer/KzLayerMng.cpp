@@ -7,7 +7,7 @@
 #include "src/legacy/Layer/KzLayerNotify.hpp"
 #include "src/legacy/Layer/KzLayerTips.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Layer/KzSceneOnScreen.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 
@@ -16,8 +16,7 @@ constexpr int kEditorZ = 9999;
 constexpr int kEditorTag = 9999;
 
 std::shared_ptr<KzNode> current_scene() {
-    auto& services = KzUiServices::instance();
-    return services.current_scene ? services.current_scene() : nullptr;
+    return KzSceneOnScreen::node();
 }
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Layer/KzSceneOnScreen.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -21,7 +21,6 @@ constexpr int kCloseButtonZ = 9999;
 }
 
 KzLayerView::KzLayerView() {
-    auto& services = KzUiServices::instance();
     const double res = g_res;
     set_enable_touch(true);
     const auto alive = life_token();
@@ -39,12 +38,10 @@ KzLayerView::KzLayerView() {
     name_ = "KzLayerView";
     width_ = 700 * res;
     height_ = 630 * res;
-    if (services.current_scene) {
-        auto scene = services.current_scene();
-        scene_ = scene;
-        has_scene_ = scene != nullptr;
-    }
-    if (services.current_scene_id) scene_id_ = services.current_scene_id();
+    auto scene = KzSceneOnScreen::node();
+    scene_ = scene;
+    has_scene_ = scene != nullptr;
+    scene_id_ = KzSceneOnScreen::id();
     if (auto layer_mng = kz_layer_mng()) map_layer_ = layer_mng->get_layer(SHOW_LAYER_MAP);
 
     auto dim =
@@ -75,11 +72,9 @@ void KzLayerView::register_touch_func(BeganFunc began, TouchFunc moved, TouchFun
 }
 
 void KzLayerView::show() {
-    auto& services = KzUiServices::instance();
     // A window goes to the scene it was made in; only one made with no scene takes the
     // scene current now. A window whose scene has gone is not shown.
-    std::shared_ptr<KzNode> scene =
-        has_scene_ ? scene_.lock() : (services.current_scene ? services.current_scene() : nullptr);
+    std::shared_ptr<KzNode> scene = has_scene_ ? scene_.lock() : KzSceneOnScreen::node();
     if (!scene) return;
     scene->add_child(self(), SHOW_LAYER_VIEW);
     if (auto map = map_layer_.lock(); map && KzUpcall<KzTownMapLayers>::get())
@@ -91,7 +86,6 @@ void KzLayerView::close() {
     auto keep = self();
     remove_from_parent();
     if (auto callback = close_callback_) callback();
-    auto& services = KzUiServices::instance();
     if (auto map = map_layer_.lock(); map && KzUpcall<KzTownMapLayers>::get())
         KzUpcall<KzTownMapLayers>::get()->set_players_visible(*map, true);
     if (auto* lock = KzUpcall<KzUiLock>::get()) lock->unlock_ui();

@@ -9,7 +9,6 @@
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"

@@ -5,7 +5,6 @@
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -14,6 +13,7 @@
 #include "src/legacy/Misc/KzTextFieldTTF.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 
 KzDeleteDialog::KzDeleteDialog(KzRoleRecord model, std::function<void()> cancel_callback)
     : model_(std::move(model)), cancel_callback_(std::move(cancel_callback)) {
@@ -75,8 +75,7 @@ KzDeleteDialog::KzDeleteDialog(KzRoleRecord model, std::function<void()> cancel_
 }
 
 void KzDeleteDialog::show() {
-    auto& services = KzUiServices::instance();
-    auto scene = services.current_scene ? services.current_scene() : nullptr;
+    auto scene = kz_current_scene();
     if (!scene) return;
     scene->add_child(shared_from_this(), SHOW_LAYER_VIEW);
     body_->set_scale(0.9);

@@ -15,7 +15,6 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzCreateRoleLayer.hpp"
 #include "src/legacy/Login/KzSceneLogin.hpp"

@@ -1,7 +1,7 @@
 #include "src/legacy/Misc/KzCursorTextField.hpp"
 
 #include "platform/engine/label/TextField.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Layer/KzSceneOnScreen.hpp"
 #include "src/legacy/LegacyEngine.hpp"
 #include "src/legacy/LegacyInputField.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -18,8 +18,7 @@ KzCursorTextField::KzCursorTextField(std::optional<std::string> placeholder, std
     const LegacySize designed = text_->getDesignedSize();
     set_content_size(designed.width, designed.height);
     core_->addChild(text_->node());
-    auto& services = KzUiServices::instance();
-    if (services.current_scene) set_cur_scene(services.current_scene().get());
+    if (auto scene = KzSceneOnScreen::node()) set_cur_scene(scene.get());
 }
 
 void KzCursorTextField::focus(std::optional<bool> flag) {

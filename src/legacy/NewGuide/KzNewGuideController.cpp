@@ -17,7 +17,6 @@
 #include "src/legacy/Hud/KzLayerUI.hpp"
 #include "src/legacy/Hud/KzUISystemBar.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Layout/UIControlEvent.hpp"
 #include "src/legacy/Layout/UILayer.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -76,11 +75,6 @@ std::shared_ptr<KzLayerUI> hud() {
     return layers ? std::dynamic_pointer_cast<KzLayerUI>(layers->get_layer(SHOW_LAYER_UI)) : nullptr;
 }
 
-std::shared_ptr<KzNode> current_scene() {
-    auto& services = KzUiServices::instance();
-    return services.current_scene ? services.current_scene() : nullptr;
-}
-
 LegacyPoint centre_of(const KzButton& button) {
     return button.convert_to_world_space({0, 0}).value_or(button.get_point_position());
 }
@@ -92,8 +86,7 @@ std::shared_ptr<KzNewGuideController> kz_new_guide() {
 }
 
 bool kz_in_town() {
-    auto mng = kz_scene_mng();
-    const auto& scene = mng ? mng->get_current_scene() : nullptr;
+    auto scene = kz_current_scene();
     return scene && scene->scene_index_ == SCENE_GAME_CITY && scene->get_scene_type() == SCENE_TYPE_NORMAL;
 }
 
@@ -307,7 +300,7 @@ void KzNewGuideController::create_guide_layer(const LegacyPoint& pos) {
     if (force_guide_lock_) return;
     if (guidelayer_) guidelayer_->remove_from_parent();
     guidelayer_.reset();
-    auto scene = current_scene();
+    auto scene = kz_current_scene();
     if (!scene) return;
     guidelayer_ = KzGuideLayer::create();
     guidelayer_->set_guide_position(pos);
@@ -328,7 +321,7 @@ void KzNewGuideController::update_guide_layer(const LegacyPoint& pos) {
 
 void KzNewGuideController::create_note_layer(const std::string& key, const LegacyPoint& pos) {
     remove_note_layer(key);
-    auto scene = current_scene();
+    auto scene = kz_current_scene();
     auto note = KzNoteLayer::create(pos);
     if (scene) scene->add_child(note, SHOW_LAYER_VIEW);
     note_layer_array_[key] = note;
@@ -379,7 +372,7 @@ void KzNewGuideController::create_gamepad_guide(std::function<void()> callback,
     auto guide = KzGamePadGuide::create(at);
     guide->config_guide();
     // Over the battle screen, whose stage stands at STAGE_Z_ORDER of the battle scene.
-    if (auto scene = current_scene())
+    if (auto scene = kz_current_scene())
         scene->add_child(guide, KzBattleField::STAGE_Z_ORDER + SHOW_LAYER_GUIDE);
     set_pad_guide(guide, std::move(callback));
     pad_guide_gamepad_ = gamepad;
@@ -429,14 +422,13 @@ void KzNewGuideController::create_skill_guide(const std::shared_ptr<UILayer>& ga
     if (own && own->max_finish_main_task_id_.value_or(0) >= kSkillGuideLastQuest) return;
     auto guide = KzGamePadGuide::create({0, 0});
     guide->do_click_guide();
-    if (auto scene = current_scene())
+    if (auto scene = kz_current_scene())
         scene->add_child(guide, KzBattleField::STAGE_Z_ORDER + SHOW_LAYER_GUIDE);
     // The first battle's completion stays stored: the battle's end calls it again harmlessly.
     if (pad_guide_) pad_guide_->remove_from_parent();
     pad_guide_ = guide;
 
-    auto& services = KzUiServices::instance();
-    const int stage = services.current_scene_id ? services.current_scene_id() : 0;
+    const int stage = kz_current_scene_id();
     const int skill = stage - kFirstSkillStage + 1;
     if (!gamepad || skill < 1 || skill > 4) return;
     auto button = gamepad->field(kSkillButtons[skill - 1]);

@@ -5,7 +5,6 @@
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -13,6 +12,7 @@
 #include "src/legacy/NewGuide/KzFrameLoop.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
 
 namespace {
@@ -86,9 +86,7 @@ void KzSysOpenView::set_open_sys(const KzUIButtonRow& row, const std::string& de
 
 void KzSysOpenView::show() {
     if (auto quests = kz_quest_controller()) quests->close_npcview();
-    auto& services = KzUiServices::instance();
-    std::shared_ptr<KzNode> scene =
-        has_scene_ ? scene_.lock() : (services.current_scene ? services.current_scene() : nullptr);
+    std::shared_ptr<KzNode> scene = has_scene_ ? scene_.lock() : kz_current_scene();
     if (!scene) return;
     scene->add_child(self(), SHOW_LAYER_VIEW);
     if (auto guide = kz_new_guide()) guide->lock_ui();

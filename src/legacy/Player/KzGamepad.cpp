@@ -10,6 +10,7 @@
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzSceneOnScreen.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
@@ -17,7 +18,6 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzSceneOnScreen.hpp"
 
 std::shared_ptr<KzGamepad> KzGamepad::create() {
     auto pad = std::make_shared<KzGamepad>();

@@ -9,12 +9,12 @@
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
+#include "src/legacy/Layer/KzSceneOnScreen.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzMapLayerView.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
-#include "src/legacy/Player/KzSceneOnScreen.hpp"
 #include "src/legacy/Player/KzWorldStage.hpp"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "src/legacy/Common/KzResourceName.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
+#include "src/legacy/Layer/KzSceneOnScreen.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
@@ -22,7 +23,6 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Player/KzMapLayerView.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
-#include "src/legacy/Player/KzSceneOnScreen.hpp"
 #include "src/legacy/Player/KzWorldStage.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 

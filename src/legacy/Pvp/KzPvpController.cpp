@@ -13,7 +13,6 @@
 #include "src/legacy/Hud/KzUIConfig.hpp"
 #include "src/legacy/KzCache.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Login/KzRandomName.hpp"
@@ -306,9 +305,7 @@ void KzPvpController::on_world_pvp_start(korin::Packet& packet) {
     pvp_count_down_ = KzCountDownLayer::create(static_cast<int>(fighters.size()), [] {
         if (auto self = kz_pvp_controller()) self->on_count_down_end();
     });
-    auto& services = KzUiServices::instance();
-    if (auto scene = services.current_scene ? services.current_scene() : nullptr)
-        scene->add_child(pvp_count_down_, SHOW_LAYER_VIEW + 1);
+    if (auto scene = kz_current_scene()) scene->add_child(pvp_count_down_, SHOW_LAYER_VIEW + 1);
 }
 
 void KzPvpController::on_count_down_end() {

@@ -6,13 +6,13 @@
 #include "src/legacy/Common/KzColor.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzScale9Sprite.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 
 std::shared_ptr<KzPvpRewardView> KzPvpRewardView::create() {
     auto view = std::shared_ptr<KzPvpRewardView>(new KzPvpRewardView());
@@ -57,8 +57,7 @@ void KzPvpRewardView::config_view() {
 }
 
 void KzPvpRewardView::show() {
-    auto& services = KzUiServices::instance();
-    auto scene = services.current_scene ? services.current_scene() : nullptr;
+    auto scene = kz_current_scene();
     // It comes in the battle scene, whose battle screen stands at STAGE_Z_ORDER: above that.
     if (scene) scene->add_child(self(), KzBattleField::STAGE_Z_ORDER + SHOW_LAYER_TOP);
 }

@@ -9,7 +9,6 @@
 #include "src/legacy/Data/prop_npc.hpp"
 #include "src/legacy/Data/prop_quest.hpp"
 #include "src/legacy/GlobalDefine.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/LegacyTouch.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
@@ -19,6 +18,7 @@
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Quest/KzQuestController.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 
 namespace {
 
@@ -264,8 +264,7 @@ void KzNpcView::show() {
     auto guide = kz_new_guide();
     // A feature pop-up or a guide layer keeps the screen: no dialogue over it.
     if (guide && guide->is_force_guide()) return;
-    auto& services = KzUiServices::instance();
-    auto scene = services.current_scene ? services.current_scene() : nullptr;
+    auto scene = kz_current_scene();
     if (!scene) return;
     scene->add_child(self(), SHOW_LAYER_VIEW);
     // While the dialogue is open the interface is held and no guide layer stands over it

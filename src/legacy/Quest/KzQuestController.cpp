@@ -44,11 +44,6 @@ std::shared_ptr<KzPlayerMng> player_mng() {
     return KzSession::get<KzPlayerMng>("KzPlayerMng");
 }
 
-std::shared_ptr<KzScene> current_scene() {
-    auto mng = kz_scene_mng();
-    return mng ? mng->get_current_scene() : nullptr;
-}
-
 void send(const korin::Packet& packet) {
     if (auto& socket = g_socket()) socket->send_msg(packet);
 }
@@ -404,7 +399,7 @@ void KzQuestController::find_npc_and_openview(int npc_id) {
         log_err("find_npc_and_openview, can not find the npc prop, npc_id:" + std::to_string(npc_id));
         return;
     }
-    auto scene = current_scene();
+    auto scene = kz_current_scene();
     if (!scene || npc->SceneId != scene->get_scene_id()) {
         findway_npc_id_ = npc_id;
         if (auto scenes = kz_scene_controller())
@@ -430,7 +425,7 @@ void KzQuestController::find_npc_and_openview(int npc_id) {
 }
 
 bool KzQuestController::check_findnpc_quest() {
-    auto scene = current_scene();
+    auto scene = kz_current_scene();
     if (scene && scene->get_scene_type() == SCENE_TYPE_STAGE) return false;
     if (!findway_npc_id_) return false;
     const int npc_id = *findway_npc_id_;

@@ -13,12 +13,12 @@
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/Data/prop_scene_overview.hpp"
 #include "src/legacy/GlobalDefine.hpp"
+#include "src/legacy/Layer/KzSceneOnScreen.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
 #include "src/legacy/Misc/KzUtil.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
-#include "src/legacy/Player/KzSceneOnScreen.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 
 namespace {

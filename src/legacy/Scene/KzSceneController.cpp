@@ -22,7 +22,6 @@
 #include "src/legacy/Data/prop_stage.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Login/KzLoginModel.hpp"

@@ -11,7 +11,7 @@
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Core/Log.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Layer/KzSceneOnScreen.hpp"
 #include "src/legacy/Login/KzSceneLogin.hpp"
 #include "src/legacy/Login/KzSceneRole.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -42,6 +42,16 @@ std::shared_ptr<KzSceneMng> kz_scene_mng() {
     return KzSession::get<KzSceneMng>(KzSceneMng::MEMBER);
 }
 
+std::shared_ptr<KzScene> kz_current_scene() {
+    auto mng = kz_scene_mng();
+    return mng ? mng->get_current_scene() : nullptr;
+}
+
+int kz_current_scene_id() {
+    auto scene = kz_current_scene();
+    return scene ? scene->get_scene_id() : 0;
+}
+
 void KzSceneMng::set_maker(int kind, Maker maker) {
     makers()[kind] = std::move(maker);
 }
@@ -52,12 +62,18 @@ namespace {
 class KzSessionSceneTeardown : public KzSceneTeardown {
 public:
     void destroy_current_scene() override {
-        auto mng = kz_scene_mng();
-        auto scene = mng ? mng->get_current_scene() : nullptr;
+        auto scene = kz_current_scene();
         if (!scene) return;
         scene->destroy_scene_data();
         scene->destroy();
     }
+};
+
+// The session's scene on screen, as the toolkit and the town figures see it.
+class KzSessionSceneOnScreen : public KzSceneOnScreen {
+public:
+    std::shared_ptr<KzNode> scene_node() override { return kz_current_scene(); }
+    int scene_id() override { return kz_current_scene_id(); }
 };
 
 // The session's scene on screen as the connections see it.
@@ -97,21 +113,12 @@ private:
 }  // namespace
 
 KzSceneMng::KzSceneMng() {
-    // Everything that reaches "the scene on screen" through a seam reaches it through the
-    // manager of the running session.
-    auto& ui = KzUiServices::instance();
-    ui.current_scene = []() -> std::shared_ptr<KzNode> {
-        auto mng = kz_scene_mng();
-        return mng ? mng->get_current_scene() : nullptr;
-    };
-    ui.current_scene_id = [] {
-        auto mng = kz_scene_mng();
-        return mng && mng->get_current_scene() ? mng->get_current_scene()->get_scene_id() : 0;
-    };
     static KzSessionNetScene net_scene;
     KzUpcall<KzNetScene>::install(&net_scene);
     static KzSessionSceneTeardown teardown;
     KzUpcall<KzSceneTeardown>::install(&teardown);
+    static KzSessionSceneOnScreen on_screen;
+    KzUpcall<KzSceneOnScreen>::install(&on_screen);
     KzSceneStage::install();
 }
 

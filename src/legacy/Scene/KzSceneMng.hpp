@@ -49,3 +49,8 @@ private:
 
 // KzSession.KzSceneMng; nullptr while the session has none.
 std::shared_ptr<KzSceneMng> kz_scene_mng();
+// The scene on screen of the session's scene manager; nullptr while the session has no scene
+// manager or it has no scene yet.
+std::shared_ptr<KzScene> kz_current_scene();
+// That scene's id; 0 while there is no scene.
+int kz_current_scene_id();

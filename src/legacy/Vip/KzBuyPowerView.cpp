@@ -22,8 +22,7 @@ std::shared_ptr<KzBuyPowerView> KzBuyPowerView::create() {
 }
 
 void KzBuyPowerView::show() {
-    auto mng = kz_scene_mng();
-    if (auto scene = mng ? mng->get_current_scene() : nullptr) scene->add_child(self(), SHOW_LAYER_VIEW);
+    if (auto scene = kz_current_scene()) scene->add_child(self(), SHOW_LAYER_VIEW);
 }
 
 static KzModuleRegistrar registrar("legacy.Vip.KzBuyPowerView", [] { return std::any{}; });

@@ -30,7 +30,6 @@
 #include "src/legacy/Hud/KzLayerUI.hpp"
 #include "src/legacy/Hud/KzUISystemBar.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzAlert.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
@@ -43,6 +42,7 @@
 #include "src/legacy/Pvp/KzPvpController.hpp"
 #include "src/legacy/Pvp/KzPvpRewardView.hpp"
 #include "src/legacy/Pvp/KzPvpView.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 #include "tests/e2e/harness/GameClient.hpp"
 #include "tests/e2e/harness/LocalServers.hpp"
 #include "tests/e2e/harness/OpeningRoad.hpp"
@@ -82,8 +82,7 @@ std::shared_ptr<KzBattleFieldForPVP> pvp_field() {
 
 // The reward pop-up on the current scene.
 std::shared_ptr<KzPvpRewardView> reward_view() {
-    auto& services = KzUiServices::instance();
-    auto scene = services.current_scene ? services.current_scene() : nullptr;
+    auto scene = kz_current_scene();
     if (!scene) return nullptr;
     for (const auto& [raw, child] : scene->children())
         if (auto view = std::dynamic_pointer_cast<KzPvpRewardView>(child)) return view;

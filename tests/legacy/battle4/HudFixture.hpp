@@ -16,11 +16,11 @@
 #include "platform/engine/nodes/Sprite.hpp"
 #include "platform/engine/texture/Texture.hpp"
 #include "src/legacy/Battle/KzBattleHudContext.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Layout/UIStage.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
+#include "tests/legacy/SceneOnScreenStandIn.hpp"
 
 // A white sprite frame of that size filed in memory under the name.
 inline void add_test_frame(const std::string& name, int w, int h) {
@@ -54,12 +54,9 @@ protected:
         engine::SpriteFrameCache::instance().reset();
         scene_ = std::make_shared<KzNode>();
         scene_->core_ = driver.scene();
-        KzUiServices::instance().reset();
-        KzUiServices::instance().current_scene = [this] { return scene_; };
     }
     ~HudFixture() override {
         KzTimerMng::clear_all_timer();
-        KzUiServices::instance().reset();
         engine::SpriteFrameCache::instance().reset();
     }
 
@@ -78,5 +75,6 @@ protected:
 
     engine::TestDriver driver;
     std::shared_ptr<KzNode> scene_;
+    SceneOnScreenStandIn on_screen_{[this] { return scene_; }};
     FakeHud hud;
 };

@@ -9,13 +9,13 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/prop_monster.hpp"
 #include "src/legacy/Layer/KzLayerBegin.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Layout/UIControlEvent.hpp"
 #include "src/legacy/Layout/UILayer.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/NewGuide/KzGamePadGuide.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
 
 namespace {
@@ -37,9 +37,8 @@ protected:
         socket_ = std::make_shared<CountingSocket>();
         g_socket() = socket_;
         KzSession::clear();
-        KzSession::make_members({"KzSceneController", "KzNewGuideController"});
+        KzSession::make_members({KzSceneMng::MEMBER, "KzSceneController", "KzNewGuideController"});
         put_registry_in_session();
-        KzUiServices::instance().current_scene = [this]() -> std::shared_ptr<KzNode> { return scene; };
         KzNewGuideController::install_services();
         kz_scene_controller()->first_into_func_ = [this] { ++town_entries_; };
         auto own = std::make_shared<KzPlayerModel>();
@@ -49,7 +48,6 @@ protected:
     }
     void TearDown() override {
         FieldFixture::TearDown();
-        KzUiServices::instance().reset();
         KzSession::clear();
     }
     // The opening battle of a character of job 1, started.
@@ -57,6 +55,7 @@ protected:
         scene = std::make_shared<KzBattleScene>(SCENE_TYPE_STAGE, FIRST_RES_ID);
         driver.director().replaceScene(std::static_pointer_cast<engine::Scene>(scene->core()));
         driver.step(0);
+        kz_scene_mng()->current_sene_ = scene;
         auto bundle = std::make_shared<KzBattleBundle>();
         bundle->job = 1;
         field = std::make_shared<KzBattleFieldForFirst>(scene.get(), bundle);

@@ -12,7 +12,6 @@
 #include "src/legacy/BattleField/KzBattleFieldForPass.hpp"
 #include "src/legacy/BattleField/KzBattleLockstep.hpp"
 #include "src/legacy/BattleField/KzBattleRuleForTeam.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Layout/UILabel.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
@@ -32,7 +31,6 @@ class TeamRuleTest : public FieldFixture {
 protected:
     void SetUp() override {
         FieldFixture::SetUp();
-        KzUiServices::instance().reset();
         ASSERT_GT(port_ = capture.start(), 0);
         ASSERT_TRUE(g_socket()->connect("127.0.0.1", port_));
         ASSERT_TRUE(until([&] { return capture.links() == 1 && g_socket()->core_->get_socket()->isConnected(); }));
@@ -46,7 +44,6 @@ protected:
     }
     void TearDown() override {
         FieldFixture::TearDown();
-        KzUiServices::instance().reset();
         engine::Director::instance().setAnimationInterval(1.0 / 60);
     }
     bool until(const std::function<bool()>& done, double seconds = 5) {

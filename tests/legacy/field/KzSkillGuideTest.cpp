@@ -5,11 +5,11 @@
 
 #include "src/legacy/BattleField/KzBattleFieldSteps.hpp"
 #include "src/legacy/Core/KzSession.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Layout/UIControlEvent.hpp"
 #include "src/legacy/Layout/UILayer.hpp"
 #include "src/legacy/NewGuide/KzGamePadGuide.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
 
 namespace {
@@ -19,11 +19,8 @@ protected:
     void SetUp() override {
         FieldFixture::SetUp();
         KzSession::clear();
-        KzSession::make_members({"KzNewGuideController"});
+        KzSession::make_members({KzSceneMng::MEMBER, "KzNewGuideController"});
         put_registry_in_session();
-        auto& ui = KzUiServices::instance();
-        ui.current_scene = [this]() -> std::shared_ptr<KzNode> { return scene; };
-        ui.current_scene_id = [this] { return stage_; };
         KzNewGuideController::install_services();
         own_ = std::make_shared<KzPlayerModel>();
         own_->level_ = 3;
@@ -31,14 +28,13 @@ protected:
     }
     void TearDown() override {
         FieldFixture::TearDown();
-        KzUiServices::instance().reset();
         KzSession::clear();
     }
     // The stage's battle up to its first wave's guide step, passed.
     void start(int stage, int finished) {
-        stage_ = stage;
         own_->max_finish_main_task_id_ = finished;
         make_field(stage);
+        kz_scene_mng()->current_sene_ = scene;
         field->init();
         deliver(BattleData::of_stage(stage).packet());
         ASSERT_TRUE(run_until([&] { return running_step() == KzBattleFieldTask::WAVE_START; }));
@@ -48,7 +44,6 @@ protected:
         return gamepad ? gamepad->field(name) : nullptr;
     }
 
-    int stage_ = 0;
     std::shared_ptr<KzPlayerModel> own_;
 };
 

@@ -170,7 +170,6 @@ protected:
         KzUpcall<KzTownMoves>::install(nullptr);
         KzUpcall<KzNpcDialog>::install(nullptr);
         KzUpcall<KzPlayerMenu>::install(nullptr);
-        KzUiServices::instance().reset();
         KzUpcall<KzWorldStage>::install(nullptr);
         KzTimerMng::clear_all_timer();
         g_socket().reset();

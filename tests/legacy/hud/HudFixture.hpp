@@ -18,7 +18,6 @@
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Hud/KzLayerUI.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/NewGuide/KzNewGuideController.hpp"
 #include "src/legacy/Player/KzDispacher.hpp"
@@ -50,14 +49,11 @@ protected:
         g_pos_top = {480, 640};
         g_pos_bottom = {480, 0};
         KzSession::clear();
-        KzUiServices::instance().reset();
         KzSession::make_members({"KzPlayerMng", "KzDispacher", "KzLayerMng", "KzSceneMng",
                                  "KzNewGuideController", "KzOpenController"});
         players = KzSession::get<KzPlayerMng>("KzPlayerMng");
         layers = kz_layer_mng();
         guide = kz_new_guide();
-        auto& ui = KzUiServices::instance();
-        ui.current_scene = [this]() -> std::shared_ptr<KzNode> { return scene; };
         KzLayerUI::install_services();
         KzNewGuideController::install_services();
 
@@ -83,7 +79,6 @@ protected:
         KzUpcall<KzTownHud>::install(nullptr);
         KzTimerMng::clear_all_timer();
         KzUpcall<KzWorldStage>::install(nullptr);
-        KzUiServices::instance().reset();
         engine::SpriteFrameCache::instance().reset();
     }
 

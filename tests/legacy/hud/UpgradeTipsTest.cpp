@@ -129,7 +129,6 @@ TEST_F(UpgradeTips, TheCombatPowerDialogGreetsTheFirstTownAfterALostBattleOnce) 
     g_socket() = std::make_shared<KzNetwork>();
     KzSession::make_members({"KzSceneController", "KzBattleController"});
     auto mng = kz_scene_mng();
-    KzUiServices::instance().current_scene = [mng] { return mng->get_current_scene(); };
     // A lost battle leaves the flag set.
     kz_battle_controller()->set_fail_flag(true);
     auto dialogs = [&] {

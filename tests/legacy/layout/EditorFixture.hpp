@@ -11,7 +11,6 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Data/KzDataModule.hpp"
 #include "src/legacy/Editor/KzUIEditor.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
 
 namespace fs = std::filesystem;
@@ -37,7 +36,6 @@ protected:
         ModuleRegistry::instance().forget_results();
         USE_UI_EDITOR = false;
         EDIT_ALL = false;
-        KzUiServices::instance().reset();
         fs::remove_all(dir_);
     }
 

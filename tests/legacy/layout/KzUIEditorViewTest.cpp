@@ -8,10 +8,10 @@
 #include "src/legacy/Editor/KzUIEditorView.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzTextFieldTTF.hpp"
+#include "tests/legacy/SceneOnScreenStandIn.hpp"
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST_F(KzUIEditorViewTest, TouchInTheColourFieldOpensTheKeyboardAndDragsTheBar) 
 TEST_F(KzUIEditorViewTest, TheLayerManagerPutsTheBarOnTownScenesOnlyWhileAnEnabledStoreIsTheSessions) {
     auto scene = std::make_shared<KzNode>();
     scene->core_ = driver.scene();
-    KzUiServices::instance().current_scene = [scene] { return scene; };
+    SceneOnScreenStandIn on_screen([scene] { return scene; });
     KzSession::make_members({KzLayerMng::MEMBER});
     auto layers = kz_layer_mng();
     auto bars = [&] {

@@ -6,7 +6,6 @@
 #include "src/legacy/Assist/KzAssistConfig.hpp"
 #include "src/legacy/Assist/KzAssistView.hpp"
 #include "src/legacy/Audio/KzAudioMng.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Login/KzSceneLogin.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"

@@ -40,7 +40,6 @@
 #include "src/legacy/Layer/KzLayerNotify.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Layer/KzLayerWait.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Login/KzSceneLogin.hpp"
@@ -79,7 +78,6 @@ protected:
                                  KzDownResourceController::MEMBER})
             kept[name] = filed_.at(name);
         KzSession::set_factories(kept);
-        KzUiServices::instance().reset();
         KzTimerMng::clear_all_timer();
         KzSession::set_clock([this] { return clock; });
         LegacyCompat::unload();
@@ -118,7 +116,6 @@ protected:
         if (web_) web_->stop();
         KzSession::set_factories(filed_);
         KzTimerMng::clear_all_timer();
-        KzUiServices::instance().reset();
         KzSession::set_clock({});
         if (auto notify = std::exchange(g_notify_node(), nullptr)) notify->destroy();
         g_socket().reset();

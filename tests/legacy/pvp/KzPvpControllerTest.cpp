@@ -171,6 +171,7 @@ TEST_F(KzPvpControllerTest, AShortStartMessageChangesNothing) {
 }
 
 TEST_F(KzPvpControllerTest, TheRewardStoresTheRecordAndShowsAWinOnlyForResultOne) {
+    make_scene_mng();  // the reward window goes to the scene the manager shows
     struct Case {
         int result;
         const char* verdict;

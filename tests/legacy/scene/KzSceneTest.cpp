@@ -18,10 +18,11 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Core/Log.hpp"
+#include "src/legacy/Data/prop_scenes.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Layer/KzLayer.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
+#include "src/legacy/Layer/KzSceneOnScreen.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Login/KzLoginModel.hpp"
@@ -120,6 +121,49 @@ TEST_F(SceneTest, RemembersTheLastTownLeftOnlyWhenLeavingATown) {
     }
     EXPECT_EQ(mng->pre_scene_index_, SCENE_GAME_CITY);
     EXPECT_EQ(mng->pre_scene_type_, SCENE_TYPE_NORMAL);
+}
+
+TEST_F(SceneTest, TheToolkitAndTheFeaturesSeeTheManagersSceneAndNoneWithoutIt) {
+    auto expect_none = [] {
+        EXPECT_EQ(KzSceneOnScreen::node(), nullptr);
+        EXPECT_EQ(KzSceneOnScreen::id(), 0);
+        EXPECT_EQ(KzSceneOnScreen::record(), nullptr);
+        EXPECT_EQ(kz_current_scene(), nullptr);
+        EXPECT_EQ(kz_current_scene_id(), 0);
+    };
+    {
+        SCOPED_TRACE("a manager with no scene yet");
+        expect_none();
+    }
+    struct Step {
+        int kind;
+        std::optional<int> type;
+        int id;
+    };
+    mng->run_scene();
+    for (const auto& s :
+         {Step{SCENE_LOGIN, std::nullopt, 0}, Step{SCENE_GAME_CITY, STAGE_TYPE_NORMAL, TOWN_A},
+          Step{SCENE_BATTLE, SCENE_TYPE_STAGE, FIRST_RES_ID}}) {
+        SCOPED_TRACE(s.kind);
+        if (s.kind != SCENE_LOGIN) mng->replay_scene(s.kind, {}, s.type, s.id);
+        load();
+        const auto shown = mng->get_current_scene();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(KzSceneOnScreen::node(), shown);
+        EXPECT_EQ(kz_current_scene(), shown);
+        EXPECT_EQ(KzSceneOnScreen::id(), shown->get_scene_id());
+        EXPECT_EQ(kz_current_scene_id(), shown->get_scene_id());
+        if (s.id) {
+            EXPECT_EQ(shown->get_scene_id(), s.id);
+            EXPECT_EQ(KzSceneOnScreen::record(), &prop_scenes().get(s.id));
+        }
+    }
+    // The session's members gone (a logout's end): nothing is on screen for anyone.
+    KzSession::clear();
+    {
+        SCOPED_TRACE("no manager");
+        expect_none();
+    }
 }
 
 // A login scene that counts the calls of its scene-data teardown.

@@ -29,7 +29,6 @@
 #include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerNotify.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
@@ -218,7 +217,6 @@ inline void clean_session() {
     KzUpcall<KzTownMoves>::install(nullptr);
     KzUpcall<KzNpcDialog>::install(nullptr);
     KzUpcall<KzPlayerMenu>::install(nullptr);
-    KzUiServices::instance().reset();
     KzTimerMng::clear_all_timer();
     KzUpcall<KzWorldStage>::install(nullptr);
     LegacyCompat::unload();
@@ -290,7 +288,6 @@ protected:
         KzUpcall<KzTownMoves>::install(nullptr);
         KzUpcall<KzNpcDialog>::install(nullptr);
         KzUpcall<KzPlayerMenu>::install(nullptr);
-        KzUiServices::instance().reset();
         KzUpcall<KzWorldStage>::install(nullptr);
         KzTimerMng::clear_all_timer();
         g_socket().reset();

@@ -17,12 +17,12 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Hud/KzLayerMap.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Player/KzWorldStage.hpp"
 #include "tests/legacy/BlankFrame.hpp"
+#include "tests/legacy/SceneOnScreenStandIn.hpp"
 
 class TownStage : public KzWorldStage {
 public:
@@ -61,16 +61,9 @@ protected:
         g_res = 1;
         blank_frame("act_exit_0000", 200, 200);
         blank_frame("frameui_padbg", 100, 100);
-        auto& ui = KzUiServices::instance();
-        ui.reset();
-        ui.current_scene = [this] { return scene; };
-        ui.current_scene_id = [] { return 101; };
         KzSession::set_member("KzPlayerMng", std::make_shared<KzSessionSlot<KzPlayerMng>>(players, nullptr));
     }
-    ~TownFixture() override {
-        KzSession::set_member("KzPlayerMng", nullptr);
-        KzUiServices::instance().reset();
-    }
+    ~TownFixture() override { KzSession::set_member("KzPlayerMng", nullptr); }
 
     // The own character at the tile, then the map layer on the running scene.
     void enter_town(int column, int row) {
@@ -99,4 +92,5 @@ protected:
     KzUpcall<KzTownMoves>::Scoped moves_stand_in{&sent};
     KzUpcall<KzNpcDialog>::Scoped dialog_stand_in{&sent};
     KzUpcall<KzPlayerMenu>::Scoped menu_stand_in{&sent};
+    SceneOnScreenStandIn on_screen{[this] { return scene; }, [] { return 101; }};
 };

@@ -2,12 +2,12 @@
 
 #include "platform/engine/label/TextField.hpp"
 #include "platform/engine/nodes/ClippingNode.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyInputField.hpp"
 #include "src/legacy/Misc/KzClippingNode.hpp"
 #include "src/legacy/Misc/KzCursorTextField.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
 #include "src/legacy/Misc/KzTextFieldTTF.hpp"
+#include "tests/legacy/SceneOnScreenStandIn.hpp"
 #include "tests/legacy/ui/UiFixture.hpp"
 
 namespace {
@@ -91,8 +91,7 @@ TEST_F(KzClipInputTest, CursorFieldTakesTheCurrentSceneAndEachLaterOne) {
         return scene;
     };
     auto first = make_scene(), second = make_scene();
-    auto& services = KzUiServices::instance();
-    services.current_scene = [&] { return first; };
+    SceneOnScreenStandIn on_screen([&] { return first; });
     KzCursorTextField field(std::string("name"));
     EXPECT_EQ(field.text_->curScene(), first->core_);
     field.set_cur_scene(second.get());
@@ -100,7 +99,7 @@ TEST_F(KzClipInputTest, CursorFieldTakesTheCurrentSceneAndEachLaterOne) {
     field.set_cur_scene(nullptr);  // no scene: the last one stays
     EXPECT_EQ(field.text_->curScene(), second->core_);
 
-    services.current_scene = nullptr;  // no scene manager yet: nothing is handed over
+    KzUpcall<KzSceneOnScreen>::Scoped none(nullptr);  // no scene manager yet: nothing is handed over
     KzCursorTextField early;
     EXPECT_EQ(early.text_->curScene(), nullptr);
 }

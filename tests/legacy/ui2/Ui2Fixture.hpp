@@ -1,6 +1,7 @@
 #pragma once
 // A headless stage for the toolkit tests: a fresh director running an empty scene that the
-// game layer sees as its current scene, sprite frames of chosen sizes filed in memory, a
+// toolkit sees as the scene on screen (and the features too, once make_scene_mng gave the
+// session a scene manager showing it), sprite frames of chosen sizes filed in memory, a
 // session holding a fresh layer manager, every timer cancelled between cases and the audio
 // engine kept silent.
 #include <gtest/gtest.h>
@@ -19,10 +20,12 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerNotify.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
+#include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Timer/KzTimerMng.hpp"
+#include "tests/legacy/SceneOnScreenStandIn.hpp"
 
 class Ui2Fixture : public ::testing::Test {
 protected:
@@ -34,11 +37,9 @@ protected:
             shaders.addGLProgram(
                 engine::ShaderProgram::createWithByteArrays("void main(){}", "void main(){}"), name);
         VisibleRect::refresh();
-        scene_ = std::make_shared<KzNode>();
+        // A scene of no kind and no record (no town) over the running engine scene.
+        scene_ = std::make_shared<KzScene>(SCENE_TYPE_STAGE);
         scene_->core_ = driver.scene();
-        auto& services = KzUiServices::instance();
-        services.reset();
-        services.current_scene = [this] { return scene_; };
         KzSession::clear();
         KzSession::make_members({KzLayerMng::MEMBER});
     }
@@ -47,7 +48,6 @@ protected:
         g_notify_node().reset();
         KzTimerMng::clear_all_timer();
         KzSession::clear();
-        KzUiServices::instance().reset();
         engine::SpriteFrameCache::instance().reset();
         engine::ShaderCache::instance().reset();
     }
@@ -64,6 +64,14 @@ protected:
     void show(const std::shared_ptr<KzNode>& node) { scene_->add_child(node); }
     std::shared_ptr<KzLayerMng> layer_mng() const { return kz_layer_mng(); }
 
+    // The session's scene manager, showing the running scene: the features' windows ask the
+    // manager for the scene on screen, where the toolkit's parts ask the stand-in below.
+    void make_scene_mng() {
+        KzSession::make_members({KzSceneMng::MEMBER});
+        kz_scene_mng()->current_sene_ = scene_;
+    }
+
     engine::TestDriver driver;
-    std::shared_ptr<KzNode> scene_;
+    std::shared_ptr<KzScene> scene_;
+    SceneOnScreenStandIn on_screen_{[this] { return scene_; }};
 };

@@ -153,6 +153,8 @@ TEST_F(UpdatePollTest, HandlersRunInListOrder) {
 
 class AnnounceTest : public UpdateFixture {
 protected:
+    // The board goes to the scene the session's scene manager shows.
+    AnnounceTest() { make_scene_mng(); }
     // One program start: a fresh controller fetches the board.
     bool start_opens() {
         KzSession::make_members({KzAnnouceController::MEMBER});

@@ -1,16 +1,16 @@
-#include "src/legacy/Player/KzSceneOnScreen.hpp"
+#include "src/legacy/Layer/KzSceneOnScreen.hpp"
 
+#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/prop_scenes.hpp"
-#include "src/legacy/Layer/KzUiServices.hpp"
 
 std::shared_ptr<KzNode> KzSceneOnScreen::node() {
-    auto& ui = KzUiServices::instance();
-    return ui.current_scene ? ui.current_scene() : nullptr;
+    auto* scene = KzUpcall<KzSceneOnScreen>::get();
+    return scene ? scene->scene_node() : nullptr;
 }
 
 int KzSceneOnScreen::id() {
-    auto& ui = KzUiServices::instance();
-    return ui.current_scene_id ? ui.current_scene_id() : 0;
+    auto* scene = KzUpcall<KzSceneOnScreen>::get();
+    return scene ? scene->scene_id() : 0;
 }
 
 const KzSceneRecord* KzSceneOnScreen::record() {

@@ -1,6 +1,0 @@
-#include "src/legacy/Layer/KzUiServices.hpp"
-
-KzUiServices& KzUiServices::instance() {
-    static KzUiServices services;
-    return services;
-}
