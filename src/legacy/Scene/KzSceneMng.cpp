@@ -42,6 +42,12 @@ std::shared_ptr<KzSceneMng> kz_scene_mng() {
     return KzSession::get<KzSceneMng>(KzSceneMng::MEMBER);
 }
 
+std::optional<int> kz_scene_type_shown() {
+    auto mng = kz_scene_mng();
+    if (!mng || !mng->get_current_scene()) return std::nullopt;
+    return mng->get_current_scene()->get_scene_type();
+}
+
 void KzSceneMng::set_maker(int kind, Maker maker) {
     makers()[kind] = std::move(maker);
 }
@@ -67,11 +73,7 @@ public:
         auto scene = current();
         return scene && (scene->scene_index_ == SCENE_LOGIN || scene->scene_index_ == SCENE_CREATE_ROLE);
     }
-    std::optional<int> scene_type() override {
-        auto scene = current();
-        if (!scene) return std::nullopt;
-        return scene->get_scene_type();
-    }
+    std::optional<int> scene_type() override { return kz_scene_type_shown(); }
     std::function<void(bool)> login_enable() override {
         auto login = std::dynamic_pointer_cast<KzSceneLogin>(current());
         if (!login) return {};

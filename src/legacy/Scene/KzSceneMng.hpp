@@ -49,3 +49,7 @@ private:
 
 // KzSession.KzSceneMng; nullptr while the session has none.
 std::shared_ptr<KzSceneMng> kz_scene_mng();
+
+// The get_scene_type() of the scene on screen; nothing while the session has no scene manager
+// or the manager no scene.
+std::optional<int> kz_scene_type_shown();
