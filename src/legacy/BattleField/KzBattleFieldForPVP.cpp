@@ -19,8 +19,8 @@
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
-#include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Pvp/KzPvpController.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 
 namespace {
 
