@@ -15,7 +15,6 @@
 #include "src/legacy/Controller.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
 #include "src/legacy/Core/KzSession.hpp"
-#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/LaunchAssets.hpp"
 #include "src/legacy/LegacyCompat.hpp"
 #include "src/legacy/Misc/KzNode.hpp"
@@ -56,8 +55,7 @@ void init_channel_sdk() {
     sdk.addEventListener(ChannelSdk::LOGOUT_SUCCESS, korin::Listener([](const korin::Event&) {
                              log_main("channel logout success");
                              destroy_session();
-                             if (auto* scene = KzUpcall<KzNetScene>::get())
-                                 scene->replay_by_login(std::nullopt);
+                             if (auto mng = kz_scene_mng()) mng->replay_by_login();
                          }));
     sdk.addEventListener(ChannelSdk::LOGOUT_FAILED, korin::Listener([](const korin::Event&) {}));
     sdk.addEventListener(
@@ -69,8 +67,7 @@ void init_channel_sdk() {
             // The token is a credential: handed on, never traced.
             log_main("channel switch account: uid=" + text(0));
             destroy_session();
-            if (auto* scene = KzUpcall<KzNetScene>::get())
-                scene->replay_by_login(KzChannelAccount{text(0), text(1), text(2)});
+            if (auto mng = kz_scene_mng()) mng->replay_by_login(KzChannelAccount{text(0), text(1), text(2)});
         }));
 }
 

@@ -15,13 +15,12 @@
 #include "src/legacy/BattleField/KzBattleFieldMng.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/Core/KzExtensions.hpp"
-#include "src/legacy/Core/KzUpcall.hpp"
 #include "src/legacy/Data/KzSceneRecord.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
-#include "src/legacy/Network/KzNetUpcalls.hpp"
 #include "src/legacy/Pvp/KzPvpController.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 
 namespace {
 
@@ -128,7 +127,7 @@ void KzBattleFieldForPVP::back_button_handler(KzEventDispatcher*, const KzArgs&)
     end_flow(task_flow_);
     end_flow(end_task_flow_);
     // Leaves as the centre connection's abandon does.
-    if (auto* scene = KzUpcall<KzNetScene>::get()) scene->return_game_scene();
+    if (auto mng = kz_scene_mng()) mng->return_game_scene();
 }
 
 // ---- the sender ----

@@ -67,13 +67,11 @@ std::shared_ptr<KzCreateRoleLayer> create_layer_shown() {
 }
 
 void enable_login_controls() {
-    auto* scene = KzUpcall<KzNetScene>::get();
-    if (!scene) return;
-    if (auto enable = scene->login_enable()) enable(true);
+    if (auto login = scene_shown<KzSceneLogin>()) login->set_login_enable(true);
 }
 
 void replay_by_login() {
-    if (auto* scene = KzUpcall<KzNetScene>::get()) scene->replay_by_login(std::nullopt);
+    if (auto mng = kz_scene_mng()) mng->replay_by_login();
 }
 
 void replay_role_scene() {
@@ -456,9 +454,7 @@ void KzLoginController::set_reconnect_flag(bool flag) {
     reconnect_flag_ = flag;
     if (flag) return;
     reconnect_times_ = 0;
-    if (auto* scene = KzUpcall<KzNetScene>::get()) {
-        if (auto type = scene->scene_type(); type && *type == SCENE_TYPE_STAGE) onstagereconnect_ = true;
-    }
+    if (kz_scene_type_shown() == SCENE_TYPE_STAGE) onstagereconnect_ = true;
 }
 
 void KzLoginController::on_reconnect_socket(korin::Packet& packet) {

@@ -60,9 +60,7 @@ void send_game(const korin::Packet& packet) {
 
 // The scene on screen as the centre connection sees it.
 bool in_town() {
-    auto* scene = KzUpcall<KzNetScene>::get();
-    const std::optional<int> type = scene ? scene->scene_type() : std::nullopt;
-    return type && *type == SCENE_TYPE_NORMAL;
+    return kz_scene_type_shown() == SCENE_TYPE_NORMAL;
 }
 
 void return_to_town() {

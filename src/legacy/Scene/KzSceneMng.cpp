@@ -52,6 +52,12 @@ int kz_current_scene_id() {
     return scene ? scene->get_scene_id() : 0;
 }
 
+std::optional<int> kz_scene_type_shown() {
+    auto scene = kz_current_scene();
+    if (!scene) return std::nullopt;
+    return scene->get_scene_type();
+}
+
 void KzSceneMng::set_maker(int kind, Maker maker) {
     makers()[kind] = std::move(maker);
 }
@@ -83,11 +89,7 @@ public:
         auto scene = current();
         return scene && (scene->scene_index_ == SCENE_LOGIN || scene->scene_index_ == SCENE_CREATE_ROLE);
     }
-    std::optional<int> scene_type() override {
-        auto scene = current();
-        if (!scene) return std::nullopt;
-        return scene->get_scene_type();
-    }
+    std::optional<int> scene_type() override { return kz_scene_type_shown(); }
     std::function<void(bool)> login_enable() override {
         auto login = std::dynamic_pointer_cast<KzSceneLogin>(current());
         if (!login) return {};

@@ -54,3 +54,5 @@ std::shared_ptr<KzSceneMng> kz_scene_mng();
 std::shared_ptr<KzScene> kz_current_scene();
 // That scene's id; 0 while there is no scene.
 int kz_current_scene_id();
+// That scene's get_scene_type(); nothing while there is no scene.
+std::optional<int> kz_scene_type_shown();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/base/Log.hpp"
 #include "platform/native/Packet.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Battle/KzBattleLocalDriver.hpp"
@@ -9,12 +10,20 @@
 #include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Network/KzCenterNet.hpp"
 #include "src/legacy/Scene/KzBattleBundle.hpp"
-#include "tests/legacy/NetStandIns.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 #include "tests/legacy/field/FieldFixture.hpp"
 
 namespace {
 
 constexpr int PVP_STAGE = 10002;
+
+// A town that is loaded as soon as it is shown.
+struct TownScene : KzScene {
+    using KzScene::KzScene;
+    void begin_load(LoadedCallback loaded, std::any) override {
+        if (loaded) loaded();
+    }
+};
 
 // The cross-server battle on the PvP stage's scene, over a centre socket that nothing connects:
 // the tests raise the centre's messages on it themselves.
@@ -123,9 +132,11 @@ TEST_F(KzBattleFieldForPVPTest, FoughtAloneTheOpponentIsALocalRoleUnderItsAiFrom
 }
 
 TEST_F(KzBattleFieldForPVPTest, OnlineTheBattleWaitsForTheCentresReadyAndTheBackButtonLeavesWithoutAnEnd) {
-    int returns = 0;
-    kztest::NetSceneStandIn scene_shown;
-    scene_shown.on_return_game_scene = [&] { ++returns; };
+    // The session's scene manager, with no town left yet while the battle runs.
+    KzSession::make_members({KzSceneMng::MEMBER});
+    auto scenes = kz_scene_mng();
+    ASSERT_TRUE(scenes);
+    engine::LogCapture log;
     make_pvp(1);
     pvp->init();
     deliver_centre(battle_data(-1, 2));
@@ -140,11 +151,33 @@ TEST_F(KzBattleFieldForPVPTest, OnlineTheBattleWaitsForTheCentresReadyAndTheBack
     EXPECT_FALSE(pvp->is_local_role(*pvp->pvp_virtual_)) << "the opponent's client reports its hits";
     EXPECT_FALSE(pvp->pvp_virtual_->get_ai());
 
-    // (The sends on the unconnected socket failed, each a return to the town of its own.)
-    const int before = returns;
+    // (The sends on the unconnected socket failed, each a return to the town of its own, which
+    // had none to go to yet.)
+    EXPECT_TRUE(log.contains("[KzSceneMng] return_game_scene, no town to return to"));
+    EXPECT_FALSE(scenes->get_current_scene());
+
+    // The back button brings the player back to the town left before the battle.
+    constexpr int TOWN_KIND = 9001, TOWN_ID = 1005;
+    int towns_made = 0;
+    KzSceneMng::set_maker(TOWN_KIND, [&](std::optional<int> type, int id) {
+        ++towns_made;
+        auto town = std::make_shared<TownScene>(type);
+        town->scene_id_ = id;
+        return town;
+    });
+    scenes->pre_scene_index_ = TOWN_KIND;
+    scenes->pre_scene_type_ = SCENE_TYPE_NORMAL;
+    scenes->pre_scene_id_ = TOWN_ID;
     pvp->back_button_handler(nullptr, {});
-    EXPECT_EQ(returns, before + 1);
+    EXPECT_EQ(towns_made, 1);
+    ASSERT_TRUE(scenes->get_current_scene());
+    EXPECT_EQ(scenes->get_current_scene()->scene_index_, TOWN_KIND);
+    EXPECT_EQ(scenes->get_current_scene()->get_scene_type(), SCENE_TYPE_NORMAL);
+    EXPECT_EQ(scenes->get_current_scene()->get_scene_id(), TOWN_ID);
     EXPECT_FALSE(pvp->end_task_flow_) << "no settlement, so no CTW_PVP_END";
+    KzSceneMng::set_maker(TOWN_KIND, {});
+    scenes->current_sene_.reset();
+    KzSession::set_member(KzSceneMng::MEMBER, nullptr);
 }
 
 }  // namespace

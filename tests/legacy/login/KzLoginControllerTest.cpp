@@ -39,9 +39,10 @@ class LoginTest : public login_test::LoginSceneFixture {
 protected:
     void SetUp() override {
         LoginSceneFixture::SetUp();
-        // In place over the scene manager's own, which its member installed.
-        scene_shown.emplace();
-        scene_shown->on_replay_by_login = [this](const std::optional<KzChannelAccount>&) { ++to_login; };
+        // The connection's own way back to the login scene (a reconnection with no address) is
+        // its tests' business: here it changes nothing.
+        connection_scene.emplace();
+        connection_scene->on_replay_by_login = [](const std::optional<KzChannelAccount>&) {};
         login = kz_login_controller();
         ASSERT_TRUE(login);
     }
@@ -59,10 +60,27 @@ protected:
         return true;
     }
 
+    // The scene manager shows a plain scene of the type, one a test stands in for the town or
+    // a stage.
+    void show_plain_scene(int type) {
+        shown_by_test_ = std::make_shared<KzScene>(type);
+        kz_scene_mng()->current_sene_ = shown_by_test_;
+    }
+    // True once the scene manager brought the login scene back on screen in place of what the
+    // test showed.
+    bool back_at_login() const {
+        auto now = scene();
+        return now && now != shown_by_test_ && std::dynamic_pointer_cast<KzSceneLogin>(now);
+    }
+    // The login scene's controls a busy server hands back (they all go together).
+    static bool login_controls_enabled(const KzSceneLogin& scene) {
+        return scene.login_btn_ && scene.login_btn_->get_enable();
+    }
+
     std::shared_ptr<KzLoginController> login;
-    int to_login = 0;
-    // The scene on screen as the connections and the login road see it.
-    std::optional<kztest::NetSceneStandIn> scene_shown;
+    std::shared_ptr<KzScene> shown_by_test_;
+    // The scene on screen as the connection sees it, over the scene manager's own.
+    std::optional<kztest::NetSceneStandIn> connection_scene;
 };
 
 korin::Packet role_list(const std::vector<KzRoleRecord>& roles) {
@@ -232,9 +250,9 @@ TEST_F(LoginTest, DroppedLinkRetriesSixTimesFiveSecondsApartThenGivesUp) {
     said.push_back("服务器繁忙，5秒后将继续重新连接");
     said.push_back("请检查网络重新登录游戏");
     EXPECT_EQ(messages(), said);
-    EXPECT_EQ(to_login, 0);
+    EXPECT_FALSE(back_at_login());
     driver.advance(3, 0.5);
-    EXPECT_EQ(to_login, 1);
+    EXPECT_TRUE(back_at_login());
 }
 
 TEST_F(LoginTest, ReconnectStartsOnlyWithAFreshSession) {
@@ -253,9 +271,8 @@ TEST_F(LoginTest, ReconnectStartsOnlyWithAFreshSession) {
 
 TEST_F(LoginTest, ReconnectAnswerEndsTheReconnection) {
     KzSession::new_status();
-    std::optional<int> scene_type = SCENE_TYPE_STAGE;
-    scene_shown->type = [&] { return scene_type; };
     for (int flag : {0, -1}) {
+        show_plain_scene(SCENE_TYPE_STAGE);
         login->reconnect_flag_ = true;
         login->reconnect_times_ = 3;
         korin::Packet p(SPT_CLIENT_RECONNECT);
@@ -266,10 +283,10 @@ TEST_F(LoginTest, ReconnectAnswerEndsTheReconnection) {
         EXPECT_EQ(login->reconnect_times_, 0);
         EXPECT_TRUE(login->onstagereconnect_);
         driver.advance(1, 0.5);
-        EXPECT_EQ(to_login, flag == -1 ? 1 : 0);
+        EXPECT_EQ(back_at_login(), flag == -1);
     }
     login->onstagereconnect_ = false;
-    scene_type = SCENE_TYPE_NORMAL;
+    show_plain_scene(SCENE_TYPE_NORMAL);
     login->set_reconnect_flag(false);
     EXPECT_FALSE(login->onstagereconnect_);
 }
@@ -352,17 +369,19 @@ TEST_F(LoginTest, ServerMessagesOfTheRoadWithoutAScreenOfTheirOwn) {
 }
 
 TEST_F(LoginTest, BusyServerHandsTheControlsBackOrRetriesInFiveSeconds) {
-    int enabled = 0;
-    scene_shown->enable = [&] { return [&](bool on) { enabled += on; }; };
-    ASSERT_TRUE(show_login_scene());
-    show_wait_overlay();  // the login attempt's
+    auto login_scene = show_login_scene();
+    ASSERT_TRUE(login_scene);
+    // The login attempt's: the controls off, the wait overlay.
+    login_scene->set_login_enable(false);
+    show_wait_overlay();
     ASSERT_TRUE(waiting());
     login->on_server_notstart();
     EXPECT_EQ(messages(), std::vector<std::string>{"服务器繁忙，请稍后再试"});
-    EXPECT_EQ(enabled, 1);
+    EXPECT_TRUE(login_controls_enabled(*login_scene));
     EXPECT_FALSE(waiting());
 
     forget_messages();
+    login_scene->set_login_enable(false);
     KzSession::new_status();
     login->reconnect_flag_ = true;
     login->reconnect_times_ = 2;
@@ -372,7 +391,7 @@ TEST_F(LoginTest, BusyServerHandsTheControlsBackOrRetriesInFiveSeconds) {
     EXPECT_EQ(login->reconnect_times_, 2);
     driver.advance(0.5, 0.5);
     EXPECT_EQ(login->reconnect_times_, 3);  // the next attempt
-    EXPECT_EQ(enabled, 1);
+    EXPECT_FALSE(login_controls_enabled(*login_scene));
 }
 
 TEST_F(LoginTest, ReconnectRequestCarriesAccountTokenPlayerAndPlatform) {

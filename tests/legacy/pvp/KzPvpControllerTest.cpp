@@ -208,12 +208,12 @@ TEST_F(KzPvpControllerTest, ADuelRequestIsDroppedInABattleAndReplacesTheEarlierB
         p.writeString(name);
         return korin::Packet(p.getType(), p.body());
     };
-    scene_type = SCENE_TYPE_STAGE;
+    show_scene(SCENE_TYPE_STAGE);
     auto in_battle = request(601, "八戒");
     pvp()->on_pk_request(in_battle);
     EXPECT_FALSE(pvp()->pk_request_view_);
 
-    scene_type = SCENE_TYPE_NORMAL;
+    show_scene(SCENE_TYPE_NORMAL);
     auto first = request(601, "八戒");
     pvp()->on_pk_request(first);
     auto first_box = pvp()->pk_request_view_;

@@ -19,6 +19,7 @@
 #include "src/legacy/Player/KzWorldStage.hpp"
 #include "src/legacy/Pvp/KzPvpController.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 #include "tests/legacy/social/LoopbackFixture.hpp"
 #include "tools/gameserver/CenterServer.hpp"
 
@@ -58,7 +59,7 @@ protected:
         main->player_name_ = "悟空";
         main->is_role_ = 1;
         players()->add_partner_model(9, main);
-        scene_shown.type = [this] { return scene_type; };
+        centre_sees.type = [] { return SCENE_TYPE_NORMAL; };
         init_notify_layer();
     }
     ~PvpFixture() override {
@@ -70,6 +71,15 @@ protected:
 
     std::shared_ptr<KzPlayerMng> players() { return KzSession::get<KzPlayerMng>("KzPlayerMng"); }
     std::shared_ptr<KzPvpController> pvp() { return kz_pvp_controller(); }
+    // A scene manager in the session (the tests without one enter no battle scene) shows a plain
+    // scene of the type, as the PvP controller sees it.
+    void show_scene(int type) {
+        if (!kz_scene_mng()) {
+            KzSession::make_members({KzSceneMng::MEMBER});
+            KzUpcall<KzNetScene>::install(&centre_sees);  // over the manager's own
+        }
+        kz_scene_mng()->current_sene_ = std::make_shared<KzScene>(type);
+    }
 
     static korin::Packet start_message(int type, uint32_t battle, const std::vector<Fighter>& fighters,
                                        uint16_t kind = WTC_PVP_START) {
@@ -102,9 +112,8 @@ protected:
 
     static constexpr int OWN_ID = 77;
     std::shared_ptr<KzPlayerModel> own, main;
-    std::optional<int> scene_type = SCENE_TYPE_NORMAL;
-    // The scene on screen as the centre connection and the PvP controller see it.
-    kztest::NetSceneStandIn scene_shown;
+    // The scene on screen as the centre connection sees it: a town.
+    kztest::NetSceneStandIn centre_sees;
     tools::CenterServer center;
 };
 

@@ -19,12 +19,13 @@
 #include "src/legacy/KzCache.hpp"
 #include "src/legacy/Layout/UILayoutMng.hpp"
 #include "src/legacy/LegacyCompat.hpp"
+#include "src/legacy/Login/KzSceneLogin.hpp"
 #include "src/legacy/Main.hpp"
 #include "src/legacy/ModuleRegistry.hpp"
+#include "src/legacy/Scene/KzSceneMng.hpp"
 #include "src/legacy/Update/KzUpdateController.hpp"
 #include "src/system/login/BootFailure.hpp"
 #include "src/system/login/GameLayerStart.hpp"
-#include "tests/legacy/NetStandIns.hpp"
 #include "tests/legacy/session/SessionFixture.hpp"
 
 namespace session_test {
@@ -640,15 +641,23 @@ TEST_F(ModuleOrderTest, OnAndroidAnAccountSwitchEndsTheSessionAndLogsInAgainWith
     legacy_main();
     EXPECT_FALSE(g_debug);
     create_session();
+    // Each event brings a new login scene on screen, with the account it is to sign in.
     std::vector<std::string> heard;
-    kztest::NetSceneStandIn scene;
-    scene.on_replay_by_login = [&](const std::optional<KzChannelAccount>& account) {
+    std::shared_ptr<KzScene> before = kz_scene_mng()->get_current_scene();
+    const auto hear_login_scene = [&] {
+        auto login = std::dynamic_pointer_cast<KzSceneLogin>(kz_scene_mng()->get_current_scene());
+        ASSERT_TRUE(login);
+        EXPECT_NE(login, before) << "a new login scene";
+        before = login;
+        const auto& account = login->token_;
         heard.push_back(account ? account->uid + "/" + account->username + "/" + account->token : "none");
         heard.push_back(KzSession::STATUS() && !KzSession::STATUS()->status_ ? "session over" : "session on");
     };
     auto& sdk = korin::sdk::ChannelSdk::instance();
     sdk.dispatchEvent(korin::sdk::ChannelSdk::SWITCH_ACCOUNT, "u1", "n1", "t1");
+    hear_login_scene();
     sdk.dispatchEvent(korin::sdk::ChannelSdk::LOGOUT_SUCCESS);
+    hear_login_scene();
     EXPECT_EQ(heard, (std::vector<std::string>{"u1/n1/t1", "session over", "none", "session over"}));
     shutdown_session();
 }
