@@ -116,9 +116,7 @@ void LegacyCompat::load() {
     VisibleRect::refresh();
 
     s.milliseconds = 0;
-    auto scheduler = director.getScheduler();
-    s.clockScheduler = scheduler;
-    s.clockEntry = scheduler->schedule([](double dt) { state().milliseconds += dt * 1000; }, 0, false);
+    follow_scheduler();
 
     auto& textures = engine::TextureCache::instance();
     auto& frames = engine::SpriteFrameCache::instance();
@@ -129,6 +127,16 @@ void LegacyCompat::load() {
     frames.addSpriteFramesWithFile(LOADING_BAR_FRAMES);
 
     ModuleRegistry::instance().require(BOOT_MODULE);
+}
+
+void LegacyCompat::follow_scheduler() {
+    auto& s = state();
+    auto scheduler = engine::Director::instance().getScheduler();
+    auto held = s.clockScheduler.lock();
+    if (held == scheduler && s.clockEntry != engine::Scheduler::INVALID_ID) return;
+    if (held) held->unschedule(s.clockEntry);
+    s.clockScheduler = scheduler;
+    s.clockEntry = scheduler->schedule([](double dt) { state().milliseconds += dt * 1000; }, 0, false);
 }
 
 bool LegacyCompat::is_loaded() {

@@ -99,6 +99,10 @@ public:
     // the registry's error.
     static void load();
     static bool is_loaded();
+    // Keeps the game-time clock counting on the director's scheduler: a game layer handed
+    // over again in the same process may run under a new director, whose scheduler the
+    // clock's callback is not on. The count goes on from where it stood.
+    static void follow_scheduler();
     // Drops the globals and the clock's callback (tests load the layer afresh each case).
     static void unload();
 };

@@ -141,6 +141,7 @@ static const bool start_installed = [] {
     korin::GameLayerStart::set(
         [] {
             ModuleRegistry::instance().require(LegacyCompat::MODULE);
+            LegacyCompat::follow_scheduler();
             // A hand-over after a relaunch in the same process: the shutdown took the boot
             // members, and the load-order module (loaded once) does not make them again.
             if (KzSession::size() == 0) KzSession::make_members(KzSession::BOOT_MEMBERS());

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/engine/core/InputListener.hpp"
 #include "src/legacy/Battle/KzBattleGamepadWeapon.hpp"
@@ -63,7 +64,17 @@ protected:
         ASSERT_TRUE(servers.start()) << servers.error();
     }
 
-    KzBattleField& field() { return *field_shown(); }
+    // The field on screen. A step that needs it once it is gone (a lost fight's way back to
+    // town) fails the test with the screen, rather than reading freed memory.
+    KzBattleField& field() {
+        auto shown = field_shown();
+        if (!shown) throw std::runtime_error("no battle field on screen; screen: " + client.describeScreen());
+        return *shown;
+    }
+
+    // Whether a loop over the fight must stop: a fatal failure in one of its steps, or the
+    // field gone.
+    bool fight_broken() { return HasFatalFailure() || !field_shown(); }
 
     // The living monsters of the field, nearest to the own fighter first.
     std::vector<std::shared_ptr<KzBattleRole>> enemies() {
@@ -219,7 +230,7 @@ protected:
         int round = 0;
         EXPECT_TRUE(client.runUntil(
             [&] {
-                if (field().game_state_ != KzBattleFieldState::RUNNING) return true;
+                if (fight_broken() || field().game_state_ != KzBattleFieldState::RUNNING) return true;
                 fight_round(round++);
                 bool flying = false;
                 for (const auto* pool : {&field().hurt_labels_, &field().hurt_critical_labels_})
@@ -231,6 +242,8 @@ protected:
                 return false;
             },
             "every monster of every wave dead", seconds));
+        EXPECT_TRUE(field_shown()) << "the battle field went during the fight; screen: "
+                                   << client.describeScreen();
         return taken;
     }
 
@@ -281,6 +294,7 @@ TEST_F(StageBattle, TheFirstStageIsEnteredFromTownAndFoughtToItsEnd) {
     // The fight: the gamepad's wheel and button and the keys until every wave's monsters are
     // dead.
     const bool fight_shot = fight_to_the_end("battle-fight");
+    ASSERT_TRUE(field_shown());
     EXPECT_TRUE(fight_shot) << "no chain of hits";
     EXPECT_EQ(field().game_state_, KzBattleFieldState::WIN);
     EXPECT_EQ(field().model_->current_wave_, 2);
@@ -332,15 +346,19 @@ TEST_F(StageBattle, TheWayOutOfTheFirstRoomLeadsIntoTheSecond) {
     int round = 0;
     ASSERT_TRUE(client.runUntil(
         [&] {
-            if (field().model_->current_room_ == 2 && !field().stage_exiter_) return true;
+            if (fight_broken() || (field().model_->current_room_ == 2 && !field().stage_exiter_)) return true;
             walked_out = walked_out || field().pass_standing_;
             fight_round(round++);
             return false;
         },
         "the walk-out into the second room", 240));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(field_shown()) << "the battle field went before the second room; screen: "
+                               << client.describeScreen();
     EXPECT_TRUE(walked_out) << "the room ended without the fighter on its way out";
     // The second room, to the end.
     fight_to_the_end("");
+    ASSERT_TRUE(field_shown());
     EXPECT_EQ(field().game_state_, KzBattleFieldState::WIN);
     EXPECT_EQ(field().model_->current_room_, 2);
     EXPECT_EQ(field().model_->current_wave_, 2);
@@ -433,7 +451,7 @@ TEST_F(StageBattle, ATwoRoomStageIsFoughtWithTheGamepadsTouchesAlone) {
     int round = 0;
     ASSERT_TRUE(client.runUntil(
         [&] {
-            if (field().model_->current_room_ == 2 && !field().stage_exiter_) return true;
+            if (fight_broken() || (field().model_->current_room_ == 2 && !field().stage_exiter_)) return true;
             if (field().playing_drama_) {
                 EXPECT_TRUE(tap_through_drama());
                 return false;
@@ -450,6 +468,9 @@ TEST_F(StageBattle, ATwoRoomStageIsFoughtWithTheGamepadsTouchesAlone) {
             return false;
         },
         "the walk-out into the second room", 240));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(field_shown()) << "the battle field went before the second room; screen: "
+                               << client.describeScreen();
     if (exit_off_screen) EXPECT_TRUE(arrow_seen) << "the cleared room showed no arrow to its way out";
     EXPECT_EQ(field().model_->current_room_, 2);
 }

@@ -62,6 +62,25 @@ TEST_F(LegacyCompatTest, MillisecondIsTheSumOfFrameDeltas) {
     EXPECT_NEAR(os::millisecond(), 33, 1e-9);
 }
 
+// A game layer handed over again under a new director (the same process, its engine
+// restarted): the clock goes on counting on the new scheduler from where it stood, once and
+// only once per frame however often it is told to follow.
+TEST_F(LegacyCompatTest, MillisecondFollowsTheSchedulerOfANewDirector) {
+    LegacyCompat::load();
+    driver.step(0.016);
+    driver.director().reset();
+    driver.step(0.010);
+    EXPECT_NEAR(os::millisecond(), 16, 1e-9) << "the old scheduler's callback ran on";
+    LegacyCompat::follow_scheduler();
+    LegacyCompat::follow_scheduler();
+    driver.step(0.017);
+    EXPECT_NEAR(os::millisecond(), 33, 1e-9);
+    // Unloaded, nothing counts on.
+    LegacyCompat::unload();
+    driver.step(0.016);
+    EXPECT_EQ(os::millisecond(), 0);
+}
+
 TEST_F(LegacyCompatTest, VisibleRectPointsOfA960By640Screen) {
     driver.director().getView().setFrameSize(960, 640);
     LegacyCompat::load();
