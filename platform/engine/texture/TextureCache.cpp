@@ -1,5 +1,7 @@
 #include "platform/engine/texture/TextureCache.hpp"
 
+#include <SDL_thread.h>
+
 #include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/FramePollers.hpp"
 #include "platform/engine/base/Log.hpp"
@@ -64,8 +66,14 @@ void TextureCache::decodeAhead(const std::string& path) {
     if (it != ahead_.end() && *it->second.bytes == *read) return;
     if (it != ahead_.end()) ahead_.erase(it);  // waits for the stale decode
     auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*read));
-    // The worker owns a reference to the bytes and its result alone.
-    auto decoding = std::async(std::launch::async, [bytes] { return Texture::decode(*bytes); });
+    // The worker owns a reference to the bytes and its result alone. A failed decode leaves its
+    // error text in SDL's storage for this thread, which SDL frees at the end of its own
+    // threads only: the worker frees it before it ends.
+    auto decoding = std::async(std::launch::async, [bytes] {
+        auto decoded = Texture::decode(*bytes);
+        SDL_TLSCleanup();
+        return decoded;
+    });
     ahead_.emplace(key, Ahead{std::move(bytes), std::move(decoding)});
 }
 
