@@ -32,10 +32,6 @@
 
 namespace {
 
-std::shared_ptr<KzPlayerMng> registry() {
-    return kz_player_mng();
-}
-
 int depth_of(double height, const KzNode& node) {
     return map_depth_z_order(height, node.get_point_positionY());
 }
@@ -113,11 +109,11 @@ void KzLayerMap::build() {
 }
 
 void KzLayerMap::add_other_players() {
-    if (auto mng = registry()) mng->add_all_other_player_to_layer(player_layer_);
+    if (auto mng = kz_player_mng()) mng->add_all_other_player_to_layer(player_layer_);
 }
 
 void KzLayerMap::add_player_owner() {
-    auto mng = registry();
+    auto mng = kz_player_mng();
     auto model = mng ? mng->get_player_owner_model() : nullptr;
     if (!model) return;
     auto figure = KzPlayer::create(model->player_id_.value_or(0), model);
@@ -153,7 +149,7 @@ void KzLayerMap::add_instance_enter() {
 }
 
 std::shared_ptr<KzNode> KzLayerMap::click_player_call_back(double x, double y) {
-    if (auto mng = registry())
+    if (auto mng = kz_player_mng())
         for (const auto& [pid, figure] : mng->get_player_list()) {
             auto node = figure ? figure->get_figure_node() : nullptr;
             if (node && node->is_in_pos(x, y)) return node;
