@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "platform/engine/base/Log.hpp"
 
@@ -37,6 +41,81 @@ bool pngHeaderTooLarge(const std::vector<uint8_t>& b) {
     return pngSize(b, &w, &h) && (w > uint32_t(Texture::kMaxEdge) || h > uint32_t(Texture::kMaxEdge));
 }
 
+// An 8-bit RGBA PNG without interlacing, by its header: its rows are the texture's rows as
+// they stand, so they are decoded straight into the texture's buffer.
+bool isPlainRgbaPng(const std::vector<uint8_t>& b) {
+    constexpr int kBitDepth = 24, kColourType = 25, kInterlace = 28;
+    return b.size() > 29 && b[kBitDepth] == 8 && b[kColourType] == PNG_COLOR_TYPE_RGB_ALPHA &&
+           b[kInterlace] == PNG_INTERLACE_NONE;
+}
+
+// libpng's hooks. An error jumps back into decodePlainRgbaPng (no C++ frame lies between).
+struct PngInput {
+    const uint8_t* at;
+    size_t left;
+    char error[160];
+};
+
+void readPngBytes(png_structp png, png_bytep out, size_t n) {
+    auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (n > in->left) png_error(png, "picture data ends early");
+    std::memcpy(out, in->at, n);
+    in->at += n;
+    in->left -= n;
+}
+
+void onPngError(png_structp png, png_const_charp text) {
+    auto* in = static_cast<PngInput*>(png_get_error_ptr(png));
+    std::snprintf(in->error, sizeof in->error, "%s", text);
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+// Decodes the rows of a picture isPlainRgbaPng() accepted, of the size its header states
+// (within kMaxEdge), into a buffer of their own: no zero-filled surface, no conversion. The
+// zlib checksum over the inflated pixels is not computed: every chunk's CRC, checked as ever,
+// already guards the compressed bytes it would guard.
+Texture::Decoded decodePlainRgbaPng(const std::vector<uint8_t>& bytes, uint32_t width, uint32_t height) {
+    Texture::Decoded out;
+    const size_t stride = size_t(width) * 4;
+    std::unique_ptr<uint8_t[]> rows(new (std::nothrow) uint8_t[stride * height]);
+    std::unique_ptr<png_bytep[]> rowStarts(new (std::nothrow) png_bytep[height]);
+    if (!rows || !rowStarts) {
+        out.error = "not enough memory for the picture";
+        return out;
+    }
+    for (uint32_t y = 0; y < height; ++y) rowStarts[y] = rows.get() + stride * y;
+    PngInput in{bytes.data(), bytes.size(), ""};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        out.error = "cannot decode picture: out of memory";
+        return out;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        out.error = std::string("cannot decode picture: ") + in.error;
+        return out;
+    }
+    png_set_read_fn(png, &in, readPngBytes);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != width || png_get_image_height(png, info) != height ||
+        png_get_bit_depth(png, info) != 8 || png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB_ALPHA ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
+        png_error(png, "picture header changed while read");
+    png_read_image(png, rowStarts.get());
+    // What follows the pixels (text, time, the end chunk) is not read, as the picture library
+    // does not read it: a picture whose pixels all arrived is used as it reads there.
+    png_destroy_read_struct(&png, &info, nullptr);
+    out.rows = std::move(rows);
+    out.width = int(width);
+    out.height = int(height);
+    return out;
+}
+
 }  // namespace
 
 void Texture::FreeSurface::operator()(SDL_Surface* surface) const {
@@ -60,6 +139,8 @@ Texture::Decoded Texture::decode(const std::vector<uint8_t>& bytes) {
         out.error = "picture larger than " + std::to_string(kMaxEdge) + " pixels";
         return out;
     }
+    if (uint32_t w = 0, h = 0; pngSize(bytes, &w, &h) && w > 0 && h > 0 && isPlainRgbaPng(bytes))
+        return decodePlainRgbaPng(bytes, w, h);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) {
         out.error = SDL_GetError();
@@ -80,12 +161,17 @@ Texture::Decoded Texture::decode(const std::vector<uint8_t>& bytes) {
     if (decoded->format->format == SDL_PIXELFORMAT_RGBA32 && decoded->pitch == decoded->w * 4 &&
         !SDL_MUSTLOCK(decoded)) {
         out.rgba.reset(decoded);
-        return out;
+    } else {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        if (!rgba) {
+            out.error = std::string("cannot convert picture: ") + SDL_GetError();
+            return out;
+        }
+        out.rgba.reset(rgba);  // RGBA32 rows are never padded
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) out.error = std::string("cannot convert picture: ") + SDL_GetError();
-    out.rgba.reset(rgba);  // RGBA32 rows are never padded
+    out.width = out.rgba->w;
+    out.height = out.rgba->h;
     return out;
 }
 
@@ -117,14 +203,14 @@ std::shared_ptr<Texture> Texture::createWithData(const std::vector<uint8_t>& byt
 
 std::shared_ptr<Texture> Texture::createWithDecoded(std::vector<uint8_t> bytes, Decoded decoded,
                                                     const std::string& key, std::string* error) {
-    if (!decoded.rgba) {
+    if (!decoded.ok()) {
         setError(error, decoded.error);
         return nullptr;
     }
     auto tex = std::shared_ptr<Texture>(new Texture());
-    tex->width_ = decoded.rgba->w;
-    tex->height_ = decoded.rgba->h;
-    tex->adopt(decoded.rgba.release());
+    tex->width_ = decoded.width;
+    tex->height_ = decoded.height;
+    tex->adopt(std::move(decoded));
     tex->encoded_ = std::move(bytes);
     tex->path_ = key;
     tex->name_ = nextName();
@@ -157,13 +243,15 @@ std::shared_ptr<Texture> Texture::createOnFirstUse(std::vector<uint8_t> bytes, c
     return tex;
 }
 
-void Texture::adopt(SDL_Surface* rgba) const {
-    surface_.reset(rgba);
-    pixels_ = static_cast<const uint8_t*>(rgba->pixels);
+void Texture::adopt(Decoded&& decoded) const {
+    rows_ = std::move(decoded.rows);
+    surface_ = std::move(decoded.rgba);
+    pixels_ = rows_ ? rows_.get() : static_cast<const uint8_t*>(surface_->pixels);
 }
 
 bool Texture::releasePixels() {
     if (encoded_.empty() || !pixels_) return false;
+    rows_.reset();
     surface_.reset();
     made_ = {};
     pixels_ = nullptr;
@@ -172,12 +260,12 @@ bool Texture::releasePixels() {
 
 void Texture::decodeKept() const {
     Decoded decoded = decoding_.valid() ? decoding_.get() : decode(encoded_);
-    if (decoded.rgba && (decoded.rgba->w != width_ || decoded.rgba->h != height_)) {
-        decoded.rgba.reset();
+    if (decoded.ok() && (decoded.width != width_ || decoded.height != height_)) {
+        decoded = {};
         decoded.error = "picture size differs from its header";
     }
-    if (decoded.rgba) {
-        adopt(decoded.rgba.release());
+    if (decoded.ok()) {
+        adopt(std::move(decoded));
         return;
     }
     log("[ERR] [Texture] \"" + path_ + "\": " + decoded.error);

@@ -27,14 +27,19 @@ public:
     struct FreeSurface {
         void operator()(SDL_Surface* surface) const;
     };
-    // Decoded pixels: an RGBA32 surface without row padding, or nothing and why.
+    // Decoded pixels, RGBA rows without padding: in rows decoded here, or in the picture
+    // library's RGBA32 surface; or nothing and why.
     struct Decoded {
+        std::unique_ptr<uint8_t[]> rows;
         std::unique_ptr<SDL_Surface, FreeSurface> rgba;
+        int width = 0, height = 0;
         std::string error;
+        bool ok() const { return rows || rgba; }
     };
-    // Decodes PNG, JPEG, BMP, GIF or TGA bytes, on any thread: the picture library is used
-    // by one thread at a time (codecMutex()). Refuses a stated size over kMaxEdge before
-    // decoding.
+    // Decodes PNG, JPEG, BMP, GIF or TGA bytes, on any thread. An 8-bit RGBA PNG (what the
+    // game's art is) is decoded straight into its rows; other pictures go through the picture
+    // library, used by one thread at a time (codecMutex()). Refuses a stated size over
+    // kMaxEdge before decoding.
     static Decoded decode(const std::vector<uint8_t>& bytes);
     // Held around every call into the picture library (decoding here, a screenshot's PNG
     // writing): the library keeps shared state that is not safe to use from two threads.
@@ -94,15 +99,16 @@ private:
     Texture() = default;
     static unsigned nextName();
     // Takes the decoded RGBA surface as the pixels.
-    void adopt(SDL_Surface* rgba) const;
+    void adopt(Decoded&& decoded) const;
     // Decodes the kept file bytes into the pixels (or takes the decode under way).
     void decodeKept() const;
 
     int width_ = 0;
     int height_ = 0;
-    // The pixels, in surface_ or made_; decoded from encoded_ on first use (nullptr until
+    // The pixels, in rows_, surface_ or made_; decoded from encoded_ on first use (nullptr until
     // then, and after releasePixels()).
     mutable const uint8_t* pixels_ = nullptr;
+    mutable std::unique_ptr<uint8_t[]> rows_;
     mutable std::unique_ptr<SDL_Surface, FreeSurface> surface_;
     mutable std::vector<uint8_t> made_;
     mutable std::vector<uint8_t> encoded_;
