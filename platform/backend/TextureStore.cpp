@@ -116,11 +116,13 @@ bool sameOwner(const std::weak_ptr<T>& kept, const std::shared_ptr<T>& p) {
 
 }  // namespace
 
-TextureStore::TextureStore(SDL_Renderer* renderer) : TextureStore(renderer, Upload::Banded) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-        upload_ = Upload::Locked;
+bool drawsInMemory(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
+
+TextureStore::TextureStore(SDL_Renderer* renderer)
+    : TextureStore(renderer, drawsInMemory(renderer) ? Upload::Locked : Upload::Banded) {}
 
 TextureStore::~TextureStore() {
     for (auto& [key, e] : entries_) destroy(e);

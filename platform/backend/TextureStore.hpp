@@ -18,6 +18,10 @@ class Texture;
 
 namespace backend {
 
+// Whether the renderer draws on the CPU from textures kept in memory (SDL's software
+// renderer): locking one of its streaming textures hands out the very pixels it draws from.
+bool drawsInMemory(SDL_Renderer* renderer);
+
 // How a picture is recoloured: the framework's programs of the same names.
 enum class Look { Plain, Gray, White, Black };
 
@@ -28,7 +32,7 @@ public:
     // copy, no second copy by SDL). Banded: converted a band of rows at a time into a scratch
     // band and uploaded into a static texture, for a renderer that keeps its textures elsewhere.
     enum class Upload { Locked, Banded };
-    // Locked on SDL's software renderer, Banded otherwise.
+    // Locked on a renderer that draws in memory, Banded otherwise.
     explicit TextureStore(SDL_Renderer* renderer);
     TextureStore(SDL_Renderer* renderer, Upload upload) : renderer_(renderer), upload_(upload) {}
     ~TextureStore();
