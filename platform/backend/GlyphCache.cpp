@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "platform/backend/TextureStore.hpp"
 #include "platform/engine/label/FontCache.hpp"
 
 namespace backend {
@@ -16,6 +18,34 @@ GlyphCache::~GlyphCache() {
         if (g.texture) SDL_DestroyTexture(g.texture);
     for (const Page& p : pages_)
         if (p.texture) SDL_DestroyTexture(p.texture);
+}
+
+bool GlyphCache::newPage(Page& page) {
+    // Cleared where it is kept: on a renderer that keeps its textures in memory, in the
+    // texture's own pixels, otherwise through a cleared upload.
+    const bool inMemory = drawsInMemory(renderer_);
+    page.texture = SDL_CreateTexture(renderer_, page.format,
+                                     inMemory ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                     kPageSize, kPageSize);
+    if (!page.texture) return false;
+    const size_t row = size_t(kPageSize) * SDL_BYTESPERPIXEL(page.format);
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool cleared = false;
+    if (inMemory && SDL_LockTexture(page.texture, nullptr, &pixels, &pitch) == 0) {
+        for (int y = 0; y < kPageSize; ++y)
+            std::memset(static_cast<Uint8*>(pixels) + size_t(y) * pitch, 0, row);
+        SDL_UnlockTexture(page.texture);
+        cleared = true;
+    } else if (!inMemory) {
+        const std::vector<Uint8> clear(row * kPageSize, 0);
+        cleared = SDL_UpdateTexture(page.texture, nullptr, clear.data(), int(row)) == 0;
+    }
+    if (!cleared) {
+        SDL_DestroyTexture(page.texture);
+        page.texture = nullptr;
+    }
+    return cleared;
 }
 
 void GlyphCache::place(Glyph& g, SDL_Surface* picture) {
@@ -34,21 +64,23 @@ void GlyphCache::place(Glyph& g, SDL_Surface* picture) {
     if (!page) {
         Page fresh;
         fresh.format = format;
-        fresh.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
-        if (!fresh.texture) return;
-        std::vector<Uint8> clear(size_t(kPageSize) * kPageSize * SDL_BYTESPERPIXEL(format), 0);
-        SDL_UpdateTexture(fresh.texture, nullptr, clear.data(), kPageSize * SDL_BYTESPERPIXEL(format));
+        if (!newPage(fresh)) return;
         SDL_SetTextureBlendMode(fresh.texture, SDL_BLENDMODE_BLEND);
         pages_.push_back(fresh);
         page = &pages_.back();
     }
-    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(picture, format, 0);
-    if (!pixels) return;
+    // The picture as it is when it has the page's format already.
+    SDL_Surface* converted = nullptr;
+    if (picture->format->format != format) {
+        converted = SDL_ConvertSurfaceFormat(picture, format, 0);
+        if (!converted) return;
+    }
+    SDL_Surface* pixels = converted ? converted : picture;
     const SDL_Rect at{page->nextX, page->shelfY, g.width, g.height};
     SDL_LockSurface(pixels);
     const bool stored = SDL_UpdateTexture(page->texture, &at, pixels->pixels, pixels->pitch) == 0;
     SDL_UnlockSurface(pixels);
-    SDL_FreeSurface(pixels);
+    if (converted) SDL_FreeSurface(converted);
     if (!stored) return;
     g.page = page->texture;
     g.x = at.x;

@@ -49,6 +49,8 @@ private:
     };
     static constexpr int kPageSize = 512;
     void place(Glyph& g, SDL_Surface* picture);
+    // A clear texture of kPageSize x kPageSize for `page` (of its format); false when SDL refuses.
+    bool newPage(Page& page);
 
     SDL_Renderer* renderer_;
     std::map<Key, Glyph> glyphs_;

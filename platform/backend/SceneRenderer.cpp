@@ -277,8 +277,7 @@ std::vector<std::array<Vec2, 3>> sectorTriangles(const Size& box, const Vec2& c,
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), textures_(renderer), glyphs_(renderer), draws_(renderer) {
-    SDL_RendererInfo info{};
-    softwareOutput_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    softwareOutput_ = drawsInMemory(renderer_);
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
     const uint8_t px[4] = {255, 255, 255, 255};
     if (white_) {

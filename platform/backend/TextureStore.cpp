@@ -1,9 +1,13 @@
 #include "platform/backend/TextureStore.hpp"
 
 #include <SDL.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/shader/ShaderReference.hpp"
 #include "platform/engine/texture/Texture.hpp"
@@ -25,7 +29,7 @@ uint8_t toByte(double v) {
 }
 
 // The reference formulas answer premultiplied colour for the grey looks; SDL blends
-// straight alpha, so the colour is divided back out.
+// straight alpha, so the colour is divided back out. Stored as one ARGB8888 pixel.
 void storeStraight(uint8_t* out, const Rgba& c, bool premultiplied) {
     double r = c.r, g = c.g, b = c.b;
     if (premultiplied) {
@@ -37,10 +41,72 @@ void storeStraight(uint8_t* out, const Rgba& c, bool premultiplied) {
             r = g = b = 0;
         }
     }
-    out[0] = toByte(r);
-    out[1] = toByte(g);
-    out[2] = toByte(b);
-    out[3] = toByte(c.a);
+    const uint32_t argb = uint32_t(toByte(c.a)) << 24 | uint32_t(toByte(r)) << 16 | uint32_t(toByte(g)) << 8 |
+                          uint32_t(toByte(b));
+    std::memcpy(out, &argb, 4);
+}
+
+// Rows of RGBA32 pixels (bytes R, G, B, A) as ARGB8888 pixels: red and blue change places.
+// Four pixels at a time where SSE2 is there (the build's optimisation level does not
+// vectorise the plain loop), so a large sheet converts at about the speed of a copy.
+void rgbaToArgb(const uint8_t* src, int srcPitch, int w, int rows, uint8_t* out, int outPitch) {
+    for (int y = 0; y < rows; ++y, src += srcPitch, out += outPitch) {
+        int x = 0;
+#if defined(__SSE2__) && SDL_BYTEORDER == SDL_LIL_ENDIAN
+        const __m128i ga = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+        for (; x + 4 <= w; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x));
+            const __m128i r = _mm_slli_epi32(_mm_and_si128(v, low), 16);
+            const __m128i b = _mm_and_si128(_mm_srli_epi32(v, 16), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x),
+                             _mm_or_si128(_mm_and_si128(v, ga), _mm_or_si128(r, b)));
+        }
+#endif
+        for (; x < w; ++x) {
+            const uint8_t* p = src + 4 * x;
+            const uint32_t argb =
+                uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]);
+            std::memcpy(out + 4 * x, &argb, 4);
+        }
+    }
+}
+
+// The look's pixels of rows y0 .. y0 + rows - 1, columns x0 .. x0 + w - 1 of the picture, as
+// ARGB8888 rows of `outPitch` bytes.
+void argbRows(const engine::Texture& texture, const engine::Texture* mask, Look look, int x0, int w, int y0,
+              int rows, uint8_t* out, int outPitch) {
+    const int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
+    const auto& src = texture.pixels();
+    if (look == Look::Plain && !mask) {
+        rgbaToArgb(&src[(size_t(y0) * size_t(tw) + size_t(x0)) * 4], tw * 4, w, rows, out, outPitch);
+        return;
+    }
+    const bool gray = look == Look::Gray;
+    const Rgba white{1, 1, 1, 1};
+    const int mw = mask ? mask->getPixelsWide() : 0, mh = mask ? mask->getPixelsHigh() : 0;
+    for (int y = y0; y < y0 + rows; ++y) {
+        uint8_t* row = out + size_t(y - y0) * size_t(outPitch);
+        for (int x = x0; x < x0 + w; ++x) {
+            const size_t i = (size_t(y) * size_t(tw) + size_t(x)) * 4;
+            uint8_t* px = row + size_t(x - x0) * 4;
+            Rgba texel = toRgba(&src[i]);
+            if (mask) {
+                // The mask is sampled at the same normalised texture coordinate.
+                uint32_t m = mask->pixelAt(int((x + 0.5) * mw / tw), int((y + 0.5) * mh / th));
+                Rgba mt{((m >> 24) & 0xFF) / 255.0, ((m >> 16) & 0xFF) / 255.0, ((m >> 8) & 0xFF) / 255.0,
+                        (m & 0xFF) / 255.0};
+                Rgba c = gray ? engine::shader_ref::maskGray(texel, mt, white)
+                              : engine::shader_ref::mask(texel, mt, white);
+                storeStraight(px, c, gray);
+            } else if (look == Look::White) {
+                storeStraight(px, engine::shader_ref::white(texel), true);
+            } else if (look == Look::Black) {
+                storeStraight(px, engine::shader_ref::black(texel), false);
+            } else {
+                storeStraight(px, engine::shader_ref::gray(texel, white), true);
+            }
+        }
+    }
 }
 
 template <class T>
@@ -49,6 +115,14 @@ bool sameOwner(const std::weak_ptr<T>& kept, const std::shared_ptr<T>& p) {
 }
 
 }  // namespace
+
+bool drawsInMemory(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+TextureStore::TextureStore(SDL_Renderer* renderer)
+    : TextureStore(renderer, drawsInMemory(renderer) ? Upload::Locked : Upload::Banded) {}
 
 TextureStore::~TextureStore() {
     for (auto& [key, e] : entries_) destroy(e);
@@ -65,47 +139,38 @@ void TextureStore::destroy(Entry& e) {
     e.sdl = nullptr;
 }
 
-std::vector<uint8_t> TextureStore::argbRows(const engine::Texture& texture, const engine::Texture* mask,
-                                            Look look, int x0, int w, int y0, int rows) {
-    const int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
-    const auto& src = texture.pixels();
-    const bool gray = look == Look::Gray;
-    std::vector<uint8_t> px;
-    const uint8_t* data = &src[(size_t(y0) * size_t(tw) + size_t(x0)) * 4];
-    int pitch = tw * 4;
-    if (look != Look::Plain || mask) {
-        px.resize(size_t(w) * size_t(rows) * 4);
-        const Rgba white{1, 1, 1, 1};
-        const int mw = mask ? mask->getPixelsWide() : 0, mh = mask ? mask->getPixelsHigh() : 0;
-        for (int y = y0; y < y0 + rows; ++y) {
-            for (int x = x0; x < x0 + w; ++x) {
-                const size_t i = (size_t(y) * size_t(tw) + size_t(x)) * 4;
-                uint8_t* out = &px[(size_t(y - y0) * size_t(w) + size_t(x - x0)) * 4];
-                Rgba texel = toRgba(&src[i]);
-                if (mask) {
-                    // The mask is sampled at the same normalised texture coordinate.
-                    uint32_t m = mask->pixelAt(int((x + 0.5) * mw / tw), int((y + 0.5) * mh / th));
-                    Rgba mt{((m >> 24) & 0xFF) / 255.0, ((m >> 16) & 0xFF) / 255.0, ((m >> 8) & 0xFF) / 255.0,
-                            (m & 0xFF) / 255.0};
-                    Rgba c = gray ? engine::shader_ref::maskGray(texel, mt, white)
-                                  : engine::shader_ref::mask(texel, mt, white);
-                    storeStraight(out, c, gray);
-                } else if (look == Look::White) {
-                    storeStraight(out, engine::shader_ref::white(texel), true);
-                } else if (look == Look::Black) {
-                    storeStraight(out, engine::shader_ref::black(texel), false);
-                } else {
-                    storeStraight(out, engine::shader_ref::gray(texel, white), true);
-                }
+SDL_Texture* TextureStore::upload(const engine::Texture& texture, const engine::Texture* mask, Look look,
+                                  const Rect& rect) {
+    const auto [x, y, w, h] = rect;
+    SDL_Texture* t = SDL_CreateTexture(
+        renderer_, SDL_PIXELFORMAT_ARGB8888,
+        upload_ == Upload::Locked ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    if (upload_ == Upload::Locked) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+            SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        argbRows(texture, mask, look, x, w, y, h, static_cast<uint8_t*>(pixels), pitch);
+        SDL_UnlockTexture(t);
+    } else {
+        // A band at a time, so a large sheet never needs a second full copy.
+        const int band = std::max(1, std::min(h, int(kUploadBandBytes / (size_t(w) * 4))));
+        band_.resize(size_t(w) * size_t(band) * 4);
+        for (int row = 0; row < h; row += band) {
+            const int rows = std::min(band, h - row);
+            argbRows(texture, mask, look, x, w, y + row, rows, band_.data(), w * 4);
+            const SDL_Rect part{0, row, w, rows};
+            if (SDL_UpdateTexture(t, &part, band_.data(), w * 4) != 0) {
+                SDL_DestroyTexture(t);
+                return nullptr;
             }
         }
-        data = px.data();
-        pitch = w * 4;
     }
-    std::vector<uint8_t> argb(size_t(w) * size_t(rows) * 4);
-    SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, data, pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(),
-                      w * 4);
-    return argb;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
 }
 
 SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, Look look,
@@ -134,18 +199,9 @@ SDL_Texture* TextureStore::get(const std::shared_ptr<engine::Texture>& texture, 
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     if (w <= 0 || h <= 0 || texture->pixels().size() != size_t(w) * size_t(h) * 4) return nullptr;
 
-    // Stored as ARGB8888, the format SDL's blitters and rasteriser are fastest with. Converted
-    // and uploaded a band of rows at a time, so a large sheet never needs a second full copy.
-    SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    // Stored as ARGB8888, the format SDL's blitters and rasteriser are fastest with.
+    SDL_Texture* sdl = upload(*texture, mask.get(), look, Rect{0, 0, w, h});
     if (!sdl) return nullptr;
-    const int band = std::max(1, std::min(h, int(kUploadBandBytes / (size_t(w) * 4))));
-    for (int y = 0; y < h; y += band) {
-        const int rows = std::min(band, h - y);
-        const std::vector<uint8_t> argb = argbRows(*texture, mask.get(), look, 0, w, y, rows);
-        const SDL_Rect rect{0, y, w, rows};
-        SDL_UpdateTexture(sdl, &rect, argb.data(), w * 4);
-    }
-    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
     Entry entry{texture, mask, sdl, look, {}};
     last_ = entries_.insert_or_assign(key, std::move(entry)).first;
     keyOf_[sdl] = key;
@@ -167,12 +223,8 @@ SDL_Texture* TextureStore::part(SDL_Texture* copy, const SDL_Rect& rect) {
     if (rect.x < 0 || rect.y < 0 || rect.w <= 0 || rect.h <= 0 ||
         rect.x + rect.w > texture->getPixelsWide() || rect.y + rect.h > texture->getPixelsHigh())
         return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, rect.w, rect.h);
+    SDL_Texture* t = upload(*texture, mask.get(), e.look, place);
     if (!t) return nullptr;
-    const std::vector<uint8_t> argb = argbRows(*texture, mask.get(), e.look, rect.x, rect.w, rect.y, rect.h);
-    SDL_UpdateTexture(t, nullptr, argb.data(), rect.w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     e.parts.emplace(place, t);
     return t;
 }

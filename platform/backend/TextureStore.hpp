@@ -18,12 +18,23 @@ class Texture;
 
 namespace backend {
 
+// Whether the renderer draws on the CPU from textures kept in memory (SDL's software
+// renderer): locking one of its streaming textures hands out the very pixels it draws from.
+bool drawsInMemory(SDL_Renderer* renderer);
+
 // How a picture is recoloured: the framework's programs of the same names.
 enum class Look { Plain, Gray, White, Black };
 
 class TextureStore {
 public:
-    explicit TextureStore(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // How a copy's pixels reach SDL. Locked: converted straight into a streaming texture's own
+    // pixels, which a renderer that draws on the CPU keeps in memory as they are (no scratch
+    // copy, no second copy by SDL). Banded: converted a band of rows at a time into a scratch
+    // band and uploaded into a static texture, for a renderer that keeps its textures elsewhere.
+    enum class Upload { Locked, Banded };
+    // Locked on a renderer that draws in memory, Banded otherwise.
+    explicit TextureStore(SDL_Renderer* renderer);
+    TextureStore(SDL_Renderer* renderer, Upload upload) : renderer_(renderer), upload_(upload) {}
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
@@ -57,12 +68,14 @@ private:
         std::map<Rect, SDL_Texture*> parts;
     };
     using Key = std::tuple<const engine::Texture*, const engine::Texture*, Look>;
-    // The look's pixels of rows y0 .. y0 + rows - 1, columns x0 .. x0 + w - 1 of the picture,
-    // converted to the format of the copies.
-    static std::vector<uint8_t> argbRows(const engine::Texture& texture, const engine::Texture* mask,
-                                         Look look, int x0, int w, int y0, int rows);
+    // A copy of the look's pixels of the picture's part `rect` (inside the picture); nullptr
+    // when SDL refuses it.
+    SDL_Texture* upload(const engine::Texture& texture, const engine::Texture* mask, Look look,
+                        const Rect& rect);
     void destroy(Entry& e);
     SDL_Renderer* renderer_;
+    Upload upload_;
+    std::vector<uint8_t> band_;  // the Banded road's converted rows, kept from copy to copy
     bool releasePixels_ = false;
     std::map<Key, Entry> entries_;
     std::vector<SDL_Texture*> retired_;  // replaced copies, destroyed by collect()
