@@ -19,10 +19,11 @@ FramePacer::FramePacer(double interval)
           [](double s) {
               // Network answers that arrive meanwhile are taken in (FramePollers::idle).
               if (s > 0 && !engine::FramePollers::instance().idle(s)) SDL_Delay(Uint32(s * 1000));
-          }) {}
+          },
+          [] { return engine::FramePollers::instance().deliveryDue(); }) {}
 
-FramePacer::FramePacer(double interval, Clock clock, Sleep sleep)
-    : interval_(interval), clock_(std::move(clock)), sleep_(std::move(sleep)) {}
+FramePacer::FramePacer(double interval, Clock clock, Sleep sleep, Due due)
+    : interval_(interval), clock_(std::move(clock)), sleep_(std::move(sleep)), due_(std::move(due)) {}
 
 double FramePacer::tick() {
     double now = clock_();
@@ -34,13 +35,16 @@ double FramePacer::tick() {
         return interval_;
     }
     // The real sleep has millisecond steps and rounds down, so the last part spins.
+    bool early = false;
     while (now < next_) {
         sleep_(next_ - now);
         now = clock_();
+        early = now < next_ && due_ && due_();
+        if (early) break;
     }
     const double dt = std::clamp(now - last_, 0.0, kMaxDelta);
     last_ = now;
-    next_ += interval_;
+    next_ = early ? now + interval_ : next_ + interval_;
     if (next_ < now) next_ = now + interval_;
     frameTime_ += (dt - frameTime_) * kSmoothing;
     return dt;

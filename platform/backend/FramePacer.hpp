@@ -3,7 +3,9 @@
 // answers the measured time since the previous frame, which the scheduler gets as its delta.
 // A frame that ran late does not make the following ones hurry: the boundaries restart from
 // now. A stall (a debugger stop, a dragged window) is handed on as at most kMaxDelta so that
-// actions and timers jump by a bounded step.
+// actions and timers jump by a bounded step. The wait ends early when something taken in
+// during it waits for the frame (a finished network answer): that frame runs at once, and
+// the boundaries restart from it.
 #include <functional>
 
 namespace backend {
@@ -13,11 +15,14 @@ public:
     static constexpr double kMaxDelta = 0.25;  // seconds
     using Clock = std::function<double()>;     // seconds, monotonic
     using Sleep = std::function<void(double seconds)>;
+    // Whether the frame is wanted before its boundary.
+    using Due = std::function<bool()>;
 
     // The real clock and sleep; the sleep is spent in the engine's idle work
-    // (engine::FramePollers::idle) when there is some.
+    // (engine::FramePollers::idle) when there is some, and a delivery it took in
+    // (engine::FramePollers::deliveryDue) ends the wait.
     explicit FramePacer(double interval = 1.0 / 60);
-    FramePacer(double interval, Clock clock, Sleep sleep);
+    FramePacer(double interval, Clock clock, Sleep sleep, Due due = {});
 
     void setInterval(double seconds) { interval_ = seconds; }
     double interval() const { return interval_; }
@@ -33,6 +38,7 @@ private:
     double interval_;
     Clock clock_;
     Sleep sleep_;
+    Due due_;
     bool started_ = false;
     double last_ = 0;
     double next_ = 0;

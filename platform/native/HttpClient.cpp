@@ -77,7 +77,8 @@ HttpClient::HttpClient() {
     static CurlGlobal global;
     multi_ = curl_multi_init();
     pollerId_ = engine::FramePollers::instance().add([this] { poll(); });
-    idleId_ = engine::FramePollers::instance().addIdle([this](double seconds) { advanceWhileIdle(seconds); });
+    idleId_ = engine::FramePollers::instance().addIdle(
+        [this](double seconds) { return advanceWhileIdle(seconds); });
 }
 
 HttpClient::~HttpClient() {
@@ -168,12 +169,15 @@ void HttpClient::wait(int timeoutMs) {
     curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, timeoutMs, nullptr);
 }
 
-void HttpClient::advanceWhileIdle(double seconds) {
+bool HttpClient::advanceWhileIdle(double seconds) {
     // With no transfer this is a plain wait.
     CURLM* multi = static_cast<CURLM*>(multi_);
     curl_multi_poll(multi, nullptr, 0, static_cast<int>(seconds * 1000), nullptr);
+    if (transfers_.empty()) return false;
     int running = 0;
-    if (!transfers_.empty()) curl_multi_perform(multi, &running);
+    curl_multi_perform(multi, &running);
+    // A transfer no longer running has finished and waits for poll() to deliver it.
+    return static_cast<std::size_t>(running) < transfers_.size();
 }
 
 void HttpClient::poll() {

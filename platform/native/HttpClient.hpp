@@ -60,8 +60,8 @@ private:
     void finish(int id, int curlCode);
 
     // Between frames: waits for network activity and takes in what arrived, callbacks left
-    // to poll().
-    void advanceWhileIdle(double seconds);
+    // to poll(); true when a transfer has finished.
+    bool advanceWhileIdle(double seconds);
 
     void* multi_ = nullptr;  // CURLM*
     int pollerId_ = 0;

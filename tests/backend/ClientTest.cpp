@@ -59,11 +59,16 @@ namespace {
 struct FakeTime {
     double now = 100;
     std::vector<double> sleeps;
+    // A sleep of at most `step` (0: the whole wait); `due` from `dueAt` on.
+    double step = 0;
+    double dueAt = 1e9;
     backend::FramePacer pacer{1.0 / 60, [this] { return now; },
                               [this](double s) {
+                                  if (step > 0 && s > step) s = step;
                                   sleeps.push_back(s);
                                   now += s;
-                              }};
+                              },
+                              [this] { return now >= dueAt; }};
 };
 }  // namespace
 
@@ -81,6 +86,25 @@ TEST(FramePacer, WaitsForTheBoundaryAndHandsOnTheMeasuredDelta) {
     EXPECT_NEAR(t.pacer.tick(), 1.0 / 60, 1e-9);
     t.now += 5;  // a stall is bounded
     EXPECT_DOUBLE_EQ(t.pacer.tick(), backend::FramePacer::kMaxDelta);
+}
+
+// An answer taken in during the wait runs its frame at once; the boundaries restart from it.
+TEST(FramePacer, ADeliveryTakenInDuringTheWaitEndsItEarly) {
+    FakeTime t;
+    t.step = 0.001;
+    t.pacer.tick();  // at 100
+    t.dueAt = 100.006;
+    EXPECT_NEAR(t.pacer.tick(), 0.006, 1e-9);
+    EXPECT_NEAR(t.now, 100.006, 1e-9);
+    t.dueAt = 1e9;
+    EXPECT_NEAR(t.pacer.tick(), 1.0 / 60, 1e-9) << "a whole interval after the early frame";
+    EXPECT_NEAR(t.now, 100.006 + 1.0 / 60, 1e-9);
+
+    // Due before the first sleep: the wait still takes in what is there first.
+    t.dueAt = 0;
+    t.sleeps.clear();
+    EXPECT_NEAR(t.pacer.tick(), 0.001, 1e-9);
+    EXPECT_EQ(t.sleeps.size(), 1u);
 }
 
 TEST(FramePacer, ReadoutFollowsTheWork) {

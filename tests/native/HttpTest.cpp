@@ -69,10 +69,18 @@ TEST(HttpClient, AnAnswerArrivingBetweenFramesIsDeliveredOnTheNextFrame) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     while (std::chrono::steady_clock::now() < until) ASSERT_TRUE(pollers.idle(0.01));
     EXPECT_FALSE(answer) << "no callback between frames";
+    EXPECT_TRUE(pollers.deliveryDue()) << "the frame loop may run its frame for the answer at once";
     pollers.runAll();
+    EXPECT_FALSE(pollers.deliveryDue());
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 200);
     EXPECT_EQ(answer->body, R"({"title":"t"})");
+
+    // A transfer still under way is nothing to run a frame for.
+    const int held = HttpClient::instance().get(server.url("/hang"), [](int, const std::string&) {});
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(pollers.idle(0.01));
+    EXPECT_FALSE(pollers.deliveryDue());
+    HttpClient::instance().cancel(held);
 }
 
 TEST(HttpClient, FailuresAnswerStatusZero) {

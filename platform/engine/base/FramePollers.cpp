@@ -21,7 +21,7 @@ void FramePollers::remove(int id) {
     pollers_.erase(id);
 }
 
-int FramePollers::addIdle(std::function<void(double seconds)> wait) {
+int FramePollers::addIdle(std::function<bool(double seconds)> wait) {
     int id = nextId_++;
     idle_.emplace(id, std::move(wait));
     return id;
@@ -46,11 +46,12 @@ bool FramePollers::idle(double seconds) {
     runIdleTasks();
     if (idle_.empty()) return false;
     auto wait = idle_.begin()->second;  // copy: the work may remove itself
-    wait(seconds);
+    if (wait(seconds)) deliveryDue_ = true;
     return true;
 }
 
 void FramePollers::runAll() {
+    deliveryDue_ = false;
     runIdleTasks();
     std::vector<int> ids;
     ids.reserve(pollers_.size());

@@ -23,12 +23,16 @@ public:
     // Work that can move on while the frame loop waits for its next frame (network transfers
     // taking in what arrived): `wait(seconds)` waits at most that long for it and advances it,
     // running no callbacks (those stay with the frame's pollers), so that an answer that
-    // arrives between two frames is ready at the next one. Answers an id for removeIdle().
-    int addIdle(std::function<void(double seconds)> wait);
+    // arrives between two frames is ready at the next one. `wait` answers true when something
+    // it took in now waits for its callback (a transfer finished). Answers an id for removeIdle().
+    int addIdle(std::function<bool(double seconds)> wait);
     void removeIdle(int id);
     // The frame loop's wait for its next frame: spent in the idle work added first; false
     // (and no wait) when there is none, for the caller to sleep itself.
     bool idle(double seconds);
+    // Whether a wait since the last runAll() took in something that waits for a frame's
+    // pollers: the loop need not sit out the rest of its interval for it.
+    bool deliveryDue() const { return deliveryDue_; }
     // A short task that hands work out for while the loop waits (a worker thread's start):
     // run once, at the start of the loop's next wait (idle()), or at the start of the next
     // runAll() should no wait come first (frames run back to back). Tasks run in the order given.
@@ -39,9 +43,10 @@ private:
     void runIdleTasks();
 
     std::map<int, std::function<void()>> pollers_;
-    std::map<int, std::function<void(double)>> idle_;
+    std::map<int, std::function<bool(double)>> idle_;
     std::vector<std::function<void()>> idleTasks_;
     int nextId_ = 1;
+    bool deliveryDue_ = false;
 };
 
 }  // namespace engine

@@ -3,10 +3,11 @@
 // values being <dict> (key/value pairs), <array>, <string>, <integer>, <real>, <true/>,
 // <false/>. Also the brace texts that sheets use for geometry: "{x,y}" and "{{x,y},{w,h}}".
 // Every number is checked: only finite decimal numbers are accepted.
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/core/Geometry.hpp"
@@ -19,14 +20,15 @@ struct Value {
     std::string text;  // String, and the literal text of Integer and Real
     double number = 0;
     bool flag = false;
-    std::map<std::string, Value> dict;
+    // Sorted by key, each key once (the document's last value for it).
+    std::vector<std::pair<std::string, Value>> dict;
     std::vector<Value> array;
 
-    const Value* find(const std::string& key) const;
+    const Value* find(std::string_view key) const;
 };
 
-// Parses a whole document; nothing (and *error) for malformed XML, an unknown element, a
-// bad number, or nesting deeper than 32 levels.
+// Parses a whole document in one pass; nothing (and *error) for malformed XML (reported
+// over any other fault), an unknown element, a bad number, or nesting deeper than 32 levels.
 std::optional<Value> parse(const std::string& xml, std::string* error);
 
 // "{1.5,-2}" -> (1.5, -2); nothing for any other shape or a non-finite number.

@@ -266,6 +266,8 @@ bool SpriteFrameCache::addParsedSheet(const plist::Value& root, std::shared_ptr<
 
     auto& filed = files_[key];
     ++generation_;
+    frames_.reserve(frames_.size() + parsed.size());
+    filed.reserve(filed.size() + parsed.size());
     for (auto& pf : parsed) {
         auto frame = SpriteFrame::create(texture, pf.rect, pf.rotated, pf.offset, pf.original);
         frame->setName(pf.name);

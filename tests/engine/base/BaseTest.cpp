@@ -258,9 +258,11 @@ TEST(FramePollersTest, IdleTasksRunOnceAtTheNextWaitOrElseTheNextFrame) {
     std::vector<std::string> ran;
     const int poller = p.add([&] { ran.push_back("poller"); });
     double waited = -1;
+    bool delivery = false;
     const int idle = p.addIdle([&](double seconds) {
         waited = seconds;
         ran.push_back("wait");
+        return delivery;
     });
     p.runWhenIdle([&] { ran.push_back("a"); });
     p.runWhenIdle([&] {
@@ -280,6 +282,16 @@ TEST(FramePollersTest, IdleTasksRunOnceAtTheNextWaitOrElseTheNextFrame) {
     p.idle(0);
     p.runAll();
     EXPECT_EQ(ran, (std::vector<std::string>{"wait", "poller"})) << "each task ran once";
+    EXPECT_FALSE(p.deliveryDue());
+
+    // A wait that took in something for a callback says so until the next frame's pollers.
+    delivery = true;
+    p.idle(0);
+    delivery = false;
+    p.idle(0);
+    EXPECT_TRUE(p.deliveryDue()) << "a later empty wait does not take it back";
+    p.runAll();
+    EXPECT_FALSE(p.deliveryDue());
     p.removeIdle(idle);
     p.remove(poller);
 

@@ -510,6 +510,13 @@ TEST(PropertyList, NumbersReadAsTheCLibraryReadsThem) {
                                    "-1e400",
                                    " 7 ",
                                    "\t-3\n",
+                                   "-0",
+                                   "007",
+                                   "-000",
+                                   "123456789012345",
+                                   "-999999999999999",
+                                   "1234567890123456",
+                                   "9007199254740993",
                                    "",
                                    "  ",
                                    "-",
@@ -545,6 +552,116 @@ TEST(PropertyList, NumbersReadAsTheCLibraryReadsThem) {
     EXPECT_FALSE(plist::parseSize("{1e400,1}"));
     EXPECT_FALSE(plist::parseRect("{{0,0},{1,1,1}}"));
     EXPECT_FALSE(plist::parseRect("{{0,0}{1,1}}"));
+}
+
+// The value as text: s"..", i.., r.., b0/b1, {key=value,...}, [value,...].
+std::string described(const plist::Value& v) {
+    using K = plist::Value::Kind;
+    switch (v.kind) {
+        case K::String:
+            return "s\"" + v.text + "\"";
+        case K::Integer:
+            return "i" + v.text;
+        case K::Real:
+            return "r" + v.text;
+        case K::Bool:
+            return v.flag ? "b1" : "b0";
+        case K::Dict: {
+            std::string out = "{";
+            for (const auto& [key, item] : v.dict)
+                out += (out.size() > 1 ? "," : "") + key + "=" + described(item);
+            return out + "}";
+        }
+        case K::Array: {
+            std::string out = "[";
+            for (const auto& item : v.array) out += (out.size() > 1 ? "," : "") + described(item);
+            return out + "]";
+        }
+    }
+    return "?";
+}
+
+// What a sheet file may hold of XML, and what makes it malformed or no property list.
+TEST(PropertyListTest, ReadsTheDocumentAsXmlDefinesIt) {
+    struct Case {
+        std::string xml;
+        const char* value;  // nullptr: refused with `error`
+        const char* error;
+    };
+    const std::string prolog =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- made by hand -->\n"
+        "<!DOCTYPE plist PUBLIC \"-//X//DTD PLIST 1.0//EN\" \"http://x/PropertyList-1.0.dtd\" [<!ENTITY e "
+        "'x>'>]>\n";
+    const Case cases[] = {
+        {prolog + "<plist version=\"1.0\"><dict><key>a</key><integer> 7 </integer></dict></plist>",
+         "{a=i 7 }", ""},
+        // references, CDATA, line ends, white space alone is no text, text around an element
+        {"<plist><array><string>&lt;&amp;&gt;&quot;&apos;&#65;&#x4e2d;&#x1F600;&amp</string>"
+         "<string><![CDATA[<&amp;>]]></string><string>a\r\nb\rc</string><string> \n </string>"
+         "<string><i>x</i> y <!-- z --> "
+         "w</string><string><![CDATA[]]>v</string><string>&#0;t</string></array></plist>",
+         "[s\"<&>\"'A\xE4\xB8\xAD\xF0\x9F\x98\x80&amp\",s\"<&amp;>\",s\"a\nb\nc\",s\"\",s\" y "
+         "\",s\"\",s\"\"]",
+         ""},
+        // a key given twice keeps its last value; keys come out in order
+        {"<plist><dict><key>b</key><true/><key>a</key><false/><key>b</key><real>2.5</real></dict></plist>",
+         "{a=b0,b=r2.5}", ""},
+        // only the first <plist> at the top and its first value count; a NUL byte ends the text
+        {"<x/>text<plist><string>1</string><dict/></plist><plist><i/></plist>" + std::string(1, '\0') + "<",
+         "s\"1\"", ""},
+        {"<plist><array/></plist>", "[]", ""},
+        {"<plist><dict><key>a</key><string>x</string></dict>", nullptr, "malformed XML"},
+        {"<plist><dict></array></plist>", nullptr, "malformed XML"},
+        {"<plist a=1/>", nullptr, "malformed XML"},
+        {"<plist a='1'b='2'/>", nullptr, "malformed XML"},
+        {"<plist><!-- open</plist>", nullptr, "malformed XML"},
+        {"<plist><![CDATA[x</plist>", nullptr, "malformed XML"},
+        {"<plist><!DOCTYPE x></plist>", nullptr, "malformed XML"},
+        {"<plist></plist></plist>", nullptr, "malformed XML"},
+        {"< plist/>", nullptr, "malformed XML"},
+        {"", nullptr, "malformed XML"},
+        // well-formed, but no property list: the XML reports come first
+        {"<plist><foo/></plist><", nullptr, "malformed XML"},
+        {"<dict/>", nullptr, "not a property list"},
+        {"<plist> </plist>", nullptr, "empty property list"},
+        {"<plist><foo/></plist>", nullptr, "unknown property-list element <foo>"},
+        {"<plist><integer>1x</integer></plist>", nullptr, "bad number \"1x\""},
+        {"<plist><dict><string>v</string></dict></plist>", nullptr, "dictionary value without a key"},
+        {"<plist><dict><key>a</key><key>b</key></dict></plist>", nullptr, "key \"a\" without a value"},
+        {"<plist><dict><key>a</key></dict></plist>", nullptr, "key \"a\" without a value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        std::string error;
+        const auto v = plist::parse(c.xml, &error);
+        if (c.value) {
+            ASSERT_TRUE(v) << error;
+            EXPECT_EQ(described(*v), c.value);
+        } else {
+            EXPECT_FALSE(v);
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        }
+    }
+    // Nesting: 33 levels below the top value are read, one more is refused.
+    auto nested = [](int levels) {
+        std::string xml = "<plist>";
+        for (int i = 0; i < levels; ++i) xml += "<array>";
+        for (int i = 0; i < levels; ++i) xml += "</array>";
+        return xml + "</plist>";
+    };
+    std::string error;
+    EXPECT_TRUE(plist::parse(nested(33), &error)) << error;
+    EXPECT_FALSE(plist::parse(nested(34), &error));
+    EXPECT_EQ(error, "property list nested too deeply");
+    // Found by key without a copy of it.
+    const auto dict =
+        plist::parse("<plist><dict><key>b</key><true/><key>a</key><false/></dict></plist>", &error);
+    ASSERT_TRUE(dict);
+    ASSERT_TRUE(dict->find("a"));
+    EXPECT_FALSE(dict->find("a")->flag);
+    EXPECT_TRUE(dict->find("b")->flag);
+    EXPECT_FALSE(dict->find("c"));
+    EXPECT_FALSE(dict->find(""));
 }
 
 TEST(AssetGen, GeneratedSheetLoadsEveryFrame) {

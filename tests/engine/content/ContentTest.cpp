@@ -3,11 +3,15 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/engine/audio/AudioEngine.hpp"
 #include "platform/engine/base/Assert.hpp"
+#include "platform/engine/base/FileUtils.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/ChangeTo.hpp"
+#include "platform/engine/label/FontCache.hpp"
 #include "platform/engine/label/FontLabel.hpp"
 #include "platform/engine/label/FontResolver.hpp"
 #include "platform/engine/label/KzStrokeLabel.hpp"
@@ -20,6 +24,7 @@
 #include "platform/engine/shader/ShaderCache.hpp"
 #include "platform/engine/shader/ShaderReference.hpp"
 #include "platform/engine/texture/Texture.hpp"
+#include "tests/engine/content/TestSupport.hpp"
 
 using namespace engine;
 
@@ -60,6 +65,47 @@ TEST(FontLabel, ContentSizeMatchesFreeTypeMetrics) {
     EXPECT_EQ(label->getContentSize(), Size(30, 200));
     EXPECT_GT(label->glyphs().back().line, 0);
     TTF_CloseFont(font);
+}
+
+// The cache reads its fonts from the file mapped into memory: the same glyphs as the font
+// opened from the file, one font per size, and a file that is no font reported.
+TEST(FontCacheTest, FontsReadFromTheMappedFileDrawAsFromTheFile) {
+    const std::string file = FontResolver::resolve("res/font/default.ttf");
+    ASSERT_FALSE(file.empty());
+    ASSERT_EQ(TTF_WasInit() ? 0 : TTF_Init(), 0);
+    auto& cache = FontCache::instance();
+    for (int pt : {12, 24}) {
+        SCOPED_TRACE(pt);
+        TTF_Font* cached = cache.font("res/font/default.ttf", pt);
+        ASSERT_TRUE(cached);
+        EXPECT_EQ(cache.font("simhei", pt + 0.4), cached) << "any name of the same file, the size rounded";
+        TTF_Font* fromFile = TTF_OpenFont(file.c_str(), pt);
+        ASSERT_TRUE(fromFile);
+        EXPECT_EQ(TTF_FontHeight(cached), TTF_FontHeight(fromFile));
+        for (const char* text : {"西游记", "Journey 123"}) {
+            SDL_Surface* a = TTF_RenderUTF8_Blended(cached, text, SDL_Color{255, 255, 255, 255});
+            SDL_Surface* b = TTF_RenderUTF8_Blended(fromFile, text, SDL_Color{255, 255, 255, 255});
+            ASSERT_TRUE(a && b);
+            ASSERT_EQ(a->w, b->w);
+            ASSERT_EQ(a->h, b->h);
+            for (int y = 0; y < a->h; ++y)
+                ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(a->pixels) + y * a->pitch,
+                                      static_cast<uint8_t*>(b->pixels) + y * b->pitch, size_t(a->w) * 4),
+                          0)
+                    << text << " row " << y;
+            SDL_FreeSurface(a);
+            SDL_FreeSurface(b);
+        }
+        TTF_CloseFont(fromFile);
+    }
+    const auto dir = testsupport::tempDir("font_cache");
+    testsupport::writeText(dir / "not_a_font.ttf", std::string(4096, 'x'));
+    FileUtils::instance().addSearchPath(dir.string() + "/", true);
+    LogCapture logs;
+    EXPECT_FALSE(cache.font("not_a_font.ttf", 20));
+    EXPECT_TRUE(logs.contains("[ERR] [FontCache] cannot open"));
+    FileUtils::instance().resetSearchPaths();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(FontLabel, TheLongestPacketTextLaysOutInBoundedTime) {
