@@ -65,7 +65,8 @@ endfunction()
 
 # kz_add_test_files(NAME "SRCS" LIBS...): one GoogleTest program; its tests are found at
 # build time and each runs in a process of its own. KZ_TEST_LABELS, when set in the caller's
-# scope, gives the tests ctest labels.
+# scope, gives the tests ctest labels; KZ_TEST_FILTER (a --gtest_filter text) leaves out of
+# ctest the tests a program runs only as its own child processes.
 function(kz_add_test_files name srcs)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -76,8 +77,12 @@ function(kz_add_test_files name srcs)
   if(KZ_TEST_LABELS)
     set(labels LABELS "${KZ_TEST_LABELS}")
   endif()
+  set(filter)
+  if(KZ_TEST_FILTER)
+    set(filter TEST_FILTER "${KZ_TEST_FILTER}")
+  endif()
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter}
     PROPERTIES ${labels} ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;KZ_SOURCE_DIR=${CMAKE_SOURCE_DIR};KZ_WRITABLE_PATH=${CMAKE_BINARY_DIR}/test-writable/%p")
 endfunction()
 
