@@ -10,7 +10,6 @@
 #include <cstring>
 #include <deque>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -456,9 +455,8 @@ private:
                     fault("dictionary value without a key");
                 } else {
                     parent.haveKey = false;
-                    auto& entry = entries_.emplace_back(std::piecewise_construct,
-                                                        std::forward_as_tuple(std::move(parent.key)),
-                                                        std::forward_as_tuple());
+                    auto& entry = entries_.emplace_back();
+                    entry.first = std::move(parent.key);
                     beginValue(open, entry.second, parent.depth + 1);
                 }
             } else if (parent.role == Role::Array) {
@@ -537,7 +535,7 @@ private:
     std::vector<Open> open_;
     // The entries of the open dictionaries, innermost last; their places stay put while more
     // are added (the values being read are filled where they lie).
-    std::deque<std::pair<std::string, Value>> entries_;
+    std::deque<Value::Entry> entries_;
     Value value_;
     bool anyElement_ = false;
     bool plistFound_ = false;

@@ -15,16 +15,22 @@
 namespace engine::plist {
 
 struct Value {
+    struct Entry;  // a key and its value
     enum class Kind { String, Integer, Real, Bool, Dict, Array };
     Kind kind = Kind::String;
     std::string text;  // String, and the literal text of Integer and Real
     double number = 0;
     bool flag = false;
     // Sorted by key, each key once (the document's last value for it).
-    std::vector<std::pair<std::string, Value>> dict;
+    std::vector<Entry> dict;
     std::vector<Value> array;
 
     const Value* find(std::string_view key) const;
+};
+
+struct Value::Entry {
+    std::string first;
+    Value second;
 };
 
 // Parses a whole document in one pass; nothing (and *error) for malformed XML (reported
