@@ -1,32 +1,108 @@
 #include "src/legacy/Data/KzIdConst.hpp"
 
+#include <cstring>
+
 #include "src/legacy/Data/KzDataModule.hpp"
 
-std::map<std::string, int64_t, std::less<>>& KzIdConst::table() {
-    static std::map<std::string, int64_t, std::less<>> constants;
+namespace {
+
+// The constants by hash, for resolve(): tables resolve a name per id cell, so this is an
+// open-addressed table of views of the names table() keeps, at most half full.
+class ConstantIndex {
+public:
+    const int64_t* find(std::string_view name) const {
+        if (slots_.empty()) return nullptr;
+        const uint64_t hash = hash_of(name);
+        for (size_t i = hash & mask(); slots_[i].name.data() != nullptr; i = (i + 1) & mask())
+            if (slots_[i].hash == hash && slots_[i].name == name) return &slots_[i].value;
+        return nullptr;
+    }
+
+    // `name` is not in the index yet and outlives it.
+    void add(std::string_view name, int64_t value) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        place({hash_of(name), name, value});
+        ++count_;
+    }
+
+    void clear() {
+        slots_.clear();
+        count_ = 0;
+    }
+
+private:
+    struct Slot {
+        uint64_t hash = 0;
+        std::string_view name;  // no data: an empty slot
+        int64_t value = 0;
+    };
+
+    // Eight bytes at a time: the names are short (ten to twenty bytes).
+    static uint64_t hash_of(std::string_view name) {
+        const char* p = name.data();
+        size_t n = name.size();
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, p, n);
+        h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 29);
+    }
+
+    size_t mask() const { return slots_.size() - 1; }
+
+    void place(const Slot& slot) {
+        size_t i = slot.hash & mask();
+        while (slots_[i].name.data() != nullptr) i = (i + 1) & mask();
+        slots_[i] = slot;
+    }
+
+    void grow() {
+        std::vector<Slot> old(slots_.empty() ? 1024 : 2 * slots_.size());
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.name.data() != nullptr) place(slot);
+    }
+
+    std::vector<Slot> slots_;  // a power of two of them
+    size_t count_ = 0;
+};
+
+ConstantIndex& index() {
+    static ConstantIndex constants;
     return constants;
 }
 
-std::unordered_map<std::string_view, int64_t>& KzIdConst::index() {
-    static std::unordered_map<std::string_view, int64_t> constants;
-    return constants;
+}  // namespace
+
+KzIdConst::Table& KzIdConst::table() {
+    static Table table;
+    return table;
 }
 
 bool KzIdConst::define(const std::string& name, int64_t value) {
-    auto [it, inserted] = table().emplace(name, value);
-    if (inserted) index().emplace(it->first, value);
-    return inserted || it->second == value;
+    if (const int64_t* known = index().find(name)) return *known == value;
+    Table& t = table();
+    const auto it = t.constants.emplace_hint(t.next, name, value);
+    t.next = std::next(it);
+    index().add(it->first, value);
+    return true;
 }
 
 std::optional<int64_t> KzIdConst::resolve(std::string_view name) {
-    auto it = index().find(name);
-    if (it == index().end()) return std::nullopt;
-    return it->second;
+    if (const int64_t* known = index().find(name)) return *known;
+    return std::nullopt;
 }
 
 std::vector<std::pair<std::string, int64_t>> KzIdConst::group(std::string_view prefix) {
     std::vector<std::pair<std::string, int64_t>> out;
-    for (auto it = table().lower_bound(prefix); it != table().end(); ++it) {
+    const auto& constants = table().constants;
+    for (auto it = constants.lower_bound(prefix); it != constants.end(); ++it) {
         if (it->first.compare(0, prefix.size(), prefix) != 0) break;
         out.emplace_back(it->first, it->second);
     }
@@ -35,7 +111,9 @@ std::vector<std::pair<std::string, int64_t>> KzIdConst::group(std::string_view p
 
 void KzIdConst::clear() {
     index().clear();
-    table().clear();
+    Table& t = table();
+    t.constants.clear();
+    t.next = t.constants.end();
 }
 
 std::map<std::string, int64_t> KzIdConst::load_module(std::string_view module_name) {
@@ -43,6 +121,7 @@ std::map<std::string, int64_t> KzIdConst::load_module(std::string_view module_na
     const KzDataRecord root(file, KzDataModule::read(module_name));
     std::map<std::string, int64_t> constants;
     // Everything is checked before anything is defined, so a refused module defines nothing.
+    // The members come in name order, so each goes at the end.
     root.require_object().for_each_member([&](const std::string& name, const KzDataRecord& value) {
         const int64_t v = value.as_int();
         auto known = resolve(name);
@@ -50,7 +129,7 @@ std::map<std::string, int64_t> KzIdConst::load_module(std::string_view module_na
             value.fail("constant already defined as " + std::to_string(*known) + ", not " +
                        std::to_string(v));
         }
-        constants.emplace(name, v);
+        constants.emplace_hint(constants.end(), name, v);
     });
     for (const auto& [name, v] : constants) define(name, v);
     return constants;

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,8 +33,11 @@ public:
     static std::map<std::string, int64_t> load_module(std::string_view module_name);
 
 private:
-    static std::map<std::string, int64_t, std::less<>>& table();
-    // The same constants by hash, for resolve() (tables resolve a name per id cell); the
-    // names are views of table()'s keys.
-    static std::unordered_map<std::string_view, int64_t>& index();
+    // The constants by name, and where the next name of an ascending run (a module's
+    // constants, which come in name order) goes: it is inserted there without a search.
+    struct Table {
+        std::map<std::string, int64_t, std::less<>> constants;
+        std::map<std::string, int64_t, std::less<>>::iterator next = constants.end();
+    };
+    static Table& table();
 };
