@@ -1,13 +1,15 @@
 #include "src/legacy/Data/KzIdConst.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "src/legacy/Data/KzDataModule.hpp"
 
 namespace {
 
-// The constants by hash, for resolve(): tables resolve a name per id cell, so this is an
-// open-addressed table of views of the names table() keeps, at most half full.
+// The constants by hash: tables resolve a name per id cell. An open-addressed table, at
+// most half full, of views of the names, which are copied into blocks that never move.
 class ConstantIndex {
 public:
     const int64_t* find(std::string_view name) const {
@@ -18,16 +20,28 @@ public:
         return nullptr;
     }
 
-    // `name` is not in the index yet and outlives it.
+    // `name` is not in the index yet.
     void add(std::string_view name, int64_t value) {
         if (2 * (count_ + 1) > slots_.size()) grow();
-        place({hash_of(name), name, value});
+        place({hash_of(name), keep(name), value});
         ++count_;
+    }
+
+    // Every constant whose name starts with `prefix`, in name order.
+    std::vector<std::pair<std::string, int64_t>> group(std::string_view prefix) const {
+        std::vector<std::pair<std::string, int64_t>> out;
+        for (const Slot& slot : slots_)
+            if (slot.name.data() != nullptr && slot.name.substr(0, prefix.size()) == prefix)
+                out.emplace_back(std::string(slot.name), slot.value);
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
     void clear() {
         slots_.clear();
         count_ = 0;
+        blocks_.clear();
+        block_size_ = room_ = 0;
     }
 
 private:
@@ -36,6 +50,7 @@ private:
         std::string_view name;  // no data: an empty slot
         int64_t value = 0;
     };
+    static constexpr size_t kBlockBytes = 16 * 1024;
 
     // Eight bytes at a time: the names are short (ten to twenty bytes).
     static uint64_t hash_of(std::string_view name) {
@@ -52,6 +67,19 @@ private:
         std::memcpy(&tail, p, n);
         h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
         return h ^ (h >> 29);
+    }
+
+    // A copy of the name that stays where it is (an empty name too has an address).
+    std::string_view keep(std::string_view name) {
+        if (name.size() + 1 > room_) {
+            block_size_ = std::max(kBlockBytes, name.size() + 1);
+            blocks_.push_back(std::make_unique<char[]>(block_size_));
+            room_ = block_size_;
+        }
+        char* to = blocks_.back().get() + (block_size_ - room_);
+        std::memcpy(to, name.data(), name.size());
+        room_ -= name.size() + 1;
+        return {to, name.size()};
     }
 
     size_t mask() const { return slots_.size() - 1; }
@@ -71,6 +99,9 @@ private:
 
     std::vector<Slot> slots_;  // a power of two of them
     size_t count_ = 0;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t block_size_ = 0;  // of the last block
+    size_t room_ = 0;        // left in it
 };
 
 ConstantIndex& index() {
@@ -80,17 +111,9 @@ ConstantIndex& index() {
 
 }  // namespace
 
-KzIdConst::Table& KzIdConst::table() {
-    static Table table;
-    return table;
-}
-
 bool KzIdConst::define(const std::string& name, int64_t value) {
     if (const int64_t* known = index().find(name)) return *known == value;
-    Table& t = table();
-    const auto it = t.constants.emplace_hint(t.next, name, value);
-    t.next = std::next(it);
-    index().add(it->first, value);
+    index().add(name, value);
     return true;
 }
 
@@ -100,20 +123,11 @@ std::optional<int64_t> KzIdConst::resolve(std::string_view name) {
 }
 
 std::vector<std::pair<std::string, int64_t>> KzIdConst::group(std::string_view prefix) {
-    std::vector<std::pair<std::string, int64_t>> out;
-    const auto& constants = table().constants;
-    for (auto it = constants.lower_bound(prefix); it != constants.end(); ++it) {
-        if (it->first.compare(0, prefix.size(), prefix) != 0) break;
-        out.emplace_back(it->first, it->second);
-    }
-    return out;
+    return index().group(prefix);
 }
 
 void KzIdConst::clear() {
     index().clear();
-    Table& t = table();
-    t.constants.clear();
-    t.next = t.constants.end();
 }
 
 std::map<std::string, int64_t> KzIdConst::load_module(std::string_view module_name) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,13 +32,4 @@ public:
     // value is not a whole number or clashes with an existing definition, nothing is and
     // KzDataError names the file and the constant. Answers the module's constants.
     static std::map<std::string, int64_t> load_module(std::string_view module_name);
-
-private:
-    // The constants by name, and where the next name of an ascending run (a module's
-    // constants, which come in name order) goes: it is inserted there without a search.
-    struct Table {
-        std::map<std::string, int64_t, std::less<>> constants;
-        std::map<std::string, int64_t, std::less<>>::iterator next = constants.end();
-    };
-    static Table& table();
 };
