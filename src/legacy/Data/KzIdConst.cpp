@@ -9,45 +9,48 @@
 namespace {
 
 // The constants by hash: tables resolve a name per id cell. An open-addressed table, at
-// most half full, of views of the names, which are copied into blocks that never move.
+// most half full, of 8-byte slots (a slot holds the upper half of its name's hash and the
+// place of its constant), beside the constants in definition order; their names are
+// copied into blocks that never move.
 class ConstantIndex {
 public:
     const int64_t* find(std::string_view name) const {
         if (slots_.empty()) return nullptr;
         const uint64_t hash = hash_of(name);
-        for (size_t i = hash & mask(); slots_[i].name.data() != nullptr; i = (i + 1) & mask())
-            if (slots_[i].hash == hash && slots_[i].name == name) return &slots_[i].value;
+        for (size_t i = hash & mask(); slots_[i] != 0; i = (i + 1) & mask()) {
+            if (slots_[i] >> 32 != hash >> 32) continue;
+            const Constant& c = constants_[uint32_t(slots_[i]) - 1];
+            if (c.name == name) return &c.value;
+        }
         return nullptr;
     }
 
     // `name` is not in the index yet.
     void add(std::string_view name, int64_t value) {
-        if (2 * (count_ + 1) > slots_.size()) grow();
-        place({hash_of(name), keep(name), value});
-        ++count_;
+        if (2 * (constants_.size() + 1) > slots_.size()) grow();
+        constants_.push_back({keep(name), value});
+        place(hash_of(name), constants_.size());
     }
 
     // Every constant whose name starts with `prefix`, in name order.
     std::vector<std::pair<std::string, int64_t>> group(std::string_view prefix) const {
         std::vector<std::pair<std::string, int64_t>> out;
-        for (const Slot& slot : slots_)
-            if (slot.name.data() != nullptr && slot.name.substr(0, prefix.size()) == prefix)
-                out.emplace_back(std::string(slot.name), slot.value);
+        for (const Constant& c : constants_)
+            if (c.name.substr(0, prefix.size()) == prefix) out.emplace_back(std::string(c.name), c.value);
         std::sort(out.begin(), out.end());
         return out;
     }
 
     void clear() {
         slots_.clear();
-        count_ = 0;
+        constants_.clear();
         blocks_.clear();
         block_size_ = room_ = 0;
     }
 
 private:
-    struct Slot {
-        uint64_t hash = 0;
-        std::string_view name;  // no data: an empty slot
+    struct Constant {
+        std::string_view name;
         int64_t value = 0;
     };
     static constexpr size_t kBlockBytes = 16 * 1024;
@@ -69,36 +72,35 @@ private:
         return h ^ (h >> 29);
     }
 
-    // A copy of the name that stays where it is (an empty name too has an address).
+    // A copy of the name that stays where it is.
     std::string_view keep(std::string_view name) {
-        if (name.size() + 1 > room_) {
-            block_size_ = std::max(kBlockBytes, name.size() + 1);
+        if (name.size() > room_) {
+            block_size_ = std::max(kBlockBytes, name.size());
             blocks_.push_back(std::make_unique<char[]>(block_size_));
             room_ = block_size_;
         }
         char* to = blocks_.back().get() + (block_size_ - room_);
         std::memcpy(to, name.data(), name.size());
-        room_ -= name.size() + 1;
+        room_ -= name.size();
         return {to, name.size()};
     }
 
     size_t mask() const { return slots_.size() - 1; }
 
-    void place(const Slot& slot) {
-        size_t i = slot.hash & mask();
-        while (slots_[i].name.data() != nullptr) i = (i + 1) & mask();
-        slots_[i] = slot;
+    // Slot of the constant at `place` (counted from 1).
+    void place(uint64_t hash, size_t place) {
+        size_t i = hash & mask();
+        while (slots_[i] != 0) i = (i + 1) & mask();
+        slots_[i] = (hash & 0xFFFFFFFF00000000ull) | place;
     }
 
     void grow() {
-        std::vector<Slot> old(slots_.empty() ? 1024 : 2 * slots_.size());
-        old.swap(slots_);
-        for (const Slot& slot : old)
-            if (slot.name.data() != nullptr) place(slot);
+        slots_.assign(slots_.empty() ? 4096 : 2 * slots_.size(), 0);
+        for (size_t k = 0; k < constants_.size(); ++k) place(hash_of(constants_[k].name), k + 1);
     }
 
-    std::vector<Slot> slots_;  // a power of two of them
-    size_t count_ = 0;
+    std::vector<uint64_t> slots_;  // a power of two of them; 0 is an empty slot
+    std::vector<Constant> constants_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     size_t block_size_ = 0;  // of the last block
     size_t room_ = 0;        // left in it
