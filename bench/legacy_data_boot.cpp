@@ -256,15 +256,18 @@ std::string checkTables(const std::vector<std::string>& files) {
         for (const auto& [text, record] : doc.items()) {
             const auto* row = table.get(idOf(record.at("ID")));
             const auto& spawns = record.at("MonList");
-            if (!row || row->MainMonID != idOf(record.at("MainMonID")) || row->MonList.size() != spawns.size())
+            if (!row || row->MainMonID != idOf(record.at("MainMonID")) ||
+                row->MonList.size() != spawns.size())
                 return "prop_monster: the group under " + text + " differs from its document";
             for (size_t i = 0; i < spawns.size(); ++i) {
                 const KzSpawnRow& built = row->MonList[i];
                 const auto& cells = spawns[i];
                 if (built.combatant != idOf(cells.at(0)) || built.column != cells.at(1).get<int64_t>() ||
                     built.row != cells.at(2).get<int64_t>() || built.friendly != flagOf(cells.at(3)) ||
-                    built.face != cells.at(4).get<int64_t>() || built.drama_index != cells.at(5).get<int64_t>() ||
-                    built.attack_path != cells.at(6).get<int64_t>() || built.walk_speed != cells.at(7).get<double>() ||
+                    built.face != cells.at(4).get<int64_t>() ||
+                    built.drama_index != cells.at(5).get<int64_t>() ||
+                    built.attack_path != cells.at(6).get<int64_t>() ||
+                    built.walk_speed != cells.at(7).get<double>() ||
                     built.always_on_ground != flagOf(cells.at(8)) || built.scale != cells.at(9).get<double>())
                     return "prop_monster: spawn row " + std::to_string(i + 1) + " of " + text +
                            " differs from its document";

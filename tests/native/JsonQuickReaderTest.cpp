@@ -64,8 +64,8 @@ std::string backwardsRecord(int keys) {
     std::string text = "{";
     for (int round = 0; round < 2; ++round)
         for (int k = keys - 1; k >= 0; --k)
-            text += (text.size() > 1 ? ", \"k" : "\"k") + std::to_string(k) + "\": " +
-                    std::to_string(round * 100 + k);
+            text += (text.size() > 1 ? ", \"k" : "\"k") + std::to_string(k) +
+                    "\": " + std::to_string(round * 100 + k);
     return text + "}";
 }
 
