@@ -192,7 +192,8 @@ korin::JsonResult bootDocument(const std::string& module, const std::vector<std:
 // The boot's tables beside the plain side's documents of the same files: each table was
 // built by the boot itself (not on a later look), with a row under every key of its
 // document (a decimal or an id constant) and no other; the monster groups hold the main
-// monster and as many spawn rows as their documents name. "" when all hold, else what differs.
+// monster and every spawn row, each of its ten cells, as their documents give them. "" when
+// all hold, else what differs.
 template <class Table>
 std::string sameRows(const std::string& module, const Table& (*table)(),
                      const std::vector<std::string>& files,
@@ -225,6 +226,11 @@ int64_t idOf(const nlohmann::json& cell) {
     return cell.is_string() ? KzIdConst::resolve(cell.get<std::string>()).value_or(-1) : -1;
 }
 
+// A flag cell as the tables read it: true/false or 1/0.
+bool flagOf(const nlohmann::json& cell) {
+    return cell.is_boolean() ? cell.get<bool>() : cell.get<int64_t>() == 1;
+}
+
 // Each id-constant module the boot loaded defines every constant of its document with the
 // document's value, and no other.
 std::string sameConstants(const std::vector<std::string>& files) {
@@ -249,9 +255,23 @@ std::string checkTables(const std::vector<std::string>& files) {
         [](const KzPropMonster& table, const nlohmann::json& doc) -> std::string {
         for (const auto& [text, record] : doc.items()) {
             const auto* row = table.get(idOf(record.at("ID")));
+            const auto& spawns = record.at("MonList");
             if (!row || row->MainMonID != idOf(record.at("MainMonID")) ||
-                row->MonList.size() != record.at("MonList").size())
+                row->MonList.size() != spawns.size())
                 return "prop_monster: the group under " + text + " differs from its document";
+            for (size_t i = 0; i < spawns.size(); ++i) {
+                const KzSpawnRow& built = row->MonList[i];
+                const auto& cells = spawns[i];
+                if (built.combatant != idOf(cells.at(0)) || built.column != cells.at(1).get<int64_t>() ||
+                    built.row != cells.at(2).get<int64_t>() || built.friendly != flagOf(cells.at(3)) ||
+                    built.face != cells.at(4).get<int64_t>() ||
+                    built.drama_index != cells.at(5).get<int64_t>() ||
+                    built.attack_path != cells.at(6).get<int64_t>() ||
+                    built.walk_speed != cells.at(7).get<double>() ||
+                    built.always_on_ground != flagOf(cells.at(8)) || built.scale != cells.at(9).get<double>())
+                    return "prop_monster: spawn row " + std::to_string(i + 1) + " of " + text +
+                           " differs from its document";
+            }
         }
         return "";
     };

@@ -128,7 +128,18 @@ private:
             ordered = less(*it, *(it + 1));
         auto end = members_.end();
         if (!ordered) {
-            std::stable_sort(begin, end, less);
+            // A record's dozen or two members sort in place (stable, with no buffer to allocate
+            // as stable_sort takes); a table's thousands of rows take stable_sort.
+            if (end - begin <= 32) {
+                for (auto it = begin + 1; it != end; ++it) {
+                    const Member moving = *it;
+                    auto to = it;
+                    for (; to != begin && less(moving, *(to - 1)); --to) *to = *(to - 1);
+                    *to = moving;
+                }
+            } else {
+                std::stable_sort(begin, end, less);
+            }
             // Of each run of one key, the last (the later value) takes the run's first place.
             auto out = begin;
             for (auto it = begin; it != end;) {

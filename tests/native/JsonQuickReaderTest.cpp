@@ -59,6 +59,16 @@ TEST(JsonQuickReader, ReadsEveryShippedJsonFileAsTheLibraryDoes) {
     EXPECT_GT(files, 300u);  // the game's data folders were found
 }
 
+// {"k<n-1>": .., .., "k0": .., then the same keys again}: every key out of order and written twice.
+std::string backwardsRecord(int keys) {
+    std::string text = "{";
+    for (int round = 0; round < 2; ++round)
+        for (int k = keys - 1; k >= 0; --k)
+            text += (text.size() > 1 ? ", \"k" : "\"k") + std::to_string(k) +
+                    "\": " + std::to_string(round * 100 + k);
+    return text + "}";
+}
+
 struct Case {
     const char* name;
     std::string text;
@@ -109,6 +119,9 @@ TEST(JsonQuickReader, TrickyTextsReadAsTheLibraryReadsThemOrAreLeftToIt) {
         // structure
         {"later duplicate wins", R"({"b": 1, "a": {"x": 1}, "b": [2], "a": 3})", true},
         {"keys out of order", R"({"z": 1, "m": 2, "a": 3, "10": 4, "9": 5})", true},
+        // past the size the tree sorts in place, and at it
+        {"a large record backwards, each key twice", backwardsRecord(40), true},
+        {"a record of 32 backwards, each key twice", backwardsRecord(16), true},
         {"empty containers", R"({"a": {}, "b": [], "c": [[], {}]})", true},
         {"every whitespace", " \t\r\n{ \"a\" \t:\r\n[ 1 ,\n2 ] } \n", true},
         {"literals", "[true, false, null]", true},

@@ -321,21 +321,6 @@ const KzDataRecord& KzDataRecord::require_object() const {
     return *this;
 }
 
-void KzDataRecord::for_each(const std::function<void(const KzDataRecord&)>& fn) const {
-    require_array();
-    for (size_t i = 0; i < tree().size(value_); ++i) fn(KzDataRecord(origin_, tree().entry(value_, i)));
-}
-
-void KzDataRecord::for_each_member(
-    const std::function<void(const std::string& key, const KzDataRecord&)>& fn) const {
-    require_object();
-    std::string key;
-    for (size_t i = 0; i < tree().size(value_); ++i) {
-        key.assign(tree().key(value_, i));
-        fn(key, KzDataRecord(origin_, tree().member(value_, i)));
-    }
-}
-
 std::optional<int64_t> KzDataRecord::optional_int(std::string_view key) const {
     const Index cell = member(key);
     if (cell == JsonTree::npos || tree().kind(cell) == Kind::null) return std::nullopt;

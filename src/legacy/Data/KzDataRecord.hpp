@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/native/JsonTree.hpp"
@@ -70,10 +71,23 @@ public:
     // Checks this is an array (of exactly `count` entries when count >= 0) and answers it.
     const KzDataRecord& require_array(long count = -1) const;
     const KzDataRecord& require_object() const;
-    // Runs fn on every entry of this array, in order.
-    void for_each(const std::function<void(const KzDataRecord&)>& fn) const;
-    // Runs fn on every member of this object, in key text order.
-    void for_each_member(const std::function<void(const std::string& key, const KzDataRecord&)>& fn) const;
+    // Runs fn(const KzDataRecord&) on every entry of this array, in order.
+    template <class Fn>
+    void for_each(Fn&& fn) const {
+        require_array();
+        for (size_t i = 0; i < tree().size(value_); ++i) fn(KzDataRecord(origin_, tree().entry(value_, i)));
+    }
+    // Runs fn(const std::string& key, const KzDataRecord&) on every member of this object,
+    // in key text order.
+    template <class Fn>
+    void for_each_member(Fn&& fn) const {
+        require_object();
+        std::string key;
+        for (size_t i = 0; i < tree().size(value_); ++i) {
+            key.assign(tree().key(value_, i));
+            fn(std::as_const(key), KzDataRecord(origin_, tree().member(value_, i)));
+        }
+    }
 
     // --- required members, typed (shorthands for field(key).as_...) ---
     int64_t require_int(std::string_view key) const { return int_at(required(key)); }

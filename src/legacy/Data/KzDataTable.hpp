@@ -34,13 +34,16 @@ public:
     // decimal whole number or a defined id constant (an undefined one fails: the table's
     // define module must load first); `parse` reads one row from its record and its key.
     // Two keys naming one value fail too. Any failure raises KzDataError and builds nothing.
-    static std::shared_ptr<const KzDataTable> parse(
-        const KzDataRecord& document, const std::function<Row(const KzDataRecord&, int64_t key)>& parse_row) {
+    // parse_row is called as Row(const KzDataRecord&, int64_t key).
+    template <class ParseRow>
+    static std::shared_ptr<const KzDataTable> parse(const KzDataRecord& document, ParseRow&& parse_row) {
         Rows rows;
         document.require_object().for_each_member([&](const std::string& key_text, const KzDataRecord& rec) {
             const int64_t key = KzDataRecord::key_of(key_text, rec);
-            if (!rows.emplace(key, parse_row(rec, key)).second)
-                rec.fail("second row under key " + std::to_string(key));
+            // Keys mostly come in ascending order: each then goes in at the end unsearched.
+            const size_t before = rows.size();
+            rows.emplace_hint(rows.end(), key, parse_row(rec, key));
+            if (rows.size() == before) rec.fail("second row under key " + std::to_string(key));
         });
         return std::make_shared<const KzDataTable>(std::move(rows));
     }

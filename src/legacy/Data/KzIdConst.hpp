@@ -32,10 +32,4 @@ public:
     // value is not a whole number or clashes with an existing definition, nothing is and
     // KzDataError names the file and the constant. Answers the module's constants.
     static std::map<std::string, int64_t> load_module(std::string_view module_name);
-
-private:
-    static std::map<std::string, int64_t, std::less<>>& table();
-    // The same constants by hash, for resolve() (tables resolve a name per id cell); the
-    // names are views of table()'s keys.
-    static std::unordered_map<std::string_view, int64_t>& index();
 };

@@ -27,7 +27,9 @@ KzPropMonsterRow parse(const KzDataRecord& r, int64_t key) {
     row.ID = key;
     r.require_id("ID");
     row.MainMonID = r.require_id("MainMonID");
-    r.field("MonList").for_each([&](const KzDataRecord& s) { row.MonList.push_back(spawn(s)); });
+    const KzDataRecord list = r.field("MonList");
+    if (list.is_array()) row.MonList.reserve(list.size());
+    list.for_each([&](const KzDataRecord& s) { row.MonList.push_back(spawn(s)); });
     return row;
 }
 

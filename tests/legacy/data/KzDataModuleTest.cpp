@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +185,36 @@ TEST_F(DataTables, IdConstantsHoldTheirGivenValues) {
     // A clashing redefinition is refused and changes nothing.
     EXPECT_FALSE(KzIdConst::define("S_EQUIP", 7));
     EXPECT_EQ(KzIdConst::resolve("S_EQUIP"), 1);
+}
+
+// Thousands of names of every length up to 24 (so past every eight-byte step), sharing long
+// prefixes as the game's names do: each resolves to its own value, names never defined
+// (one byte more, or less, or another last byte) do not, and after clear() none does.
+TEST_F(DataTables, ManyIdConstantsOfEveryLengthResolveAfterTheIndexGrows) {
+    KzIdConst::clear();
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = "PI_" + std::to_string(i);
+        name.resize(size_t(i % 25), '_');
+        if (!name.empty()) name.back() = char('A' + i % 26);
+        names.push_back(name + std::to_string(i));
+    }
+    for (size_t i = 0; i < names.size(); ++i) ASSERT_TRUE(KzIdConst::define(names[i], int64_t(i) * 7));
+    const auto all = KzIdConst::group("");
+    ASSERT_EQ(all.size(), names.size());
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        EXPECT_EQ(KzIdConst::resolve(name), int64_t(i) * 7) << name;
+        EXPECT_FALSE(KzIdConst::resolve(name + "x")) << name;
+        EXPECT_FALSE(KzIdConst::resolve(name.substr(0, name.size() - 1) + "#")) << name;
+        EXPECT_TRUE(KzIdConst::define(name, int64_t(i) * 7)) << name;  // the same value again
+        EXPECT_FALSE(KzIdConst::define(name, int64_t(i) * 7 + 1)) << name;
+    }
+    EXPECT_FALSE(KzIdConst::resolve(""));
+    KzIdConst::clear();
+    for (const auto& name : names) EXPECT_FALSE(KzIdConst::resolve(name)) << name;
+    EXPECT_TRUE(KzIdConst::group("").empty());
 }
 
 TEST_F(DataTables, BattleAndForgeConstants) {
