@@ -34,13 +34,6 @@ bool pngSize(const std::vector<uint8_t>& b, uint32_t* w, uint32_t* h) {
     return true;
 }
 
-// Checking the stated size first keeps a hostile header from making the decoder reserve
-// gigabytes.
-bool pngHeaderTooLarge(const std::vector<uint8_t>& b) {
-    uint32_t w = 0, h = 0;
-    return pngSize(b, &w, &h) && (w > uint32_t(Texture::kMaxEdge) || h > uint32_t(Texture::kMaxEdge));
-}
-
 // An 8-bit RGBA PNG without interlacing, by its header: its rows are the texture's rows as
 // they stand, so they are decoded straight into the texture's buffer.
 bool isPlainRgbaPng(const std::vector<uint8_t>& b) {
@@ -135,12 +128,15 @@ Texture::Decoded Texture::decode(const std::vector<uint8_t>& bytes) {
         out.error = "empty picture data";
         return out;
     }
-    if (pngHeaderTooLarge(bytes)) {
+    // Checking the stated size first keeps a hostile header from making the decoder reserve
+    // gigabytes.
+    uint32_t w = 0, h = 0;
+    const bool png = pngSize(bytes, &w, &h);
+    if (png && (w > uint32_t(kMaxEdge) || h > uint32_t(kMaxEdge))) {
         out.error = "picture larger than " + std::to_string(kMaxEdge) + " pixels";
         return out;
     }
-    if (uint32_t w = 0, h = 0; pngSize(bytes, &w, &h) && w > 0 && h > 0 && isPlainRgbaPng(bytes))
-        return decodePlainRgbaPng(bytes, w, h);
+    if (png && w > 0 && h > 0 && isPlainRgbaPng(bytes)) return decodePlainRgbaPng(bytes, w, h);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) {
         out.error = SDL_GetError();
