@@ -1,5 +1,6 @@
 #include "platform/engine/cache/SpriteFrameCache.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/base/FileUtils.hpp"
@@ -208,8 +209,8 @@ bool SpriteFrameCache::addSheetFile(const std::string& plistPath, bool onFirstUs
     auto& textures = TextureCache::instance();
     auto texture = onFirstUse ? textures.addImageOnFirstUse(texPath) : textures.addImage(texPath);
     if (!texture) return fail(plistPath, "texture \"" + texPath + "\" missing or unreadable");
-    const size_t firstFrame = files_.count(key) ? files_[key].size() : 0;
-    if (!addParsedSheet(*root, texture, key)) return false;
+    size_t firstFrame = 0;
+    if (!addParsedSheet(*root, texture, key, &firstFrame)) return false;
     sheetsRead_[key] = {lookups, texPath, firstFrame};
     return true;
 }
@@ -232,7 +233,7 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText,
 }
 
 bool SpriteFrameCache::addParsedSheet(const plist::Value& root, std::shared_ptr<Texture> texture,
-                                      const std::string& key) {
+                                      const std::string& key, size_t* firstFrame) {
     using K = plist::Value::Kind;
     if (root.kind != K::Dict) return fail(key, "top level is not a dictionary");
     const plist::Value* frames = root.find("frames");
@@ -274,6 +275,17 @@ bool SpriteFrameCache::addParsedSheet(const plist::Value& root, std::shared_ptr<
         frames_[pf.name] = frame;
         filed.push_back(frame);
     }
+    // The frames an earlier read of the sheet filed that no longer stand (this read replaced
+    // them, or another sheet did, or they were removed) go from its list: kept, they would
+    // keep their textures alive, and each read would add to the list.
+    const auto earlier = filed.end() - std::ptrdiff_t(parsed.size());
+    filed.erase(std::remove_if(filed.begin(), earlier,
+                               [this](const std::shared_ptr<SpriteFrame>& frame) {
+                                   const auto f = frames_.find(frame->getName());
+                                   return f == frames_.end() || f->second != frame;
+                               }),
+                earlier);
+    if (firstFrame != nullptr) *firstFrame = filed.size() - parsed.size();
     return true;
 }
 

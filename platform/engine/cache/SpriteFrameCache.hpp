@@ -70,8 +70,10 @@ private:
     // The sheet file and the texture it names, decoded now or on first use.
     bool addSheetFile(const std::string& plist, bool onFirstUse);
     // Files the frames of a sheet already parsed, over its texture (the checks of
-    // addSpriteFramesWithContent).
-    bool addParsedSheet(const plist::Value& root, std::shared_ptr<Texture> texture, const std::string& key);
+    // addSpriteFramesWithContent); `firstFrame`, when given, gets where they begin in the
+    // sheet's list.
+    bool addParsedSheet(const plist::Value& root, std::shared_ptr<Texture> texture, const std::string& key,
+                        size_t* firstFrame = nullptr);
     std::string fileKey(const std::string& plist) const;
     // Whether the sheet under `key`, added by file, still stands as it was read.
     bool sheetStands(const std::string& key) const;

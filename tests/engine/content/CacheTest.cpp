@@ -128,6 +128,38 @@ TEST_F(CacheTest, ASheetAddedAgainIsReadAgainOnlyWhenWhatItFiledMayHaveChanged) 
     EXPECT_TRUE(frame("a"));
 }
 
+// A sheet read again holds on to none of the frames it replaced, nor to the texture they lay on,
+// by file (read again once the texture cache was emptied) and by content (read on every add).
+TEST_F(CacheTest, ASheetReadAgainLetsGoOfTheFramesItReplaced) {
+    const std::string meta =
+        "<key>format</key><integer>2</integer><key>textureFileName</key><string>sheet.png</string>";
+    const std::string text = sheet(v2Frame("a", "{{0,0},{4,4}}") + v2Frame("b", "{{4,0},{4,4}}"), meta);
+    auto& cache = SpriteFrameCache::instance();
+    testsupport::writeText(dir / "s.plist", text);
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    std::weak_ptr<SpriteFrame> oldFrame = cache.getSpriteFrameByName("a");
+    std::weak_ptr<Texture> oldTexture = cache.getSpriteFrameByName("a")->getTexture();
+    TextureCache::instance().removeAllTextures();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    EXPECT_TRUE(oldFrame.expired());
+    EXPECT_TRUE(oldTexture.expired());
+
+    const auto texture = TextureCache::instance().addImage("sheet.png");
+    ASSERT_TRUE(cache.addSpriteFramesWithContent(text, texture, "c"));
+    oldFrame = cache.getSpriteFrameByName("b");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(cache.addSpriteFramesWithContent(text, texture, "c"));
+    EXPECT_TRUE(oldFrame.expired());
+
+    // Each list still names what its sheet filed last: removing the sheets removes the frames.
+    cache.removeSpriteFramesFromFile("c");
+    EXPECT_FALSE(cache.getSpriteFrameByName("a"));
+    EXPECT_FALSE(cache.getSpriteFrameByName("b"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("s.plist"));
+    EXPECT_TRUE(cache.getSpriteFrameByName("a"));
+    cache.removeSpriteFramesFromFile("s.plist");
+    EXPECT_FALSE(cache.getSpriteFrameByName("a"));
+}
+
 TEST_F(CacheTest, HostileSheetsAreRejectedAndLeaveTheCacheUnchanged) {
     const std::string meta = "<key>format</key><integer>2</integer><key>textureFileName</key><string>sheet.png</string>";
     struct Case {
