@@ -255,6 +255,16 @@ TEST_F(FixtureWebService, BrokenOrMissingDataFileAnswers500) {
     EXPECT_EQ(status("/resource_patch.php"), 500);
 }
 
+int serverListStatus(int port) {
+    auto res = httplib::Client("127.0.0.1", port).Get("/server_list.php");
+    return res ? res->status : -1;
+}
+
+long long msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 // Links that send their request head a byte at a time wait at the service's door: 64 of them
 // (from four peers, each within its share) leave a normal request answered at once.
 TEST(WebServiceUnderSlowLinks, SixtyFourSlowLinksLeaveANormalRequestAnswered) {
@@ -269,23 +279,47 @@ TEST(WebServiceUnderSlowLinks, SixtyFourSlowLinksLeaveANormalRequestAnswered) {
         }
     for (auto& s : slow) ASSERT_TRUE(s->write("a"));  // one more byte each: still no whole head
 
-    httplib::Client client("127.0.0.1", port);
     const auto asked = std::chrono::steady_clock::now();
-    auto res = client.Get("/server_list.php");
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked)
-            .count();
-    ASSERT_TRUE(res);
-    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(serverListStatus(port), 200);
+    const auto ms = msSince(asked);
     size_t waiting = 0;
     for (auto& s : slow) waiting += s->stillWaiting();
     EXPECT_EQ(waiting, slow.size()) << "answered while every slow link was held open";
     EXPECT_LT(ms, 1000);
     std::cout << "[ figure ] server list answered in " << ms << " ms beside " << waiting << " slow links\n";
-    // One peer beyond its share is turned away at once.
+    // A peer beyond its share trades its oldest unfinished heads for the new links.
     std::vector<std::unique_ptr<kztest::HttpLink>> more;
     for (int i = 0; i < 16; ++i) more.push_back(std::make_unique<kztest::HttpLink>(port, "127.0.0.2"));
-    EXPECT_EQ(kztest::HttpLink::statusOf(more.back()->readAll(std::chrono::milliseconds(2000))), 503);
+    EXPECT_EQ(kztest::HttpLink::statusOf(slow[0]->readAll(std::chrono::milliseconds(2000))), 408);
+    EXPECT_EQ(kztest::HttpLink::statusOf(slow[15]->readAll(std::chrono::milliseconds(2000))), 408);
+    ASSERT_TRUE(more.back()->write("GET /announce_config.php HTTP/1.1\r\n\r\n"));
+    EXPECT_EQ(kztest::HttpLink::statusOf(more.back()->readAll(std::chrono::milliseconds(2000))), 200);
+}
+
+// Bodies are refused at the door: eight links from eight addresses trickling a POST or PUT body
+// a byte at a time hold no worker, and a huge announced body is never read.
+TEST(WebServiceUnderSlowLinks, SlowBodiesAreRefusedAtTheDoorAndOthersAreAnsweredAtOnce) {
+    tools::WebService service(kShippedData);
+    const int port = service.start(0);
+    ASSERT_GT(port, 0);
+    std::vector<std::unique_ptr<kztest::HttpLink>> slow;
+    for (int i = 0; i < 8; ++i) {
+        const std::string from = "127.0.1." + std::to_string(i + 1);
+        slow.push_back(std::make_unique<kztest::HttpLink>(port, from.c_str()));
+        ASSERT_TRUE(slow.back()->write(std::string(i % 2 ? "PUT" : "POST") +
+                                       " /server_list.php HTTP/1.1\r\nContent-Length: 1073741824\r\n\r\nx"));
+    }
+    const auto asked = std::chrono::steady_clock::now();
+    for (auto& s : slow) {
+        EXPECT_EQ(kztest::HttpLink::statusOf(s->readAll(std::chrono::milliseconds(2000))), 405);
+    }
+    EXPECT_EQ(serverListStatus(port), 200);
+    const auto ms = msSince(asked);
+    EXPECT_LT(ms, 1000);
+    kztest::HttpLink withBody(port, "127.0.1.9");
+    ASSERT_TRUE(withBody.write("GET /server_list.php HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"));
+    EXPECT_EQ(kztest::HttpLink::statusOf(withBody.readAll(std::chrono::milliseconds(2000))), 413);
+    std::cout << "[ figure ] eight slow bodies refused and the server list answered in " << ms << " ms\n";
 }
 
 TEST(WebServiceLifecycle, StartsOnAGivenPortOnceAndStopsCleanly) {

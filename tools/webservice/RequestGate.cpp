@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/native/LogText.hpp"
 #include "platform/native/LoopbackListener.hpp"
@@ -18,6 +20,9 @@ namespace tools {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long the listener rests after an accept found no descriptor free.
+constexpr std::chrono::milliseconds kAcceptPause{100};
 
 void closeSocket(int fd) {
     // Half-close and drain a little first: closing with unread input resets the link and may
@@ -81,19 +86,24 @@ void RequestGate::gateLoop() {
             std::lock_guard<std::mutex> lock(mutex_);
             if (stopping_) return;
         }
-        std::vector<pollfd> fds{{wake_[0], POLLIN, 0}, {listenFd_, POLLIN, 0}};
-        auto next = Clock::now() + std::chrono::seconds(1);
+        auto now = Clock::now();
+        if (acceptPausedUntil_ && now >= *acceptPausedUntil_) acceptPausedUntil_.reset();
+        // The listener's entry stays in place while accepting is paused, without events.
+        std::vector<pollfd> fds{{wake_[0], POLLIN, 0},
+                                {listenFd_, acceptPausedUntil_ ? short(0) : short(POLLIN), 0}};
+        auto next = acceptPausedUntil_.value_or(now + std::chrono::seconds(1));
         for (const auto& w : waiting_) {
             fds.push_back({w.fd, POLLIN, 0});
-            next = std::min(next, w.deadline);
+            next = std::min(next, w.connected + limits_.headDeadline);
         }
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
         if (::poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(0, wait) + 1)) < 0)
             for (auto& f : fds) f.revents = 0;
         if (fds[0].revents & POLLIN) continue;  // stop() woke the gate
 
         // The waiting list is changed below, so the polled entries are looked at by fd.
-        const auto now = Clock::now();
+        now = Clock::now();
+        const size_t before = waiting_.size();
         std::vector<int> readable;
         for (size_t i = 2; i < fds.size(); ++i)
             if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) readable.push_back(fds[i].fd);
@@ -102,7 +112,7 @@ void RequestGate::gateLoop() {
                 std::find(readable.begin(), readable.end(), it->fd) != readable.end() && readHead(*it);
             if (gone) {
                 it = waiting_.erase(it);
-            } else if (now >= it->deadline) {
+            } else if (now >= it->connected + limits_.headDeadline) {
                 logLine("request head from " + it->peer + " not whole in time; closed");
                 refuse(it->fd, it->peer, "408 Request Timeout");
                 it = waiting_.erase(it);
@@ -110,6 +120,9 @@ void RequestGate::gateLoop() {
                 ++it;
             }
         }
+        // A connection that left the gate gave back its descriptor, or handed it to a worker that
+        // will: either way an accept may succeed again.
+        if (waiting_.size() < before) acceptPausedUntil_.reset();
         if (fds[1].revents & POLLIN) acceptAll();
     }
 }
@@ -118,17 +131,27 @@ void RequestGate::acceptAll() {
     for (;;) {
         std::string peer;
         const int fd = korin::acceptLink(listenFd_, peer);
-        if (fd < 0) return;
+        if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // The waiting connection stays queued and the listener readable: polling it now
+                // would only spin. Try again once the gate frees a descriptor, or shortly.
+                if (!acceptStarved_)
+                    logLine(std::string("cannot accept (") + std::strerror(errno) + "); accepting paused");
+                acceptStarved_ = true;
+                acceptPausedUntil_ = Clock::now() + kAcceptPause;
+            }
+            return;
+        }
+        if (acceptStarved_) logLine("accepting again");
+        acceptStarved_ = false;
         bool over = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            size_t& open = perPeer_[peer];
-            over = open >= limits_.connectionsPerPeer;
-            if (!over) ++open;
+            over = perPeer_[peer] >= limits_.connectionsPerPeer;
         }
-        if (over) {
+        if (over && !evictOldestHead(peer)) {
             logLine("more than " + std::to_string(limits_.connectionsPerPeer) + " connections from " + peer +
-                    "; refused");
+                    " with a worker; refused");
             // Not counted, so not released either.
             const std::string status =
                 "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
@@ -136,7 +159,63 @@ void RequestGate::acceptAll() {
             closeSocket(fd);
             continue;
         }
-        waiting_.push_back(Waiting{fd, peer, {}, Clock::now() + limits_.headDeadline});
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++perPeer_[peer];
+        }
+        waiting_.push_back(Waiting{fd, peer, {}, Clock::now()});
+    }
+}
+
+bool RequestGate::evictOldestHead(const std::string& peer) {
+    const auto oldest =
+        std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.peer == peer; });
+    if (oldest == waiting_.end()) return false;
+    logLine(std::to_string(limits_.connectionsPerPeer) + " connections from " + peer +
+            "; its oldest unfinished head closed for a new one");
+    refuse(oldest->fd, oldest->peer, "408 Request Timeout");
+    waiting_.erase(oldest);
+    return true;
+}
+
+namespace {
+
+bool sameName(const std::string& text, size_t at, size_t end, const char* name) {
+    const size_t length = std::strlen(name);
+    if (end - at != length) return false;
+    for (size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[at + i])) != name[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+const char* RequestGate::refusalOf(const std::string& head, bool whole) {
+    const size_t lineEnd = head.find("\r\n");
+    if (lineEnd == std::string::npos) return nullptr;  // the request line is not in yet
+    const std::string method = head.substr(0, head.find(' '));
+    if (method != "GET" && method != "HEAD") return "405 Method Not Allowed\r\nAllow: GET, HEAD";
+    if (!whole) return nullptr;
+    // Every header line of the head: a body announced by either header is refused.
+    for (size_t at = lineEnd + 2;;) {
+        const size_t end = head.find("\r\n", at);
+        if (end == std::string::npos || end == at) return nullptr;
+        const size_t colon = head.find(':', at);
+        if (colon != std::string::npos && colon < end) {
+            size_t value = colon + 1;
+            while (value < end && (head[value] == ' ' || head[value] == '\t')) ++value;
+            size_t valueEnd = end;
+            while (valueEnd > value && (head[valueEnd - 1] == ' ' || head[valueEnd - 1] == '\t')) --valueEnd;
+            if (sameName(head, at, colon, "transfer-encoding")) return "413 Content Too Large";
+            if (sameName(head, at, colon, "content-length")) {
+                if (value == valueEnd) return "400 Bad Request";
+                for (size_t i = value; i < valueEnd; ++i) {
+                    if (head[i] < '0' || head[i] > '9') return "400 Bad Request";
+                    if (head[i] != '0') return "413 Content Too Large";
+                }
+            }
+        }
+        at = end + 2;
     }
 }
 
@@ -149,10 +228,18 @@ bool RequestGate::readHead(Waiting& w) {
             const size_t from = w.received.size() >= 3 ? w.received.size() - 3 : 0;
             w.received.append(buffer, static_cast<size_t>(n));
             const size_t end = w.received.find("\r\n\r\n", from);
-            if (end != std::string::npos && end + 4 <= limits_.maxHeadBytes) {
+            const bool whole = end != std::string::npos && end + 4 <= limits_.maxHeadBytes;
+            if (const char* refusal = refusalOf(whole ? w.received.substr(0, end + 4) : w.received, whole)) {
+                logLine("request from " + w.peer + " refused at the door: " +
+                        std::string(refusal).substr(0, std::string(refusal).find('\r')));
+                refuse(w.fd, w.peer, refusal);
+                return true;
+            }
+            if (whole) {
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
-                    ready_.push_back(Ready{w.fd, w.peer, std::move(w.received)});
+                    ready_.push_back(
+                        Ready{w.fd, w.peer, std::move(w.received), w.connected + limits_.requestDeadline});
                 }
                 readyChanged_.notify_one();
                 return true;
@@ -191,7 +278,7 @@ void RequestGate::workerLoop() {
             job = std::move(ready_.front());
             ready_.pop_front();
         }
-        serve_(job.fd, std::move(job.received));
+        serve_(job.fd, std::move(job.received), job.deadline);
         closeSocket(job.fd);
         release(job.peer);
     }

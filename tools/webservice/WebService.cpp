@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -127,10 +128,11 @@ public:
 };
 
 // One connection as the library reads and writes it: the bytes the gate already read come
-// first, then the socket, each wait bounded.
+// first, then the socket, every wait ending at the request's deadline.
 class HeadStream : public httplib::Stream {
 public:
-    HeadStream(int fd, std::string received) : fd_(fd), received_(std::move(received)) {}
+    HeadStream(int fd, std::string received, std::chrono::steady_clock::time_point deadline)
+        : fd_(fd), received_(std::move(received)), deadline_(deadline) {}
 
     bool is_readable() const override { return at_ < received_.size() || waitFor(POLLIN); }
     bool is_writable() const override { return waitFor(POLLOUT); }
@@ -157,14 +159,14 @@ public:
     socket_t socket() const override { return fd_; }
 
 private:
-    // A body or an answer that stalls this long ends the request.
-    static constexpr int kWaitMs = 5000;
-
     bool waitFor(short events) const {
         pollfd p{fd_, events, 0};
         int n;
         do {
-            n = ::poll(&p, 1, kWaitMs);
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline_ - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            n = ::poll(&p, 1, static_cast<int>(left.count()));
         } while (n < 0 && errno == EINTR);
         return n > 0;
     }
@@ -182,6 +184,7 @@ private:
 
     int fd_;
     std::string received_;
+    std::chrono::steady_clock::time_point deadline_;
     size_t at_ = 0;
 };
 
@@ -207,8 +210,8 @@ int WebService::start(int port) {
     server_ = std::move(server);
     // One request per connection: the client gains nothing from reuse on loopback.
     gate_ = std::make_unique<RequestGate>(
-        [handling](int client, std::string received) {
-            HeadStream stream(client, std::move(received));
+        [handling](int client, std::string received, std::chrono::steady_clock::time_point deadline) {
+            HeadStream stream(client, std::move(received), deadline);
             bool closed = false;
             handling->process_request(stream, true, closed, nullptr);
         },

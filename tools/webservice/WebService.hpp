@@ -3,8 +3,9 @@
 // list, the activity-update check, the resource-patch list and the announcement board with JSON
 // read from a data folder, and serves the patch archives of that folder's "patches/" below the
 // URL "patches/". Listens on 127.0.0.1 only. The request heads are gathered by a RequestGate
-// (a deadline for the whole head, a cap on connections per peer) and only whole ones are
-// answered, on the gate's workers, by the HTTP library's request handling.
+// (a deadline for the whole head and one for the whole request, GET and HEAD without a body
+// only, a cap on connections per peer) and only whole ones are answered, on the gate's workers,
+// by the HTTP library's request handling.
 //
 // Data folder:
 //   server_list.json              JSON array of server records, answered as is (host and port
