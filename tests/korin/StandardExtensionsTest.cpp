@@ -122,34 +122,40 @@ TEST(Util, PrinttableDump) {
               "+e [2]");
 }
 
-// Each copy is equal to its source, and a change deep inside the copy leaves the source as
-// it was, for plain values, nested records and a record that holds itself.
-TEST(Util, CloneCopiesEveryLevelAndARecordThatHoldsItself) {
-    json self_holding = {{"name", "rec"}, {"list", {1, {{"deep", true}}}}};
-    self_holding["self"] = self_holding;
+// A JSON record cannot hold itself: stored into one of its own members it is stored as it was
+// then. A record stored into itself twice (so it holds its earlier self, which holds the one
+// before) is the nearest thing. Each copy equals its source, nesting included, and a change at
+// any value of the copy, or of the source after copying, leaves the other as it was.
+TEST(Util, CloneCopiesEveryLevelOfARecordStoredIntoItself) {
+    json self_stored = {{"name", "rec"}, {"list", {1, {{"deep", true}}}}};
+    self_stored["self"] = self_stored;
+    self_stored["self"] = self_stored;
     const std::vector<json> sources = {
-        json(),      json(3), json("text"), json::array(), json::parse(R"({"a": {"b": [1, {"c": "x"}]}})"),
-        self_holding};
+        json(),     json(3), json("text"), json::array(), json::parse(R"({"a": {"b": [1, {"c": "x"}]}})"),
+        self_stored};
     for (const json& source : sources) {
         SCOPED_TRACE(source.dump());
-        json copy = korin::util::clone(source);
-        EXPECT_EQ(copy, source);
-        if (!copy.is_structured() || copy.empty()) continue;
-        // The deepest first member of the copy changes; the source keeps its own.
-        json* leaf = &copy;
-        while (leaf->is_structured() && !leaf->empty()) leaf = &leaf->front();
-        const json before = *leaf;
-        *leaf = "changed";
-        EXPECT_NE(copy, source);
-        const json* same = &source;
-        while (same->is_structured() && !same->empty()) same = &same->front();
-        EXPECT_EQ(*same, before);
+        EXPECT_EQ(korin::util::clone(source), source);
+        if (!source.is_structured() || source.empty()) continue;
+        const json leaves = source.flatten();
+        for (const auto& [path, value] : leaves.items()) {
+            SCOPED_TRACE(path);
+            const json::json_pointer at(path);
+            json copy = korin::util::clone(source);
+            copy[at] = "changed";
+            EXPECT_NE(copy, source);
+            json changed = source;
+            const json kept = korin::util::clone(changed);
+            changed[at] = "changed";
+            EXPECT_EQ(kept, source);
+        }
     }
-    // The copy of the self-holding record holds the same record as its source holds.
-    const json copy = korin::util::clone(self_holding);
-    EXPECT_EQ(copy.at("self"), self_holding.at("self"));
-    EXPECT_EQ(copy.at("self").at("list").at(1).at("deep"), true);
-    EXPECT_FALSE(copy.at("self").contains("self"));
+    // The copy holds the record's earlier selves at their depths, down to the first one.
+    const json copy = korin::util::clone(self_stored);
+    EXPECT_EQ(copy.at("self").at("self"), json::parse(R"({"name": "rec", "list": [1, {"deep": true}]})"));
+    EXPECT_EQ(copy.at("self").at("self").at("list").at(1).at("deep"), true);
+    EXPECT_TRUE(copy.at("self").contains("self"));
+    EXPECT_FALSE(copy.at("self").at("self").contains("self"));
 }
 
 TEST(Array, ChangesRaiseEventsWithPositions) {

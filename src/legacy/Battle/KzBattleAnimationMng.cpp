@@ -29,8 +29,10 @@ struct AnimatesCache {
     }
 };
 
+// Never destroyed: battles that a program keeps to its exit (in static storage) free their
+// animations from their destructors, which may run after a static cache would have gone.
 AnimatesCache& animates_cache() {
-    static AnimatesCache cache;
+    static AnimatesCache& cache = *new AnimatesCache;
     return cache;
 }
 

@@ -1,6 +1,7 @@
 #include "src/legacy/GameChat/KzChatController.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
@@ -295,10 +296,22 @@ void KzChatController::add_announce_msg(const std::string& text) {
 }
 
 void KzChatController::add_gundong_announce(KzAnnounceEntry entry) {
-    // A flood of announcements must not grow the queue (and the banner's rows) without end:
-    // the oldest waiting entries give way to the newest.
-    while (announce_msg_.size() >= ANNOUNCE_QUEUE_MAX) announce_msg_.pop_front();
+    announce_bytes_ += announce_size(entry);
     announce_msg_.push_back(std::move(entry));
+    // A flood of announcements must not grow the queue (and the banner's next row) without
+    // end: past ANNOUNCE_QUEUE_MAX_BYTES of waiting text the oldest entries give way, with one
+    // log line until the banner takes the queue.
+    size_t dropped = 0;
+    while (announce_bytes_ > ANNOUNCE_QUEUE_MAX_BYTES && announce_msg_.size() > 1) {
+        announce_bytes_ -= announce_size(announce_msg_.front());
+        announce_msg_.pop_front();
+        ++dropped;
+    }
+    if (dropped && !announce_flooded_) {
+        announce_flooded_ = true;
+        log_chat("banner queue over " + std::to_string(ANNOUNCE_QUEUE_MAX_BYTES) +
+                 " bytes of text: the oldest waiting entries are dropped");
+    }
     open_annouce_view();
 }
 
@@ -311,13 +324,14 @@ void KzChatController::open_annouce_view() {
     announce_view_->run_pass();
 }
 
-std::deque<KzAnnounceEntry> KzChatController::get_announce_msg(size_t max) {
-    std::deque<KzAnnounceEntry> out;
-    while (!announce_msg_.empty() && out.size() < max) {
-        out.push_back(std::move(announce_msg_.front()));
-        announce_msg_.pop_front();
-    }
-    return out;
+std::deque<KzAnnounceEntry> KzChatController::get_announce_msg() {
+    announce_bytes_ = 0;
+    announce_flooded_ = false;
+    return std::exchange(announce_msg_, {});
+}
+
+size_t KzChatController::announce_size(const KzAnnounceEntry& entry) {
+    return entry.header_.value_or("").size() + entry.msg_.size();
 }
 
 void KzChatController::remove_announce_view() {

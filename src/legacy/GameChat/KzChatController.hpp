@@ -91,8 +91,8 @@ public:
     void add_announce_msg(const std::string& text);
     void add_gundong_announce(KzAnnounceEntry entry);
     void open_annouce_view();
-    // Hands over at most `max` entries from the front of the queue; the rest wait.
-    std::deque<KzAnnounceEntry> get_announce_msg(size_t max);
+    // Hands the whole queue over and leaves it empty.
+    std::deque<KzAnnounceEntry> get_announce_msg();
     void remove_announce_view();
     void close_announce_view() { remove_announce_view(); }
 
@@ -114,8 +114,10 @@ public:
     // Keyed by list position 1..n.
     std::map<int, KzLoopAnnounce> loop_announce_list_;
     std::map<int, std::shared_ptr<KzTimer>> loop_announce_timer_list_;
-    // At most ANNOUNCE_QUEUE_MAX entries: a newer one pushes the oldest out.
-    static constexpr size_t ANNOUNCE_QUEUE_MAX = 50;
+    // Banner entries not yet taken by the banner, oldest first. Their texts (headers included)
+    // hold at most ANNOUNCE_QUEUE_MAX_BYTES: past that a newer entry pushes the oldest out.
+    // Only a flood reaches it: a pass of the banner takes everything that waits.
+    static constexpr size_t ANNOUNCE_QUEUE_MAX_BYTES = 64 * 1024;
     std::deque<KzAnnounceEntry> announce_msg_;
     std::shared_ptr<KzRollAnnountView> announce_view_;
     std::shared_ptr<KzChatWindow> gamechat_view_;
@@ -138,6 +140,11 @@ private:
     std::array<uint64_t, RING_SIZE> world_seq_{};
     std::array<uint64_t, RING_SIZE> system_seq_{};
     uint64_t arrivals_ = 0;
+    // The bytes of text in announce_msg_, and whether its bound has dropped an entry since the
+    // banner last took it.
+    static size_t announce_size(const KzAnnounceEntry& entry);
+    size_t announce_bytes_ = 0;
+    bool announce_flooded_ = false;
 };
 
 // KzSession.KzChatController; nullptr while the session has none.

@@ -54,7 +54,7 @@ void KzRollAnnountView::run_pass() {
         if (!is_removed()) remove_from_parent();
         return;
     }
-    auto entries = owner->get_announce_msg(ENTRIES_PER_PASS);
+    auto entries = owner->get_announce_msg();
     if (entries.empty()) {
         owner->remove_announce_view();
         return;

@@ -2,11 +2,10 @@
 // The scrolling banner on the notification node: a clipped strip across the top of the
 // screen through which rows of banner entries move right to left at 210 pixels per second.
 //
-// Each pass takes up to ENTRIES_PER_PASS entries from the front of the owner's queue, lays
-// them out on one row starting just outside the right edge and moves the row left by its full
-// length; at the end of the move the next pass starts. A pass that finds the queue empty
-// removes the banner. Entries that arrive during a pass, or that did not fit in it, wait for
-// the next one.
+// Each pass takes the owner's whole queue, lays its entries out on one row starting just
+// outside the right edge and moves the row left by its full length; at the end of the move
+// the next pass starts. A pass that finds the queue empty removes the banner. Entries that
+// arrive during a pass wait for the next one.
 #include <memory>
 
 #include "src/legacy/Layer/KzLayer.hpp"
@@ -23,8 +22,6 @@ public:
     static constexpr double FONT_SIZE = 25;
     static constexpr double HEADER_GAP = 5;  // between an entry's header and its text
     static constexpr double ENTRY_GAP = 20;  // after each entry
-    // A pass lays out this many entries at most, so a long queue costs no more per pass.
-    static constexpr size_t ENTRIES_PER_PASS = 3;
 
     explicit KzRollAnnountView(std::weak_ptr<KzChatController> owner);
 

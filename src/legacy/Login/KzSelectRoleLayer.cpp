@@ -130,8 +130,9 @@ void KzSelectRoleLayer::check_sourceinfo() {
         return;
     }
     // Nothing has asked for the patch list yet: the role screen is the first that needs it.
-    if (down) down->check_resource_first();
     const auto alive = life_token();
+    // The fetch asks again after a failure only while this screen (or a gate call) waits.
+    if (down) down->check_resource_first(alive);
     check_sourceinfo_timer_ = KzTimerMng::add_timer(PATCH_RECHECK, [this, alive](double) {
         if (!alive.expired()) check_sourceinfo();
     });

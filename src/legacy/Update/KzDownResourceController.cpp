@@ -1,5 +1,7 @@
 #include "src/legacy/Update/KzDownResourceController.hpp"
 
+#include <algorithm>
+
 #include "platform/engine/base/UserDefault.hpp"
 #include "platform/engine/core/Director.hpp"
 #include "platform/native/HttpBridge.hpp"
@@ -45,44 +47,70 @@ int KzDownResourceController::installed_level() {
     return whole_number(engine::UserDefault::instance().getStringForKey("resource-version-code")).value_or(0);
 }
 
-void KzDownResourceController::check_resource_first() {
+void KzDownResourceController::check_resource_first(std::weak_ptr<const void> asker) {
+    if (!asker.expired()) {
+        const bool known = std::any_of(first_askers_.begin(), first_askers_.end(), [&](const auto& a) {
+            return !a.owner_before(asker) && !asker.owner_before(a);
+        });
+        if (!known) first_askers_.push_back(std::move(asker));
+    }
     // One first fetch at a time: a caller that asks while it runs (the role screen asks on
     // every re-check) waits for the same list.
     if (fetching_first_) return;
     fetching_first_ = true;
-    request_list(true);
+    request_list(++first_round_);
+}
+
+bool KzDownResourceController::first_wanted() {
+    std::erase_if(first_askers_, [](const auto& a) { return a.expired(); });
+    return !first_askers_.empty() || check_callback_ != nullptr;
 }
 
 void KzDownResourceController::check_down_resource() {
-    arm_request(DOWN_RES_CHECK_TIME, false);
+    arm_request(DOWN_RES_CHECK_TIME, 0);
 }
 
-void KzDownResourceController::arm_request(double delay, bool first) {
+void KzDownResourceController::arm_request(double delay, int first_round) {
     if (check_down_timer_) KzTimerMng::del_timer(check_down_timer_);
     std::weak_ptr<KzDownResourceController> weak = weak_from_this();
-    check_down_timer_ = KzTimerMng::add_timer(delay, [weak, first](double) {
+    check_down_timer_ = KzTimerMng::add_timer(delay, [weak, first_round](double) {
         auto self = weak.lock();
         if (!self) return;
         KzTimerMng::del_timer(self->check_down_timer_);
         self->check_down_timer_.reset();
-        self->request_list(first);
+        if (first_round && !self->first_wanted()) {
+            // The screens that asked are gone and no gate call waits: stop asking a service
+            // that does not answer. The next ask starts a new first fetch.
+            log_down("nobody waits for the patch list any more; its first fetch stops");
+            self->fetching_first_ = false;
+            self->first_askers_.clear();
+            return;
+        }
+        self->request_list(first_round);
     });
 }
 
-void KzDownResourceController::request_list(bool first) {
+void KzDownResourceController::request_list(int first_round) {
+    const bool first = first_round != 0;
     std::weak_ptr<KzDownResourceController> weak = weak_from_this();
     korin::HttpBridge::instance().request(
-        Configure::get("URL_CHECK_DOWN_RESOURCE"), [weak, first](int status, const std::string& body) {
+        Configure::get("URL_CHECK_DOWN_RESOURCE"),
+        [weak, first, first_round](int status, const std::string& body) {
             auto self = weak.lock();
             if (!self) return;
             const bool taken = status == 200 && self->take_list(body);
             if (!taken) log_down("patch list request failed, status " + std::to_string(status));
+            // A first fetch that stopped (destroy) or was started anew since this request.
+            if (first && (!self->fetching_first_ || first_round != self->first_round_)) return;
             if (first && !taken) {
                 // The web service is down or busy: ask again soon, not in a tight loop.
-                self->arm_request(FIRST_RETRY_DELAY, true);
+                self->arm_request(FIRST_RETRY_DELAY, first_round);
                 return;
             }
-            if (first) self->fetching_first_ = false;
+            if (first) {
+                self->fetching_first_ = false;
+                self->first_askers_.clear();
+            }
             self->check_down_resource();
         });
 }
@@ -114,8 +142,9 @@ bool KzDownResourceController::can_continue_game(int level, Action on_download, 
         check_callback_ = [this, level, on_download, on_cancel, on_complete, on_progress] {
             can_continue_game(level, on_download, on_cancel, on_complete, on_progress);
         };
-        // The gate is what needs the list: the first gate call starts the first fetch.
-        if (!fetching_first_) check_resource_first();
+        // The gate is what needs the list: the first gate call starts the first fetch, which
+        // goes on while the call waits.
+        check_resource_first({});
         return false;
     }
     const int installed = installed_level();
@@ -200,6 +229,7 @@ void KzDownResourceController::destroy() {
     if (check_down_timer_) KzTimerMng::del_timer(check_down_timer_);
     check_down_timer_.reset();
     fetching_first_ = false;
+    first_askers_.clear();
 }
 
 std::shared_ptr<KzDownResourceController> kz_down_resource_controller() {

@@ -26,9 +26,12 @@ public:
     using Action = std::function<void()>;
     using Progress = std::function<void(const std::string& file, int percent)>;
 
-    // First fetch of the list; a failure is retried FIRST_RETRY_DELAY later. Asked again
-    // while it runs, nothing more is sent. Once it succeeds the 600 s refresh starts.
-    void check_resource_first();
+    // First fetch of the list for `asker` (the life token of the screen that needs it). A
+    // failure is retried FIRST_RETRY_DELAY later while an asker lives or a gate call waits
+    // for the list; once none does, the fetch stops before its next request, and the next
+    // ask starts it again. Asked again while it runs, nothing more is sent. Once it succeeds
+    // the 600 s refresh starts.
+    void check_resource_first(std::weak_ptr<const void> asker);
     // Arms the next refresh.
     void check_down_resource();
     bool has_resource_info() const { return has_resuorce_info_; }
@@ -62,11 +65,16 @@ public:
 
 private:
     bool fetching_first_ = false;
-    // Sends the list request; `first` retries a failure after FIRST_RETRY_DELAY, a refresh
-    // re-arms.
-    void request_list(bool first);
-    // The next request (of the first fetch or of the refresh) in `delay` seconds.
-    void arm_request(double delay, bool first);
+    // Numbers the first fetches: a reply or a retry of one that has stopped does nothing.
+    int first_round_ = 0;
+    std::vector<std::weak_ptr<const void>> first_askers_;
+    // Whether anyone still waits for the first fetch's list.
+    bool first_wanted();
+    // Sends the list request: for the first fetch of round `first_round` (which retries a
+    // failure after FIRST_RETRY_DELAY), or for the refresh (0, which re-arms).
+    void request_list(int first_round);
+    // The next request (of a first fetch or of the refresh) in `delay` seconds.
+    void arm_request(double delay, int first_round);
     // Takes a status-200 body; false when it is not a list object with `arr` and `path`.
     bool take_list(const std::string& body);
     void start_download(size_t index);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "platform/engine/base/Log.hpp"
 #include "src/korin/app/Korin.hpp"
@@ -14,7 +15,33 @@
 namespace korin {
 namespace {
 
-// A list entry's version converted to a number. Any negative number is below every installed
+// Numeric text as the number it spells: blanks around it, one sign, a decimal point and an
+// exponent, as in a number literal. Nothing for any other text: letters, two numbers, a
+// second sign, "inf", hexadecimal.
+std::optional<double> numericText(std::string_view s) {
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    const size_t first = s.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return std::nullopt;
+    s = s.substr(first, s.find_last_not_of(blanks) - first + 1);
+    const bool negative = s.front() == '-';
+    if (negative || s.front() == '+') s.remove_prefix(1);
+    if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s.front())) || s.front() == '.'))
+        return std::nullopt;
+    double d = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return negative ? -d : d;
+}
+
+std::optional<int> wholeVersion(double d) {
+    if (!std::isfinite(d)) return std::nullopt;
+    if (d < 0) return -1;
+    if (d <= std::numeric_limits<int>::max() && std::floor(d) == d) return static_cast<int>(d);
+    return std::nullopt;
+}
+
+// A list entry's version converted to a number: a number, or numeric text read as the number
+// it spells ("2.0", "+2" and " 2 " are 2). Any negative number is below every installed
 // version (those start at 0), so it reads as -1: an old entry. Nothing for a version that is
 // neither a number nor numeric text, or that is not whole.
 std::optional<int> versionNumber(const nlohmann::json& v) {
@@ -30,21 +57,10 @@ std::optional<int> versionNumber(const nlohmann::json& v) {
         if (n <= std::numeric_limits<int>::max()) return static_cast<int>(n);
         return std::nullopt;
     }
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (!std::isfinite(d)) return std::nullopt;
-        if (d < 0) return -1;
-        if (d <= std::numeric_limits<int>::max() && std::floor(d) == d) return static_cast<int>(d);
-        return std::nullopt;
-    }
+    if (v.is_number_float()) return wholeVersion(v.get<double>());
     if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        long long n = 0;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-        if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-        if (n < 0) return -1;
-        if (n > std::numeric_limits<int>::max()) return std::nullopt;
-        return static_cast<int>(n);
+        const auto d = numericText(v.get_ref<const std::string&>());
+        return d ? wholeVersion(*d) : std::nullopt;
     }
     return std::nullopt;
 }

@@ -5,7 +5,8 @@
 //
 // Patches install strictly in order, so a newer entry that cannot be installed is never
 // passed over: an empty name, a name holding a path separator or "..", a version that is not
-// a whole number (or numeric text), or an archive digest ("md5") given but not 32 hex digits
+// a whole number (a number, or numeric text such as "2.0", "+2" or " 2" read as the number it
+// spells), or an archive digest ("md5") given but not 32 hex digits
 // (the web service lists an archive it does not have with an empty one). The downloads stop
 // before it, nothing newer is installed, and the failure shows with retry and go-on, with a
 // log line naming the entry. An entry whose version cannot be read may be newer: it stops

@@ -392,6 +392,39 @@ INSTANTIATE_TEST_SUITE_P(
             "an entry that is no object", {patch("c2.zip", 2), "c3.zip"}, {}, "(unnamed): not an object"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// A version given as text reads as the number it spells; text that spells no number, or no
+// whole one, stays unreadable.
+TEST(LauncherPlan, AVersionTextReadsAsTheNumberItSpells) {
+    const std::pair<const char*, int> numbers[] = {
+        {"2", 2},    {"2.0", 2},
+        {"+2", 2},   {" 2", 2},
+        {"2 ", 2},   {"\t 3\r\n", 3},
+        {"2.", 2},   {"20e-1", 2},
+        {"1E1", 10}, {"007", 7},
+        {"-3", -1},  {"-2.5", -1},
+        {" -0 ", 0}, {"2147483647", 2147483647},
+    };
+    const char* refused[] = {"2.5", "3a",  "",    "   ",  "+",   "1e999", "2147483648", ".",  "2 3",
+                             "++2", "+-2", "- 2", "0x10", "inf", "-nan",  "٢",          "2,0"};
+    for (const auto& [text, version] : numbers) {
+        const auto entry = korin::CheckDownload::read(patch("c.zip", text));
+        EXPECT_EQ(entry.version, version) << '"' << text << '"';
+        ASSERT_EQ(entry.fault, "") << '"' << text << '"';
+        EXPECT_EQ(entry.patch.record["version"], version) << '"' << text << '"';
+    }
+    for (const char* text : refused) {
+        const auto entry = korin::CheckDownload::read(patch("c.zip", text));
+        EXPECT_EQ(entry.version, std::nullopt) << '"' << text << '"';
+        EXPECT_EQ(entry.fault, "version is not a whole number") << '"' << text << '"';
+    }
+    // Such a version no longer stops the whole list.
+    const auto plan = korin::CheckDownload::plan({patch("c3.zip", " 3"), patch("c2.zip", "2.0")}, 1);
+    ASSERT_EQ(plan.downloads.size(), 2u);
+    EXPECT_EQ(plan.downloads[0].patch.name, "c2.zip");
+    EXPECT_EQ(plan.downloads[1].patch.name, "c3.zip");
+    EXPECT_EQ(plan.blockedBy, "");
+}
+
 // The shipped service with patch 2's archive gone: it lists the archive without a digest.
 // Version 1 installs, then the failure shows; nothing relaunches. Once the archive is back,
 // retry installs 2 and 3 and relaunches.

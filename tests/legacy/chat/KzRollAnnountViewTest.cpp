@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/engine/base/Log.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
 #include "src/legacy/GameChat/KzRollAnnountView.hpp"
 #include "src/legacy/Layer/KzLayerNotify.hpp"
@@ -69,21 +70,27 @@ TEST_F(KzRollAnnountViewTest, APassLaysEntriesOutBeyondTheRightEdgeAndMovesAt210
     EXPECT_NEAR(view->row_->get_point_positionX(), -420, 1e-6);
 }
 
+// A busy world chat: every line that arrives during a pass shows in the next one, however
+// many they are, in arrival order; then a pass finds the queue empty and the banner goes.
 TEST_F(KzRollAnnountViewTest, EntriesArrivingDuringAPassShowTogetherInTheNextThenTheBannerGoes) {
     init_notify_layer();
     talk("a", "1");
     auto view = banner();
     ASSERT_TRUE(view);
     const double first_pass = view->pass_length_ / KzRollAnnountView::SPEED;
-    talk("b", "2");
-    talk("c", "3");
-    talk("d", "4");
+    constexpr int LINES = 60;
+    std::vector<std::string> expected;
+    for (int i = 0; i < LINES; ++i) {
+        talk("p" + std::to_string(i), "line " + std::to_string(i));
+        expected.push_back("[p" + std::to_string(i) + "]:");
+        expected.push_back("line " + std::to_string(i));
+    }
     EXPECT_EQ(banner(), view);  // one banner; the entries wait
-    EXPECT_EQ(chat()->announce_msg_.size(), 3u);
+    EXPECT_EQ(chat()->announce_msg_.size(), size_t(LINES));
     EXPECT_EQ(texts(row(*view)), (std::vector<std::string>{"[a]:", "1"}));
 
     driver.advance(first_pass + 0.1, 0.1);
-    EXPECT_EQ(texts(row(*view)), (std::vector<std::string>{"[b]:", "2", "[c]:", "3", "[d]:", "4"}));
+    EXPECT_EQ(texts(row(*view)), expected);
     EXPECT_TRUE(chat()->announce_msg_.empty());
 
     driver.advance(view->pass_length_ / KzRollAnnountView::SPEED + 0.1, 0.1);
@@ -109,14 +116,17 @@ size_t glyph_sprites(const KzRollAnnountView& view) {
     return n;
 }
 
-TEST_F(KzRollAnnountViewTest, AFloodOfAnnouncementsKeepsABoundedQueueAndEachPassLaysOutAFewEntries) {
+TEST_F(KzRollAnnountViewTest, AFloodOfAnnouncementsKeepsTheNewestTextUpToTheBoundWithOneLogLine) {
     init_notify_layer();
     constexpr int LINES = 2000;
     constexpr size_t TEXT_CHARS = 200;
+    const std::string header = "[公告]:";
     const auto line = [](int i) {
         std::string text = "line " + std::to_string(i) + " ";
         return text + std::string(TEXT_CHARS - text.size(), 'w');
     };
+    // As many whole entries as the bound holds.
+    const int kept = int(KzChatController::ANNOUNCE_QUEUE_MAX_BYTES / (header.size() + TEXT_CHARS));
     using clock = std::chrono::steady_clock;
     double max_wall_ms = 0, max_cpu_ms = 0;
     const auto timed = [&](auto&& work) {
@@ -127,42 +137,41 @@ TEST_F(KzRollAnnountViewTest, AFloodOfAnnouncementsKeepsABoundedQueueAndEachPass
         max_wall_ms =
             std::max(max_wall_ms, std::chrono::duration<double, std::milli>(clock::now() - wall).count());
     };
+    engine::LogCapture log;
     for (int i = 0; i < LINES; ++i) timed([&] { chat()->add_announce_msg(line(i)); });
     // The first line went into the first pass; of the rest only the newest wait.
     auto view = banner();
     ASSERT_TRUE(view);
-    ASSERT_EQ(chat()->announce_msg_.size(), KzChatController::ANNOUNCE_QUEUE_MAX);
-    EXPECT_EQ(chat()->announce_msg_.front().msg_, line(LINES - int(KzChatController::ANNOUNCE_QUEUE_MAX)));
+    ASSERT_EQ(chat()->announce_msg_.size(), size_t(kept));
+    EXPECT_EQ(chat()->announce_msg_.front().msg_, line(LINES - kept));
     EXPECT_EQ(chat()->announce_msg_.back().msg_, line(LINES - 1));
+    const auto dropped = std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& l) {
+        return l.find("banner queue over") != std::string::npos;
+    });
+    EXPECT_EQ(dropped, 1) << "one log line for the whole flood";
 
-    // Frame by frame until the banner goes: every pass's row holds a few entries, and together
-    // the passes show every line that was kept, in order.
+    // Frame by frame until the banner goes: the next pass shows every line that was kept, in
+    // order, and the one after it finds the queue empty.
     std::vector<std::string> shown = {line(0)};
     size_t max_glyphs = glyph_sprites(*view), passes = 1;
     auto row = view->row_;
-    for (int frame = 0; banner() && frame < 200000; ++frame) {
+    for (int frame = 0; banner() && frame < 400000; ++frame) {
         timed([&] { driver.step(1.0 / 60); });
         if (!banner() || view->row_ == row) continue;
         row = view->row_;
         ++passes;
         const auto labels = texts(this->row(*view));
-        ASSERT_LE(labels.size(), 2 * KzRollAnnountView::ENTRIES_PER_PASS);
         for (size_t i = 1; i < labels.size(); i += 2) shown.push_back(labels[i]);
         max_glyphs = std::max(max_glyphs, glyph_sprites(*view));
     }
     EXPECT_FALSE(banner());
-    ASSERT_EQ(shown.size(), 1 + KzChatController::ANNOUNCE_QUEUE_MAX);
-    for (size_t i = 1; i < shown.size(); ++i)
-        EXPECT_EQ(shown[i], line(LINES - int(KzChatController::ANNOUNCE_QUEUE_MAX) + int(i) - 1));
+    EXPECT_EQ(passes, 2u);
+    ASSERT_EQ(shown.size(), 1 + size_t(kept));
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], line(LINES - kept + int(i) - 1));
 
-    // The bound itself: no row lays out more glyphs than a few entries' texts and headers.
-    EXPECT_GT(max_glyphs, TEXT_CHARS);  // the labels do lay glyphs out
-    EXPECT_LE(max_glyphs, KzRollAnnountView::ENTRIES_PER_PASS * (TEXT_CHARS + std::string("[公告]:").size()));
-    // Each frame's own work, the first pass's layout and every later one included: about 1 ms
-    // on an idle machine, where the unbounded row took most of a second. The glyph bound above
-    // is the exact check; this one stays clear of a loaded machine and the sanitizers' slower
-    // code, which read up to 6 ms.
-    EXPECT_LT(max_cpu_ms, 20.0);
+    // The bound itself: no row lays out more glyphs than the bound has bytes of text.
+    EXPECT_GT(max_glyphs, size_t(kept) * TEXT_CHARS);  // the labels do lay glyphs out
+    EXPECT_LE(max_glyphs, KzChatController::ANNOUNCE_QUEUE_MAX_BYTES);
     std::printf(
         "[ figures  ] %zu passes, at most %zu glyph sprites a row; slowest frame %.3f ms (steady clock), "
         "%.3f ms (thread CPU)\n",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine/base/Log.hpp"
 #include "src/legacy/AI/KzAI.hpp"
 #include "src/legacy/Battle/KzBattleAnimationMng.hpp"
@@ -16,6 +18,7 @@
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
 #include "src/legacy/BattleField/KzBattleFieldSteps.hpp"
 #include "src/legacy/Core/KzAssetMng.hpp"
+#include "src/legacy/Layout/UIBatch.hpp"
 #include "src/legacy/Layout/UICheckBox.hpp"
 #include "src/legacy/Layout/UILabel.hpp"
 #include "src/legacy/Layout/UIStage.hpp"
@@ -381,6 +384,25 @@ TEST_F(FieldFlowTest, TheScreenIsBuiltFromTheLayoutAndTheStage) {
     // A stage without a time limit never shows its clock.
     EXPECT_EQ(field->get_timer()->remain_, 0);
     EXPECT_FALSE(field->get_timer()->is_visible());
+}
+
+// Every fighter on the floor, the own one and the monsters, has its shadow on the map's shadow
+// layer: the batch of the frame texture that the shadow pictures come from.
+TEST_F(FieldFlowTest, EveryFightersShadowHangsOnTheMapsShadowLayer) {
+    make_field(TWO_ROOMS);
+    field->init();
+    deliver(BattleData::of_stage(TWO_ROOMS).packet());
+    ASSERT_TRUE(run_until([&] { return running_step() == KzBattleFieldTask::WAVE_START; }));
+    auto shadows = field->get_map()->field_as<UIBatch>("shadow_layer");
+    ASSERT_TRUE(shadows && shadows->core_) << "the battle map has no shadow layer";
+    size_t monsters = 0;
+    for (const auto& role : field->roles_) {
+        ASSERT_TRUE(role->get_shadow() && role->get_shadow()->core());
+        EXPECT_EQ(role->get_shadow()->core()->getParent(), shadows->core_.get());
+        monsters += role->is_monster();
+    }
+    EXPECT_GT(monsters, 0u);
+    EXPECT_TRUE(std::count(field->roles_.begin(), field->roles_.end(), field->owner_role_));
 }
 
 // The count-down of the first wave stands over the whole battle screen, where it is seen and

@@ -47,7 +47,7 @@ TEST_F(DownResourceTest, APatchIsDownloadedCheckedAndInstalled) {
 }
 
 TEST_F(DownResourceTest, APatchThatFailsItsDigestIsNotInstalled) {
-    down->check_resource_first();
+    down->check_resource_first({});
     ASSERT_TRUE(pump([&] { return down->has_resource_info(); }));
     // The list carries the digest of the archive as it was; the file changes afterwards.
     std::ofstream(data_ / "patches/resource_30.zip", std::ios::binary | std::ios::app) << "tampered";
@@ -69,9 +69,10 @@ TEST_F(DownResourceTest, AFailingListIsAskedForByOneFetchAtATimeAfterADelay) {
     Configure::load();
     const std::string list = "/resource_patch.php";
     constexpr double seconds = 4, recheck = 0.5;
+    const auto screen = std::make_shared<int>();  // the asking screen's life
     int frame = 0;
     for (double t = 0; t < seconds; t += 1.0 / 60, ++frame) {
-        if (frame % 30 == 0) down->check_resource_first();
+        if (frame % 30 == 0) down->check_resource_first(screen);
         driver.step(1.0 / 60);
         korin::HttpClient::instance().wait(2);
     }
