@@ -139,6 +139,8 @@ void KzMailSystemView::update_mail_content(const KzMailModelPtr& mail) {
     for (const auto& row : rows_)
         if (row->mail_ == mail) row->update_icons();
     content_label_->set_string(mail->content_);
+    // "领取" belongs to the attachments, which a guild mail's approval view replaces.
+    take_btn_->set_visible(mail->mail_type_ != MAIL_TYPE_PARTY);
     if (mail->mail_type_ == MAIL_TYPE_PARTY) {
         if (lower_panel_) lower_panel_->remove_from_parent();
         lower_panel_.reset();

@@ -246,6 +246,7 @@ TEST_F(KzMailTest, AGuildApplicationShowsTheApprovalViewWhoseApprovalNamesTheLas
     auto approval = std::dynamic_pointer_cast<KzGuildMailView>(page->lower_panel_);
     ASSERT_TRUE(approval) << "the guild's approval view in place of the attachments";
     EXPECT_TRUE(page->slot_icons_.empty());
+    EXPECT_FALSE(page->take_btn_->core()->isVisible()) << "no 领取 without attachments";
     ASSERT_TRUE(approval->guild_mail_info_);
     EXPECT_EQ(approval->guild_mail_info_->player_id_, "400");
     approval->on_press(EVENT_GUILD_MAIL_AGREE_APPLY);
@@ -254,6 +255,14 @@ TEST_F(KzMailTest, AGuildApplicationShowsTheApprovalViewWhoseApprovalNamesTheLas
     auto sent = social.first(PT_GUILD_APPLY_CONFIRM);
     EXPECT_EQ(sent->readUint(), 400u);
     EXPECT_EQ(sent->readUint(), 1u);
+
+    // A system mail shown next has its attachments and 领取 again.
+    list({8});
+    ASSERT_EQ(page->rows_.size(), 2u);
+    page->select_mail(*page->rows_.back());
+    info(8, "", 100);
+    EXPECT_FALSE(std::dynamic_pointer_cast<KzGuildMailView>(page->lower_panel_));
+    EXPECT_TRUE(page->take_btn_->core()->isVisible());
 }
 
 // ---- the social window ----
