@@ -43,6 +43,7 @@
 #include "src/legacy/DayReward/KzDRBanquetDefine.hpp"
 #include "src/legacy/GlobalDefine.hpp"
 #include "src/legacy/Guild/define_guild.hpp"
+#include "src/legacy/Mail/KzMailModel.hpp"
 #include "src/legacy/Qujing/KzQujingDefine.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
 #include "tests/tools/ChildProcess.hpp"
@@ -3714,6 +3715,118 @@ TEST_F(WorldGuildTest, AGuildIsFoundedJoinedContributedToAndDisbanded) {
     ASSERT_TRUE(info);
     EXPECT_EQ(info->readInt(), -1);
     EXPECT_EQ(info->remaining(), 0u);
+}
+
+TEST_F(WorldGuildTest, AnApplicationIsMailedToEachOfficerWhoApprovesItFromTheMail) {
+    using namespace guild_data;
+    auto chief = join("tang", "唐僧");
+    const int64_t chiefId = role;
+    setOf(chiefId, "level", 40);
+    setOf(chiefId, "silver", GUILD_VALUE_CREATE_SILVER);
+    ASSERT_EQ(createFlag(*chief, "取经团"), SUCCESS);
+    const uint32_t guildId = static_cast<uint32_t>(guildValues(*chief).first);
+    auto sha = join("sha", "沙悟净", 1);
+    const int64_t shaId = role;
+    auto bai = join("bai", "白龙马", 2);
+    const int64_t baiId = role;
+    auto lng = join("long", "敖烈", 3);
+    const int64_t longId = role;
+    for (int64_t id : {shaId, baiId}) setOf(id, "level", 35);
+    setOf(longId, "level", 34);
+
+    // The guild mails of a mailbox, and the applicant a mail's operation text names (the
+    // second field of its last entry, as the mail window reads it).
+    const auto guildMails = [&](TestClient& c) {
+        c.send(PT_GET_MAIL_LIST);
+        std::vector<int32_t> ids;
+        auto p = next(c, ST_MAIL_LIST);
+        if (!p) return ids;
+        p->readUbyte();
+        p->readUbyte();
+        p->readInt();
+        const int32_t n = p->readInt();
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t id = p->readInt();
+            const int type = p->readUbyte();
+            p->readUbyte();
+            p->readUbyte();
+            p->readInt();
+            p->readString();
+            p->readInt();
+            p->readInt();
+            p->readString();
+            p->readUbyte();
+            if (type == MAIL_TYPE_PARTY) ids.push_back(id);
+        }
+        EXPECT_FALSE(p->isBad());
+        return ids;
+    };
+    const auto applicantOf = [&](TestClient& c, int32_t mail, std::string* content = nullptr) -> uint32_t {
+        c.send(PT_GET_MAIL_INFO, {Field::i32(mail)});
+        auto p = next(c, ST_MAIL_INFO);
+        if (!p) return 0;
+        EXPECT_EQ(p->readUbyte(), 1);
+        EXPECT_EQ(p->readInt(), mail);
+        const std::string text = p->readString();
+        if (content) *content = text;
+        p->readInt();
+        p->readString();
+        const std::string op = p->readString();
+        const auto comma = op.rfind(',');
+        return comma == std::string::npos ? 0 : static_cast<uint32_t>(std::stoul(op.substr(comma + 1)));
+    };
+
+    // 沙悟净 applies: the chief, in play, hears of the mail, which names the applicant; the
+    // approval with that id makes it a member.
+    sha->send(PT_GUILD_APPLY, {Field::u32(guildId)});
+    EXPECT_EQ(status(*sha, STATUS_APPLY), SUCCESS);
+    EXPECT_TRUE(next(*chief, ST_NOTIFY_NEW_MAIL));
+    auto mails = guildMails(*chief);
+    ASSERT_EQ(mails.size(), 1u);
+    std::string content;
+    const uint32_t named = applicantOf(*chief, mails[0], &content);
+    EXPECT_EQ(named, static_cast<uint32_t>(shaId));
+    EXPECT_NE(content.find("沙悟净"), std::string::npos) << content;
+    chief->send(PT_GUILD_APPLY_CONFIRM, {Field::u32(named), Field::u32(1)});
+    EXPECT_EQ(status(*chief, STATUS_ACCEPTED), SUCCESS);
+    EXPECT_EQ(guildValues(*sha).first, static_cast<int32_t>(guildId));
+    EXPECT_TRUE(guildMails(*sha).empty()) << "a plain member gets no application";
+
+    // A deputy gets the applications too and approves from its own mail.
+    chief->send(PT_GUILD_CHANGE_POSITION,
+                {Field::u32(static_cast<uint32_t>(shaId)), Field::u32(GUILD_DEPUTY_CHIEF)});
+    EXPECT_EQ(status(*chief, STATUS_POSITION), SUCCESS);
+    bai->send(PT_GUILD_APPLY, {Field::u32(guildId)});
+    EXPECT_EQ(status(*bai, STATUS_APPLY), SUCCESS);
+    EXPECT_TRUE(next(*sha, ST_NOTIFY_NEW_MAIL));
+    EXPECT_TRUE(next(*chief, ST_NOTIFY_NEW_MAIL));
+    EXPECT_EQ(guildMails(*chief).size(), 2u);
+    mails = guildMails(*sha);
+    ASSERT_EQ(mails.size(), 1u);
+    sha->send(PT_GUILD_APPLY_CONFIRM, {Field::u32(applicantOf(*sha, mails[0])), Field::u32(1)});
+    EXPECT_EQ(status(*sha, STATUS_ACCEPTED), SUCCESS);
+    EXPECT_EQ(guildValues(*bai).first, static_cast<int32_t>(guildId));
+    // The chief's copy of the same application now finds none.
+    chief->send(PT_GUILD_APPLY_CONFIRM, {Field::u32(static_cast<uint32_t>(baiId)), Field::u32(1)});
+    EXPECT_EQ(status(*chief, STATUS_ACCEPTED), FLAG_NO_APPLY);
+
+    // A refused application and a second one mail nothing; a rejection leaves the role out.
+    lng->send(PT_GUILD_APPLY, {Field::u32(guildId)});
+    EXPECT_EQ(status(*lng, STATUS_APPLY), FLAG_LEVEL_LOW);
+    setOf(longId, "level", 35);
+    lng->send(PT_GUILD_APPLY, {Field::u32(guildId)});
+    EXPECT_EQ(status(*lng, STATUS_APPLY), SUCCESS);
+    lng->send(PT_GUILD_APPLY, {Field::u32(guildId)});
+    EXPECT_EQ(status(*lng, STATUS_APPLY), FLAG_APPLIED);
+    mails = guildMails(*chief);
+    ASSERT_EQ(mails.size(), 3u);
+    chief->send(PT_GUILD_APPLY_CONFIRM, {Field::u32(applicantOf(*chief, mails[2])), Field::u32(0)});
+    EXPECT_EQ(status(*chief, STATUS_REJECTED), SUCCESS);
+    EXPECT_EQ(guildMails(*sha).size(), 2u);
+    lng->send(PT_GUILD_INFO);
+    auto info = next(*lng, ST_GUILD_INFO);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->readInt(), -1);
 }
 
 TEST_F(WorldGuildTest, TheBoardsFollowTheStoredRolesAndWorshipsStopAtFive) {

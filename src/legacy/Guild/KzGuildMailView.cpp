@@ -29,22 +29,6 @@ KzGuildMailView::KzGuildMailView(std::optional<double> width, std::optional<doub
     add_child(refuse_button_);
 }
 
-KzGuildMailInfo KzGuildMailView::parse_op_text(const std::string& text) {
-    KzGuildMailInfo info;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find(';', start), text.size());
-        const std::string entry = text.substr(start, end - start);
-        const size_t comma = entry.find(',');
-        if (comma != std::string::npos) {
-            info.type_ = entry.substr(0, comma);
-            info.player_id_ = entry.substr(comma + 1);
-        }
-        start = end + 1;
-    }
-    return info;
-}
-
 void KzGuildMailView::on_press(int event) {
     if (!guild_mail_info_ || !guild_mail_info_->player_id_) {
         KzAlert::create("没有玩家信息", ALERT_OK);

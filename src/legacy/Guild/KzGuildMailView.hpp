@@ -6,23 +6,17 @@
 #include <string>
 
 #include "src/legacy/Guild/KzGuildLayout.hpp"
+#include "src/legacy/Mail/KzMailModel.hpp"
 
 class KzButton;
 
 inline constexpr int EVENT_GUILD_MAIL_AGREE_APPLY = 1;
 inline constexpr int EVENT_GUILD_MAIL_DISAGREE_APPLY = 2;
 
-struct KzGuildMailInfo {
-    std::optional<std::string> type_;
-    std::optional<std::string> player_id_;
-};
-
 class KzGuildMailView : public KzLayer {
 public:
     explicit KzGuildMailView(std::optional<double> width = std::nullopt, std::optional<double> height = std::nullopt);
     void set_event_listener(KzGuildScreen::EventFunc listener) { listener_ = std::move(listener); }
-    // The applicant of a mail's operation text ("type,id;type,id"): the last entry's pair.
-    static KzGuildMailInfo parse_op_text(const std::string& text);
     void on_press(int event);
 
     double width_, height_;

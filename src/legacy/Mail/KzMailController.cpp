@@ -7,6 +7,8 @@
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/GameChat/KzChatController.hpp"
 #include "src/legacy/GameChat/KzDelayMsgController.hpp"
+#include "src/legacy/Guild/KzGuildController.hpp"
+#include "src/legacy/Guild/KzGuildMailView.hpp"
 #include "src/legacy/Interaction/KzInteractionController.hpp"
 #include "src/legacy/KzCache.hpp"
 #include "src/legacy/LegacyCompat.hpp"
@@ -50,8 +52,16 @@ std::shared_ptr<KzMailView> KzMailController::_open_mail() {
     auto view = std::make_shared<KzMailView>();
     mail_view_ = view;
     view->system_view();
-    // No guild controller offers a guild approval view yet: guild application mails show an
-    // empty lower panel.
+    // A guild application mail shows the guild's approval view for the applicant it names.
+    if (kz_guild_controller())
+        view->system_view_->set_guild_operation_view_creater(
+            [](const KzGuildMailInfo& info) -> std::shared_ptr<KzNode> {
+                auto guild = kz_guild_controller();
+                if (!guild) return nullptr;
+                auto approval = guild->create_guild_mail_view();
+                approval->guild_mail_info_ = info;
+                return approval;
+            });
     if (is_first_open_) {
         is_first_open_ = false;
         send_get_mail_list();

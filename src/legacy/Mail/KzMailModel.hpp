@@ -4,6 +4,7 @@
 // server's.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,11 @@ struct KzMailAttachment {
     std::string saveType;
 };
 
-// The guild application data of a guild application mail.
+// The guild application data of a guild application mail: the entry's type and the
+// applicant's player id, each absent when the operation text has no entry.
 struct KzGuildMailInfo {
-    std::string type_;
-    std::string player_id_;
+    std::optional<std::string> type_;
+    std::optional<std::string> player_id_;
 };
 
 class KzMailModel {

@@ -37,6 +37,10 @@ LegacyPoint list_origin() {
 LegacyPoint content_origin() {
     return {g_pos_center.x - 20, g_pos_center.y + 200};
 }
+// The lower left corner of a guild mail's approval view, in the lower part of the content.
+LegacyPoint approval_origin() {
+    return {g_pos_center.x - 20, g_pos_center.y - 215};
+}
 
 }  // namespace
 
@@ -135,13 +139,18 @@ void KzMailSystemView::update_mail_content(const KzMailModelPtr& mail) {
     for (const auto& row : rows_)
         if (row->mail_ == mail) row->update_icons();
     content_label_->set_string(mail->content_);
+    // "领取" belongs to the attachments, which a guild mail's approval view replaces.
+    take_btn_->set_visible(mail->mail_type_ != MAIL_TYPE_PARTY);
     if (mail->mail_type_ == MAIL_TYPE_PARTY) {
         if (lower_panel_) lower_panel_->remove_from_parent();
         lower_panel_.reset();
         slot_icons_.clear();
         if (guild_view_maker_) {
             lower_panel_ = guild_view_maker_(KzMailModel::parse_op_text(mail->op_text_));
-            if (lower_panel_) add_child(lower_panel_, kTopZ);
+            if (lower_panel_) {
+                lower_panel_->set_position(approval_origin().x, approval_origin().y);
+                add_child(lower_panel_, kTopZ);
+            }
         }
         return;
     }

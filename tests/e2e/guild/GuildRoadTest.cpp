@@ -3,16 +3,26 @@
 // finds it in the guild list, applies and is accepted, sees the own-guild screen and its
 // members, contributes coins, is promoted, waters the money tree, looks at the guild boss and
 // leaves; the leaderboards list both roles in the order of the board and count a worship.
+// Joining by mail takes two whole clients: one player founds a guild from the creation form,
+// the other (a second client in a process of its own) applies from the list, and the founder
+// approves the application from the guild mail it receives.
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Core/KzSession.hpp"
+#include "src/legacy/GameChat/KzDelayMsgController.hpp"
+#include "src/legacy/GameChat/KzNoticeButton.hpp"
 #include "src/legacy/Guild/KzGuildContributionView.hpp"
 #include "src/legacy/Guild/KzGuildController.hpp"
 #include "src/legacy/Guild/KzGuildListView.hpp"
+#include "src/legacy/Guild/KzGuildMailView.hpp"
 #include "src/legacy/Guild/KzGuildModel.hpp"
 #include "src/legacy/Guild/KzGuildMoneyTreeView.hpp"
 #include "src/legacy/Guild/KzMemberListView.hpp"
@@ -21,8 +31,13 @@
 #include "src/legacy/Guild/define_guild.hpp"
 #include "src/legacy/Hud/KzLayerUI.hpp"
 #include "src/legacy/Hud/KzUISystemBar.hpp"
+#include "src/legacy/Interaction/KzInteractionController.hpp"
 #include "src/legacy/Layer/KzLayerColor.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
+#include "src/legacy/Mail/KzMailButton.hpp"
+#include "src/legacy/Mail/KzMailController.hpp"
+#include "src/legacy/Mail/KzMailSystemView.hpp"
+#include "src/legacy/Mail/KzMailView.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
 #include "src/legacy/Misc/KzTagBar.hpp"
@@ -35,6 +50,7 @@
 #include "tests/e2e/harness/GameClient.hpp"
 #include "tests/e2e/harness/LocalServers.hpp"
 #include "tests/e2e/harness/PeerRole.hpp"
+#include "tests/e2e/harness/SecondClient.hpp"
 #include "tests/e2e/harness/TownRoad.hpp"
 #include "tests/tools/WorldSeed.hpp"
 
@@ -281,6 +297,150 @@ TEST_F(GuildRoad, TheLeaderboardsListBothRolesAndCountAWorship) {
     ASSERT_TRUE(client.runUntil([&] { return !ranks->view_; }, "the window to close"));
     kztest::WorldSeed after(servers.gameData());
     EXPECT_EQ(after.number("SELECT COUNT(*) FROM rank_worship WHERE target_id = ?", peer_), 1);
+}
+
+// ---- joining by mail, two clients ----
+
+constexpr const char* GUILD = "花果山派";
+
+void tap_hud_button(e2e::GameClient& client, const char* key) {
+    auto ui = hud();
+    auto button = ui ? ui->bottom_ui_button_->button(key) : nullptr;
+    ASSERT_TRUE(button) << key;
+    ASSERT_TRUE(client.tapOn(*button));
+}
+
+// A role of the guild level into its town: the later package first, then the town's screens
+// take touches.
+void enter_guild_town(e2e::GameClient& client, const std::string& web_root, const std::string& account) {
+    ASSERT_TRUE(e2e::enterTown(client, web_root, account, TOWN));
+    ASSERT_TRUE(e2e::takeLaterPackage(client));
+    ASSERT_TRUE(client.runUntil([&] { return hud() != nullptr; }, "the HUD", 20));
+    ASSERT_TRUE(e2e::noWait(client));
+    client.runFor(1);
+}
+
+// The applicant, 悟空, at the second client: once the guild exists it finds it in the guild
+// list, applies, and waits until the server makes it a member.
+void apply_and_join(e2e::GameClient& client, const std::string& web_root,
+                    const std::filesystem::path& founded) {
+    ASSERT_NO_FATAL_FAILURE(enter_guild_town(client, web_root, "wukong"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return std::filesystem::exists(founded); }, "the founder's guild", 240));
+    ASSERT_NO_FATAL_FAILURE(tap_hud_button(client, "guild"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.findCaption(GUILD) != nullptr; }, "the guild in the list"));
+    ASSERT_TRUE(client.tap("guild_apply"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.findCaption("发送申请成功，请等待帮主确认！") != nullptr; },
+                        "the application sent"));
+    ASSERT_TRUE(client.tapCaption("确定"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return own_model()->get_guild_id().value_or(0) > 0; }, "the membership", 240));
+    EXPECT_EQ(own_model()->get_guild_position(), static_cast<int>(guild_data::GUILD_MEMBER));
+}
+
+class GuildByMail : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kztest::WorldSeed seed(servers.gameData());
+        const int64_t founder = seed.role("bajie", "八戒", 2, TOWN, 12, 12);
+        seed.level(founder, 40);
+        seed.finished(founder, 23);
+        seed.money(founder, 300000, 0);
+        const int64_t applicant = seed.role("wukong", "悟空", 1, TOWN, 10, 12);
+        seed.level(applicant, 35);
+        seed.finished(applicant, 23);
+        ASSERT_TRUE(servers.start()) << servers.error();
+        dir_ = std::filesystem::temp_directory_path() / ("kz_guild_mail_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // The founder, 八戒, at this process's client: founds the guild from the creation form and
+    // says so to the applicant, opens the guild mail from the new-mail notice, approves it and
+    // finds the applicant in the member list.
+    void found_and_approve(e2e::GameClient& client) {
+        ASSERT_NO_FATAL_FAILURE(enter_guild_town(client, servers.webRoot(), "bajie"));
+        auto guild = kz_guild_controller();
+        ASSERT_NO_FATAL_FAILURE(tap_hud_button(client, "guild"));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.find("guild_create") != nullptr; }, "the guild list"));
+        ASSERT_TRUE(client.tap("guild_create"));
+        ASSERT_TRUE(client.runUntil([&] { return client.find("guild_create_name") != nullptr; }, "the form"));
+        ASSERT_TRUE(client.typeInto("guild_create_name", GUILD));
+        ASSERT_TRUE(client.tap("guild_create_ok"));
+        ASSERT_TRUE(client.runUntil(
+            [&] { return client.findCaption("恭喜您成功创建帮派【花果山派】！是否进入帮派？") != nullptr; },
+            "the founding"));
+        ASSERT_TRUE(client.tapCaption("确定"));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.findCaption("花果山派  Lv1") != nullptr; }, "the own guild"));
+        ASSERT_TRUE(client.tap("guild_close"));
+        ASSERT_TRUE(client.runUntil([&] { return !guild->view_stack_; }, "the guild closed"));
+        std::ofstream(dir_ / "founded") << "founded";
+
+        // The application arrives as a mail: the notice, its alert, the mailbox.
+        auto* notices = kz_delay_msg_controller();
+        ASSERT_TRUE(client.runUntil([&] { return notices->mail_msg_.notice_button_ != nullptr; },
+                                    "the new-mail notice", 240));
+        client.step(5);
+        ASSERT_TRUE(client.tapOn(*notices->mail_msg_.notice_button_));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.findCaption("收到新邮件") != nullptr; }, "the alert"));
+        ASSERT_TRUE(client.tapCaption("确定"));
+        auto mail = kz_mail_controller();
+        ASSERT_TRUE(client.runUntil(
+            [&] {
+                return mail->mail_view_ && mail->mail_view_->system_view_ &&
+                       !mail->mail_view_->system_view_->rows_.empty();
+            },
+            "the mailbox"));
+        auto page = mail->mail_view_->system_view_;
+        client.step(10);
+        ASSERT_TRUE(client.tapOn(*page->rows_.front()));
+        ASSERT_TRUE(
+            client.runUntil([&] { return client.find("guild_mail_agree") != nullptr; }, "the approval view"));
+        EXPECT_EQ(page->select_mail_->mail_type_, MAIL_TYPE_PARTY);
+        EXPECT_TRUE(client.findCaption("悟空（35级）申请加入本帮。\n请批准或拒绝。"))
+            << page->select_mail_->content_;
+        client.step(10);
+        ASSERT_TRUE(client.screenshot("guild-mail"));
+        ASSERT_TRUE(client.tap("guild_mail_agree"));
+
+        // The member list: the chief and the new member.
+        client.step(10);
+        ASSERT_TRUE(client.tap("social_close"));
+        ASSERT_TRUE(
+            client.runUntil([&] { return !kz_interaction_controller()->view_; }, "the social window closed"));
+        ASSERT_NO_FATAL_FAILURE(tap_hud_button(client, "guild"));
+        ASSERT_TRUE(client.runUntil([&] { return client.findCaption("2/20") != nullptr; }, "two members"));
+        ASSERT_TRUE(client.tap("guild_members"));
+        ASSERT_TRUE(client.runUntil([&] { return client.findCaption("悟空") && client.findCaption("帮众"); },
+                                    "the new member in the list"));
+        client.step(10);
+        ASSERT_TRUE(client.screenshot("guild-approved"));
+    }
+
+    e2e::LocalServers servers;
+    std::filesystem::path dir_;
+};
+
+TEST_F(GuildByMail, AnApplicantBecomesAMemberWhenTheChiefApprovesTheMail) {
+    const auto founded = dir_ / "founded";
+    // The second client reports the failures of its own road through its output and result.
+    const pid_t child = e2e::startSecondClient(dir_ / "wukong.result", [&](e2e::GameClient& client) {
+        apply_and_join(client, servers.webRoot(), founded);
+        return ::testing::Test::HasFailure()
+                   ? ::testing::AssertionFailure() << "悟空 did not join (its output above)"
+                   : ::testing::AssertionSuccess();
+    });
+    ASSERT_GE(child, 0);
+    {
+        e2e::GameClient client;
+        found_and_approve(client);
+    }
+    EXPECT_TRUE(e2e::secondClientResult(child, dir_ / "wukong.result"));
 }
 
 }  // namespace

@@ -318,9 +318,9 @@ TEST_F(GuildModelTest, TheViewStackShowsOnlyItsTop) {
 }
 
 TEST(GuildMailView, TheLastEntryOfTheOperationTextNamesTheApplicant) {
-    const auto info = KzGuildMailView::parse_op_text("1,100;1,200");
+    const auto info = KzMailModel::parse_op_text("1,100;1,200");
     EXPECT_EQ(info.player_id_, "200");
-    EXPECT_FALSE(KzGuildMailView::parse_op_text("").player_id_);
+    EXPECT_FALSE(KzMailModel::parse_op_text("").player_id_);
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ TEST_F(GuildScreensTest, TheMailApprovalNeedsAnApplicant) {
     tap(*view->agree_button_);
     EXPECT_TRUE(alert_saying("无法批准，玩家的ID为空"));
     close_alerts();
-    view->guild_mail_info_ = KzGuildMailView::parse_op_text("1,100;1,200");
+    view->guild_mail_info_ = KzMailModel::parse_op_text("1,100;1,200");
     tap(*view->refuse_button_);
     auto confirm = last(PT_GUILD_APPLY_CONFIRM);
     EXPECT_EQ(confirm->readUint(), 200u);

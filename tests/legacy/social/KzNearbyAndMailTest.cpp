@@ -5,6 +5,8 @@
 #include "src/legacy/Data/KzIdConst.hpp"
 #include "src/legacy/Friend/KzNearbyFriendView.hpp"
 #include "src/legacy/Gm/KzGmView.hpp"
+#include "src/legacy/Guild/KzGuildController.hpp"
+#include "src/legacy/Guild/KzGuildMailView.hpp"
 #include "src/legacy/Interaction/KzInteractionView.hpp"
 #include "src/legacy/Mail/KzMailButton.hpp"
 #include "src/legacy/Mail/KzMailSystemView.hpp"
@@ -92,7 +94,7 @@ TEST(KzMailModelTest, ItemTextOpTextAndDate) {
     const auto op = KzMailModel::parse_op_text("1,300;2,400");
     EXPECT_EQ(op.type_, "2");
     EXPECT_EQ(op.player_id_, "400");
-    EXPECT_TRUE(KzMailModel::parse_op_text("").player_id_.empty());
+    EXPECT_FALSE(KzMailModel::parse_op_text("").player_id_);
     setenv("TZ", "UTC", 1);
     tzset();
     EXPECT_EQ(KzMailModel::date_text(1709640000), "2024-3-5");
@@ -108,7 +110,7 @@ protected:
         return "";
     }
     std::shared_ptr<KzMailController> mail() const { return kz_mail_controller(); }
-    void list(const std::vector<int>& ids) {
+    void list(const std::vector<int>& ids, int type = 1) {
         auto p = in(ST_MAIL_LIST, [&](korin::Packet& w) {
             w.writeUbyte(1);
             w.writeUbyte(1);
@@ -116,7 +118,7 @@ protected:
             w.writeInt(static_cast<int32_t>(ids.size()));
             for (int id : ids) {
                 w.writeInt(id);
-                w.writeUbyte(1);
+                w.writeUbyte(static_cast<uint8_t>(type));
                 w.writeUbyte(MAIL_UNREAD);
                 w.writeUbyte(0);
                 w.writeInt(1709640000);
@@ -129,14 +131,14 @@ protected:
         });
         mail()->on_mail_list(p);
     }
-    void info(int id, const std::string& items, int money = 0) {
+    void info(int id, const std::string& items, int money = 0, const std::string& op_text = "") {
         auto p = in(ST_MAIL_INFO, [&](korin::Packet& w) {
             w.writeUbyte(1);
             w.writeInt(id);
             w.writeString("正文");
             w.writeInt(money);
             w.writeString(items);
-            w.writeString("");
+            w.writeString(op_text);
         });
         mail()->on_mail_info(p);
     }
@@ -233,6 +235,34 @@ TEST_F(KzMailTest, DeleteAndTakeNeedASelectedMail) {
     mail()->on_delete_mail(gone);
     EXPECT_TRUE(mail()->mail_mng_.mail_list_.empty());
     EXPECT_TRUE(page->rows_.empty());
+}
+
+TEST_F(KzMailTest, AGuildApplicationShowsTheApprovalViewWhoseApprovalNamesTheLastApplicant) {
+    KzSession::make_members({KzGuildController::MEMBER});
+    list({7}, MAIL_TYPE_PARTY);
+    auto page = open_box();
+    page->select_mail(*page->rows_.front());
+    info(7, "", 0, "1,300;1,400");
+    auto approval = std::dynamic_pointer_cast<KzGuildMailView>(page->lower_panel_);
+    ASSERT_TRUE(approval) << "the guild's approval view in place of the attachments";
+    EXPECT_TRUE(page->slot_icons_.empty());
+    EXPECT_FALSE(page->take_btn_->core()->isVisible()) << "no 领取 without attachments";
+    ASSERT_TRUE(approval->guild_mail_info_);
+    EXPECT_EQ(approval->guild_mail_info_->player_id_, "400");
+    approval->on_press(EVENT_GUILD_MAIL_AGREE_APPLY);
+    flush_social();
+    ASSERT_EQ(social.count(PT_GUILD_APPLY_CONFIRM), 1u);
+    auto sent = social.first(PT_GUILD_APPLY_CONFIRM);
+    EXPECT_EQ(sent->readUint(), 400u);
+    EXPECT_EQ(sent->readUint(), 1u);
+
+    // A system mail shown next has its attachments and 领取 again.
+    list({8});
+    ASSERT_EQ(page->rows_.size(), 2u);
+    page->select_mail(*page->rows_.back());
+    info(8, "", 100);
+    EXPECT_FALSE(std::dynamic_pointer_cast<KzGuildMailView>(page->lower_panel_));
+    EXPECT_TRUE(page->take_btn_->core()->isVisible());
 }
 
 // ---- the social window ----

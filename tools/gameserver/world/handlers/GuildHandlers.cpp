@@ -1,5 +1,6 @@
 // Guilds: a role of level 35 or more founds one for 200000 coins and becomes its chief; others
-// apply, and the chief or a deputy approves or rejects; members contribute coins or gold to
+// apply, the chief and each deputy get the application as a guild mail naming the applicant,
+// and one of them approves or rejects it from that mail; members contribute coins or gold to
 // the guild's wealth, water and harvest its money tree once a day each; the chief appoints up
 // to two deputies, the chief and deputies expel members below them, members leave and the
 // chief disbands. Guilds rank by level, then wealth, then age. Results go back as
@@ -16,6 +17,7 @@
 #include "src/legacy/Count/define_count_ctrl.hpp"
 #include "src/legacy/Guild/define_guild.hpp"
 #include "tools/gameserver/world/Counters.hpp"
+#include "tools/gameserver/world/Mails.hpp"
 #include "tools/gameserver/world/Roles.hpp"
 #include "tools/gameserver/world/Values.hpp"
 #include "tools/gameserver/world/World.hpp"
@@ -32,6 +34,8 @@ constexpr size_t kTextBytes = 300;      // announcement and tenet
 constexpr uint32_t kPageLimit = 50;     // guilds of one list request at most
 constexpr int64_t kTreeGrowth = 10;     // one watering
 constexpr size_t kTreeLogLines = 20;
+// The entry type of an application in a guild mail's operation text ("type,player id").
+constexpr int kApplicationEntry = 1;
 
 uint32_t u32(int64_t v) {
     return static_cast<uint32_t>(std::clamp<int64_t>(v, 0, UINT32_MAX));
@@ -365,7 +369,29 @@ void onCreate(Context& cx, Request& rq) {
     sendGuildValues(cx, role.id);
 }
 
-// PT_GUILD_APPLY (uint guild id): status 1.
+// The application as a guild mail to the chief and each deputy; those in play hear of it.
+void mailApplication(Context& cx, int64_t guildId, const Role& applicant) {
+    mails::Mail mail;
+    mail.type = mails::kGuildApplication;
+    mail.senderName = applicant.name;
+    mail.senderId = applicant.id;
+    mail.title = "入帮申请";
+    mail.content =
+        applicant.name + "（" + std::to_string(applicant.level) + "级）申请加入本帮。\n请批准或拒绝。";
+    mail.opText = std::to_string(kApplicationEntry) + "," + std::to_string(applicant.id);
+    const int64_t now = Context::now();
+    auto st = cx.store().prepare("SELECT role_id FROM guild_member WHERE guild_id = ? AND position <= ?");
+    st.bindAll(guildId, static_cast<int64_t>(GUILD_DEPUTY_CHIEF));
+    std::vector<int64_t> officers;
+    while (st.step()) officers.push_back(st.integer(0));
+    for (int64_t id : officers) {
+        mail.role = id;
+        mails::put(cx.store(), mail, now);
+        if (const int link = cx.world.linkOfRole(id)) cx.sendTo(link, mails::newMailPacket());
+    }
+}
+
+// PT_GUILD_APPLY (uint guild id): status 1; the officers get the application by mail.
 void onApply(Context& cx, Request& rq) {
     const int64_t guildId = rq.u32();
     if (!rq.ok()) return;
@@ -380,9 +406,11 @@ void onApply(Context& cx, Request& rq) {
             return FLAG_APPLIED;
         return SUCCESS;
     }();
-    if (flag == SUCCESS)
+    if (flag == SUCCESS) {
         cx.store().exec("INSERT INTO guild_apply (guild_id, role_id, applied) VALUES (?, ?, ?)", guildId, role.id,
                         Context::now());
+        mailApplication(cx, guildId, role);
+    }
     sendStatus(cx, STATUS_APPLY, flag);
 }
 

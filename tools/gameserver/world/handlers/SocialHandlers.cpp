@@ -12,6 +12,7 @@
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Data/prop_item.hpp"
 #include "tools/gameserver/world/Items.hpp"
+#include "tools/gameserver/world/Mails.hpp"
 #include "tools/gameserver/world/Roles.hpp"
 #include "tools/gameserver/world/Values.hpp"
 #include "tools/gameserver/world/World.hpp"
@@ -37,10 +38,9 @@ constexpr int32_t kFriendListFull = 19;
 // Private messages a history answer carries, the newest ones.
 constexpr int kHistoryLength = 20;
 
-// Mail: the client's states, the system mail type and the operation results.
+// Mail: the client's states and the operation results.
 constexpr int kMailUnread = 0;
 constexpr int kMailRead = 1;
-constexpr int kSystemMail = 1;
 constexpr uint8_t kMailDone = 1;
 constexpr int32_t kMailBagFull = -2;
 constexpr uint8_t kReceiverMissing = 3;
@@ -321,12 +321,6 @@ void onChatHistory(Context& cx, Request& rq) {
 
 // ---- mail ----
 
-korin::Packet notifyNewMail() {
-    korin::Packet p(ST_NOTIFY_NEW_MAIL);
-    p.writeUbyte(kMailDone);
-    return p;
-}
-
 // The client's item text of attachments.
 std::string itemText(const std::vector<std::pair<int64_t, int>>& items) {
     std::string out;
@@ -511,12 +505,16 @@ void onSendMail(Context& cx, Request& rq) {
         cx.send(std::move(p));
         return;
     }
-    cx.store().exec(
-        "INSERT INTO mail (role_id, type, sent, sender_name, sender_id, title, content) VALUES (?, ?, ?, ?, ?, ?, ?)",
-        to->id, kSystemMail, Context::now(), me.name, me.id, title, content);
+    mails::Mail mail;
+    mail.role = to->id;
+    mail.senderName = me.name;
+    mail.senderId = me.id;
+    mail.title = title;
+    mail.content = content;
+    mails::put(cx.store(), mail, Context::now());
     p.writeUbyte(kMailDone);
     cx.send(std::move(p));
-    sendToRole(cx, to->id, notifyNewMail());
+    sendToRole(cx, to->id, mails::newMailPacket());
 }
 
 // The system mails of the control file: stored, and announced to a role that plays.
@@ -526,15 +524,18 @@ void deliverMails(World& world) {
             world.log("[ERR] mail for role " + std::to_string(grant.role) + ", which does not exist");
             continue;
         }
+        mails::Mail mail;
+        mail.role = grant.role;
+        mail.senderName = "系统";
+        mail.title = grant.title;
+        mail.content = grant.content;
+        mail.money = grant.money;
+        mail.items = itemText(grant.items);
         world.store().begin();
-        world.store().exec(
-            "INSERT INTO mail (role_id, type, sent, sender_name, title, content, money, items) VALUES (?, ?, ?, ?, ?, ?, "
-            "?, ?)",
-            grant.role, kSystemMail, Context::now(), std::string("系统"), grant.title, grant.content, grant.money,
-            itemText(grant.items));
+        mails::put(world.store(), mail, Context::now());
         world.store().commit();
         world.log("mail \"" + grant.title + "\" for role " + std::to_string(grant.role));
-        if (const int link = playingLink(world, grant.role)) world.send(link, notifyNewMail());
+        if (const int link = playingLink(world, grant.role)) world.send(link, mails::newMailPacket());
     }
 }
 
