@@ -134,7 +134,8 @@ std::pair<int, int> measured(const std::string& text, int size) {
 int fittedSize(const std::string& text, int w, int h) {
     constexpr int PROBE = 40;
     const auto [pw, ph] = measured(text, PROBE);
-    int size = std::max(6, static_cast<int>(PROBE * std::min(double(w) / std::max(1, pw), double(h) / std::max(1, ph))));
+    int size = std::max(
+        6, static_cast<int>(PROBE * std::min(double(w) / std::max(1, pw), double(h) / std::max(1, ph))));
     while (size > 6) {
         const auto [sw, sh] = measured(text, size);
         if (sw <= w && sh <= h) break;

@@ -50,7 +50,8 @@ void paintIcon(Canvas& c, const Picture& p) {
     if (!p.caption.empty() && std::min(w, h) < 60)
         return drawFitted(c, w / 2, h / 2, w - 2, h - 2, p.caption, ink, rim);
     const bool captioned = !p.caption.empty();
-    const double cx = w / 2.0, cy = h * (captioned ? 0.28 : 0.42), r = std::min(w, h) * (captioned ? 0.17 : 0.26);
+    const double cx = w / 2.0, cy = h * (captioned ? 0.28 : 0.42),
+                 r = std::min(w, h) * (captioned ? 0.17 : 0.26);
     const Rgba mark = base.scaled(1.8);
     if (kind == SKILL) {
         // A flame-like diamond.

@@ -547,8 +547,10 @@ void applyCaptions(const fs::path& source, Inventory& inv) {
         {"banquet_word_kaiyan", "开宴"},
         {"hsqj_word", "护送取经"},
     };
-    for (int n = 0; n <= 9; ++n) captions["frameui_day" + std::to_string(n)] = "第" + std::to_string(n) + "天";
-    for (int n = 1; n <= 5; ++n) captions["banquet_word_level_" + std::to_string(n)] = std::to_string(n) + "级";
+    for (int n = 0; n <= 9; ++n)
+        captions["frameui_day" + std::to_string(n)] = "第" + std::to_string(n) + "天";
+    for (int n = 1; n <= 5; ++n)
+        captions["banquet_word_level_" + std::to_string(n)] = std::to_string(n) + "级";
     static const std::regex row(R"re(\{"([^"]+)",\s*"((?:frameui_|frameui/)[a-z0-9_/]+(?:\.png)?)")re");
     const std::string hud = readText(source / "src/legacy/Hud/KzUIConfig.cpp");
     // The names too long for a button's face, in the short form a player knows them by.

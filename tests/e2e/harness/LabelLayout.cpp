@@ -256,7 +256,8 @@ bool descends(const engine::Node* node, const engine::Node* from) {
 // the scene itself has no widget of its own: whatever the scene draws later is a window.
 bool ownGroup(const Seen& label, const Picture& p) {
     if (p.order < label.order || label.ancestors.size() < 2) return false;
-    if (std::find(label.ancestors.begin(), label.ancestors.end(), p.node) != label.ancestors.end()) return false;
+    if (std::find(label.ancestors.begin(), label.ancestors.end(), p.node) != label.ancestors.end())
+        return false;
     return descends(p.node, label.ancestors.back());
 }
 
@@ -386,7 +387,8 @@ std::string describe(const Box& b) {
         if (a.clip && !inside(a.box, *a.clip, SLACK)) fault(Fault::Clip, a, nullptr, describe(*a.clip));
         if (const Box* frame = frameOf(a); frame && !inside(a.box, *frame, SLACK))
             fault(Fault::Frame, a, nullptr, describe(*frame));
-        if (const Picture* cover = coverOf(a, walk.pictures)) fault(Fault::Covered, a, nullptr, describe(cover->box));
+        if (const Picture* cover = coverOf(a, walk.pictures))
+            fault(Fault::Covered, a, nullptr, describe(cover->box));
         for (std::size_t j = i + 1; j < labels.size(); ++j) {
             const Seen& b = labels[j];
             const Box common = intersect(a.box, b.box);

@@ -23,15 +23,16 @@ using engine::Node;
 
 // A picture of w x h points with its lower-left corner at (x, y); a hollow one is a 4-pixel
 // rim around a clear middle.
-std::shared_ptr<engine::Sprite> picture(Node& parent, double x, double y, double w, double h, bool hollow = false) {
+std::shared_ptr<engine::Sprite> picture(Node& parent, double x, double y, double w, double h,
+                                        bool hollow = false) {
     const int pw = static_cast<int>(w), ph = static_cast<int>(h);
     std::vector<uint8_t> pixels(pw * ph * 4, 200);
     if (hollow)
         for (int py = 4; py < ph - 4; ++py)
             for (int px = 4; px < pw - 4; ++px) pixels[(py * pw + px) * 4 + 3] = 0;
-    auto texture = engine::Texture::createWithPixels(pw, ph, std::move(pixels),
-                                                     std::string(hollow ? "rim" : "frame") + std::to_string(pw) +
-                                                         "x" + std::to_string(ph));
+    auto texture = engine::Texture::createWithPixels(
+        pw, ph, std::move(pixels),
+        std::string(hollow ? "rim" : "frame") + std::to_string(pw) + "x" + std::to_string(ph));
     auto sprite = engine::Sprite::createWithTexture(texture, engine::Rect(0, 0, w, h));
     sprite->setAnchorPoint(engine::Vec2(0, 0));
     sprite->setPosition(x, y);
