@@ -538,6 +538,7 @@ void applyCaptions(const fs::path& source, Inventory& inv) {
         {"frameui_entergame_word", "进入游戏"},
         {"frameui_sure_word", "确定"},
         {"frameui_qdword", "签到"},
+        {"frameui_chat", "聊天"},
         {"createrole_name_ziwei", "紫微"},
         {"createrole_name_pojun", "破军"},
         {"createrole_name_langren", "贪狼"},
@@ -810,6 +811,12 @@ void collectCodeLiterals(const fs::path& source, Inventory& inv, std::set<std::s
         // The role-creation page's class description: two lines, 35 and 75 below its top, with
         // the create button below it.
         if (path.ends_with("login/createrole_jobdesc_bg.png")) p.width = 380, p.height = 110;
+        // The treasure ring's highlight: around one 72-point cell, its rim in the 6-point gaps
+        // beside it, clear of the count in the cell's corner.
+        if (path.ends_with("yyactivity/yyactivity_viptreasure_select.png")) p.width = p.height = 82;
+        // The treasure panel's search area behind the ring, the pager and the button: the panel's
+        // left part, as high as the panel.
+        if (path.ends_with("yyactivity/yyactivity_viptreasure_bg.png")) p.width = 336, p.height = 440;
         // A highlight laid over a cell ("..._select.png"): its frame only, the cell showing through.
         if (p.kind == Kind::Panel && fs::path(path).stem().string().ends_with("_select")) p.hollow = true;
         inv.pictures.emplace(path, p);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "platform/engine/core/Scene.hpp"
@@ -33,7 +34,7 @@ const char* faultName(Fault f) {
         case Fault::Overlap:
             return "overlaps";
         case Fault::Covered:
-            return "is covered by a picture of its own group drawn over it";
+            return "is covered by a picture its parent draws over it";
     }
     return "";
 }
@@ -243,22 +244,33 @@ const Box* frameOf(const Seen& seen) {
     return nullptr;
 }
 
-// Whether a picture descends from a node.
-bool descends(const engine::Node* node, const engine::Node* from) {
-    for (; node; node = node->getParent())
-        if (node == from) return true;
+// Pictures that lie over a label on purpose, with their reasons.
+struct Pointer {
+    const char* frame;
+    const char* reason;
+};
+
+const Pointer POINTERS[] = {
+    {"frameui_guide_hand",
+     "the tutorial's hand points at what it asks the player to tap, a quest line among them, and pulses over "
+     "it"},
+};
+
+bool pointer(const engine::Sprite& sprite) {
+    for (const auto& p : POINTERS)
+        if (const auto frame = engine::SpriteFrameCache::instance().getSpriteFrameByName(p.frame);
+            frame && frame == sprite.getSpriteFrame())
+            return true;
     return false;
 }
 
-// A picture drawn after the label among the label's own siblings (or their children): the
-// widget that lays the label out draws it over the label, as a cell frame over the heading
-// above its row. A picture from elsewhere is a window opened over the label. A label placed on
-// the scene itself has no widget of its own: whatever the scene draws later is a window.
+// A picture the label's own parent draws after it, as a panel lays a cell frame over the
+// heading above its row. A picture from elsewhere (a window opened over the label, though the
+// window be a child of the label's parent) hides the label instead. A label placed on the scene
+// itself has no widget of its own: whatever the scene draws later is a window.
 bool ownGroup(const Seen& label, const Picture& p) {
-    if (p.order < label.order || label.ancestors.size() < 2) return false;
-    if (std::find(label.ancestors.begin(), label.ancestors.end(), p.node) != label.ancestors.end())
-        return false;
-    return descends(p.node, label.ancestors.back());
+    return p.order > label.order && label.ancestors.size() >= 2 &&
+           p.node->getParent() == label.ancestors.back();
 }
 
 // The share of the label's box under opaque pixels of a plain sprite (nine-slices, rotated
@@ -266,6 +278,7 @@ bool ownGroup(const Seen& label, const Picture& p) {
 double opaqueShare(const Seen& label, const Picture& p) {
     if (p.node->kind() != engine::NodeKind::Sprite) return 0;
     const auto& sprite = static_cast<const engine::Sprite&>(*p.node);
+    if (pointer(sprite)) return 0;
     const auto& frame = sprite.getSpriteFrame();
     if (!frame || !frame->getTexture() || frame->isRotated()) return 0;
     const auto& cs = sprite.getContentSize();

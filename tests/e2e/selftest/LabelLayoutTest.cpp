@@ -125,7 +125,7 @@ TEST(LabelLayout, ReportsCaptionsPastTheirFramesCutTextAndOverlapsAndNothingElse
              label(*panel, "附件", 60, 150);
              picture(*panel, 50, 20, 180, 180);
          },
-         "is covered by a picture of its own group"},
+         "is covered by a picture its parent draws"},
         {"a heading whose lower edge a cell frame of its panel covers",
          [](Node& s) {
              auto panel = Node::create();
@@ -134,7 +134,7 @@ TEST(LabelLayout, ReportsCaptionsPastTheirFramesCutTextAndOverlapsAndNothingElse
              label(*panel, "附件", 60, 150);
              picture(*panel, 50, 20, 72, 142);
          },
-         "is covered by a picture of its own group"},
+         "is covered by a picture its parent draws"},
         {"a heading clear of the cell frames of its panel",
          [](Node& s) {
              auto panel = Node::create();
@@ -142,6 +142,18 @@ TEST(LabelLayout, ReportsCaptionsPastTheirFramesCutTextAndOverlapsAndNothingElse
              s.addChild(panel);
              label(*panel, "附件", 60, 150);
              picture(*panel, 50, 60, 72, 72);
+         },
+         nullptr},
+        {"a name partly under a window its panel opens, the window's close button over it",
+         [](Node& s) {
+             auto panel = Node::create();
+             panel->setPosition(100, 100);
+             s.addChild(panel);
+             label(*panel, "牛魔王  33级", 500, 300);
+             auto window = Node::create();
+             panel->addChild(window);
+             picture(*window, 100, 50, 480, 300);
+             picture(*window, 520, 280, 64, 64);
          },
          nullptr},
         {"a name in a cell its list marks with a hollow frame laid after it",
