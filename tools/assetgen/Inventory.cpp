@@ -524,6 +524,7 @@ void applyCaptions(const fs::path& source, Inventory& inv) {
         {"battle_score", "战斗评分"},
         {"battle_reward", "战斗奖励"},
         {"card_reward", "翻牌奖励"},
+        {"fail_text", "战斗失败"},
         {"frameui_silver", "银"},
         {"frameui_gold", "金"},
         {"frameui_bindgold", "绑金"},

@@ -1,9 +1,10 @@
 // Small marks: the soft shadow a figure stands on (a dark ellipse fading to its rim), and a
 // caption picture: its caption ("全部领取", a grade's letter) in light glyphs with a dark outline
 // on nothing, so it reads on any button, or without one the words of its name
-// ("frameui_entergame_word" -> "ENTERGAME") in the pixel font; a logo ("kz_logo") is a gilded
-// banner with a cloud emblem, and a caption of the opening slideshow ("begin_text_1_1") a
-// line of brush strokes: neither carries words the game does not give.
+// ("frameui_entergame_word" -> "ENTERGAME") in the pixel font. A logo ("kz_logo", and the plate
+// behind one, "pk_pvp_logobg") is a gilded banner with a cloud emblem, and a caption of the
+// opening slideshow ("begin_text_1_1") a line of brush strokes: neither carries words the game
+// does not give.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -102,7 +103,7 @@ void paintBrushLine(Canvas& c, const Picture& p) {
 }  // namespace
 
 void paintWord(Canvas& c, const Picture& p) {
-    if (p.name.ends_with("_logo")) return paintLogo(c);
+    if (p.name.ends_with("_logo") || p.name.ends_with("_logobg")) return paintLogo(c);
     if (!p.caption.empty())
         return drawFitted(c, c.width() / 2, c.height() / 2, c.width() - 4, c.height() - 4, p.caption,
                           Rgba{255, 236, 180, 255}, Rgba{60, 30, 10, 255});

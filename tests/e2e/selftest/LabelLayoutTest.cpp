@@ -49,6 +49,14 @@ std::shared_ptr<engine::FontLabel> label(Node& parent, const std::string& text, 
     return l;
 }
 
+// A plain node with its origin at (100, 100): a panel or list laying out what it holds.
+std::shared_ptr<Node> group(Node& parent) {
+    auto node = Node::create();
+    node->setPosition(100, 100);
+    parent.addChild(node);
+    return node;
+}
+
 struct Case {
     const char* what;
     std::function<void(Node& screen)> build;
@@ -119,36 +127,28 @@ TEST(LabelLayout, ReportsCaptionsPastTheirFramesCutTextAndOverlapsAndNothingElse
          nullptr},
         {"a heading its panel covers with a cell frame laid after it",
          [](Node& s) {
-             auto panel = Node::create();
-             panel->setPosition(100, 100);
-             s.addChild(panel);
+             auto panel = group(s);
              label(*panel, "附件", 60, 150);
              picture(*panel, 50, 20, 180, 180);
          },
          "is covered by a picture its parent draws"},
         {"a heading whose lower edge a cell frame of its panel covers",
          [](Node& s) {
-             auto panel = Node::create();
-             panel->setPosition(100, 100);
-             s.addChild(panel);
+             auto panel = group(s);
              label(*panel, "附件", 60, 150);
              picture(*panel, 50, 20, 72, 142);
          },
          "is covered by a picture its parent draws"},
         {"a heading clear of the cell frames of its panel",
          [](Node& s) {
-             auto panel = Node::create();
-             panel->setPosition(100, 100);
-             s.addChild(panel);
+             auto panel = group(s);
              label(*panel, "附件", 60, 150);
              picture(*panel, 50, 60, 72, 72);
          },
          nullptr},
         {"a name partly under a window its panel opens, the window's close button over it",
          [](Node& s) {
-             auto panel = Node::create();
-             panel->setPosition(100, 100);
-             s.addChild(panel);
+             auto panel = group(s);
              label(*panel, "牛魔王  33级", 500, 300);
              auto window = Node::create();
              panel->addChild(window);
@@ -158,9 +158,7 @@ TEST(LabelLayout, ReportsCaptionsPastTheirFramesCutTextAndOverlapsAndNothingElse
          nullptr},
         {"a name in a cell its list marks with a hollow frame laid after it",
          [](Node& s) {
-             auto list = Node::create();
-             list->setPosition(100, 100);
-             s.addChild(list);
+             auto list = group(s);
              label(*list, "青锋61阶", 20, 30);
              picture(*list, 0, 0, 206, 86, true);
          },
