@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "tools/assetgen/Canvas.hpp"
@@ -108,6 +110,44 @@ void drawText(Canvas& canvas, int cx, int cy, const std::string& text, int size,
         stamp(canvas, g, x, cy - height / 2 - OUTLINE, fill, edge);
         x += g.width;
     }
+}
+
+namespace {
+
+// The width and height one line of text takes at a glyph size, outline included.
+std::pair<int, int> measured(const std::string& text, int size) {
+    TTF_Font* font = openSystemFont(size);
+    int w = 0, h = 0;
+    if (font) {
+        TTF_SizeUTF8(font, text.c_str(), &w, &h);
+        TTF_CloseFont(font);
+    } else {
+        for (const auto& [cp, character] : codePoints(text)) {
+            const Coverage g = rendered(nullptr, character, size);
+            w += g.width, h = std::max(h, g.height);
+        }
+    }
+    return {w + 2 * OUTLINE, h + 2 * OUTLINE};
+}
+
+// The largest glyph size at which the line fits w x h (at least 6).
+int fittedSize(const std::string& text, int w, int h) {
+    constexpr int PROBE = 40;
+    const auto [pw, ph] = measured(text, PROBE);
+    int size = std::max(
+        6, static_cast<int>(PROBE * std::min(double(w) / std::max(1, pw), double(h) / std::max(1, ph))));
+    while (size > 6) {
+        const auto [sw, sh] = measured(text, size);
+        if (sw <= w && sh <= h) break;
+        --size;
+    }
+    return size;
+}
+
+}  // namespace
+
+void drawFitted(Canvas& canvas, int cx, int cy, int w, int h, const std::string& text, Rgba fill, Rgba edge) {
+    drawText(canvas, cx, cy, text, fittedSize(text, w, h), fill, edge);
 }
 
 bool writeBitmapFont(const std::string& fntPath, const std::string& characters, int size,

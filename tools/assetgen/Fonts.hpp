@@ -16,4 +16,7 @@ bool writeBitmapFont(const std::string& fntPath, const std::string& characters, 
 // Text (UTF-8) in the same font and outline, centred on (cx, cy), glyphs `size` pixels high.
 void drawText(Canvas& canvas, int cx, int cy, const std::string& text, int size, Rgba fill, Rgba edge);
 
+// Text (UTF-8) in the same font and outline, as large as fits the w x h box centred on (cx, cy).
+void drawFitted(Canvas& canvas, int cx, int cy, int w, int h, const std::string& text, Rgba fill, Rgba edge);
+
 }  // namespace assetgen

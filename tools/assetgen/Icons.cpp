@@ -1,9 +1,11 @@
 // Icons: a framed square whose colour says the kind (skill, item, portrait, other) with an
-// emblem of that kind and the id drawn small along the bottom.
+// emblem of that kind and the id drawn small along the bottom. An icon with a caption (a HUD
+// entry's name, a reward's glyph) carries the caption instead of the id, as large as reads.
 #include <algorithm>
 #include <cctype>
 #include <regex>
 
+#include "tools/assetgen/Fonts.hpp"
 #include "tools/assetgen/Picture.hpp"
 
 namespace assetgen {
@@ -43,7 +45,13 @@ void paintIcon(Canvas& c, const Picture& p) {
                                          : colourOf(n, 0.5, 0.7);
     c.gradient(0, 0, w, h, base.scaled(1.2), base.scaled(0.6));
     c.outline(0, 0, w, h, std::max(1, std::min(w, h) / 16), Rgba{230, 210, 150, 255});
-    const double cx = w / 2.0, cy = h * 0.42, r = std::min(w, h) * 0.26;
+    const Rgba ink{255, 244, 210, 255}, rim{40, 24, 12, 255};
+    // A small icon is its caption alone; a large one keeps a smaller emblem above it.
+    if (!p.caption.empty() && std::min(w, h) < 60)
+        return drawFitted(c, w / 2, h / 2, w - 2, h - 2, p.caption, ink, rim);
+    const bool captioned = !p.caption.empty();
+    const double cx = w / 2.0, cy = h * (captioned ? 0.28 : 0.42),
+                 r = std::min(w, h) * (captioned ? 0.17 : 0.26);
     const Rgba mark = base.scaled(1.8);
     if (kind == SKILL) {
         // A flame-like diamond.
@@ -59,7 +67,10 @@ void paintIcon(Canvas& c, const Picture& p) {
     } else {
         c.ellipse(cx, cy, r, r, mark);
     }
-    if (w >= 16) c.label(w / 2, h - std::max(5, h / 7), idOf(n), w - 4, Rgba{255, 255, 255, 255});
+    if (captioned)
+        drawFitted(c, w / 2, h * 72 / 100, w - 8, h * 32 / 100, p.caption, ink, rim);
+    else if (w >= 16)
+        c.label(w / 2, h - std::max(5, h / 7), idOf(n), w - 4, Rgba{255, 255, 255, 255});
 }
 
 }  // namespace assetgen

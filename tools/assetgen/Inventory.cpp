@@ -418,6 +418,7 @@ void applyLaidOutSizes(Inventory& inv) {
         const char* name;
         Kind kind;
         int width, height;
+        bool hollow = false;  // laid over what it marks
     };
     static const Shape shapes[] = {
         {"frameui_info_bg", Kind::Panel, 180, 56},
@@ -441,7 +442,11 @@ void applyLaidOutSizes(Inventory& inv) {
         {"frameui_ui_teamheaderbg", Kind::Panel, 72, 72},
         {"frameui_opensys_bg", Kind::Panel, 90, 130},
         {"frameui_opensys_quan", Kind::Icon, 110, 110},
-        {"ui_gzbg.png", Kind::Panel, 180, 180},
+        // the cell behind an item icon, in rows 80 apart (the mail's slots, the bag, the treasure
+        // ring): wider than the icon, clear of the next cell and of the heading above the row
+        {"ui_gzbg.png", Kind::Panel, 72, 72},
+        // the VIP window's mark moved onto the chosen gift's icon
+        {"ui_gzselect.png", Kind::Panel, 72, 72, true},
         {"quest_tips_", Kind::Effect, 28, 28},
         {"frameui_exppress_bg", Kind::Bar, 64, 14},
         {"frameui_exppress_pres_center", Kind::Bar, 64, 10},
@@ -462,7 +467,10 @@ void applyLaidOutSizes(Inventory& inv) {
         {"frame_ui_tip_equip", Kind::Icon, 48, 48},
         {"frame_ui_tip_skill", Kind::Icon, 48, 48},
         {"frame_ui_tip_destiny", Kind::Icon, 48, 48},
-        {"frameui_silver", Kind::Icon, 22, 22},
+        {"frameui_silver", Kind::Icon, 26, 26},
+        // the victory board's reward glyphs beside their amounts
+        {"frameui_exp", Kind::Icon, 48, 26},
+        {"frameui_xiuwei", Kind::Icon, 48, 26},
         // the social screens
         {"frameui_tab_01", Kind::Button, 100, 50},
         {"frameui_tab_02", Kind::Button, 100, 50},
@@ -500,7 +508,69 @@ void applyLaidOutSizes(Inventory& inv) {
                        : picture.name != name)
                 continue;
             picture.kind = shape.kind, picture.width = shape.width, picture.height = shape.height;
+            if (shape.hollow) picture.hollow = true;
         }
+}
+
+// The words painted on captioned pictures. The HUD's buttons carry their entries' names from
+// the HUD's button tables ({"人物背包", "frameui_figure", ...}); the other captions are this
+// generator's words for what each picture says in the game: a grade as its letter (1 best), a
+// reward's glyph, the VIP window's sentence around the gold still needed and the next level.
+void applyCaptions(const fs::path& source, Inventory& inv) {
+    std::map<std::string, std::string> captions = {
+        {"battle_evaluate_1", "S"},
+        {"battle_evaluate_2", "A"},
+        {"battle_evaluate_3", "B"},
+        {"battle_score", "战斗评分"},
+        {"battle_reward", "战斗奖励"},
+        {"card_reward", "翻牌奖励"},
+        {"fail_text", "战斗失败"},
+        {"frameui_silver", "银"},
+        {"frameui_gold", "金"},
+        {"frameui_bindgold", "绑金"},
+        {"frameui_bind_gold", "绑金"},
+        {"frameui_exp", "经验"},
+        {"frameui_xiuwei", "修为"},
+        {"vip_world4", "再充值"},
+        {"vip_world5", "元宝升至"},
+        {"frameui_vip_title", "VIP"},
+        {"frameui_vip_gift", "VIP礼包"},
+        {"frameui_payget", "全部领取"},
+        {"frameui_entergame_word", "进入游戏"},
+        {"frameui_sure_word", "确定"},
+        {"frameui_qdword", "签到"},
+        {"frameui_chat", "聊天"},
+        {"createrole_name_ziwei", "紫微"},
+        {"createrole_name_pojun", "破军"},
+        {"createrole_name_langren", "贪狼"},
+        {"createrole_name_tanlang", "贪狼"},
+        {"createrole_name_qisha", "七杀"},
+        {"banquet_word_shangweikaiyan", "尚未开宴"},
+        {"banquet_word_kaiyan", "开宴"},
+        {"hsqj_word", "护送取经"},
+    };
+    for (int n = 0; n <= 9; ++n)
+        captions["frameui_day" + std::to_string(n)] = "第" + std::to_string(n) + "天";
+    for (int n = 1; n <= 5; ++n)
+        captions["banquet_word_level_" + std::to_string(n)] = std::to_string(n) + "级";
+    static const std::regex row(R"re(\{"([^"]+)",\s*"((?:frameui_|frameui/)[a-z0-9_/]+(?:\.png)?)")re");
+    const std::string hud = readText(source / "src/legacy/Hud/KzUIConfig.cpp");
+    // The names too long for a button's face, in the short form a player knows them by.
+    static const std::map<std::string, std::string> shortForms = {
+        {"竞技场、跨服PK", "竞技场"},
+        {"寻找最近的NPC", "寻找NPC"},
+    };
+    for (std::sregex_iterator it(hud.begin(), hud.end(), row), end; it != end; ++it) {
+        const auto shortForm = shortForms.find((*it)[1].str());
+        captions[fs::path((*it)[2].str()).stem().string()] =
+            shortForm == shortForms.end() ? (*it)[1].str() : shortForm->second;
+    }
+    auto caption = [&](Picture& p) {
+        if (const auto it = captions.find(p.name); it != captions.end()) p.caption = it->second;
+    };
+    for (auto& [sheet, frames] : inv.sheets)
+        for (auto& frame : frames) caption(frame);
+    for (auto& [path, picture] : inv.pictures) caption(picture);
 }
 
 // Animations the code plays frame by frame from a prefix: kz_looping_frames("prefix", first,
@@ -742,6 +812,12 @@ void collectCodeLiterals(const fs::path& source, Inventory& inv, std::set<std::s
         // The role-creation page's class description: two lines, 35 and 75 below its top, with
         // the create button below it.
         if (path.ends_with("login/createrole_jobdesc_bg.png")) p.width = 380, p.height = 110;
+        // The treasure ring's highlight: around one 72-point cell, its rim in the 6-point gaps
+        // beside it, clear of the count in the cell's corner.
+        if (path.ends_with("yyactivity/yyactivity_viptreasure_select.png")) p.width = p.height = 82;
+        // The treasure panel's search area behind the ring, the pager and the button: the panel's
+        // left part, as high as the panel.
+        if (path.ends_with("yyactivity/yyactivity_viptreasure_bg.png")) p.width = 336, p.height = 440;
         // A highlight laid over a cell ("..._select.png"): its frame only, the cell showing through.
         if (p.kind == Kind::Panel && fs::path(path).stem().string().ends_with("_select")) p.hollow = true;
         inv.pictures.emplace(path, p);
@@ -830,7 +906,9 @@ void collectGrowth(const fs::path& source, const fs::path& data, Inventory& inv)
                 if (name == "destiny_fragment" || name == "frameui_shendan")
                     p.kind = Kind::Icon, p.width = p.height = 40;
                 if (name == "frameui_goods_bg") p.kind = Kind::Panel, p.width = 200, p.height = 80;
-                if (name == "frameui_goods_selected") p.kind = Kind::Panel, p.width = 206, p.height = 86;
+                // The frame the shop moves onto the chosen cell: just around it, its middle clear.
+                if (name == "frameui_goods_selected")
+                    p.kind = Kind::Panel, p.width = 206, p.height = 86, p.hollow = true;
                 inv.addFrame(Inventory::COMMON_SHEET, p);
             }
             // Single pictures under the image folder: the figure's and the forge's backgrounds.
@@ -1208,6 +1286,7 @@ Inventory collect(const fs::path& source) {
     collectSounds(source, inv);
     collectFonts(source, inv);
     applyLaidOutSizes(inv);
+    applyCaptions(source, inv);
     shareOutCommonPages(source, inv);
     // Every sheet the indexes name exists, even one whose frames no data names yet: it
     // holds one frame named after it, so loading it succeeds.

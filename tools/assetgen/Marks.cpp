@@ -1,12 +1,13 @@
 // Small marks: the soft shadow a figure stands on (a dark ellipse fading to its rim), and a
-// caption picture: the words of its name ("frameui_entergame_word" -> "ENTERGAME", a caption
-// "fail_text" -> "FAIL") in light letters with a dark outline, on nothing, so it reads on any
-// button; a game logo ("kz_logo"): the first word of its name in large letters on a gilded
-// banner.
+// caption picture: its caption ("全部领取", a grade's letter) in light glyphs with a dark outline
+// on nothing, so it reads on any button, or without one the words of its name
+// ("frameui_entergame_word" -> "ENTERGAME") in the pixel font. A logo ("kz_logo", and the plate
+// behind one, "pk_pvp_logobg") is a gilded banner with a cloud emblem, and a caption of the
+// opening slideshow ("begin_text_1_1") a line of brush strokes: neither carries words the game
+// does not give.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <map>
 
 #include "tools/assetgen/Fonts.hpp"
 #include "tools/assetgen/Picture.hpp"
@@ -46,12 +47,6 @@ namespace {
 
 // The caption words of a name: the part between its prefix and its "_word" ending.
 std::string wordsOf(const std::string& name) {
-    // Captions whose names do not say their words.
-    static const std::map<std::string, std::string> captions = {
-        {"vip_world4", "STILL NEED"}, {"vip_world5", "GOLD FOR"},   {"frameui_vip_title", "VIP"},
-        {"frameui_vip_gift", "GIFTS"}, {"frameui_payget", "CLAIM ALL"},
-    };
-    if (const auto it = captions.find(name); it != captions.end()) return it->second;
     std::string s = name;
     if (const auto end = s.rfind("_word"); end != std::string::npos && end > 0) s = s.substr(0, end);
     if (s.size() > 5 && s.ends_with("_text")) s.resize(s.size() - 5);
@@ -66,9 +61,7 @@ std::string wordsOf(const std::string& name) {
 
 namespace {
 
-void paintLogo(Canvas& c, const Picture& p) {
-    std::string text = p.name.substr(0, p.name.find('_'));
-    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+void paintLogo(Canvas& c) {
     const int w = c.width(), h = c.height();
     // The banner: a dark red plate with a gold rim, a lighter band across its middle.
     const int bx = w / 12, by = h / 5, bw = w - 2 * bx, bh = h - 2 * by;
@@ -82,23 +75,39 @@ void paintLogo(Canvas& c, const Picture& p) {
         c.line(x, by + bh / 2, x, h - by / 2, 3, Rgba{230, 180, 60, 255});
         c.ellipse(x, h - by / 2, 6, 6, Rgba{200, 40, 30, 255});
     }
-    const int scale =
-        std::max(1, std::min((bh - 24) / 5, (bw - 40) / std::max(1, Canvas::textWidth(text, 1))));
-    const int tw = Canvas::textWidth(text, scale);
-    const int x = (w - tw) / 2, y = (h - 5 * scale) / 2;
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-            if (dx || dy) c.text(x + dx * 3, y + dy * 3, text, scale, Rgba{60, 20, 5, 255});
-    c.text(x, y, text, scale, Rgba{255, 220, 90, 255});
+    // A cloud emblem in the middle: three gold puffs on a rim.
+    const double cx = w / 2.0, cy = h / 2.0, r = std::min(bw / 8.0, bh / 3.0);
+    for (const double dx : {-1.0, 0.0, 1.0})
+        c.ellipse(cx + dx * r * 1.1, cy + (dx == 0 ? -r * 0.25 : r * 0.15), r * 0.75 + 3, r * 0.6 + 3,
+                  Rgba{90, 40, 10, 255});
+    for (const double dx : {-1.0, 0.0, 1.0})
+        c.ellipse(cx + dx * r * 1.1, cy + (dx == 0 ? -r * 0.25 : r * 0.15), r * 0.75, r * 0.6,
+                  Rgba{255, 220, 90, 255});
+}
+
+// A caption line whose words the game's pictures hold: a row of soft brush strokes, as a line
+// of writing reads from afar.
+void paintBrushLine(Canvas& c, const Picture& p) {
+    const int w = c.width(), h = c.height();
+    const uint32_t seed = hashOf(p.name);
+    const int strokes = std::max(3, w / std::max(1, h));
+    const double step = (w - 8.0) / strokes;
+    for (int i = 0; i < strokes; ++i) {
+        const double x = 4 + step * (i + 0.2), len = step * (0.45 + 0.3 * ((seed >> (i % 24)) & 1));
+        const double y = h / 2.0 + ((seed >> ((i * 3) % 28)) % 5) - 2.0;
+        c.line(x, y, x + len, y - 2, std::max(2, h / 6), Rgba{60, 30, 10, 200});
+        c.line(x, y, x + len, y - 2, std::max(1, h / 10), Rgba{255, 236, 180, 230});
+    }
 }
 
 }  // namespace
 
 void paintWord(Canvas& c, const Picture& p) {
-    if (p.name.ends_with("_logo")) return paintLogo(c, p);
+    if (p.name.ends_with("_logo") || p.name.ends_with("_logobg")) return paintLogo(c);
     if (!p.caption.empty())
-        return drawText(c, c.width() / 2, c.height() / 2, p.caption, c.height() * 3 / 4,
-                        Rgba{255, 236, 180, 255}, Rgba{60, 30, 10, 255});
+        return drawFitted(c, c.width() / 2, c.height() / 2, c.width() - 4, c.height() - 4, p.caption,
+                          Rgba{255, 236, 180, 255}, Rgba{60, 30, 10, 255});
+    if (p.name.rfind("begin_text_", 0) == 0) return paintBrushLine(c, p);
     const std::string text = wordsOf(p.name);
     const int w = c.width(), h = c.height();
     const int scale = std::clamp(std::min(h / 7, (w - 4) / std::max(1, Canvas::textWidth(text, 1))), 1, 4);

@@ -165,7 +165,9 @@ void KzMailSystemView::build_attachments(const KzMailModelPtr& mail) {
     add_child(lower_panel_, kTopZ);
     const LegacyPoint c = g_pos_center;
     const LegacyPoint base{c.x + 60, c.y - 40};
-    lower_panel_->add_label_ttf("附件", 27, {base.x - 40, base.y + 40}, KzColor::NORMAL, std::make_pair(0.0, 0.5));
+    // The heading stands above the first row's cells, clear of their frames and icons.
+    lower_panel_->add_label_ttf("附件", 27, {base.x - 40, base.y + 60}, KzColor::NORMAL,
+                                std::make_pair(0.0, 0.5));
     for (int i = 0; i < SLOTS; ++i) {
         const LegacyPoint at{base.x + (i % 3) * kSlotStep * g_res, base.y - (i / 3) * kSlotStep * g_res};
         lower_panel_->add_sprite("ui_gzbg.png", at, std::make_pair(0.5, 0.5), 1);

@@ -143,8 +143,11 @@ void KzVipTreasureView::build_ring() {
 }
 
 void KzVipTreasureView::build_pager() {
-    const double w = 150 * g_res, h = 36 * g_res;
-    const LegacyPoint centre = {origin_.x + (10 + 2 * (CELL + kGap)) * g_res, origin_.y + (HEIGHT - 150) * g_res};
+    // The pager, the token line and the button stand inside the ring, clear of its cells: the
+    // pager and its two buttons between the left and right columns, the button above the bottom row.
+    const double w = 96 * g_res, h = 36 * g_res;
+    const LegacyPoint centre = {origin_.x + (10 + 2 * (CELL + kGap)) * g_res,
+                                origin_.y + (HEIGHT - 130) * g_res};
     mask_layer_ = std::make_shared<KzLayerMask>(w, h, LegacyColor{0, 0, 0, 0}, TOUCH_LAYER_VIEW - 4);
     mask_layer_->set_position(centre.x - w / 2, centre.y - h / 2);
     add_child(mask_layer_, 5);
@@ -177,8 +180,8 @@ void KzVipTreasureView::build_pager() {
                 show_cur_page();
             },
             TOUCH_LAYER_VIEW - 5);
-        turn->set_position(centre.x + side * (w / 2 + 22 * g_res), centre.y);
-        turn->set_scale(0.6);
+        turn->set_position(centre.x + side * (w / 2 + 15 * g_res), centre.y);
+        turn->set_scale(0.45);
         if (side > 0) turn->set_rotation(180);
         if (turn->core_) turn->core_->setName(side > 0 ? "treasure_next_page" : "treasure_pre_page");
         add_child(turn, 6);
@@ -210,7 +213,7 @@ void KzVipTreasureView::build_records() {
 
 void KzVipTreasureView::build_token_line() {
     const double cx = origin_.x + (10 + 2 * (CELL + kGap)) * g_res;
-    const double y = origin_.y + (HEIGHT - 195) * g_res;
+    const double y = origin_.y + (HEIGHT - 175) * g_res;
     page_ttf_ = std::make_shared<KzLabelTTF>(std::string("1"), "Arial", 20.0);
     page_ttf_->set_color(KzColor::create(KzColor::VALUE));
     page_ttf_->set_anchor_point(1, 0.5);
@@ -231,7 +234,8 @@ void KzVipTreasureView::build_button() {
             if (auto controller = kz_vip_treasure_controller()) controller->treasure_search(cur_page_);
         },
         TOUCH_LAYER_VIEW - 5, std::string("寻宝"), 24.0);
-    treasure_btn_->set_position(origin_.x + (10 + 2 * (CELL + kGap)) * g_res, origin_.y + (HEIGHT - 250) * g_res);
+    treasure_btn_->set_position(origin_.x + (10 + 2 * (CELL + kGap)) * g_res,
+                                origin_.y + (HEIGHT - 218) * g_res);
     if (treasure_btn_->core_) treasure_btn_->core_->setName("treasure_search");
     add_child(treasure_btn_, 6);
     lock_btn(btn_lock_);

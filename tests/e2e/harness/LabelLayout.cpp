@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "platform/engine/core/Scene.hpp"
@@ -20,7 +21,7 @@ namespace e2e {
 
 namespace {
 
-enum class Fault { Window, Frame, Clip, Overlap };
+enum class Fault { Window, Frame, Clip, Overlap, Covered };
 
 const char* faultName(Fault f) {
     switch (f) {
@@ -32,6 +33,8 @@ const char* faultName(Fault f) {
             return "is cut by a clip";
         case Fault::Overlap:
             return "overlaps";
+        case Fault::Covered:
+            return "is covered by a picture its parent draws over it";
     }
     return "";
 }
@@ -188,7 +191,7 @@ struct Seen {
     std::vector<Box> frames;  // the pictures among its ancestors, innermost last
     std::optional<Box> clip;
     std::size_t order = 0;  // its place in drawing order
-    std::vector<const engine::Node*> ancestors;
+    std::vector<const engine::Node*> ancestors;  // the scene (or notification node) first
 };
 
 // A picture as drawn, for telling which labels a later picture hides.
@@ -241,10 +244,76 @@ const Box* frameOf(const Seen& seen) {
     return nullptr;
 }
 
+// Pictures that lie over a label on purpose, with their reasons.
+struct Pointer {
+    const char* frame;
+    const char* reason;
+};
+
+const Pointer POINTERS[] = {
+    {"frameui_guide_hand",
+     "the tutorial's hand points at what it asks the player to tap, a quest line among them, and pulses over "
+     "it"},
+};
+
+bool pointer(const engine::Sprite& sprite) {
+    for (const auto& p : POINTERS)
+        if (const auto frame = engine::SpriteFrameCache::instance().getSpriteFrameByName(p.frame);
+            frame && frame == sprite.getSpriteFrame())
+            return true;
+    return false;
+}
+
+// A picture the label's own parent draws after it, as a panel lays a cell frame over the
+// heading above its row. A picture from elsewhere (a window opened over the label, though the
+// window be a child of the label's parent) hides the label instead. A label placed on the scene
+// itself has no widget of its own: whatever the scene draws later is a window.
+bool ownGroup(const Seen& label, const Picture& p) {
+    return p.order > label.order && label.ancestors.size() >= 2 &&
+           p.node->getParent() == label.ancestors.back();
+}
+
+// The share of the label's box under opaque pixels of a plain sprite (nine-slices, rotated
+// frames and other pictures are not judged): a hollow frame covers nothing of what it frames.
+double opaqueShare(const Seen& label, const Picture& p) {
+    if (p.node->kind() != engine::NodeKind::Sprite) return 0;
+    const auto& sprite = static_cast<const engine::Sprite&>(*p.node);
+    if (pointer(sprite)) return 0;
+    const auto& frame = sprite.getSpriteFrame();
+    if (!frame || !frame->getTexture() || frame->isRotated()) return 0;
+    const auto& cs = sprite.getContentSize();
+    const auto& r = frame->getRect();
+    constexpr int COLUMNS = 12, ROWS = 6;
+    int covered = 0;
+    for (int i = 0; i < COLUMNS; ++i)
+        for (int j = 0; j < ROWS; ++j) {
+            const engine::Vec2 world{label.box.x0 + label.box.width() * (i + 0.5) / COLUMNS,
+                                     label.box.y0 + label.box.height() * (j + 0.5) / ROWS};
+            const engine::Vec2 local = sprite.convertToNodeSpace(world);
+            if (local.x < 0 || local.y < 0 || local.x >= cs.width || local.y >= cs.height) continue;
+            const int tx = int(r.origin.x + std::floor(local.x * r.size.width / cs.width));
+            const int ty = int(r.origin.y + std::floor((cs.height - local.y) * r.size.height / cs.height));
+            if ((frame->getTexture()->pixelAt(tx, ty) & 0xFF) >= 128) ++covered;
+        }
+    return double(covered) / (COLUMNS * ROWS);
+}
+
+// Share of a label's box a picture of its own group may cover: the font box's leading and the
+// glyphs' outer edge.
+constexpr double COVER_SLACK = 0.15;
+
+// The picture of its own group drawn over the label, if one covers it.
+const Picture* coverOf(const Seen& label, const std::vector<Picture>& pictures) {
+    for (const auto& p : pictures)
+        if (ownGroup(label, p) && !intersect(label.box, p.box).empty() && opaqueShare(label, p) > COVER_SLACK)
+            return &p;
+    return nullptr;
+}
+
 // Whether a picture drawn after the label (a window opened over it) covers all of it.
 bool hidden(const Seen& label, const std::vector<Picture>& pictures) {
     for (const auto& p : pictures) {
-        if (p.order < label.order || !inside(label.box, p.box, 0)) continue;
+        if (p.order < label.order || !inside(label.box, p.box, 0) || ownGroup(label, p)) continue;
         if (std::find(label.ancestors.begin(), label.ancestors.end(), p.node) == label.ancestors.end())
             return true;
     }
@@ -331,6 +400,8 @@ std::string describe(const Box& b) {
         if (a.clip && !inside(a.box, *a.clip, SLACK)) fault(Fault::Clip, a, nullptr, describe(*a.clip));
         if (const Box* frame = frameOf(a); frame && !inside(a.box, *frame, SLACK))
             fault(Fault::Frame, a, nullptr, describe(*frame));
+        if (const Picture* cover = coverOf(a, walk.pictures))
+            fault(Fault::Covered, a, nullptr, describe(cover->box));
         for (std::size_t j = i + 1; j < labels.size(); ++j) {
             const Seen& b = labels[j];
             const Box common = intersect(a.box, b.box);

@@ -1,7 +1,8 @@
 // The layout check every screenshot runs, on small screens built from engine nodes: what it
 // must report (a caption past its frame or the window's edge, a line cut by a clip, two
-// labels on top of each other) and what it must let pass (a caption beside the picture it
-// hangs from, labels a window opened over them hides).
+// labels on top of each other, a label its own panel covers with a picture drawn after it) and
+// what it must let pass (a caption beside the picture it hangs from, labels a window opened
+// over them hides, a label under a hollow frame).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,11 +21,18 @@ namespace {
 
 using engine::Node;
 
-// A picture of w x h points with its lower-left corner at (x, y).
-std::shared_ptr<engine::Sprite> picture(Node& parent, double x, double y, double w, double h) {
+// A picture of w x h points with its lower-left corner at (x, y); a hollow one is a 4-pixel
+// rim around a clear middle.
+std::shared_ptr<engine::Sprite> picture(Node& parent, double x, double y, double w, double h,
+                                        bool hollow = false) {
     const int pw = static_cast<int>(w), ph = static_cast<int>(h);
-    auto texture = engine::Texture::createWithPixels(pw, ph, std::vector<uint8_t>(pw * ph * 4, 200),
-                                                     "frame" + std::to_string(pw) + "x" + std::to_string(ph));
+    std::vector<uint8_t> pixels(pw * ph * 4, 200);
+    if (hollow)
+        for (int py = 4; py < ph - 4; ++py)
+            for (int px = 4; px < pw - 4; ++px) pixels[(py * pw + px) * 4 + 3] = 0;
+    auto texture = engine::Texture::createWithPixels(
+        pw, ph, std::move(pixels),
+        std::string(hollow ? "rim" : "frame") + std::to_string(pw) + "x" + std::to_string(ph));
     auto sprite = engine::Sprite::createWithTexture(texture, engine::Rect(0, 0, w, h));
     sprite->setAnchorPoint(engine::Vec2(0, 0));
     sprite->setPosition(x, y);
@@ -39,6 +47,14 @@ std::shared_ptr<engine::FontLabel> label(Node& parent, const std::string& text, 
     l->setPosition(x, y);
     parent.addChild(l);
     return l;
+}
+
+// A plain node with its origin at (100, 100): a panel or list laying out what it holds.
+std::shared_ptr<Node> group(Node& parent) {
+    auto node = Node::create();
+    node->setPosition(100, 100);
+    parent.addChild(node);
+    return node;
 }
 
 struct Case {
@@ -107,6 +123,44 @@ TEST(LabelLayout, ReportsCaptionsPastTheirFramesCutTextAndOverlapsAndNothingElse
              label(s, "重返花果山（1）", 10, 300);
              auto window = picture(s, 100, 50, 600, 500);
              label(*window, "心魔试炼", 10, 252);
+         },
+         nullptr},
+        {"a heading its panel covers with a cell frame laid after it",
+         [](Node& s) {
+             auto panel = group(s);
+             label(*panel, "附件", 60, 150);
+             picture(*panel, 50, 20, 180, 180);
+         },
+         "is covered by a picture its parent draws"},
+        {"a heading whose lower edge a cell frame of its panel covers",
+         [](Node& s) {
+             auto panel = group(s);
+             label(*panel, "附件", 60, 150);
+             picture(*panel, 50, 20, 72, 142);
+         },
+         "is covered by a picture its parent draws"},
+        {"a heading clear of the cell frames of its panel",
+         [](Node& s) {
+             auto panel = group(s);
+             label(*panel, "附件", 60, 150);
+             picture(*panel, 50, 60, 72, 72);
+         },
+         nullptr},
+        {"a name partly under a window its panel opens, the window's close button over it",
+         [](Node& s) {
+             auto panel = group(s);
+             label(*panel, "牛魔王  33级", 500, 300);
+             auto window = Node::create();
+             panel->addChild(window);
+             picture(*window, 100, 50, 480, 300);
+             picture(*window, 520, 280, 64, 64);
+         },
+         nullptr},
+        {"a name in a cell its list marks with a hollow frame laid after it",
+         [](Node& s) {
+             auto list = group(s);
+             label(*list, "青锋61阶", 20, 30);
+             picture(*list, 0, 0, 206, 86, true);
          },
          nullptr},
     };

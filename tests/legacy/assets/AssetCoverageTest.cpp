@@ -253,3 +253,29 @@ TEST_F(AssetCoverage, TheVipBarsFillSpansItsTrack) {
 }
 
 }  // namespace
+
+// Frames drawn with what they frame: the cell behind an item icon fits the slots the mail, the
+// bag and the treasure ring lay 80 apart and holds a 64-point icon; the marks moved onto a
+// chosen cell or icon (the shop's goods, the VIP window's gifts) leave its middle showing.
+TEST_F(AssetCoverage, CellFramesFitTheirSlotsAndSelectionFramesAreHollow) {
+    std::vector<std::string> launch;
+    for (const auto& a : LaunchAssets::list()) launch.push_back("res/images/" + a.frames);
+    ASSERT_TRUE(load(launch));
+    const auto cell = frames().getSpriteFrameByName("ui_gzbg.png");
+    ASSERT_TRUE(cell);
+    EXPECT_LT(cell->getOriginalSize().width, 80);
+    EXPECT_LT(cell->getOriginalSize().height, 80);
+    EXPECT_GE(cell->getOriginalSize().width, 64);
+    for (const char* mark : {"frameui_goods_selected", "ui_gzselect.png"}) {
+        const auto frame = frames().getSpriteFrameByName(mark);
+        ASSERT_TRUE(frame) << mark;
+        ASSERT_FALSE(frame->isRotated()) << mark;
+        const auto& r = frame->getRect();
+        const auto alpha = [&](double x, double y) {
+            return frame->getTexture()->pixelAt(int(r.origin.x + x), int(r.origin.y + y)) & 0xFF;
+        };
+        EXPECT_EQ(alpha(r.size.width / 2, r.size.height / 2), 0u) << mark << " hides the cell it marks";
+        EXPECT_EQ(alpha(r.size.width / 3, r.size.height / 2), 0u) << mark;
+        EXPECT_GT(alpha(0, r.size.height / 2), 0u) << mark << " has a rim";
+    }
+}

@@ -1,0 +1,116 @@
+// The placeholder art speaks the player's language: the HUD's buttons carry their entries'
+// names (or a short form of them), grades their letters and rewards their glyphs, painted in
+// the CJK font the game draws its texts with; logos carry no file name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src/legacy/Hud/KzUIConfig.hpp"
+#include "tools/assetgen/Inventory.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The UTF-8 characters of a text.
+std::vector<std::string> charactersOf(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        out.push_back(text.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
+// Whether every character of `part` occurs in `whole`, in order.
+bool shortFormOf(const std::string& part, const std::string& whole) {
+    const auto w = charactersOf(whole);
+    size_t at = 0;
+    for (const auto& c : charactersOf(part)) {
+        while (at < w.size() && w[at] != c) ++at;
+        if (at++ >= w.size()) return false;
+    }
+    return !part.empty();
+}
+
+class PlaceholderCaption : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { inventory_ = new assetgen::Inventory(assetgen::collect(KZ_SOURCE_DIR)); }
+    static void TearDownTestSuite() {
+        delete inventory_;
+        inventory_ = nullptr;
+    }
+    // The picture of that frame name, or of a single picture file with that stem.
+    static std::optional<assetgen::Picture> picture(const std::string& name) {
+        for (const auto& [sheet, frames] : inventory_->sheets)
+            for (const auto& f : frames)
+                if (f.name == name) return f;
+        for (const auto& [path, p] : inventory_->pictures)
+            if (fs::path(path).stem().string() == name) return p;
+        return std::nullopt;
+    }
+    static inline assetgen::Inventory* inventory_ = nullptr;
+};
+
+TEST_F(PlaceholderCaption, HudButtonsGradesAndRewardsCarryTheWordsAPlayerReads) {
+    int buttons = 0;
+    for (const auto* table :
+         {&g_left_ui_systems(), &g_right_ui_systems(), &g_top_ui_systems(), &g_bottom_ui_systems()})
+        for (const auto& row : *table) {
+            const std::string name = row.png ? fs::path(row.res).stem().string() : row.res;
+            const auto p = picture(name);
+            ASSERT_TRUE(p) << name;
+            EXPECT_TRUE(shortFormOf(p->caption, row.name))
+                << name << " reads \"" << p->caption << "\", not " << row.name;
+            ++buttons;
+        }
+    EXPECT_EQ(buttons, 16);
+    // Grade 1 is the best.
+    const std::pair<const char*, const char*> words[] = {
+        {"battle_evaluate_1", "S"}, {"battle_evaluate_2", "A"}, {"battle_evaluate_3", "B"},
+        {"frameui_silver", "银"},   {"frameui_gold", "金"},     {"frameui_exp", "经验"},
+        {"frameui_xiuwei", "修为"},
+    };
+    for (const auto& [name, caption] : words) {
+        const auto p = picture(name);
+        ASSERT_TRUE(p) << name;
+        EXPECT_EQ(p->caption, caption) << name;
+    }
+}
+
+// A caption is painted in glyphs of its own: two captions on the same icon differ from each
+// other and from the icon's own id (the pixel font draws every CJK character as one box).
+TEST_F(PlaceholderCaption, CaptionsArePaintedInTheirOwnGlyphs) {
+    for (const int size : {26, 80}) {
+        auto painted = [&](const std::string& caption) {
+            assetgen::Picture p;
+            p.name = "frameui_silver", p.kind = assetgen::Kind::Icon, p.width = p.height = size;
+            p.caption = caption;
+            assetgen::Canvas canvas(size, size);
+            assetgen::paint(canvas, p);
+            return canvas.bytes();
+        };
+        const auto silver = painted("银"), gold = painted("金"), plain = painted("");
+        EXPECT_NE(silver, gold) << size;
+        EXPECT_NE(silver, plain) << size;
+    }
+}
+
+// A logo shows no file name: two logos of different names paint the same banner.
+TEST_F(PlaceholderCaption, LogosCarryNoFileName) {
+    auto painted = [](const std::string& name) {
+        assetgen::Picture p;
+        p.name = name, p.kind = assetgen::Kind::Word, p.width = 400, p.height = 160;
+        assetgen::Canvas canvas(p.width, p.height);
+        assetgen::paint(canvas, p);
+        return canvas.bytes();
+    };
+    EXPECT_EQ(painted("kz_logo"), painted("begin_logo"));
+}
+
+}  // namespace
