@@ -476,8 +476,8 @@ void KzLoginController::set_reconnect_flag(bool flag) {
     reconnect_flag_ = flag;
     if (flag) return;
     if (give_up_timer_) {
-        // A link that came back after all: the session it resumed is kept.
-        log_login("the reconnection succeeded after it was given up: the session is kept");
+        // A link that came back after all: the server's answer decides, a resumed session is kept.
+        log_login("the reconnection was answered after it was given up: the give-up is cancelled");
         cancel_give_up();
     }
     reconnect_times_ = 0;
