@@ -131,6 +131,7 @@ KzLoginController::KzLoginController()
 KzLoginController::~KzLoginController() {
     KzTimerMng::del_timer(checktimeout_timer_);
     KzTimerMng::del_timer(servertime_timer_);
+    KzTimerMng::del_timer(give_up_timer_);
 }
 
 void KzLoginController::update_server_list(const nlohmann::json& list) {
@@ -438,21 +439,47 @@ void KzLoginController::auto_reconnect() {
         return;
     }
     if (reconnect_times_ > RECONNECT_LIMIT) {
-        show_floating_message("请检查网络重新登录游戏");
-        KzNetHandler::run_once_after(GIVE_UP_DELAY, replay_by_login);
+        give_up_reconnect();
         return;
     }
     set_reconnect_flag(true);
     if (auto& socket = g_socket()) socket->connect();
+    // Each attempt gets the overlay's whole time-out: an overlay left up since an earlier
+    // attempt would time out in the middle of this one and start a second attempt beside the
+    // retry that this one's failure schedules, spending the attempts twice as fast.
+    remove_wait_overlay();
     show_wait_overlay();
     if (reconnect_times_ > 0)
         show_floating_message("第" + std::to_string(reconnect_times_) + "次尝试网络重连");
     ++reconnect_times_;
 }
 
+void KzLoginController::give_up_reconnect() {
+    if (give_up_timer_) return;  // already decided; the session ends once
+    log_login("auto_reconnect: " + std::to_string(reconnect_times_) +
+              " attempts failed, the session ends in " + std::to_string(static_cast<int>(GIVE_UP_DELAY)) +
+              " s");
+    show_floating_message("请检查网络重新登录游戏");
+    give_up_timer_ = KzTimerMng::add_timer(GIVE_UP_DELAY, [this](double) {
+        cancel_give_up();
+        log_login("the session ends: the reconnection gave up");
+        replay_by_login();
+    });
+}
+
+void KzLoginController::cancel_give_up() {
+    KzTimerMng::del_timer(give_up_timer_);
+    give_up_timer_.reset();
+}
+
 void KzLoginController::set_reconnect_flag(bool flag) {
     reconnect_flag_ = flag;
     if (flag) return;
+    if (give_up_timer_) {
+        // A link that came back after all: the server's answer decides, a resumed session is kept.
+        log_login("the reconnection was answered after it was given up: the give-up is cancelled");
+        cancel_give_up();
+    }
     reconnect_times_ = 0;
     if (kz_scene_type_shown() == SCENE_TYPE_STAGE) onstagereconnect_ = true;
 }
@@ -465,6 +492,7 @@ void KzLoginController::on_reconnect_socket(korin::Packet& packet) {
     set_reconnect_flag(false);
     remove_wait_overlay();
     if (flag == -1) {
+        log_login("on_reconnect_socket: the server has the player offline, the session ends");
         KzNetHandler::run_once_after(OFFLINE_DELAY, replay_by_login);
         show_wait_overlay();
         show_floating_message("您已经下线了，请重新登录游戏");
@@ -509,6 +537,7 @@ void KzLoginController::recon_dispatcher() {
 // ---- lifecycle ----
 
 void KzLoginController::clear_reconnect_state() {
+    cancel_give_up();
     reconnect_flag_ = false;
     reconnect_times_ = 0;
     onstagereconnect_ = false;

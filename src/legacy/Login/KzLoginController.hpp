@@ -131,6 +131,8 @@ public:
     KzKeepAlive login_queue_timer_;
     std::shared_ptr<KzTimer> checktimeout_timer_;
     std::shared_ptr<KzTimer> servertime_timer_;
+    // The pending end of a given-up reconnection; a resumption that still comes cancels it.
+    std::shared_ptr<KzTimer> give_up_timer_;
 
 private:
     void start_checktimeout();
@@ -139,6 +141,10 @@ private:
     void show_timeout_alert(const std::string& text);
     bool has_sdk_platform_code(uint8_t& code) const;
     void clear_reconnect_state();
+    // Tells the player and ends the session GIVE_UP_DELAY later, unless the reconnection ends
+    // first; decided once.
+    void give_up_reconnect();
+    void cancel_give_up();
 };
 
 // KzSession.KzLoginController; nullptr before the boot members are made.

@@ -17,10 +17,12 @@
 #include "src/legacy/Battle/KzBattleScene.hpp"
 #include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/BattleField/KzBattleFieldState.hpp"
+#include "src/legacy/Copy/KzBattleFailView.hpp"
 #include "src/legacy/Copy/KzBattlePassView.hpp"
 #include "src/legacy/Core/KzSession.hpp"
 #include "src/legacy/Hud/KzLayerMap.hpp"
 #include "src/legacy/Misc/KzSprite.hpp"
+#include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Scene/KzExiter.hpp"
 #include "src/legacy/Scene/KzSceneController.hpp"
 #include "src/legacy/Scene/KzSceneMng.hpp"
@@ -201,6 +203,50 @@ TEST_F(StageResult, ADemonKingStageOverByItsClockShowsTheVictoryScreenAndPays) {
     ASSERT_TRUE(client.screenshot("stage-timeout"));
     EXPECT_EQ(kztest::WorldSeed(servers.gameData()).silver(own_), silver + view->add_silver_)
         << "paid as a pass";
+}
+
+// A fighter that only stands falls to the stage's monsters: the defeat screen comes instead of
+// a result and nothing is paid; a tap on it leads back to the town, which shows the power hints.
+TEST_F(StageResult, AFighterWhoStandsFallsAndTheDefeatScreenLeadsBackToTheTown) {
+    ASSERT_TRUE(servers.start()) << servers.error();
+    const int64_t silver = kztest::WorldSeed(servers.gameData()).silver(own_);
+    ASSERT_TRUE(enter_stage(10101));
+    ASSERT_TRUE(play_until([&] { return field().is_running_state(); }, "the fight's start", 40));
+    auto defeat_screen = [&]() -> std::shared_ptr<KzBattleFailView> {
+        auto mng = kz_scene_mng();
+        auto scene = mng ? mng->get_current_scene() : nullptr;
+        if (!scene) return nullptr;
+        for (const auto& [raw, child] : scene->children())
+            if (auto view = std::dynamic_pointer_cast<KzBattleFailView>(child)) return view;
+        return nullptr;
+    };
+    long frames = 0;
+    ASSERT_TRUE(play_until(
+        [&] {
+            ++frames;
+            return defeat_screen() != nullptr;
+        },
+        "the defeat screen", 300));
+    std::printf("[ figures  ] the fighter fell %.1f s of game time into the fight (hp %g of %g)\n",
+                static_cast<double>(frames) / 60, field().owner_role_->get_model()->get_hp(),
+                field().owner_role_->get_model()->get_max_hp());
+    EXPECT_EQ(field().game_state_, KzBattleFieldState::LOSE);
+    EXPECT_TRUE(field().owner_role_->is_dead());
+    EXPECT_EQ(field().pass_view_, nullptr) << "no victory screen";
+    auto view = defeat_screen();
+    ASSERT_TRUE(client.runUntil([&] { return !view->loading_; }, "the defeat screen taking taps"));
+    client.runFor(0.5);  // the caption settled, the background still zooming
+    ASSERT_TRUE(client.screenshot("stage-defeat"));
+
+    ASSERT_TRUE(client.tapAt(e2e::nodeCentre(*view->text_), *view));
+    ASSERT_TRUE(client.runUntil([&] { return e2e::inTown(TOWN); }, "town 101 again", 30));
+    // The town greets the loser once with the ways to grow stronger.
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.findCaption("战斗力提升") != nullptr; }, "the power hints"));
+    EXPECT_EQ(kz_battle_controller()->get_fail_flag(), false);
+    client.runFor(0.5);
+    ASSERT_TRUE(client.screenshot("stage-defeat-town"));
+    EXPECT_EQ(kztest::WorldSeed(servers.gameData()).silver(own_), silver) << "a lost stage pays nothing";
 }
 
 }  // namespace

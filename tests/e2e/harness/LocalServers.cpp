@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -32,8 +33,7 @@ LocalServers::LocalServers() {
 
 LocalServers::~LocalServers() {
     web_.reset();  // SIGTERM and wait
-    resumeGameServer();  // a stopped process would not take its SIGTERM
-    game_.reset();
+    stopGameServer();
     std::error_code ec;
     fs::remove_all(root_, ec);
 }
@@ -43,9 +43,12 @@ bool LocalServers::start() {
 }
 
 bool LocalServers::startGameServer() {
+    if (game_) return true;
+    // Port 0 (a free one) the first time.
+    auto port = [](int known) { return std::to_string(std::max(known, 0)); };
     game_ = std::make_unique<kztest::ChildProcess>(
-        KZ_GAMESERVER_PROGRAM,
-        std::vector<std::string>{"--port", "0", "--center-port", "0", "--data", gameData_.string()});
+        KZ_GAMESERVER_PROGRAM, std::vector<std::string>{"--port", port(gamePort_), "--center-port",
+                                                        port(centerPort_), "--data", gameData_.string()});
     const auto line = game_->started() ? game_->readLine(STARTUP_TIMEOUT) : std::nullopt;
     if (!line || std::sscanf(line->c_str(), "%d %d", &gamePort_, &centerPort_) != 2) {
         error_ = "the game server (" KZ_GAMESERVER_PROGRAM ") did not report its ports";
@@ -75,6 +78,11 @@ bool LocalServers::startWebService() {
 
 void LocalServers::stopWebService() {
     web_.reset();
+}
+
+void LocalServers::stopGameServer() {
+    resumeGameServer();  // a stopped process would not take its SIGTERM
+    game_.reset();
 }
 
 void LocalServers::pauseGameServer() {

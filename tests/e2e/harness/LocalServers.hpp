@@ -5,8 +5,9 @@
 // shipped tools/webservice/data, so a test may change it (remove an archive, edit a list)
 // without touching the source tree; its server list names the game server's port.
 //
-// The web service can be stopped and started again on the same port (the client's web root
-// stays valid): while it is stopped, the client's requests are refused.
+// Either server can be stopped and started again on the same ports with the same data folder
+// (the client's web root and remembered game address stay valid): while one is stopped, the
+// client's links to it are refused.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,8 +29,13 @@ public:
     // with the reason in error(), when a program does not start or report its ports.
     bool start();
 
+    // A restart takes the ports of the first start.
     bool startGameServer();
     bool startWebService();
+    // Ends the game server's process (SIGTERM) and waits for it; its ports then refuse. What it
+    // stored stays in its data folder for the next start.
+    void stopGameServer();
+    bool gameServerRunning() const { return game_ != nullptr; }
     // Ends the web service's process (SIGTERM) and waits for it; its port then refuses.
     void stopWebService();
     bool webServiceRunning() const { return web_ != nullptr; }

@@ -324,6 +324,33 @@ TEST_F(LoginRoad, AStalledServerIsNoticedAndTheSessionResumesOnceItAnswers) {
     std::printf("[ figures  ] the stall noticed after %.1f s of game time\n", noticed);
 }
 
+// The game server goes away for five attempts of the reconnection (about 25 s of game time,
+// as long as the network-wait overlay's own time-out) and comes back on the same port with the
+// same store: the sixth attempt resumes the session, which stays in the same town.
+TEST_F(LoginRoad, AServerBackForTheLastAttemptKeepsTheResumedSession) {
+    ASSERT_NO_FATAL_FAILURE(settle_in_town());
+    const auto town = scene_shown();
+    servers.stopGameServer();
+    auto failed_connects = [&] {
+        size_t n = 0;
+        for (const auto& line : client.logLines())
+            n += line.find("[KzNetHandler] connect_fail") != std::string::npos;
+        return n;
+    };
+    ASSERT_TRUE(client.runUntil([&] { return failed_connects() >= 5; }, "five failed attempts", 60));
+    ASSERT_EQ(kz_login_controller()->reconnect_times_, 5);
+    ASSERT_TRUE(servers.startGameServer()) << servers.error();
+    ASSERT_TRUE(client.runUntil([&] { return !kz_login_controller()->get_reconnect_flag(); },
+                                "the reconnection's end", 30));
+    EXPECT_EQ(failed_connects(), 5u) << "the sixth attempt is the one that resumes";
+    client.runFor(10);
+    EXPECT_TRUE(scene_shown() == town) << "still in the same town";
+    EXPECT_TRUE(on_town());
+    EXPECT_FALSE(client.logged("the session ends")) << "no end of the session was decided";
+    EXPECT_EQ(kz_login_controller()->reconnect_times_, 0);
+    EXPECT_TRUE(e2e::noWait(client));
+}
+
 // The server takes every reconnection and closes it before answering, twice, then answers:
 // each attempt waits five seconds of game time after the last drop, so the session outlasts
 // the flapping instead of spending its six attempts at once.

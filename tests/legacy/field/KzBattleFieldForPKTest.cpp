@@ -129,10 +129,14 @@ protected:
     }
 
     world_test::Capture capture{
-        {PT_NTF_TELEPORT_COMPLETE, PT_BATTLE_READY, PT_BATTLE_CMD, PT_STAGE_PASS, PT_EXIT_STAGE}};
+        {PT_NTF_TELEPORT_COMPLETE, PT_BATTLE_READY, PT_BATTLE_CMD, PT_STAGE_PASS, PT_EXIT_STAGE, PT_PING}};
     int port_ = 0;
-    // The stage exits the client has asked of the server so far.
-    size_t exits() const { return capture.count(PT_EXIT_STAGE); }
+    // The stage exits the client has asked of the server so far. The capture takes packets on
+    // its own thread: only once the link is flushed does it hold all that the client sent.
+    size_t exits() {
+        EXPECT_TRUE(world_test::flush_link(capture, driver));
+        return capture.count(PT_EXIT_STAGE);
+    }
     std::shared_ptr<KzBattleFieldForPK> pk;
 };
 
@@ -219,6 +223,7 @@ TEST_F(PKFieldTest, TheWinnerOnEitherTeamReportsTheOpponentAndBothLeave) {
             EXPECT_EQ(pass->remaining(), 0u);
         } else {
             for (int f = 0; f < 30; ++f) driver.step(1.0 / 60);
+            ASSERT_TRUE(world_test::flush_link(capture, driver));
             EXPECT_EQ(capture.count(PT_STAGE_PASS), passes) << "the loser reports nothing";
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/engine/base/Log.hpp"
 #include "platform/engine/base/UserDefault.hpp"
 #include "platform/engine/core/TestDriver.hpp"
 #include "platform/native/Runtime.hpp"
@@ -219,40 +220,82 @@ TEST_F(LoginTest, QueueKeepsOnePingTimerAndAllowStopsIt) {
     EXPECT_FALSE(login->login_queue_timer_.is_running());
 }
 
+// Six attempts five seconds apart, then the give-up and the login scene 3 s later; the same
+// when the login scene stands and its network-wait overlay, with its own 25 s time-out, stays
+// up across the attempts: that time-out starts no attempt beside the retries.
 TEST_F(LoginTest, DroppedLinkRetriesSixTimesFiveSecondsApartThenGivesUp) {
-    // No scene stands: the wait overlay (and its time-out's own reconnection) stays away.
-    KzSession::new_status();
     const int closed = server.port();
     server.stop();
-    const size_t screen_timers = KzTimerMng::live_timer_count();  // the floating messages' own
-    g_socket()->ip_ = "127.0.0.1";
-    g_socket()->port_ = closed;
-    login->auto_reconnect();
-    EXPECT_TRUE(login->get_reconnect_flag());
-    for (int attempt = 1; attempt < 6; ++attempt) {
-        ASSERT_EQ(login->reconnect_times_, attempt);
-        // The failed connect schedules the next attempt 5 s later: not before.
-        ASSERT_TRUE(until([&] { return KzTimerMng::live_timer_count() == screen_timers + 1; }));
-        driver.advance(4.5, 0.5);
-        EXPECT_EQ(login->reconnect_times_, attempt);
-        driver.advance(0.5, 0.5);
+    for (const bool overlay : {false, true}) {
+        SCOPED_TRACE(overlay ? "under the wait overlay" : "no scene stands");
+        const std::shared_ptr<KzScene> before = overlay ? show_login_scene() : nullptr;
+        KzSession::new_status();
+        forget_messages();
+        g_socket()->ip_ = "127.0.0.1";
+        g_socket()->port_ = closed;
+        const std::string busy = "服务器繁忙，5秒后将继续重新连接";
+        auto failed = [&](size_t n) {
+            return until([&] {
+                const auto said = messages();
+                return static_cast<size_t>(std::count(said.begin(), said.end(), busy)) >= n;
+            });
+        };
+        login->auto_reconnect();
+        EXPECT_TRUE(login->get_reconnect_flag());
+        EXPECT_EQ(waiting(), overlay);
+        for (int attempt = 1; attempt < 6; ++attempt) {
+            ASSERT_EQ(login->reconnect_times_, attempt);
+            // The failed connect schedules the next attempt 5 s later: not before.
+            ASSERT_TRUE(failed(attempt));
+            driver.advance(4.5, 0.5);
+            EXPECT_EQ(login->reconnect_times_, attempt);
+            driver.advance(0.5, 0.5);
+        }
+        ASSERT_EQ(login->reconnect_times_, 6);
+        ASSERT_TRUE(failed(6));
+        driver.advance(5, 0.5);
+        // The connection tells of each failed connect, the controller of each new attempt and of
+        // giving up.
+        std::vector<std::string> said;
+        for (int attempt = 1; attempt <= 5; ++attempt) {
+            said.push_back(busy);
+            said.push_back("第" + std::to_string(attempt) + "次尝试网络重连");
+        }
+        said.push_back(busy);
+        said.push_back("请检查网络重新登录游戏");
+        EXPECT_EQ(messages(), said);
+        EXPECT_TRUE(scene() == before) << "not before 3 s";
+        driver.advance(3, 0.5);
+        EXPECT_TRUE(scene() != before && std::dynamic_pointer_cast<KzSceneLogin>(scene()))
+            << "the login scene";
     }
-    ASSERT_EQ(login->reconnect_times_, 6);
-    ASSERT_TRUE(until([&] { return KzTimerMng::live_timer_count() == screen_timers + 1; }));
-    driver.advance(5, 0.5);
-    // The connection tells of each failed connect, the controller of each new attempt and of
-    // giving up.
-    std::vector<std::string> said;
-    for (int attempt = 1; attempt <= 5; ++attempt) {
-        said.push_back("服务器繁忙，5秒后将继续重新连接");
-        said.push_back("第" + std::to_string(attempt) + "次尝试网络重连");
+}
+
+// The give-up is decided once, however many steps reach the limit; a resumption answered within
+// its 3 s keeps the session, and without one the login scene comes.
+TEST_F(LoginTest, AGivenUpReconnectionAnsweredAfterAllKeepsTheSession) {
+    KzSession::new_status();
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "not answered");
+        engine::LogCapture log;
+        show_plain_scene(SCENE_TYPE_NORMAL);
+        forget_messages();
+        login->reconnect_flag_ = true;
+        login->reconnect_times_ = KzLoginController::RECONNECT_LIMIT + 1;
+        login->auto_reconnect();
+        login->auto_reconnect();  // a second step at the limit, from another caller
+        EXPECT_EQ(messages(), std::vector<std::string>{"请检查网络重新登录游戏"});
+        driver.advance(2, 0.5);
+        if (answered) {
+            korin::Packet p(SPT_CLIENT_RECONNECT);
+            p.writeInt(0);
+            auto r = received(p);
+            login->on_reconnect_socket(r);
+        }
+        driver.advance(2, 0.5);
+        EXPECT_EQ(back_at_login(), !answered);
+        EXPECT_EQ(log.contains("the session ends: the reconnection gave up"), !answered) << "an end says why";
     }
-    said.push_back("服务器繁忙，5秒后将继续重新连接");
-    said.push_back("请检查网络重新登录游戏");
-    EXPECT_EQ(messages(), said);
-    EXPECT_FALSE(back_at_login());
-    driver.advance(3, 0.5);
-    EXPECT_TRUE(back_at_login());
 }
 
 TEST_F(LoginTest, ReconnectStartsOnlyWithAFreshSession) {
