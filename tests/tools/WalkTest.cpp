@@ -1,5 +1,7 @@
 // Where a town walk ends on a tile matrix: a reachable walkable tile is kept, a blocked or
-// walled-off one ends the walk at the last reachable tile of the line towards it.
+// walled-off one ends the walk at the last reachable tile of the line towards it. Where a
+// figure put back into a town stands when something stands on its tile: the nearest walkable
+// tile that nothing stands on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +52,36 @@ TEST(WalkTest, AWalkKeepsTheLastWalkableTileItReaches) {
     for (const auto& c : cases)
         EXPECT_EQ(tools::world::walk::reached(scene, c.from, c.to), c.reached)
             << c.what << ": got column " << tools::world::walk::reached(scene, c.from, c.to).column;
+}
+
+TEST(WalkTest, AFigurePutBackStandsOnTheNearestFreeTileItCanWalkTo) {
+    // Columns 1-6, rows 1-4; a pocket walled in at columns 1-2 of rows 1-2.
+    const KzSceneRecord scene = scene_of({
+        "..#...",
+        "..#...",
+        "###...",
+        "......",
+    });
+    const struct {
+        const char* what;
+        Tile at;
+        std::vector<Tile> taken;
+        Tile stands;
+    } cases[] = {
+        {"a free tile is kept", {5, 2}, {{4, 1}}, {5, 2}},
+        {"a taken tile: the nearest beside it, the upper one first", {5, 2}, {{5, 2}}, {5, 1}},
+        {"the straight neighbours before the diagonal ones", {5, 2}, {{5, 2}, {5, 1}}, {4, 2}},
+        {"never into the walled-in pocket, however near", {4, 1}, {{4, 1}, {5, 1}, {4, 2}, {5, 2}}, {6, 1}},
+        {"a blocked tile nothing stands on is kept", {3, 3}, {}, {3, 3}},
+        {"a taken blocked tile: the nearest walkable one, the pocket too",
+         {3, 3},
+         {{3, 3}, {4, 3}, {3, 4}},
+         {2, 2}},
+    };
+    for (const auto& c : cases) {
+        const Tile got = tools::world::walk::nearestFree(scene, c.at, c.taken);
+        EXPECT_EQ(got, c.stands) << c.what << ": got " << got.column << "," << got.row;
+    }
 }
 
 }  // namespace

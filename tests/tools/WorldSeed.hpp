@@ -112,6 +112,10 @@ public:
         const auto y = store_.number("SELECT y FROM role WHERE id = ?", role);
         return {static_cast<int>(x.value_or(0)), static_cast<int>(y.value_or(0))};
     }
+    // The role stands on that tile of its scene.
+    void stand(int64_t role, int x, int y) {
+        write([&] { store_.exec("UPDATE role SET x = ?, y = ? WHERE id = ?", x, y, role); });
+    }
     // The things a role made through role creation starts with (bag, kit, silver).
     void growth_kit(int64_t role) {
         write([&] { tools::world::items::seedNewRole(store_, role); });

@@ -49,9 +49,12 @@
 #include "tests/tools/ChildProcess.hpp"
 #include "tests/tools/TestClient.hpp"
 #include "tests/tools/WorldSeed.hpp"
+#include "tools/gameserver/world/Content.hpp"
 #include "tools/gameserver/world/Destiny.hpp"
+#include "tools/gameserver/world/Items.hpp"
 #include "tools/gameserver/world/Stages.hpp"
 #include "tools/gameserver/world/Store.hpp"
+#include "tools/gameserver/world/Values.hpp"
 #include "tools/gameserver/world/Walk.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/WorldEntry.hpp"
@@ -164,6 +167,40 @@ std::unique_ptr<Answer> expectNext(TestClient& c, uint16_t type, std::chrono::mi
         return nullptr;
     }
     return std::make_unique<Answer>(std::move(*p));
+}
+
+// The values a link hears up to the first packet of the type `last`: the own character's
+// (ST_SET_NVAL), each partner's by partner id (ST_PARTNER_VAL) and each other object's by
+// object id (ST_SET_VAL); the later value of a code stands.
+struct Heard {
+    std::map<uint16_t, int32_t> own;
+    std::map<uint32_t, std::map<uint16_t, int32_t>> partners, others;
+    bool levelUp = false;  // ST_LEVEL_UP came
+};
+Heard hearUntil(TestClient& c, uint16_t last, std::chrono::milliseconds wait = 2000ms) {
+    Heard out;
+    for (int i = 0; i < 60; ++i) {
+        auto p = c.receive(wait);
+        if (!p) break;
+        const uint16_t type = p->getType();
+        Answer a(std::move(*p));
+        if (type == ST_SET_NVAL) {
+            a.readUint();
+            for (uint8_t n = a.readUbyte(); n > 0 && !a.isBad(); --n) {
+                const uint16_t code = a.readUshort();
+                out.own[code] = a.readInt();
+            }
+        } else if (type == ST_PARTNER_VAL || type == ST_SET_VAL) {
+            const uint32_t id = a.readUint();
+            const uint16_t code = a.readUshort();
+            (type == ST_PARTNER_VAL ? out.partners : out.others)[id][code] = a.readInt();
+        } else if (type == ST_LEVEL_UP) {
+            out.levelUp = true;
+        }
+        if (type == last) return out;
+    }
+    ADD_FAILURE() << protocol::name(last) << " never came";
+    return out;
 }
 
 std::vector<RoleRow> readRoles(Answer& p) {
@@ -518,6 +555,7 @@ TEST_F(WorldServerTest, JoiningTheWorldGivesTheTownsStateAndEndsTheNewRole) {
     EXPECT_EQ(values->remaining(), 0u);
     EXPECT_EQ(byCode[KzAttrCode::LV], 1);
     EXPECT_EQ(byCode[KzAttrCode::LEVEL_UP_EXP], e->limitExp);
+    EXPECT_TRUE(expectNext(*c, ST_SKILL_GET_LIST)) << "the skills, unasked";
 
     // A new role has no activity gift to claim: no level, a 0 flag for each recharge row.
     auto gifts = expectNext(*c, ST_REWARD_INFO);
@@ -575,10 +613,11 @@ TEST_F(WorldServerTest, JoiningTheWorldGivesTheTownsStateAndEndsTheNewRole) {
 TEST_F(WorldServerTest, TheTownsNpcsAreAskedForAgainAndMovesAreKept) {
     auto c = connect();
     roleList(*c, "ma");
-    ASSERT_TRUE(create(*c, "ma", "白龙马"));
+    const auto created = create(*c, "ma", "白龙马");
+    ASSERT_TRUE(created);
     c->send(PT_JOIN_GAME);
     for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL,
-                       ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC})
+                       ST_SKILL_GET_LIST, ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC})
         ASSERT_TRUE(expectNext(*c, t));
     c->send(PT_GET_ALL_NPC);
     ASSERT_TRUE(expectNext(*c, ST_ALL_NPC));
@@ -589,17 +628,19 @@ TEST_F(WorldServerTest, TheTownsNpcsAreAskedForAgainAndMovesAreKept) {
     c->send(PT_PLAYER_MOVE, {Field::u32(1), Field::u32(1), Field::u32(1)});
     c->send(PT_PLAYER_MOVE, {Field::u32(9999), Field::u32(12), Field::u32(1)});
     EXPECT_FALSE(expectHint(*c).empty()) << "the move before it was taken";
+    const auto& town = prop_scenes().get(kFirstTown);
+    ASSERT_FALSE(tools::world::walk::walkable(town, {1, 1})) << "the corner is blocked";
+    const auto [x, y] = kztest::WorldSeed(server.data()).position(created->playerId);
+    EXPECT_EQ(tools::world::walk::reached(town, {25, 12}, {1, 1}), (tools::world::walk::Tile{x, y}))
+        << "the last walkable tile on the way";
 
+    // The next login stands the role there (or, an NPC standing there, beside it).
     auto d = connect();
     const auto roles = roleList(*d, "ma");
     d->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str("ma")});
     const auto e = gameStart(*d);
     ASSERT_TRUE(e);
-    const auto& town = prop_scenes().get(kFirstTown);
-    ASSERT_FALSE(tools::world::walk::walkable(town, {1, 1})) << "the corner is blocked";
     EXPECT_TRUE(tools::world::walk::walkable(town, {e->x, e->y})) << e->x << "," << e->y;
-    EXPECT_EQ(tools::world::walk::reached(town, {25, 12}, {1, 1}), (tools::world::walk::Tile{e->x, e->y}))
-        << "the last walkable tile on the way";
 }
 
 TEST_F(WorldServerTest, AReconnectingClientResumesItsRoleOnTheNewLink) {
@@ -622,8 +663,8 @@ TEST_F(WorldServerTest, AReconnectingClientResumesItsRoleOnTheNewLink) {
     // The rejoin: the town's state while the client still reconnects (so it clears the NPCs
     // it shows first), then the end of the join and the reconnection's answer.
     d->send(PT_JOIN_GAME);
-    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL, ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC,
-                       ST_JOIN_GAME_END})
+    for (uint16_t t : {ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL, ST_SKILL_GET_LIST,
+                       ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC, ST_JOIN_GAME_END})
         ASSERT_TRUE(expectNext(*d, t));
     auto answer = expectNext(*d, SPT_CLIENT_RECONNECT);
     ASSERT_TRUE(answer);
@@ -871,7 +912,7 @@ protected:
         EXPECT_TRUE(gameStart(*c));
         c->send(PT_JOIN_GAME);
         for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL,
-                           ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC})
+                           ST_SKILL_GET_LIST, ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC})
             EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         return c;
     }
@@ -946,7 +987,7 @@ TEST_F(WorldTownTest, PlayersInOneTownSeeEachOtherArriveWalkAndLeave) {
     EXPECT_EQ(arrived->readUint(), 2u) << "the figure model is the job";
     EXPECT_EQ(arrived->readString(), "红孩儿");
     arrived->readString();
-    arrived->readUint();
+    EXPECT_EQ(arrived->readUint(), static_cast<uint32_t>(w.combatPower(second))) << "combat power";
     EXPECT_EQ(arrived->remaining(), 0u);
 
     // A walk of the one is seen by the other, never by the walker.
@@ -1008,6 +1049,9 @@ TEST_F(WorldTownTest, AFullTownShowsEachPlayerOnlyTheNearestUpToTheBound) {
     std::vector<std::unique_ptr<TestClient>> clients;
     for (int i = 0; i < kOthers; ++i) clients.push_back(play("p" + std::to_string(i)));
     auto c = play("guan");
+    // Where the logins stood them (a seeded tile an NPC stands on is left for one beside it).
+    for (auto& o : others) std::tie(o.x, o.y) = seed().position(o.id);
+    const auto [meX, meY] = seed().position(me);
 
     // The server has served what the client sent: its keep-alive sent now is answered.
     auto servedUpTo = [](TestClient& t) {
@@ -1030,11 +1074,11 @@ TEST_F(WorldTownTest, AFullTownShowsEachPlayerOnlyTheNearestUpToTheBound) {
     int moves = 0;
     shownChanges(entered, left, moves);
     EXPECT_EQ(entered.size(), kBound);
-    EXPECT_EQ(entered, nearest(25, 8));
+    EXPECT_EQ(entered, nearest(meX, meY));
     EXPECT_TRUE(left.empty());
 
     // The farthest player walks up beside the observer: it is shown, the one it pushed out goes.
-    const std::set<int64_t> before = nearest(25, 8);
+    const std::set<int64_t> before = nearest(meX, meY);
     size_t far = 0;
     for (size_t i = 0; i < others.size(); ++i)
         if (!before.count(others[i].id)) far = i;
@@ -1045,7 +1089,7 @@ TEST_F(WorldTownTest, AFullTownShowsEachPlayerOnlyTheNearestUpToTheBound) {
     std::set<int64_t> entered2, left2;
     moves = 0;
     shownChanges(entered2, left2, moves);
-    const std::set<int64_t> after = nearest(25, 8);
+    const std::set<int64_t> after = nearest(meX, meY);
     std::set<int64_t> in, out;
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
                         std::inserter(in, in.end()));
@@ -1227,23 +1271,65 @@ TEST_F(WorldTownTest, AStageIsEnteredWithItsBattleDataAndLeftForTheTown) {
 
 TEST_F(WorldTownTest, ALevelGrantSendsTheValuesAndTheLevelUp) {
     const int64_t id = seed().role("bai", "白骨精", 2, kFirstTown, 20, 12);
+    const auto partner = static_cast<uint32_t>(id);  // the main partner is the role
     auto c = play("bai");
     server.control("{\"levels\": [{\"role\": " + std::to_string(id) + ", \"level\": 31}]}");
-    auto values = expectNext(*c, ST_SET_NVAL, 5000ms);
-    ASSERT_TRUE(values);
-    values->readUint();
-    ASSERT_EQ(values->readUbyte(), 3);
-    EXPECT_EQ(values->readUshort(), KzAttrCode::LV);
-    EXPECT_EQ(values->readInt(), 31);
-    for (int i = 0; i < 3; ++i) {
-        auto partner = expectNext(*c, ST_PARTNER_VAL);
-        ASSERT_TRUE(partner);
-        EXPECT_EQ(partner->readUint(), static_cast<uint32_t>(id)) << "the main partner is the role";
-    }
-    auto up = expectNext(*c, ST_LEVEL_UP);
-    ASSERT_TRUE(up);
-    EXPECT_EQ(up->readUint(), 31u);
+    auto heard = hearUntil(*c, ST_LEVEL_UP, 5000ms);
+    EXPECT_EQ(heard.own[KzAttrCode::LV], 31);
+    EXPECT_EQ(heard.own[KzAttrCode::EXP], 0);
+    EXPECT_EQ(heard.partners[partner][KzAttrCode::LV], 31);
+    EXPECT_EQ(heard.partners[partner][KzAttrCode::LEVEL_UP_EXP], tools::world::Content::levelUpExp(31));
+    EXPECT_EQ(heard.partners[partner][KzAttrCode::GS], seed().combatPower(id)) << "the power of level 31";
     EXPECT_EQ(roleList(*connect(), "bai").at(0).level, 31);
+}
+
+// A walk to an NPC ends on the NPC's own tile, which the store keeps. Put back into the town
+// there, at a login or out of a stage, the role stands near the NPC instead, on a walkable
+// tile clear of every NPC's figure (the client counts feet within a tile to either side, a
+// row below or three rows above an NPC's tile as standing on it), and the store keeps it.
+TEST_F(WorldTownTest, ARoleBackInItsTownStandsBesideTheNpcItWalkedTo) {
+    const tools::world::Content content{std::filesystem::path{}};
+    const auto npcs = content.npcsOf(kFirstTown);
+    ASSERT_FALSE(npcs.empty());
+    const tools::world::TilePoint npc = npcs.front().tile;
+    const auto& town = prop_scenes().get(kFirstTown);
+    auto beside = [&](int x, int y) {
+        for (const auto& other : npcs)
+            if (std::abs(x - other.tile.x) <= 1 && y - other.tile.y >= -3 && y - other.tile.y <= 1)
+                return false;
+        return std::max(std::abs(x - npc.x), std::abs(y - npc.y)) == 2 &&
+               tools::world::walk::walkable(town, {x, y});
+    };
+    auto w = seed();
+    const int64_t id = w.role("sun", "孙悟空", 1, kFirstTown, npc.x, npc.y);
+    w.level(id, 10);
+
+    auto c = connect();
+    const auto roles = roleList(*c, "sun");
+    ASSERT_EQ(roles.size(), 1u);
+    c->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str("sun")});
+    const auto login = gameStart(*c);
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(beside(login->x, login->y)) << "at the login: " << login->x << "," << login->y;
+    EXPECT_EQ(seed().position(id), std::make_pair(login->x, login->y));
+
+    auto p = play("sun");
+    p->send(PT_PLAYER_MOVE, {Field::u32(static_cast<uint32_t>(npc.x)),
+                             Field::u32(static_cast<uint32_t>(npc.y)), Field::u32(1)});
+    p->send(PT_PING);
+    ASSERT_TRUE(expectNext(*p, SPT_PING));
+    EXPECT_EQ(seed().position(id), std::make_pair(npc.x, npc.y)) << "the walk ends on the NPC";
+    p->send(PT_ENTER_STAGE, {Field::u32(10101), Field::u32(0)});
+    ASSERT_TRUE(expectNext(*p, ST_NTF_TELEPORT));
+    p->send(PT_NTF_TELEPORT_COMPLETE, {Field::u32(4294967293u)});
+    ASSERT_TRUE(expectNext(*p, ST_ENTER_STAGE));
+    p->send(PT_EXIT_STAGE);
+    auto back = expectNext(*p, ST_NTF_TELEPORT);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->readUint(), static_cast<uint32_t>(kFirstTown));
+    const auto x = static_cast<int>(back->readUint()), y = static_cast<int>(back->readUint());
+    EXPECT_TRUE(beside(x, y)) << "out of the stage: " << x << "," << y;
+    EXPECT_EQ(seed().position(id), std::make_pair(x, y));
 }
 
 // ---- the stage result ----
@@ -1988,7 +2074,8 @@ protected:
         }
         if (auto p = expectNext(*c, ST_ITEM_BAG)) bag = readItemList(*p);
         if (auto p = expectNext(*c, ST_ITEM_BAG)) equip = readItemList(*p);
-        for (uint16_t t : {ST_SET_NVAL, ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC})
+        for (uint16_t t :
+             {ST_SET_NVAL, ST_SKILL_GET_LIST, ST_REWARD_INFO, ST_VIP_GIFT_INFO, ST_QUEST_LIST, ST_ALL_NPC})
             EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         for (int i = 0; i < others; ++i) EXPECT_TRUE(expectNext(*c, ST_PLAYER_ENTER_AOI));
         return c;
@@ -2777,21 +2864,77 @@ TEST_F(WorldQuestTest, PracticeTimeCountsOnTheClockUpToTheCapAndIsDrawn) {
     EXPECT_LE(practice(), 2u);
 }
 
+// Every gain of experience reaches the character and its main partner, whose values the HUD's
+// bar and combat power follow. A gain that raises the level brings every value the new level
+// moves, combat power included, and the player standing by sees the new level and power.
+TEST_F(WorldQuestTest, ExperienceReachesTheMainPartnerAndALevelUpEveryValueItMoves) {
+    using namespace KzAttrCode;
+    auto w = seed();
+    const int64_t id = w.role("hong", "红孩儿", 3, kFirstTown, 20, 12);
+    const auto partner = static_cast<uint32_t>(id);
+    w.level(id, 35);
+    const int64_t watcher = w.role("niu", "牛魔王", 1, kFirstTown, 22, 12);
+    auto c = play("hong");
+    auto other = play("niu");
+    hearUntil(*other, ST_PLAYER_ENTER_AOI);
+    hearUntil(*c, ST_PLAYER_ENTER_AOI);
+    tools::world::Store store(server.data() / "world.sqlite", tools::world::World::schemaText());
+    const auto worn = tools::world::items::list(store, id, tools::world::items::kEquip);
+
+    // Ten minutes of practice at level 35 (520 a minute): experience within the level.
+    const int64_t now = tools::world::Context::now();
+    w.practiceSince(id, now - 630);
+    c->send(PT_DRAW_PRACTICE_EXP);
+    auto gain = hearUntil(*c, ST_PRACTICE_TIME);
+    EXPECT_EQ(gain.own[EXP], 5200);
+    EXPECT_EQ(gain.partners[partner][EXP], 5200) << "the main partner's experience, which the bar shows";
+    EXPECT_EQ(gain.partners[partner].size(), 1u);
+    EXPECT_FALSE(gain.levelUp);
+
+    // Ten more with the level all but full: level 36, and what the level moved.
+    w.values(id, tools::world::Content::levelUpExp(35) - 100, 0);
+    w.practiceSince(id, now - 630);
+    c->send(PT_DRAW_PRACTICE_EXP);
+    auto up = hearUntil(*c, ST_PRACTICE_TIME);
+    EXPECT_TRUE(up.levelUp);
+    EXPECT_EQ(up.own[LV], 36);
+    EXPECT_EQ(up.own[EXP], 5100);
+    auto& main = up.partners[partner];
+    EXPECT_EQ(main[LV], 36);
+    EXPECT_EQ(main[EXP], 5100);
+    EXPECT_EQ(main[LEVEL_UP_EXP], tools::world::Content::levelUpExp(36));
+    const auto moved = tools::world::values::changed(tools::world::values::character(35, worn),
+                                                     tools::world::values::character(36, worn));
+    ASSERT_FALSE(moved.empty());
+    for (const auto& [code, value] : moved) EXPECT_EQ(main[code], value) << "attribute " << code;
+    const int64_t power = seed().combatPower(id);
+    EXPECT_EQ(main[GS], power);
+
+    other->send(PT_PING);
+    auto seen = hearUntil(*other, SPT_PING);
+    EXPECT_EQ(seen.others[partner][LV], 36) << "the level of the player in view";
+    EXPECT_EQ(seen.others[partner][GS], power);
+    EXPECT_FALSE(seen.partners.count(static_cast<uint32_t>(watcher))) << "nothing of its own changed";
+}
+
 class WorldSkillTest : public WorldTownTest {
 protected:
     // ST_SKILL_GET_LIST: (kind, skill -> level).
+    static std::pair<uint32_t, std::map<uint32_t, uint32_t>> readSkillList(Answer& p) {
+        std::map<uint32_t, uint32_t> levels;
+        const uint32_t kind = p.readUint();
+        for (uint32_t n = p.readUint(); n > 0 && !p.isBad(); --n) {
+            const uint32_t id = p.readUint();
+            levels[id] = p.readUint();
+        }
+        EXPECT_EQ(p.remaining(), 0u);
+        return {kind, levels};
+    }
     std::pair<uint32_t, std::map<uint32_t, uint32_t>> skillList(TestClient& c) {
         c.send(PT_SKILL_GET_LIST);
         auto p = expectNext(c, ST_SKILL_GET_LIST);
-        std::map<uint32_t, uint32_t> levels;
-        if (!p) return {0, levels};
-        const uint32_t kind = p->readUint();
-        for (uint32_t n = p->readUint(); n > 0 && !p->isBad(); --n) {
-            const uint32_t id = p->readUint();
-            levels[id] = p->readUint();
-        }
-        EXPECT_EQ(p->remaining(), 0u);
-        return {kind, levels};
+        if (!p) return {};
+        return readSkillList(*p);
     }
     // ST_SKILL_UPGRADE's (id, level); a refusal's hint follows its id 0.
     std::pair<uint32_t, uint32_t> upgrade(TestClient& c, uint32_t skill, std::string* hint = nullptr) {
@@ -2877,6 +3020,33 @@ TEST_F(WorldSkillTest, UpgradesPayTheRowsCostsWithinTheLevelAndTheNextBattleCarr
     const auto* row = propSkill().get(prop_skill_key(1, 210));
     ASSERT_TRUE(row);
     EXPECT_DOUBLE_EQ(skill_ratio_at(*row, fighting[210]), 1.0) << "0.985 before the upgrade";
+}
+
+// A login brings the stored skills right after the values, without the skill window's request:
+// the client's cross-server registration carries the skills it knows, and it knows them only
+// from a list.
+TEST_F(WorldSkillTest, TheJoinBringsTheStoredSkillsUnasked) {
+    auto w = seed();
+    const int64_t id = w.role("tang", "唐僧", 1, kFirstTown, 24, 10);
+    w.money(id, 1000, 100);
+    {
+        auto first = play("tang");
+        ASSERT_EQ(upgrade(*first, 210), std::make_pair(210u, 1u));
+    }
+    auto c = connect();
+    const auto roles = roleList(*c, "tang");
+    ASSERT_EQ(roles.size(), 1u);
+    c->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str("tang")});
+    ASSERT_TRUE(gameStart(*c));
+    c->send(PT_JOIN_GAME);
+    for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL})
+        ASSERT_TRUE(expectNext(*c, t)) << protocol::name(t);
+    auto list = expectNext(*c, ST_SKILL_GET_LIST);
+    ASSERT_TRUE(list);
+    const auto [kind, levels] = readSkillList(*list);
+    EXPECT_EQ(kind, 1u) << "the job";
+    const std::map<uint32_t, uint32_t> stored{{210, 1}, {310, 1}, {320, 1}, {330, 1}, {340, 1}};
+    EXPECT_EQ(levels, stored) << "the normal attack as upgraded";
 }
 
 class WorldDayRewardTest : public WorldStagePassTest {
@@ -3488,7 +3658,8 @@ protected:
         c->send(PT_LOGIN_ROLE, {Field::i32(roles.at(0).id), Field::str(account)});
         EXPECT_TRUE(gameStart(*c));
         c->send(PT_JOIN_GAME);
-        for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL})
+        for (uint16_t t : {ST_JOIN_GAME_END, ST_ALL_PARTNER_NVAL, ST_ITEM_BAG, ST_ITEM_BAG, ST_SET_NVAL,
+                           ST_SKILL_GET_LIST})
             EXPECT_TRUE(expectNext(*c, t)) << protocol::name(t);
         auto gifts = expectNext(*c, ST_REWARD_INFO);
         if (gifts && info) *info = rewardInfo(*gifts);

@@ -167,6 +167,12 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
     EXPECT_EQ(ui->exp_progress_->exp_value_->get_string(),
               KzExpProcess::exp_text(KzExpModel{1234.0, static_cast<double>(need)}));
     EXPECT_EQ(ui->header_info_->vip_level_1_->children().size(), 1u) << "VIP 12: a tens and a units digit";
+    // The skills came with the login, before the skill window asked: the cross-server
+    // registration carries them.
+    auto skills = kz_skill_controller();
+    ASSERT_TRUE(skills && skills->model_);
+    EXPECT_EQ(skills->model_->get_skill_num(), 5) << "the normal attack and the four skills";
+    EXPECT_FALSE(skills->view_);
 
     // The bars hold exactly the unlocked features at level 29 with quest 23 finished.
     for (const auto& key : {"figure", "quest", "stove", "skill", "guanxing", "rank", "guild"})
@@ -258,6 +264,8 @@ TEST_F(Hud, ALevelUpFromTheServerPlaysTheUnlock) {
     seed(19, 0, 0, 23);
     enter_town();
     auto ui = hud();
+    const int64_t gs_before = kztest::WorldSeed(servers.gameData()).combatPower(own_);
+    ASSERT_EQ(ui->header_info_->gs_num_->get_string(), std::to_string(gs_before));
     ASSERT_EQ(ui->bottom_ui_button_->button("rank"), nullptr) << "the leaderboards open at level 20";
     const LegacyPoint slot = ui->bottom_ui_button_->get_next_position();
 
@@ -265,6 +273,14 @@ TEST_F(Hud, ALevelUpFromTheServerPlaysTheUnlock) {
     ASSERT_TRUE(client.runUntil([&] { return client.findCaption(KzSysOpenView::TITLE) != nullptr; },
                                 "the new-feature pop-up", 20));
     EXPECT_EQ(ui->header_info_->level_num_->get_string(), "20级");
+    // The combat power moves with the level: the header and the sheet's values are those the
+    // server works out for level 20.
+    const int64_t power = kztest::WorldSeed(servers.gameData()).combatPower(own_);
+    ASSERT_NE(power, gs_before);
+    ASSERT_TRUE(
+        client.runUntil([&] { return ui->header_info_->gs_num_->get_string() == std::to_string(power); },
+                        "the combat power of level 20"));
+    EXPECT_EQ(players()->get_main_partner_model()->get_gs().value_or(-1), power);
     auto guide = kz_new_guide();
     ASSERT_TRUE(guide);
     EXPECT_TRUE(guide->get_uilock());

@@ -3,7 +3,8 @@
 // started before any client boots), one game server and its PvP centre. In the town 悟空 asks
 // 八戒 for a duel from the menu on his figure, 八戒 accepts it from the box, and the duel is
 // fought out. Then both open the PK hub from the HUD, go to the matching screen, register and
-// search; the centre matches them, both count down and fight in lockstep from the keys and the
+// search (the registration carries the skills the login brought, so the battle has its skill
+// buttons); the centre matches them, both count down and fight in lockstep from the keys and the
 // attack button, every logic step's state hash the same on both; both see the reward and
 // return to the town. A town reached back from the centre's battle still shows the player who
 // stood in view before it. A match that the centre calls off leaves the matching screen without
@@ -21,6 +22,7 @@
 #include "platform/native/PacketReader.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Battle/KzBattleDriver.hpp"
+#include "src/legacy/Battle/KzBattleGamepad.hpp"
 #include "src/legacy/Battle/KzBattleRole.hpp"
 #include "src/legacy/Battle/KzBattleTimeline.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForPK.hpp"
@@ -205,6 +207,13 @@ AssertionResult play(e2e::GameClient& client, const std::string& webRoot, const 
         return AssertionFailure() << "no battle";
     auto field = pvp_field();
     if (!field->is_online()) return AssertionFailure() << "the centre's battle is fought online";
+    // The registration carried the skills the login brought (the skill window was never
+    // opened): the four skill buttons are there.
+    if (!client.runUntil([&] { return field->gamepad_ && field->gamepad_->buttons_.size() == 4; },
+                         "the four skill buttons of the PvP battle", 20))
+        return AssertionFailure() << "the PvP battle has "
+                                  << (field->gamepad_ ? field->gamepad_->buttons_.size() : 0)
+                                  << " skill buttons";
 
     // Every logic step's state, by the logic time the driver has reached.
     std::map<long long, uint64_t> hashes;

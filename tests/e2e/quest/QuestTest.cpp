@@ -28,6 +28,7 @@
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Misc/KzProcessTimer.hpp"
 #include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
@@ -51,6 +52,7 @@
 #include "tests/e2e/harness/LocalServers.hpp"
 #include "tests/e2e/harness/TownRoad.hpp"
 #include "tests/tools/WorldSeed.hpp"
+#include "tools/gameserver/world/Content.hpp"
 
 namespace {
 
@@ -240,6 +242,18 @@ TEST_F(QuestLine, ACompletedQuestIsHandedInForItsReward) {
     EXPECT_EQ(stored.bagCount(own_, gem), 1);
     EXPECT_EQ(stored.roleValue(own_, "max_finish_main_task_id"), 4);
     EXPECT_EQ(stored.questState(own_, 4), std::make_pair(-1, -1));
+
+    // The experience bar moves with the reward, within the level: it shows the experience the
+    // server keeps now.
+    const int64_t exp = stored.roleValue(own_, "exp");
+    ASSERT_EQ(exp, row.RewardExp);
+    ASSERT_EQ(stored.roleValue(own_, "level"), 12);
+    const std::string bar = KzExpProcess::exp_text(
+        KzExpModel{static_cast<double>(exp), static_cast<double>(tools::world::Content::levelUpExp(12))});
+    ASSERT_TRUE(client.runUntil([&] { return hud()->exp_progress_->exp_value_->get_string() == bar; },
+                                "the experience bar at " + bar));
+    client.runFor(0.6);
+    ASSERT_TRUE(client.screenshot("quest-handed-in-exp"));
 }
 
 TEST_F(QuestLine, TheQuestLogLeadsToTheQuestsStageInTheChooserAndIntoIt) {

@@ -27,6 +27,7 @@
 #include "src/legacy/Layer/KzLayerTop.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzTileUtil.hpp"
+#include "src/legacy/Model/KzPlayerModel.hpp"
 #include "src/legacy/Player/KzNpc.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
@@ -84,6 +85,25 @@ public:
         if (!until(ST_ENTER_SCENE)) return false;
         link_.sendBytes(korin::Packet(PT_JOIN_GAME).encode());
         return until(ST_JOIN_GAME_END).has_value();
+    }
+    // The tile of the first NPC of the town's list (ST_ALL_NPC, which follows the join).
+    std::optional<std::pair<int, int>> first_npc_tile() {
+        auto list = until(ST_ALL_NPC);
+        if (!list) return std::nullopt;
+        korin::PacketReader in(*list);
+        if (in.readUbyte() < 1) return std::nullopt;
+        in.readUint();  // object id
+        in.readUint();  // NPC id
+        in.readString();
+        in.readString();
+        in.readUbyte();
+        in.readString();
+        in.readString();
+        in.readUbyte();
+        in.readUbyte();
+        const auto x = static_cast<int>(in.readUint()), y = static_cast<int>(in.readUint());
+        if (in.isBad()) return std::nullopt;
+        return std::make_pair(x, y);
     }
     void walk_to(uint32_t column, uint32_t row) {
         korin::Packet move(PT_PLAYER_MOVE);
@@ -302,6 +322,46 @@ TEST_F(Town, ARoleWalksItsTownAndSeesAnotherPlayerWalk) {
     ASSERT_TRUE(client.screenshot("town-101-other-player"));
     ASSERT_TRUE(
         client.runUntil([&] { return seen->get_point_position().x == 26 * 40; }, "the other's arrival"));
+
+    // The other player's level-up reaches the client: the model that the nearby list reads
+    // holds its new level and combat power.
+    servers.gameControl("{\"levels\": [{\"role\": " + std::to_string(other_) + ", \"level\": 25}]}");
+    std::shared_ptr<KzPlayerModel> model;
+    for (const auto& [objid, m] : players()->get_other_player_models())
+        if (m && m->player_id_ == other_) model = m;
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(client.runUntil([&] { return model->level_ == 25; }, "the other player's new level", 20));
+    EXPECT_EQ(model->gs_.value_or(-1), kztest::WorldSeed(servers.gameData()).combatPower(other_));
+}
+
+// A walk up to an NPC ends on the NPC's own point, and the server keeps that tile. At the next
+// login the role stands near the NPC and clear of it: no NPC is under its feet, so letting go
+// of the joystick there opens no dialogue.
+TEST_F(Town, ARoleThatWalkedUpToAnNpcLogsInBesideIt) {
+    // Where the town's first NPC stands, as the server lists it to a player there.
+    std::pair<int, int> npc;
+    {
+        OtherPlayer bajie(servers.gamePort(), "bajie");
+        ASSERT_TRUE(bajie.enter());
+        const auto tile = bajie.first_npc_tile();
+        ASSERT_TRUE(tile);
+        npc = *tile;
+    }
+    kztest::WorldSeed(servers.gameData()).stand(own_, npc.first, npc.second);
+    ASSERT_NO_FATAL_FAILURE(enter_town());
+    const auto& record = prop_scenes().get(TOWN_A);
+    ASSERT_TRUE(client.runUntil([&] { return KzLayerMap::current()->npcs_.size() == record.npc.size(); },
+                                "the town's NPCs"));
+
+    const auto [x, y] = stored_tile(own_);
+    EXPECT_EQ(std::max(std::abs(x - npc.first), std::abs(y - npc.second)), 2)
+        << x << "," << y << " near the NPC";
+    EXPECT_EQ(own().get_foot_position(), (LegacyPoint{40.0 * x, 640.0 - 40.0 * y}))
+        << "the figure on that tile";
+    const LegacyPoint feet = own().convert_to_world_space({0, 0}).value_or(LegacyPoint{});
+    EXPECT_EQ(KzLayerMap::current()->get_inpos_npc(feet), nullptr) << "an NPC under the figure's feet";
+    client.runFor(1);
+    ASSERT_TRUE(client.screenshot("town-login-beside-npc"));
 }
 
 TEST_F(Town, TheExitLeadsToTheNextTownAndAShutTownRefuses) {

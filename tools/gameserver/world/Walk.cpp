@@ -1,7 +1,9 @@
 #include "tools/gameserver/world/Walk.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace tools::world::walk {
@@ -39,13 +41,18 @@ std::vector<bool> reachable_from(const KzSceneRecord& scene, Tile from, int colu
     return seen;
 }
 
+int columns_of(const KzSceneRecord& scene) {
+    int columns = 0;
+    for (const auto& row : scene.tile) columns = std::max(columns, static_cast<int>(row.size()));
+    return columns;
+}
+
 }  // namespace
 
 Tile reached(const KzSceneRecord& scene, Tile from, Tile to) {
     const bool to_open = walkable(scene, to);
     if (!walkable(scene, from)) return to_open ? to : from;
-    int columns = 0;
-    for (const auto& row : scene.tile) columns = std::max(columns, static_cast<int>(row.size()));
+    const int columns = columns_of(scene);
     const auto seen = reachable_from(scene, from, columns);
     auto reach = [&](Tile t) {
         return walkable(scene, t) &&
@@ -71,6 +78,31 @@ Tile reached(const KzSceneRecord& scene, Tile from, Tile to) {
         kept = t;
     }
     return kept;
+}
+
+Tile nearestFree(const KzSceneRecord& scene, Tile at, const std::vector<Tile>& taken) {
+    auto free = [&](Tile t) { return std::find(taken.begin(), taken.end(), t) == taken.end(); };
+    if (free(at)) return at;
+    const bool open = walkable(scene, at);
+    const int columns = columns_of(scene);
+    const std::vector<bool> seen = open ? reachable_from(scene, at, columns) : std::vector<bool>{};
+    std::optional<Tile> best;
+    int64_t bestDistance = 0;
+    for (int row = 1; row <= static_cast<int>(scene.tile.size()); ++row)
+        for (int column = 1; column <= columns; ++column) {
+            const Tile t{column, row};
+            if (!walkable(scene, t) || !free(t)) continue;
+            if (open && !seen[static_cast<size_t>(row - 1) * columns + static_cast<size_t>(column - 1)])
+                continue;
+            const int64_t dc = column - at.column, dr = row - at.row;
+            const int64_t distance = dc * dc + dr * dr;
+            // Row by row from the top, so the first of equal distance is the upper, then the left one.
+            if (!best || distance < bestDistance) {
+                best = t;
+                bestDistance = distance;
+            }
+        }
+    return best.value_or(at);
 }
 
 }  // namespace tools::world::walk

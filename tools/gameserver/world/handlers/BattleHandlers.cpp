@@ -630,15 +630,17 @@ void onStageIncrTimes(Context& cx, Request& rq) {
     cx.send(std::move(bought));
 }
 
-// PT_EXIT_STAGE: out of the stage, back to the town and tile the role left.
+// PT_EXIT_STAGE: out of the stage, back to the town and tile the role left (beside the NPC it
+// walked up to).
 void onExitStage(Context& cx, Request&) {
-    const Role role = requireJoinedRole(cx);
+    Role role = requireJoinedRole(cx);
     if (cx.session.stage == 0) cx.refuse("不在副本中");
     cx.session.stage = 0;
     cx.session.assist = 0;
     cx.session.opponent = 0;
     endBattle(cx.store(), role.id);
     cx.afterCommit([&world = cx.world, id = role.id] { world.lockstep().leave(id); });
+    putBackInTown(cx, role);
     cx.send(teleportNotice(role.sceneId, role.x, role.y));
 }
 

@@ -85,13 +85,8 @@ std::vector<values::Pair> valuesOf(Context& cx, const Role& role) {
 
 // ST_PARTNER_VAL for every value of the character that the change moved.
 void sendChangedValues(Context& cx, const Role& role, const std::vector<values::Pair>& before) {
-    for (const auto& [code, value] : values::changed(before, valuesOf(cx, role))) {
-        korin::Packet p(ST_PARTNER_VAL);
-        p.writeUint(static_cast<uint32_t>(role.id));
-        p.writeUshort(code);
-        p.writeInt(static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)));
-        cx.send(std::move(p));
-    }
+    for (const auto& [code, value] : values::changed(before, valuesOf(cx, role)))
+        sendPartnerValue(cx, role, code, value);
 }
 
 void paySilver(Context& cx, const Role& role, int64_t amount) {
@@ -537,6 +532,12 @@ std::vector<korin::Packet> growthJoinPackets(Context& cx, const Role& role) {
 std::vector<std::pair<uint16_t, int64_t>> growthPartnerValues(Context& cx, const Role& role) {
     items::ensure(cx.store(), role.id);
     return valuesOf(cx, role);
+}
+
+void sendLevelValues(Context& cx, const Role& role, int before) {
+    Role was = role;
+    was.level = before;
+    sendChangedValues(cx, role, valuesOf(cx, was));
 }
 
 HandlerSet growthHandlers() {

@@ -76,8 +76,9 @@ void takeRole(Context& cx, const Role& role) {
 
 // The game starts with the role: the client's session is made anew, the character described,
 // the server named with its PvP centre, the counters given, then the daily rewards' state.
-void startGame(Context& cx, const Role& role) {
+void startGame(Context& cx, Role role) {
     takeRole(cx, role);
+    putBackInTown(cx, role);
     cx.send(korin::Packet(ST_GAMESTART));
     cx.send(enterScenePacket(cx, role));
     cx.send(gameServerInfo(cx, role));

@@ -121,23 +121,6 @@ korin::Packet valuesPacket(const Role& role, const std::vector<std::pair<uint16_
     return p;
 }
 
-// Experience raises the level while it covers the next one (up to the highest level); the
-// packets tell the client.
-std::vector<korin::Packet> expPackets(Store& store, const Content& content, Role& role, int64_t exp) {
-    if (exp <= 0) return {};
-    role.exp += exp;
-    const int before = role.level;
-    while (role.level < content.maxLevel() && role.exp >= Content::levelUpExp(role.level)) {
-        role.exp -= Content::levelUpExp(role.level);
-        ++role.level;
-    }
-    roles::setLevel(store, role.id, role.level, role.exp);
-    if (role.level != before) return levelUpPackets(role);
-    std::vector<korin::Packet> out;
-    out.push_back(valuesPacket(role, {{KzAttrCode::EXP, role.exp}}));
-    return out;
-}
-
 }  // namespace
 
 void sendValues(Context& cx, const Role& role, const std::vector<std::pair<uint16_t, int64_t>>& pairs) {
@@ -145,9 +128,21 @@ void sendValues(Context& cx, const Role& role, const std::vector<std::pair<uint1
 }
 
 void giveExp(Context& cx, Role& role, int64_t exp) {
+    if (exp <= 0) return;
     const int before = role.level;
-    for (auto& p : expPackets(cx.store(), cx.content(), role, exp)) cx.send(std::move(p));
-    if (levelGiftReached(before, role.level)) cx.send(rewardInfoPacket(cx, role));
+    role.exp += exp;
+    while (role.level < cx.content().maxLevel() && role.exp >= Content::levelUpExp(role.level)) {
+        role.exp -= Content::levelUpExp(role.level);
+        ++role.level;
+    }
+    roles::setLevel(cx.store(), role.id, role.level, role.exp);
+    if (role.level != before) {
+        sendLevelUp(cx, role, before);
+        return;
+    }
+    // The HUD's bar follows the main partner's experience, the character's values the own.
+    sendValues(cx, role, {{KzAttrCode::EXP, role.exp}});
+    sendPartnerValue(cx, role, KzAttrCode::EXP, role.exp);
 }
 
 namespace {
@@ -385,7 +380,7 @@ std::optional<Hook> hookOf(Store& store, int64_t role) {
 }
 
 // One run: 5 power for the stage's silver, cultivation and experience, reported as its line.
-void hookRun(Store& store, const Content& content, Role& role, Hook& hook, std::vector<korin::Packet>& out) {
+void hookRun(Context& cx, Role& role, Hook& hook) {
     const auto* stage = propStage().get(hook.stage);
     const int64_t silver = stage ? stage->Gold_1 : 0;
     const int64_t xiuwei = stage ? stage->Xiuwei_1 : 0;
@@ -394,34 +389,31 @@ void hookRun(Store& store, const Content& content, Role& role, Hook& hook, std::
     role.power = std::max<int64_t>(0, role.power - kHookPower);
     role.silver += silver;
     role.xiuwei += xiuwei;
-    store.exec("UPDATE role SET power = ?, silver = ?, xiuwei = ? WHERE id = ?", role.power, role.silver,
-               role.xiuwei, role.id);
-    store.exec("UPDATE role_hook SET done = ? WHERE role_id = ?", hook.done, role.id);
+    cx.store().exec("UPDATE role SET power = ?, silver = ?, xiuwei = ? WHERE id = ?", role.power, role.silver,
+                    role.xiuwei, role.id);
+    cx.store().exec("UPDATE role_hook SET done = ? WHERE role_id = ?", hook.done, role.id);
     korin::Packet line(ST_HOOK_BATTLE_INFO);
     line.writeUint(static_cast<uint32_t>(hook.stage));
     line.writeUint(static_cast<uint32_t>(hook.done));
     line.writeUint(static_cast<uint32_t>(silver));
     line.writeUint(static_cast<uint32_t>(xiuwei));
     line.writeUint(static_cast<uint32_t>(exp));
-    out.push_back(std::move(line));
-    out.push_back(valuesPacket(role, {{KzAttrCode::POWER, role.power},
-                                      {KzAttrCode::SILVER, role.silver},
-                                      {KzAttrCode::XIUWEI, role.xiuwei}}));
-    for (auto& p : expPackets(store, content, role, exp)) out.push_back(std::move(p));
+    cx.send(std::move(line));
+    sendValues(cx, role,
+               {{KzAttrCode::POWER, role.power},
+                {KzAttrCode::SILVER, role.silver},
+                {KzAttrCode::XIUWEI, role.xiuwei}});
+    giveExp(cx, role, exp);
 }
 
 // The runs asked for and due on the clock; the sweep ends after its last run, or when the power
 // no longer pays for one.
-std::vector<korin::Packet> hookCatchUp(Store& store, const Content& content, Role& role, Hook& hook,
-                                       int64_t now) {
-    std::vector<korin::Packet> out;
-    while (hook.done < hook.asked && hook.due(now) && role.power >= kHookPower)
-        hookRun(store, content, role, hook, out);
+void hookCatchUp(Context& cx, Role& role, Hook& hook, int64_t now) {
+    while (hook.done < hook.asked && hook.due(now) && role.power >= kHookPower) hookRun(cx, role, hook);
     if (hook.done >= hook.total || (hook.done < hook.total && role.power < kHookPower)) {
-        store.exec("DELETE FROM role_hook WHERE role_id = ?", role.id);
-        out.emplace_back(ST_HOOK_FINISH);
+        cx.store().exec("DELETE FROM role_hook WHERE role_id = ?", role.id);
+        cx.send(korin::Packet(ST_HOOK_FINISH));
     }
-    return out;
 }
 
 // PT_HOOK_OPEN (uint stage id): the sweep window of a stage opens.
@@ -463,7 +455,7 @@ void onHookDo(Context& cx, Request&) {
     if (!hook) return;
     hook->asked = std::min(hook->total, hook->asked + 1);
     cx.store().exec("UPDATE role_hook SET asked = ? WHERE role_id = ?", hook->asked, role.id);
-    for (auto& p : hookCatchUp(cx.store(), cx.content(), role, *hook, Context::now())) cx.send(std::move(p));
+    hookCatchUp(cx, role, *hook, Context::now());
 }
 
 // Between requests: the runs asked for early that are due now.
@@ -475,10 +467,7 @@ void tickHooks(World& world) {
         if (!hook || hook->done >= hook->asked || !hook->due(now)) continue;
         auto role = roles::find(world.store(), session.role);
         if (!role) continue;
-        world.store().begin();
-        auto out = hookCatchUp(world.store(), world.content(), *role, *hook, now);
-        world.store().commit();
-        for (const auto& p : out) world.send(link, p);
+        world.actFor(session, [&](Context& cx) { hookCatchUp(cx, *role, *hook, now); });
     }
 }
 
@@ -498,7 +487,7 @@ void onHookSpeedUp(Context& cx, Request&) {
     // Every run is due and asked for now.
     hook->asked = hook->total;
     hook->started = Context::now() - hook->total * hook->period;
-    for (auto& p : hookCatchUp(cx.store(), cx.content(), role, *hook, Context::now())) cx.send(std::move(p));
+    hookCatchUp(cx, role, *hook, Context::now());
 }
 
 // PT_HOOK_STOP: the sweep ends with the runs done so far.

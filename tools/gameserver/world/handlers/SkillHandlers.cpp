@@ -1,5 +1,8 @@
 // Skills: the character's skill list and skill upgrades.
 //
+// The list goes out at every entry into the world as well as on request: the cross-server
+// registration carries the client's skills, which it knows only from a list.
+//
 // An upgrade from level L costs the silver and the cultivation of the job's skill row at L and
 // needs a character level above L; the server takes both and answers the new level, then the
 // role's new silver and cultivation (ST_SET_NVAL). A refused upgrade is answered with the skill
@@ -29,11 +32,7 @@ int32_t clampInt(int64_t v) {
 }
 
 void onSkillGetList(Context& cx, Request&) {
-    const Role role = requireRole(cx);
-    korin::Packet p(ST_SKILL_GET_LIST);
-    p.writeUint(static_cast<uint32_t>(role.job));
-    skills::writeList(cx.store(), role.id, role.job, p);
-    cx.send(std::move(p));
+    cx.send(skillListPacket(cx, requireRole(cx)));
 }
 
 void onSkillUpgrade(Context& cx, Request& rq) {
@@ -77,6 +76,13 @@ void refuseUpgrade(Context& cx, const std::string& why) {
 }
 
 }  // namespace
+
+korin::Packet skillListPacket(Context& cx, const Role& role) {
+    korin::Packet p(ST_SKILL_GET_LIST);
+    p.writeUint(static_cast<uint32_t>(role.job));
+    skills::writeList(cx.store(), role.id, role.job, p);
+    return p;
+}
 
 HandlerSet skillHandlers() {
     HandlerSet set;

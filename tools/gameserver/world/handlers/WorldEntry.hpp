@@ -44,6 +44,9 @@ void dailyActionDone(Context& cx, const Role& role, DailyKind kind);
 // daily quests are open, and a sweep still running.
 std::vector<korin::Packet> questJoinPackets(Context& cx, const Role& role);
 
+// ST_SKILL_GET_LIST: the job, then the role's skills with their levels.
+korin::Packet skillListPacket(Context& cx, const Role& role);
+
 // ST_REWARD_INFO: the level gifts and accumulated-recharge gifts the role may claim now.
 korin::Packet rewardInfoPacket(Context& cx, const Role& role);
 // True when a level gift's level lies above `before` and at or below `after`: the role's
@@ -62,12 +65,17 @@ void pvpBattleEnded(Context& cx, const Role& role, bool won);
 
 // ST_SET_NVAL of the role's character with the values.
 void sendValues(Context& cx, const Role& role, const std::vector<std::pair<uint16_t, int64_t>>& pairs);
+// ST_PARTNER_VAL of the role's main partner (its character, whose partner id is the role id).
+void sendPartnerValue(Context& cx, const Role& role, uint16_t code, int64_t value);
 // Experience raises the level while it covers the next one (up to the highest level); the
-// client gets the new experience or the level-up.
+// client gets the new experience, for the character and its main partner, or the level-up.
 void giveExp(Context& cx, Role& role, int64_t exp);
 
-// A new level of a role in play: its values, its main partner's and ST_LEVEL_UP, in order.
-std::vector<korin::Packet> levelUpPackets(const Role& role);
+// A role in play whose level rose from `before` to its level: the character's level and
+// experience, its main partner's, every combat value the level moved (combat power included)
+// and ST_LEVEL_UP, in order, then the level gifts when one was reached; the players shown the
+// role in its town get its new level and combat power (ST_SET_VAL).
+void sendLevelUp(Context& cx, const Role& role, int before);
 
 // The battle side's answer to PT_NTF_TELEPORT_COMPLETE from a role inside a stage battle (the
 // stage data); the world hands the confirmation over when the session is in a stage.
@@ -112,6 +120,11 @@ bool arenaStagePass(Context& cx, Request& rq, int64_t stageId, const std::string
 void enterTownView(Context& cx, const Role& role);
 void leaveTownView(Context& cx, const Role& role);
 
+// A role put back into its town (out of a stage, at a login) stands on its stored tile unless
+// an NPC's figure takes it (a walk to an NPC ends on the NPC's own tile): then on the nearest
+// walkable tile clear of every NPC, which the store keeps.
+void putBackInTown(Context& cx, Role& role);
+
 // ST_NTF_TELEPORT: to the scene, standing on the tile.
 korin::Packet teleportNotice(int64_t sceneId, int x, int y);
 
@@ -123,6 +136,9 @@ korin::Packet reconnectAnswer(int32_t flag);
 // entry.
 std::vector<korin::Packet> growthJoinPackets(Context& cx, const Role& role);
 std::vector<std::pair<uint16_t, int64_t>> growthPartnerValues(Context& cx, const Role& role);
+// ST_PARTNER_VAL for every combat value of the role's character that differs from what it was
+// at the level `before` (its worn things unchanged).
+void sendLevelValues(Context& cx, const Role& role, int before);
 
 // Money of a role in play: payGold takes the amount of gold or refuses with "元宝不足";
 // sendMoney tells the client the role's silver and gold after a payment (ST_SET_NVAL).

@@ -10,6 +10,7 @@
 #include "tools/gameserver/world/Guilds.hpp"
 #include "tools/gameserver/world/Skills.hpp"
 #include "tools/gameserver/world/Stages.hpp"
+#include "tools/gameserver/world/Values.hpp"
 #include "tools/gameserver/world/Walk.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/Handlers.hpp"
@@ -152,7 +153,7 @@ korin::Packet enterAoiPacket(Store& store, const Role& role) {
     p.writeUint(asUint(role.job));  // a player figure's model is its job
     p.writeString(role.name);
     p.writeString("");  // guild name
-    p.writeUint(0);     // combat power
+    p.writeUint(asUint(values::combatPower(store, role.id, role.level)));
     return p;
 }
 
@@ -260,6 +261,8 @@ void onJoinGame(Context& cx, Request&) {
     // list is its two zero counts).
     if (auto brothers = brotherListPacket(cx, role); brothers.body().size() > 8) cx.send(std::move(brothers));
     cx.send(ownValues(role, pvpValues(cx, role)));
+    // The skills without the skill window's request: a cross-server registration reads them.
+    cx.send(skillListPacket(cx, role));
     for (auto& p : dailyJoinPackets(cx, role)) cx.send(std::move(p));
     cx.send(vip::giftInfoPacket(cx.store(), role));
     // The quests first: the NPC list that follows shows their markers.
@@ -354,6 +357,26 @@ TilePoint arrivalIn(Context& cx, int64_t sceneId, int64_t fromScene) {
     return cx.content().entryOf(sceneId);
 }
 
+// The tiles an NPC's figure takes in its town: the client counts a figure whose feet are within
+// 60 pixels to either side of the NPC's point, 65 below or 145 above as standing on the NPC
+// (letting go of the joystick there opens its dialogue). On 40-pixel tiles that is a tile to
+// either side, from a row below to three rows above.
+constexpr int kNpcColumnsAside = 1, kNpcRowsBelow = 1, kNpcRowsAbove = 3;
+
+// The tile a role put into a town at `at` stands on: the nearest walkable one that no NPC's
+// figure takes (a walk to an NPC ends on the NPC's own tile; put back there, the figure would
+// stand in the NPC's).
+TilePoint clearOfNpcs(const Content& content, int64_t sceneId, TilePoint at) {
+    if (!content.isTown(sceneId)) return at;
+    std::vector<walk::Tile> taken;
+    for (const auto& npc : content.npcsOf(sceneId))
+        for (int dx = -kNpcColumnsAside; dx <= kNpcColumnsAside; ++dx)
+            for (int dy = -kNpcRowsAbove; dy <= kNpcRowsBelow; ++dy)
+                taken.push_back({npc.tile.x + dx, npc.tile.y + dy});
+    const walk::Tile t = walk::nearestFree(prop_scenes().get(sceneId), {at.x, at.y}, taken);
+    return TilePoint{t.column, t.row};
+}
+
 korin::Packet teleportPacket(int64_t sceneId, int x, int y) {
     korin::Packet p(ST_NTF_TELEPORT);
     p.writeUint(asUint(sceneId));
@@ -370,7 +393,7 @@ void onReqTeleport(Context& cx, Request& rq) {
     const Role role = requireRole(cx);
     if (cx.session.stage != 0) cx.refuse("战斗中");
     if (!cx.content().isTown(target) || !cityOpen(role, target)) cx.refuse("还未开启");
-    const TilePoint at = arrivalIn(cx, target, role.sceneId);
+    const TilePoint at = clearOfNpcs(cx.content(), target, arrivalIn(cx, target, role.sceneId));
     leaveView(cx, role);
     roles::setPosition(cx.store(), role.id, target, at.x, at.y);
     cx.send(teleportPacket(target, at.x, at.y));
@@ -430,7 +453,7 @@ void refuseStageList(Context& cx, const std::string&) {
 // ---- between requests ----
 
 // The level grants of the control file: the role's level is set, its experience starts again,
-// and a role in play sees its values and the level-up.
+// and a role in play sees its values and the level-up, as do the players around it.
 void grantLevels(World& world) {
     for (const auto& grant : world.control().takeLevels()) {
         auto role = roles::find(world.store(), grant.role);
@@ -445,9 +468,10 @@ void grantLevels(World& world) {
         const int link = world.linkOfRole(role->id);
         const Session* s = link ? world.session(link) : nullptr;
         if (!s || !s->joined) continue;
+        const int before = role->level;
         role->level = grant.level;
         role->exp = 0;
-        for (const auto& p : levelUpPackets(*role)) world.send(link, p);
+        world.actFor(*s, [&](Context& cx) { sendLevelUp(cx, *role, before); });
     }
 }
 
@@ -476,6 +500,14 @@ void leaveTownViewOf(World& world, Session& session, const Role& role) {
     session.shown.clear();
     hideFromOthers(world, role.id, session.link);
     refreshTown(world, role.sceneId);
+}
+
+void putBackInTown(Context& cx, Role& role) {
+    const TilePoint at = clearOfNpcs(cx.content(), role.sceneId, TilePoint{role.x, role.y});
+    if (at.x == role.x && at.y == role.y) return;
+    role.x = at.x;
+    role.y = at.y;
+    roles::setPosition(cx.store(), role.id, role.sceneId, role.x, role.y);
 }
 
 korin::Packet teleportNotice(int64_t sceneId, int x, int y) {
@@ -554,26 +586,41 @@ korin::Packet enterScenePacket(Context& cx, const Role& role) {
     return p;
 }
 
-std::vector<korin::Packet> levelUpPackets(const Role& role) {
+void sendLevelUp(Context& cx, const Role& role, int before) {
     using namespace KzAttrCode;
-    std::vector<korin::Packet> out;
+    const std::vector<Pair> level{
+        {LV, role.level}, {EXP, role.exp}, {LEVEL_UP_EXP, Content::levelUpExp(role.level)}};
     // The own character's values first: the level-up reads the level they carry.
     korin::Packet own(ST_SET_NVAL);
     own.writeUint(asUint(objectIdOfRole(role.id)));
-    writePairs(own, {{LV, role.level}, {EXP, role.exp}, {LEVEL_UP_EXP, Content::levelUpExp(role.level)}});
-    out.push_back(std::move(own));
-    for (const auto& [code, value] : std::vector<Pair>{
-             {LV, role.level}, {EXP, role.exp}, {LEVEL_UP_EXP, Content::levelUpExp(role.level)}}) {
-        korin::Packet partner(ST_PARTNER_VAL);
-        partner.writeUint(asUint(role.id));  // the main partner is the role
-        partner.writeUshort(code);
-        partner.writeInt(asInt(value));
-        out.push_back(std::move(partner));
-    }
+    writePairs(own, level);
+    cx.send(std::move(own));
+    for (const auto& [code, value] : level) sendPartnerValue(cx, role, code, value);
+    sendLevelValues(cx, role, before);
     korin::Packet up(ST_LEVEL_UP);
     up.writeUint(asUint(role.level));
-    out.push_back(std::move(up));
-    return out;
+    cx.send(std::move(up));
+    if (levelGiftReached(before, role.level)) cx.send(rewardInfoPacket(cx, role));
+    // The players shown the role see its new level and combat power.
+    const int64_t power = values::combatPower(cx.store(), role.id, role.level);
+    for (const auto& [link, s] : cx.world.sessions()) {
+        if (link == cx.session.link || !s.shown.count(role.id)) continue;
+        for (const auto& [code, value] : std::vector<Pair>{{LV, role.level}, {GS, power}}) {
+            korin::Packet seen(ST_SET_VAL);
+            seen.writeUint(asUint(objectIdOfRole(role.id)));
+            seen.writeUshort(code);
+            seen.writeInt(asInt(value));
+            cx.sendTo(link, std::move(seen));
+        }
+    }
+}
+
+void sendPartnerValue(Context& cx, const Role& role, uint16_t code, int64_t value) {
+    korin::Packet p(ST_PARTNER_VAL);
+    p.writeUint(asUint(role.id));  // the main partner is the role
+    p.writeUshort(code);
+    p.writeInt(asInt(value));
+    cx.send(std::move(p));
 }
 
 HandlerSet worldHandlers() {
