@@ -209,10 +209,11 @@ GROUPS = {
                      [spawn("PI_%d" % j, c, 2) for j, c in zip((11, 12, 13, 14), (15, 21, 27, 33))] +
                      [spawn("PI_7", 30, 7)]),
     "MI_10003_1_1": ("PI_10003_1", [spawn("PI_10003_1", 20, 5, face=1)]),
-    "MI_10004_1_1": ("PI_10004_1", [spawn("PI_10004_1", 24, 4)]),
-    "MI_10005_1_1": ("PI_10005_1", [spawn("PI_10005_1", 24, 4)]),
-    "MI_10006_1_1": ("PI_10006_01_1", [spawn("PI_10006_01_1", 24, 4)]),
-    "MI_10006_1_3": ("PI_10006_02_1", [spawn("PI_10006_02_1", 24, 4)]),
+    # The bosses and the heart demon walk in from beyond the right edge of a 16:9 screen.
+    "MI_10004_1_1": ("PI_10004_1", [spawn("PI_10004_1", 30, 4)]),
+    "MI_10005_1_1": ("PI_10005_1", [spawn("PI_10005_1", 30, 4)]),
+    "MI_10006_1_1": ("PI_10006_01_1", [spawn("PI_10006_01_1", 30, 4)]),
+    "MI_10006_1_3": ("PI_10006_02_1", [spawn("PI_10006_02_1", 30, 4)]),
 }
 for _name, _g in STAGE_GROUPS.items():
     GROUPS[_name] = (_g["main"], _g["rows"])
