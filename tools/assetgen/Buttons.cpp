@@ -8,10 +8,12 @@ namespace assetgen {
 
 void paintButton(Canvas& c, const Picture& p) {
     const int w = c.width(), h = c.height();
-    Rgba face = colourOf(p.name, 0.6, 0.8);
-    if (p.name.find("red") != std::string::npos) face = {200, 70, 60, 255};
+    // Deep enough that a white or a title-yellow caption keeps a contrast of 4.5 on the face
+    // and on its lit upper half.
+    Rgba face = colourOf(p.name, 0.55, 0.32);
+    if (p.name.find("red") != std::string::npos) face = {150, 45, 40, 255};
     if (p.name.find("chengse") != std::string::npos || p.name.find("orange") != std::string::npos)
-        face = {230, 140, 40, 255};
+        face = {120, 68, 18, 255};
     if (p.name.find("pad") != std::string::npos && p.name.find("gamepad") == std::string::npos) {
         // The joystick: a ring of a base and a domed knob.
         const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0 - 1;
@@ -28,7 +30,7 @@ void paintButton(Canvas& c, const Picture& p) {
     c.roundRect(0, 0, w, h, r, Rgba{30, 26, 22, 255});
     c.roundRect(1, 1 + lip, w - 2, h - 2 - lip, r, face.scaled(0.55));
     c.roundRect(1, 1, w - 2, h - 2 - lip, r, face);
-    c.roundRect(3, 3, w - 6, std::max(1, (h - lip) / 2 - 3), r, face.scaled(1.3));
+    c.roundRect(3, 3, w - 6, std::max(1, (h - lip) / 2 - 3), r, face.scaled(1.12));
     if (on) c.ellipse(w / 2.0, h / 2.0, w / 6.0, h / 6.0, Rgba{255, 255, 255, 230});
 }
 

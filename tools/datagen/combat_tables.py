@@ -209,34 +209,61 @@ GROUPS = {
                      [spawn("PI_%d" % j, c, 2) for j, c in zip((11, 12, 13, 14), (15, 21, 27, 33))] +
                      [spawn("PI_7", 30, 7)]),
     "MI_10003_1_1": ("PI_10003_1", [spawn("PI_10003_1", 20, 5, face=1)]),
-    "MI_10004_1_1": ("PI_10004_1", [spawn("PI_10004_1", 24, 4)]),
-    "MI_10005_1_1": ("PI_10005_1", [spawn("PI_10005_1", 24, 4)]),
-    "MI_10006_1_1": ("PI_10006_01_1", [spawn("PI_10006_01_1", 24, 4)]),
-    "MI_10006_1_3": ("PI_10006_02_1", [spawn("PI_10006_02_1", 24, 4)]),
+    # The bosses and the heart demon walk in from beyond the right edge of a 16:9 screen.
+    "MI_10004_1_1": ("PI_10004_1", [spawn("PI_10004_1", 30, 4)]),
+    "MI_10005_1_1": ("PI_10005_1", [spawn("PI_10005_1", 30, 4)]),
+    "MI_10006_1_1": ("PI_10006_01_1", [spawn("PI_10006_01_1", 30, 4)]),
+    "MI_10006_1_3": ("PI_10006_02_1", [spawn("PI_10006_02_1", 30, 4)]),
 }
 for _name, _g in STAGE_GROUPS.items():
     GROUPS[_name] = (_g["main"], _g["rows"])
 emit("prop_monster", {k: {"ID": k, "MainMonID": m, "MonList": rows} for k, (m, rows) in GROUPS.items()})
 
 # ---------------------------------------------------------------- skills and icons
-SKILL_BASE = {  # symbol: name, ratio, mp, cd
-    210: ("枪术专精", [1, 0.015], 0, 0), 220: ("枪术专精", [1, 0.015], 0, 0), 230: ("枪术专精", [1, 0.015], 0, 0),
-    310: ("亢龙有悔", [1.5, 0.018], 30, 5), 320: ("飞龙在天", [2, 0.03], 45, 10),
-    330: ("神龙摆尾", [1.5, 0.025], 40, 8), 340: ("龙战于野", [2.5, 0.03], 60, 15),
+SKILL_BASE = {  # symbol: ratio, mp, cd; the same for every model
+    210: ([1, 0.015], 0, 0), 220: ([1, 0.015], 0, 0), 230: ([1, 0.015], 0, 0),
+    310: ([1.5, 0.018], 30, 5), 320: ([2, 0.03], 45, 10), 330: ([1.5, 0.025], 40, 8), 340: ([2.5, 0.03], 60, 15),
 }
-SKILL_DESC = {210: "普通攻击造成xxx%的伤害", 310: "向前突刺，造成xxx%的伤害", 320: "跃起下劈，造成xxx%的伤害",
-              330: "横扫身后，造成xxx%的伤害", 340: "召唤神龙，造成xxx%的伤害，再追加xxx%的余震"}
+# Each class's skills are named for its weapon: (the normal attacks' mastery, then 310, 320,
+# 330 and 340 as (name, description)). The spear's are model 1's own, which every other model
+# (the monsters) also shows. A costume model (11 to 14) belongs to the class of its last digit;
+# model 7, the hero-like wolf, fights with claws.
+SPEAR = ("枪术专精", [("亢龙有悔", "向前突刺，造成xxx%的伤害"), ("飞龙在天", "跃起下劈，造成xxx%的伤害"),
+                      ("神龙摆尾", "横扫身后，造成xxx%的伤害"), ("龙战于野", "召唤神龙，造成xxx%的伤害，再追加xxx%的余震")])
+CLASS_SKILLS = {
+    1: SPEAR,
+    2: ("剑术专精", [("紫电青霜", "挺剑直刺，造成xxx%的伤害"), ("月落星沉", "跃起下斩，造成xxx%的伤害"),
+                     ("回风拂柳", "回身横斩，造成xxx%的伤害"), ("万剑归宗", "剑气纵横，造成xxx%的伤害，再追加xxx%的余震")]),
+    3: ("弓术专精", [("穿云箭", "向前疾射，造成xxx%的伤害"), ("落日追星", "跃起俯射，造成xxx%的伤害"),
+                     ("回身射月", "回身扫射，造成xxx%的伤害"), ("万箭齐发", "箭雨倾泻，造成xxx%的伤害，再追加xxx%的余震")]),
+    4: ("棍术专精", [("力劈华山", "举棍前捅，造成xxx%的伤害"), ("翻江倒海", "跃起下砸，造成xxx%的伤害"),
+                     ("横扫千军", "抡棍横扫身后，造成xxx%的伤害"), ("大闹天宫", "棍震山河，造成xxx%的伤害，再追加xxx%的余震")]),
+    7: ("爪术专精", [("饿狼扑食", "向前猛扑，造成xxx%的伤害"), ("天狼啸月", "跃起下抓，造成xxx%的伤害"),
+                     ("狼影回旋", "回身横扫，造成xxx%的伤害"), ("天狼噬日", "啸月召狼，造成xxx%的伤害，再追加xxx%的余震")]),
+}
+ATTACK_DESC = "普通攻击造成xxx%的伤害"
+
+
+def skill_text(model, sym):
+    """(name, description) of a model's skill."""
+    mastery, skills = CLASS_SKILLS[model % 10] if model in HERO_NAMES else SPEAR
+    if sym < 300:
+        return mastery, ATTACK_DESC
+    return skills[(sym - 310) // 10]
+
+
 SKILLS = {}
 for model, symbols in sorted(SKILL_MODELS.items()):
     for sym in symbols:
-        name, ratio, mp, cd = SKILL_BASE[sym]
+        ratio, mp, cd = SKILL_BASE[sym]
+        name, desc = skill_text(model, sym)
         sn = model * 1000000 + sym * 1000
         icon_sym = 210 if sym < 300 else sym
         SKILLS[str(sn)] = {"SN": sn, "Lv": 0, "Type": sym, "SubId": 1, "SkillName": name, "Ratio": ratio,
                            "Silver": [100, 300, 600, 1], "XiuWei": [40, 100, 180, 1], "Mp": mp,
                            "MpReply_1": 1, "MpReply_2": 1.2, "MpReply_3": 1.5, "MpReply_4": 2, "CD": cd,
                            "FightLevel": [1, 11, 10, 1], "SkillIcon": "skill_%d_%d" % (model, icon_sym),
-                           "Desc": SKILL_DESC.get(sym, SKILL_DESC[210])}
+                           "Desc": desc}
 emit("prop_skill", SKILLS)
 
 ICONS = {1: (5, 3, 2, 4, 1), 2: (5, 1, 4, 3, 2), 3: (5, 1, 2, 4, 3), 4: (5, 1, 2, 4, 3)}

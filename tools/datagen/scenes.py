@@ -98,17 +98,16 @@ SCENE_TYPE_STAGE = 1   # a battle stage
 # Battle-field kinds of the record's instance_type.
 PASS, DEFEND, ACT, ATHLETIC, PVP, MONEY_TREE, WORLD_BOSS, DEVIL, QUJING, PK = 0, 2, 3, 5, 6, 7, 8, 9, 10, 11
 
-# Special stages: id -> (battle-field kind, floor columns, music). The duel-like fields are
-# narrow: both sides start inside one screen.
+# Special stages: id -> (battle-field kind, music).
 SPECIAL_STAGES = {
-    10001: (ATHLETIC, 30, "audios/scene/battle_pvp.mp3"),
-    10002: (PVP, 30, "audios/scene/battle_pvp.mp3"),
-    10003: (MONEY_TREE, 51, "audios/scene/battle_activity.mp3"),
-    10004: (WORLD_BOSS, 51, "audios/scene/battle_boss.mp3"),
-    10005: (WORLD_BOSS, 51, "audios/scene/battle_boss.mp3"),
-    10006: (DEVIL, 51, "audios/scene/battle_activity.mp3"),
-    10007: (QUJING, 51, "audios/scene/battle_activity.mp3"),
-    10008: (PK, 30, "audios/scene/battle_pvp.mp3"),
+    10001: (ATHLETIC, "audios/scene/battle_pvp.mp3"),
+    10002: (PVP, "audios/scene/battle_pvp.mp3"),
+    10003: (MONEY_TREE, "audios/scene/battle_activity.mp3"),
+    10004: (WORLD_BOSS, "audios/scene/battle_boss.mp3"),
+    10005: (WORLD_BOSS, "audios/scene/battle_boss.mp3"),
+    10006: (DEVIL, "audios/scene/battle_activity.mp3"),
+    10007: (QUJING, "audios/scene/battle_activity.mp3"),
+    10008: (PK, "audios/scene/battle_pvp.mp3"),
 }
 
 # The rooms and waves of the special stages the server sends monsters for: the money tree
@@ -137,6 +136,27 @@ TOWN_MUSIC = {102: "audios/scene/town_hgs.mp3", 103: "audios/scene/town_cac.mp3"
               105: "audios/scene/town_stl.mp3"}
 ROWS = 16
 STREET_ROW = 12  # the row of portals and start positions, open in towns and on battle floors
+
+# Battle floors. Every stage floor has the opening battle's size, so an area picture that
+# several stages name is one picture of one size. The gamepad covers the screen's lower
+# corners (layout "gamepad": the wheel the left 350 points, the buttons from 399 points left
+# of the right edge); fighters start, and the own fighter fights, in the band between, on
+# every screen from the narrowest layout (960 points wide) up.
+STAGE_COLUMNS = 51
+# A stage's camera follows the own fighter into the middle of the screen and stops at the
+# battle area's ends (49 columns, 20 points in from the picture's edges), where a fighter
+# drifts towards the screen's edge: the floor stays open only where the camera, having caught
+# up, still shows the fighter inside the band, and the start needs no camera move at all.
+STAGE_RANGE = STAGE_COLUMNS - 2
+STAGE_OPEN = (12, 39)
+STAGE_START = 13
+# The duel-like fields, whose second side starts at the floor's width less the first side's x:
+# the battle area is one narrowest screen wide, so the camera stands still with both sides
+# in the band (x 960 and 1080 on a map shown from 540), and the floor ends at that screen.
+DUEL_KINDS = (ATHLETIC, PVP, QUJING, PK)
+DUEL_RANGE = 23
+DUEL_OPEN = (15, 37)
+DUEL_START = 24
 
 OVERVIEW_NAMES = dict(MODE_OVERVIEW)
 OVERVIEW_NAMES.update(TOWNS)
@@ -179,18 +199,20 @@ def town_record(town):
     return rec
 
 
-def stage_record(sid, name, area, instance_type, music, cols, back_to):
+def stage_record(sid, name, area, instance_type, music, back_to):
+    cols = STAGE_COLUMNS
     rec = record(sid, name, [area], SCENE_TYPE_STAGE, instance_type, music, cols)
-    start = 6 if cols < 51 else 10
-    rec["range"] = cols - 2  # the whole floor between the blocked edge columns
+    duel = instance_type in DUEL_KINDS
+    start, open_columns = (DUEL_START, DUEL_OPEN) if duel else (STAGE_START, STAGE_OPEN)
+    rec["range"] = DUEL_RANGE if duel else STAGE_RANGE
     rec.update({
         "enter_pos": [point(start, STREET_ROW)], "revival_pos": [point(start, STREET_ROW)], "exit": [], "npc": [],
-        # One shared way on for every room that another room follows; its id is the town
-        # the stage is reached from.
-        "entercity": [{"id": back_to, "x": cols - 4, "y": STREET_ROW}],
+        # One shared way on for every room that another room follows, near the open floor's
+        # end; its id is the town the stage is reached from.
+        "entercity": [{"id": back_to, "x": open_columns[1] - 1, "y": STREET_ROW}],
         "instance_entries": [],
         "monster_list": [],
-        "tile": battle_matrix(cols, ROWS),
+        "tile": battle_matrix(cols, ROWS, open_columns),
     })
     return rec
 
@@ -200,13 +222,13 @@ def scene_records():
     out = {}
     for town in TOWN_COLUMNS:
         out[town] = town_record(town)
-    for sid, (kind, cols, music) in SPECIAL_STAGES.items():
-        out[sid] = stage_record(sid, OVERVIEW_NAMES[sid], areas[sid], kind, music, cols, 101)
+    for sid, (kind, music) in SPECIAL_STAGES.items():
+        out[sid] = stage_record(sid, OVERVIEW_NAMES[sid], areas[sid], kind, music, 101)
         if sid in SPECIAL_MONSTER_LISTS:
             out[sid]["monster_list"] = SPECIAL_MONSTER_LISTS[sid]
     for sid, town, kind, name, _, _, _ in dungeon_stages():
         field, music = STAGE_KIND_FIELD[kind]
-        out[sid] = stage_record(sid, "%s-%s" % (TOWNS[town], name), areas[sid], field, music, 51, town)
+        out[sid] = stage_record(sid, "%s-%s" % (TOWNS[town], name), areas[sid], field, music, town)
         # The battle's rooms and waves: the server sends their monsters, the records name the groups.
         out[sid]["monster_list"] = STAGE_MONSTER_LISTS[sid]
         if field == ACT:

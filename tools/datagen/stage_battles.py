@@ -12,7 +12,9 @@ stage a player reaches:
 - Models rotate through the monster models: plain monsters through those with the normal
   attack alone, skilled ones through those with skills; a combatant's skills are the model's
   main skills, so every skill has a clip and a skill-table row.
-- Monsters stand between columns 22 and 44 on the open rows 1 to 7 of the floor, facing left.
+- Monsters stand between columns 30 and 39 on the open rows 1 to 7 of the floor, facing left:
+  a room's first wave walks in from beyond the right edge of a 16:9 screen (a stage floor is
+  open from column 12 to 39, scenes.STAGE_OPEN).
 - A defend stage's first wave also brings the figure the player guards (model GUARDED_MODEL): a
   friendly combatant of its own that neither moves nor attacks, standing behind the player.
 """
@@ -42,11 +44,11 @@ STAGE_TYPE_TANGSHENG = 10
 # The figure a defend stage's player guards; the defend field recognises it by this model.
 GUARDED_MODEL = 168
 GUARDED_NAME = "唐僧"
-GUARDED_PLACE = (8, 4)
+GUARDED_PLACE = (12, 4)  # one column behind the player's start (scenes.STAGE_START)
 BOSS_KINDS = (2, 3, 11)
 
 # Columns and rows (from the floor's bottom) of the monsters of one wave, in spawn order.
-PLACES = [(26, 5), (30, 2), (34, 6), (38, 3), (42, 5), (28, 7), (36, 1)]
+PLACES = [(30, 5), (33, 2), (36, 6), (39, 3), (38, 5), (32, 7), (35, 1)]
 
 
 def layout(sid, kind, order, town):

@@ -171,14 +171,16 @@ def prop_resource():
     return pics
 
 
-def battle_matrix(cols, rows):
-    """Blocked top half and bottom row; open floor between blocked edge columns."""
+def battle_matrix(cols, rows, open_columns=None):
+    """Blocked top half and bottom row; open floor in the columns first to last of
+    open_columns (by default every column between the blocked edge columns)."""
+    first, last = open_columns or (2, cols - 1)
     m = []
     for r in range(1, rows + 1):
         if r <= 8 or r == rows:
             m.append([1] * cols)
         else:
-            m.append([1] + [0] * (cols - 2) + [1])
+            m.append([0 if first <= c <= last else 1 for c in range(1, cols + 1)])
     return m
 
 

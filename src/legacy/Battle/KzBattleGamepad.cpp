@@ -3,6 +3,7 @@
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/InputDispatcher.hpp"
 #include "platform/engine/core/InputListener.hpp"
+#include "platform/engine/core/Node.hpp"
 #include "src/legacy/Battle/KzBattleCommandMng.hpp"
 #include "src/legacy/Battle/KzBattleGamepadButton.hpp"
 #include "src/legacy/Battle/KzBattleGamepadWeapon.hpp"
@@ -52,6 +53,12 @@ std::string direction_key(engine::KeyCode key) {
     }
 }
 
+// Lets the node pass its opacity on to everything under it.
+void draw_through(engine::Node& node) {
+    node.setCascadeOpacityEnabled(true);
+    for (const auto& child : node.getChildren()) draw_through(*child);
+}
+
 }  // namespace
 
 KzBattleGamepad::KzBattleGamepad(std::shared_ptr<UILayer> layout) : layout_(std::move(layout)) {
@@ -81,6 +88,12 @@ KzBattleGamepad::KzBattleGamepad(std::shared_ptr<UILayer> layout) : layout_(std:
     }
     for (const char* name : {"normal_attack", "jump_attack"})
         if (auto button = layout_->field(name)) button->set_style(UIControlStyle::Scale());
+    // Half-transparent from the layer down: every picture of the wheel and the buttons, and
+    // those they put up later (the skill icons), takes the layer's opacity.
+    if (layout_->core_) {
+        draw_through(*layout_->core_);
+        layout_->core_->setOpacity(CONTROL_OPACITY);
+    }
     for (int i = 1; i <= 4; ++i)
         if (auto button = layout_->field_as<KzBattleGamepadWeapon>("skill" + std::to_string(i)))
             button->set_icon("icon_skill_0_" + std::to_string(i));

@@ -7,6 +7,7 @@
 //
 // Keys: D / A / W / S or the arrows for the wheel (right, left, up, down; two axes held
 // give the diagonal), J normal attack, K jump, U I O L the four skills.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ public:
     static const char* const EVENT_CLICK;
     // Normal attacks closer than this after the last one sent are dropped, game ms.
     static constexpr double ATTACK_THROTTLE_MS = 180;
+    // The opacity the wheel and the buttons are drawn at, as touch controls are: a fighter
+    // under one still shows through it.
+    static constexpr uint8_t CONTROL_OPACITY = 128;
 
     explicit KzBattleGamepad(std::shared_ptr<UILayer> layout);
     ~KzBattleGamepad() override;

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "platform/engine/core/InputListener.hpp"
+#include "src/legacy/Battle/KzBattleGamepad.hpp"
 #include "src/legacy/Battle/KzBattleGamepadWeapon.hpp"
 #include "src/legacy/Battle/KzBattleMap.hpp"
 #include "src/legacy/Battle/KzBattleRole.hpp"
@@ -312,6 +313,33 @@ TEST_F(StageBattle, TheFirstStageIsEnteredFromTownAndFoughtToItsEnd) {
     const std::string battle_log((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(battle_log.find("start task: battle_end"), std::string::npos);
     EXPECT_NE(battle_log.find("start task: drama_at_end"), std::string::npos);
+}
+
+// The stage's first moment on the 1136-point window: the own fighter appears on the screen
+// between the gamepad's wheel and its buttons, outside every control's touch area, and the
+// controls let the floor show through.
+TEST_F(StageBattle, TheFighterAppearsClearOfEveryControl) {
+    ASSERT_TRUE(enter_stage());
+    client.runFor(0.2);
+    auto& f = field();
+    ASSERT_TRUE(f.gamepad_ && f.gamepad_->layout_);
+    ASSERT_TRUE(f.owner_role_ && f.owner_role_->core());
+    const engine::Vec2 at = f.owner_role_->core()->convertToWorldSpace(engine::Vec2(0, 0));
+    const auto size = client.driver().director().getVisibleSize();
+    EXPECT_TRUE(at.x > 0 && at.x < size.width && at.y > 0 && at.y < size.height) << at.x << "," << at.y;
+    for (const char* name :
+         {"wheel", "skill1", "skill2", "skill3", "skill4", "normal_attack", "jump_attack"}) {
+        auto c = f.gamepad_->layout_->field(name);
+        ASSERT_TRUE(c && c->core_) << name;
+        const double ox = c->touch_offsetX_ * c->width_, oy = c->touch_offsetY_ * c->height_;
+        const engine::Vec2 low = c->core_->convertToWorldSpace(engine::Vec2(ox, oy));
+        const engine::Vec2 high =
+            c->core_->convertToWorldSpace(engine::Vec2(ox + c->width_, oy + c->height_));
+        const bool under = at.x >= low.x && at.x <= high.x && at.y >= low.y && at.y <= high.y;
+        EXPECT_FALSE(under) << "the fighter at " << at.x << "," << at.y << " under " << name << " [" << low.x
+                            << ".." << high.x << "]x[" << low.y << ".." << high.y << "]";
+    }
+    ASSERT_TRUE(client.screenshot("stage-start"));
 }
 
 // The back button leaves a battle under way: the server sends the role back to the town tile

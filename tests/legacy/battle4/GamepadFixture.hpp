@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,17 @@
 #include "src/legacy/Timer/KzTimerMng.hpp"
 #include "tests/legacy/battle3/RoleFixture.hpp"
 #include "tests/legacy/battle4/HudFixture.hpp"
+
+// Files a sprite frame for every picture a layout record names, at its record's size (as the
+// packaged art is made).
+inline void file_record_frames(const nlohmann::json& r) {
+    if (!r.is_object()) return;
+    const int w = r.value("width", 64), h = r.value("height", 64);
+    for (const char* key : {"texture", "selectedTexture"})
+        if (r.contains(key) && r[key].is_string()) add_test_frame(r[key].get<std::string>(), w, h);
+    if (r.contains("children"))
+        for (const auto& child : r["children"]) file_record_frames(child);
+}
 
 // The commands as their call name and arguments ("move_start 1 -1").
 struct RecordingSender : KzBattleSender {

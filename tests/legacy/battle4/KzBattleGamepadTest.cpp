@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/InputListener.hpp"
 #include "platform/engine/nodes/ProgressTimer.hpp"
+#include "platform/engine/nodes/Sprite.hpp"
 #include "src/legacy/Battle/KzBattleGamepadButton.hpp"
 #include "src/legacy/Battle/KzBattleGamepadWeapon.hpp"
 #include "src/legacy/Battle/KzBattleGamepadWheel.hpp"
@@ -215,6 +217,30 @@ TEST_F(KzBattleGamepadTest, SkillButtonsFollowTheOwnersMainSkills) {
     for (int n = 1; n <= 4; ++n)
         EXPECT_FALSE(other.layout_->field("skill" + std::to_string(n))->is_visible()) << n;
     EXPECT_TRUE(other.buttons_.empty());
+}
+
+// A fighter under the wheel or a button shows through it: every picture the gamepad draws,
+// those shown only while a touch holds the wheel and the owner's skill icons included, is
+// drawn at about half opacity, none fully opaque and none invisible.
+TEST_F(KzBattleGamepadTest, TheWheelAndTheButtonsAreDrawnHalfTransparent) {
+    std::vector<std::string> seen;
+    std::function<void(const engine::Node&, const std::string&)> walk = [&](const engine::Node& node,
+                                                                            const std::string& path) {
+        const auto& size = node.getContentSize();
+        const bool picture =
+            dynamic_cast<const engine::Sprite*>(&node) || dynamic_cast<const engine::ProgressTimer*>(&node);
+        if (picture && size.width > 0 && size.height > 0) {
+            seen.push_back(path);
+            EXPECT_GE(node.getDisplayedOpacity(), 96) << path;
+            EXPECT_LE(node.getDisplayedOpacity(), 160) << path;
+        }
+        for (const auto& child : node.getChildren()) walk(*child, path + "/" + child->getName());
+    };
+    const auto touch = wheel_point(90);
+    driver.touchBegan(touch.x, touch.y);
+    walk(*layout->core_, "gamepad");
+    driver.touchEnded(touch.x, touch.y);
+    EXPECT_GE(seen.size(), 15u) << "the wheel's three pictures and the buttons' pictures";
 }
 
 TEST_F(KzBattleGamepadTest, AMissingSkillRecordStopsTheAssignment) {

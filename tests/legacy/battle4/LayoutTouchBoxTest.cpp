@@ -85,16 +85,6 @@ void collect(const std::shared_ptr<UIControl>& c, const std::string& path, std::
             if (child.control) collect(child.control, here, out);
 }
 
-// Sizes of the pictures the records name, at their records' sizes.
-void file_record_frames(const nlohmann::json& r) {
-    if (!r.is_object()) return;
-    const int w = r.value("width", 64), h = r.value("height", 64);
-    for (const char* key : {"texture", "selectedTexture"})
-        if (r.contains(key) && r[key].is_string()) add_test_frame(r[key].get<std::string>(), w, h);
-    if (r.contains("children"))
-        for (const auto& child : r["children"]) file_record_frames(child);
-}
-
 class LayoutTouchBox : public BattleScreenFixture {};
 
 TEST_F(LayoutTouchBox, EveryTouchableControlIsDrawnOnItsTouchBox) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "platform/engine/base/FileUtils.hpp"
@@ -249,6 +250,38 @@ TEST_F(DataTables, SkillSymbolsNameTheSkillRowsAndASkillRecordReadsItsRow) {
     EXPECT_DOUBLE_EQ(skill->cost_mp_, 30);
     EXPECT_DOUBLE_EQ(skill->cooldown_, 5);
     EXPECT_DOUBLE_EQ(skill->cooldown_end_, 0);
+}
+
+// Every class fights with its own weapon and its skills carry names of their own: no skill
+// name of one class appears in another, a costume model (11 to 14) shows its class's names,
+// and every class's rows keep model 1's mechanics (ratio, MP, cool-down), whose named rows
+// stay as the design gives them.
+TEST_F(DataTables, EachClassNamesItsSkillsForItsOwnWeapon) {
+    const int64_t symbols[] = {210, 220, 230, 310, 320, 330, 340};
+    const std::pair<int64_t, const char*> given[] = {{210, "枪术专精"}, {220, "枪术专精"}, {230, "枪术专精"},
+                                                     {310, "亢龙有悔"}, {320, "飞龙在天"}, {330, "神龙摆尾"}};
+    for (const auto& [symbol, name] : given)
+        EXPECT_EQ(propSkill().get(prop_skill_key(1, symbol))->SkillName, name);
+    std::map<std::string, int64_t> class_of_name;
+    for (int64_t model : {1, 2, 3, 4, 7, 11, 12, 13, 14}) {
+        const int64_t job = model % 10;
+        for (int64_t symbol : symbols) {
+            SCOPED_TRACE("model " + std::to_string(model) + " skill " + std::to_string(symbol));
+            const KzPropSkillRow* row = propSkill().get(prop_skill_key(model, symbol));
+            const KzPropSkillRow* spear = propSkill().get(prop_skill_key(1, symbol));
+            ASSERT_TRUE(row && spear);
+            EXPECT_EQ(row->Ratio, spear->Ratio);
+            EXPECT_EQ(row->Mp, spear->Mp);
+            EXPECT_EQ(row->CD, spear->CD);
+            const auto [at, added] = class_of_name.emplace(row->SkillName, job);
+            EXPECT_EQ(at->second, job) << row->SkillName << " is also a skill of class " << at->second;
+            if (model > 10) {
+                EXPECT_EQ(row->SkillName, propSkill().get(prop_skill_key(job, symbol))->SkillName);
+                EXPECT_EQ(row->Desc, propSkill().get(prop_skill_key(job, symbol))->Desc);
+            }
+        }
+    }
+    EXPECT_EQ(class_of_name.size(), 5u * 5u) << "a mastery and four skills for each of five classes";
 }
 
 TEST_F(DataTables, GivenRowsByValue) {

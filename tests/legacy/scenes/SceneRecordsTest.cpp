@@ -130,6 +130,21 @@ TEST_F(SceneRecordsTest, EveryStageIsABattleFloorOfItsKind) {
     }
 }
 
+// A background picture is painted once, at the size of a record that names it, and the battle
+// centres its camera on the picture by that size: records naming one picture agree on it.
+TEST_F(SceneRecordsTest, RecordsNamingOnePictureAgreeOnItsSize) {
+    std::map<std::string, std::pair<int64_t, int64_t>> first;  // picture -> (record, width)
+    for (int64_t id : scene_ids()) {
+        const KzSceneRecord& s = prop_scenes().get(id);
+        for (const std::string& picture : s.background) {
+            const auto [at, added] = first.emplace(picture, std::make_pair(id, s.width));
+            EXPECT_EQ(s.width, at->second.second)
+                << picture << ": " << s.width << " wide in record " << id << ", " << at->second.second
+                << " in record " << at->second.first;
+        }
+    }
+}
+
 TEST_F(SceneRecordsTest, TownsLinkToRecordsThatExistAndAreAllReachable) {
     std::set<int64_t> reached;
     std::vector<int64_t> queue = {101};
