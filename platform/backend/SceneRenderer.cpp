@@ -346,6 +346,11 @@ void SceneRenderer::drawTree(engine::Node& root, const engine::View& view) {
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
     quadCopies_ = batchCopies_ && softwareOutput_ && scaleX == 1 && scaleY == 1;
+    // The 3D projection sees the design height at 60 degrees.
+    eyeDistance_ = engine::Director::instance().getProjection() == engine::Projection::_3D
+                       ? view.getDesignResolutionSize().height / 2 / std::tan(kPi / 6) * std::abs(toScreen.d)
+                       : 0;
+    turn_.reset();
     draws_.begin(w, h);
     clips_.assign(1, outputRect());
     applyClip();
@@ -362,6 +367,17 @@ void SceneRenderer::walk(engine::Node& node, const AffineTransform& parentToScre
                          const engine::FontLabel* label) {
     if (!node.isVisible()) return;
     const AffineTransform m = node.getNodeToParentTransform().then(parentToScreen);
+    if (std::remainder(node.getRotationY(), 360.0) == 0) {  // facing the viewer: the flat draw
+        walkAt(node, m, label);
+        return;
+    }
+    const std::optional<Homography> outer = turn_;
+    turn_ = outer ? turnMap(node, m).then(*outer) : turnMap(node, m);
+    walkAt(node, m, label);
+    turn_ = outer;
+}
+
+void SceneRenderer::walkAt(engine::Node& node, const AffineTransform& m, const engine::FontLabel* label) {
     const engine::NodeKind kind = node.kind();
     if (kind == engine::NodeKind::ClippingNode) {
         drawClipped(static_cast<engine::ClippingNode&>(node), m);
@@ -373,7 +389,7 @@ void SceneRenderer::walk(engine::Node& node, const AffineTransform& parentToScre
         if (layout.isClippingEnabled()) {
             const Size& s = layout.getContentSize();
             Quad corners = rectPoints(Rect(0, 0, s.width, s.height));
-            for (Vec2& p : corners) p = m.apply(p);
+            for (Vec2& p : corners) p = onScreen(m, p);
             pushClip(boundsOf(corners, 0));
             clipped = true;
         }
@@ -711,7 +727,7 @@ void SceneRenderer::drawClipped(engine::ClippingNode& clip, const AffineTransfor
             const double a = polys[0].fill.a * stencil->getDisplayedOpacity() / 255.0;
             const bool passes = clip.getAlphaThreshold() >= 1 ? a > 0 : a > clip.getAlphaThreshold();
             Quad s;
-            for (size_t i = 0; i < 4; ++i) s[i] = stencilToScreen.apply(polys[0].vertices[i]);
+            for (size_t i = 0; i < 4; ++i) s[i] = onScreen(stencilToScreen, polys[0].vertices[i]);
             auto same = [](double u, double v) { return std::abs(u - v) < 1e-6; };
             const bool aligned = (same(s[0].x, s[1].x) && same(s[2].x, s[3].x) && same(s[1].y, s[2].y) &&
                                   same(s[3].y, s[0].y)) ||
@@ -862,10 +878,35 @@ void SceneRenderer::fan(SDL_Texture* texture, std::span<const Vec2> points, std:
     if (points.size() == 4 && copyRect(texture, texW, texH, points, texels, colors, m)) return;
     std::vector<Vec2>& screen = screenPoints_;
     screen.resize(points.size());
-    for (size_t i = 0; i < points.size(); ++i) screen[i] = m.apply(points[i]);
+    for (size_t i = 0; i < points.size(); ++i) screen[i] = onScreen(m, points[i]);
     // Pixels that the triangles' edges pass through count too.
     DrawList::Batch& batch = draws_.batch(texture, blend_, boundsOf(screen, 1));
     const int base = int(batch.vertices.size());
+    if (turn_ && points.size() == 4) {
+        // A turned quad goes in strips from its first edge (0 to 1) to its opposite one (3 to
+        // 2): each triangle spreads its texels evenly, so a picture split in two triangles
+        // would bend along the diagonal, while narrow strips follow the perspective.
+        constexpr int kStrips = 8;
+        auto mix = [](const Vec2& a, const Vec2& b, double t) { return a + (b - a) * t; };
+        auto mixColor = [&](size_t a, size_t b, double t) {
+            if (colors.size() != points.size()) return colors[0];
+            auto c = [t](uint8_t u, uint8_t v) { return uint8_t(std::lround(u + (v - u) * t)); };
+            return SDL_Color{c(colors[a].r, colors[b].r), c(colors[a].g, colors[b].g), c(colors[a].b, colors[b].b),
+                             c(colors[a].a, colors[b].a)};
+        };
+        for (int i = 0; i <= kStrips; ++i) {
+            const double t = double(i) / kStrips;
+            for (const auto [from, to] : {std::pair<size_t, size_t>{0, 1}, std::pair<size_t, size_t>{3, 2}}) {
+                const Vec2 at = onScreen(m, mix(points[from], points[to], t));
+                const Vec2 texel = mix(texels[from], texels[to], t);
+                batch.vertices.push_back(SDL_Vertex{SDL_FPoint{float(at.x), float(at.y)}, mixColor(from, to, t),
+                                                    SDL_FPoint{float(texel.x / texW), float(texel.y / texH)}});
+            }
+        }
+        for (int i = 0; i < kStrips; ++i)
+            for (int k : {0, 2, 3, 0, 3, 1}) batch.indices.push_back(base + 2 * i + k);
+        return;
+    }
     for (size_t i = 0; i < points.size(); ++i) {
         SDL_Vertex v;
         v.position = SDL_FPoint{float(screen[i].x), float(screen[i].y)};
@@ -884,6 +925,7 @@ void SceneRenderer::fan(SDL_Texture* texture, std::span<const Vec2> points, std:
 bool SceneRenderer::copyRect(SDL_Texture* texture, int texW, int texH, std::span<const Vec2> p,
                              std::span<const Vec2> t,
                              std::span<const SDL_Color> colors, const AffineTransform& m) {
+    if (turn_) return false;  // a turned rectangle is no rectangle on screen
     if (p[0].y != p[1].y || p[1].x != p[2].x || p[2].y != p[3].y || p[3].x != p[0].x) return false;
     for (size_t i = 1; i < colors.size(); ++i)
         if (std::memcmp(&colors[i], &colors[0], sizeof(SDL_Color)) != 0) return false;
@@ -909,6 +951,7 @@ bool SceneRenderer::copyRect(SDL_Texture* texture, int texW, int texH, std::span
 // screen shape is skewed.
 bool SceneRenderer::copyTexels(SDL_Texture* texture, int texW, int texH, const Vec2& t0, const Vec2& t2,
                                const Vec2 (&s)[4], SDL_Color c) {
+    if (turn_) return false;
     auto whole = [](double v) { return isWhole(v) || std::abs(v - std::round(v)) < 1e-6; };
     if (!whole(t0.x) || !whole(t0.y) || !whole(t2.x) || !whole(t2.y)) return false;
     const double tx0 = std::min(t0.x, t2.x), tx1 = std::max(t0.x, t2.x);
@@ -1010,6 +1053,55 @@ SceneRenderer::Turn SceneRenderer::turnOf(const Vec2& X, const Vec2& Y) {
     else
         turns_.push_back(t);
     return turns_[turnAt_++];
+}
+
+// The node's flat screen points q, relative to its anchor a, split along the node's vertical
+// axis on screen (up) and across it: q = alpha across + beta up. Turned by r, the point moves
+// to alpha cos r across + beta up, at the depth alpha sin r towards the eye, and the eye at
+// distance E in front of the anchor sees it scaled by 1 / (1 - alpha sin r / E). That is
+// a + L q / (1 - s.q) with L = cos r across acrossT + up upT and s = sin r / E across.
+SceneRenderer::Homography SceneRenderer::turnMap(const engine::Node& node, const AffineTransform& m) const {
+    const double r = node.getRotationY() * kPi / 180;
+    const Vec2 a = m.apply(node.getAnchorPointInPoints());
+    const double upLength = std::hypot(m.c, m.d);
+    if (upLength == 0) return {};
+    const Vec2 up(m.c / upLength, m.d / upLength);
+    Vec2 across(-up.y, up.x);
+    if (across.x * m.a + across.y * m.b < 0) across = across * -1;  // the node's own x, mirrored or not
+    const double c = std::cos(r);
+    const double L[4] = {c * across.x * across.x + up.x * up.x, c * across.x * across.y + up.x * up.y,
+                         c * across.y * across.x + up.y * up.x, c * across.y * across.y + up.y * up.y};
+    const Vec2 sv = eyeDistance_ > 0 ? across * (std::sin(r) / eyeDistance_) : Vec2();
+    const double sa = sv.x * a.x + sv.y * a.y;
+    const Vec2 La(L[0] * a.x + L[1] * a.y, L[2] * a.x + L[3] * a.y);
+    Homography h;
+    h.m = {L[0] - a.x * sv.x,
+           L[1] - a.x * sv.y,
+           a.x * (1 + sa) - La.x,
+           L[2] - a.y * sv.x,
+           L[3] - a.y * sv.y,
+           a.y * (1 + sa) - La.y,
+           -sv.x,
+           -sv.y,
+           1 + sa};
+    return h;
+}
+
+Vec2 SceneRenderer::Homography::apply(const Vec2& p) const {
+    // A point at or behind the eye is held just in front of it.
+    const double w = std::max(m[6] * p.x + m[7] * p.y + m[8], 1e-6);
+    return {(m[0] * p.x + m[1] * p.y + m[2]) / w, (m[3] * p.x + m[4] * p.y + m[5]) / w};
+}
+
+SceneRenderer::Homography SceneRenderer::Homography::then(const Homography& outer) const {
+    Homography h;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            double v = 0;
+            for (int k = 0; k < 3; ++k) v += outer.m[size_t(i * 3 + k)] * m[size_t(k * 3 + j)];
+            h.m[size_t(i * 3 + j)] = v;
+        }
+    return h;
 }
 
 void SceneRenderer::solid(std::span<const Vec2> points, SDL_Color color, const AffineTransform& m) {

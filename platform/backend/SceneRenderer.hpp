@@ -10,7 +10,11 @@
 // queued since covers their pixels. Rectangle clips that stay axis-aligned on screen use
 // the clip rectangle; other stencils render the clipped children and the stencil into a
 // target texture and keep the children's pixels where the stencil's alpha passes the
-// threshold.
+// threshold. A node turned about its vertical axis (Node::setRotationY) draws itself and its
+// children through a projective map of their flat screen points: in perspective, with the eye
+// straight in front of the node's anchor, while the director's projection is 3D, so the edge
+// nearer the eye is the taller; flat otherwise. Its pictures are then triangles on their
+// projected corners rather than copies. The draws keep the tree order (there is no depth test).
 //
 // Coordinates: node trees are in design points, y up; the view maps them onto the output
 // (pixels, y down) with its resolution policy.
@@ -19,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -79,9 +84,26 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
 
 private:
+    // A projective map of screen points (row-major 3 x 3 on (x, y, 1)).
+    struct Homography {
+        std::array<double, 9> m{1, 0, 0, 0, 1, 0, 0, 0, 1};
+        engine::Vec2 apply(const engine::Vec2& p) const;
+        // this, then `outer`.
+        Homography then(const Homography& outer) const;
+    };
+
     void drawTree(engine::Node& root, const engine::View& view);
     void walk(engine::Node& node, const engine::AffineTransform& parentToScreen,
               const engine::FontLabel* label);
+    // The node itself and its children, `m` being its node-to-screen transform.
+    void walkAt(engine::Node& node, const engine::AffineTransform& m, const engine::FontLabel* label);
+    // The map that turns the flat screen points of a node (node-to-screen `m`) about the node's
+    // vertical axis by its rotationY.
+    Homography turnMap(const engine::Node& node, const engine::AffineTransform& m) const;
+    // A node point on screen: through `m`, then through the turn of the turned subtree being drawn.
+    engine::Vec2 onScreen(const engine::AffineTransform& m, const engine::Vec2& p) const {
+        return turn_ ? turn_->apply(m.apply(p)) : m.apply(p);
+    }
     // `kind` is the node's own kind().
     void drawNode(engine::Node& node, engine::NodeKind kind, const engine::AffineTransform& m,
                   const engine::FontLabel* label);
@@ -152,6 +174,11 @@ private:
     size_t layerDepth_ = 0;
     int layerW_ = 0, layerH_ = 0;
     const engine::View* view_ = nullptr;
+    // The eye's distance from the screen in output pixels under the 3D projection (the design
+    // height seen at 60 degrees); 0 draws turns flat.
+    double eyeDistance_ = 0;
+    // The turn of the turned subtree being drawn (turned nodes inside compose with it).
+    std::optional<Homography> turn_;
     std::set<std::string> logged_;
     // The look of each shader program met in this render (a handful): the program's name is
     // looked up once per render, not once per sprite.

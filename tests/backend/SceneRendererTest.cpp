@@ -14,6 +14,8 @@
 #include "platform/backend/SceneRenderer.hpp"
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/cache/SpriteFrame.hpp"
+#include "platform/engine/core/Director.hpp"
+#include "platform/engine/core/IntervalAction.hpp"
 #include "platform/engine/core/Scene.hpp"
 #include "platform/engine/core/TestDriver.hpp"
 #include "platform/engine/label/AtlasLabel.hpp"
@@ -358,6 +360,84 @@ TEST_F(SceneRendererTest, SpritesDrawAsTheSameQuadThroughTheGeneralPath) {
 // Pictures drawn as copies, as triangles (frames between whole texels) and as fills reach
 // the output in the order of the tree, each over the ones before it, also when triangles of
 // one texture come before and after a copy from it.
+// A card turned about its vertical axis by the orbiting camera. Under the 3D projection it is a
+// perspective quad: the edge nearer the eye (the right one, on the way from facing to edge-on)
+// is taller than the far one, and the picture it carries turns with it. Drawn flat it only
+// narrows, both edges at full height. Where a turn starts and ends, facing the viewer, the card
+// lands on the very pixels of the card never turned.
+TEST_F(SceneRendererTest, ACardTurnedAboutItsVerticalAxisIsDrawnInPerspectiveUnderThe3DProjection) {
+    auto red = makeTexture(60, 40, [](int, int) { return std::array<uint8_t, 4>{255, 0, 0, 255}; });
+    auto green = makeTexture(10, 10, [](int, int) { return std::array<uint8_t, 4>{0, 255, 0, 255}; });
+    auto card = Sprite::createWithSpriteFrame(SpriteFrame::create(red, Rect(0, 0, 60, 40)));
+    card->setPosition(100, 75);
+    scene()->addChild(card);
+    auto mark = Sprite::createWithSpriteFrame(SpriteFrame::create(green, Rect(0, 0, 10, 10)));
+    mark->setPosition(50, 20);  // in the card's right part
+    card->addChild(mark);
+    render();
+    const auto flat = std::move(out_);
+
+    // Rows of the colour in a column of the output, and the columns where it shows.
+    auto rows = [&](int x, Rgb colour) {
+        int n = 0;
+        for (int y = 0; y < H; ++y) n += near(at(x, y), colour);
+        return n;
+    };
+    auto columns = [&](Rgb colour) {
+        std::pair<int, int> span{W, -1};
+        for (int x = 0; x < W; ++x)
+            if (rows(x, colour) > 0) span = {std::min(span.first, x), std::max(span.second, x)};
+        return span;
+    };
+    constexpr double kFrame = TestDriver::DEFAULT_DT;  // render() runs one frame first
+
+    // Halfway through the quarter turn from facing to edge-on.
+    driver_->director().setProjection(Projection::_3D);
+    card->runAction(OrbitCamera::create(2 * kFrame, 0, 90));
+    render();
+    ASSERT_NEAR(card->getRotationY(), 45, 1e-6);
+    {
+        const auto [left, right] = columns(kRed);
+        ASSERT_LT(left, right);
+        const int far = rows(left + 1, kRed), near_ = rows(right - 1, kRed);
+        EXPECT_GE(near_ - far, 8) << "near edge " << near_ << " rows, far edge " << far;
+        EXPECT_GT(near_, 42) << "the near edge stands out of the flat card's 40 rows";
+        EXPECT_LT(far, 38);
+        EXPECT_LT(right - left, 50) << "narrower than the card facing the viewer";
+        const auto [markLeft, markRight] = columns(kGreen);
+        EXPECT_GT(markLeft, left) << "the picture it carries stays on the card";
+        EXPECT_LT(markRight, right + 1);
+        EXPECT_GT(rows((markLeft + markRight) / 2, kGreen), 10) << "and turns with it, nearer the eye";
+    }
+
+    // The same turn drawn flat: narrower by the cosine, both edges 40 rows.
+    driver_->director().setProjection(Projection::_2D);
+    render();  // the turn has ended edge-on: nothing of the card shows
+    EXPECT_EQ(columns(kRed).second, -1);
+    card->setRotationY(45);
+    render();
+    {
+        const auto [left, right] = columns(kRed);
+        EXPECT_NEAR(right - left + 1, 60 * std::sqrt(0.5), 1.5);
+        EXPECT_EQ(rows(left + 1, kRed), 40);
+        EXPECT_EQ(rows(right - 1, kRed), 40);
+    }
+
+    // Facing the viewer at the start of a turn and at the end of the closing quarter.
+    driver_->director().setProjection(Projection::_3D);
+    card->setRotationY(0);
+    render();
+    EXPECT_EQ(compare(*out_, *flat).differing, 0) << "0 degrees";
+    card->runAction(OrbitCamera::create(2 * kFrame, 270, 90));
+    render();
+    EXPECT_GT(compare(*out_, *flat).differing, 200) << "315 degrees: turned";
+    render();
+    ASSERT_NEAR(card->getRotationY(), 360, 1e-6);
+    const Comparison ended = compare(*out_, *flat);
+    EXPECT_EQ(ended.differing, 0) << "360 degrees";
+    EXPECT_GT(ended.drawn, 2000);
+}
+
 TEST_F(SceneRendererTest, CopiesTrianglesAndFillsKeepTheTreeOrder) {
     // Green left half, yellow right half.
     auto halves = makeTexture(64, 32, [](int x, int) {

@@ -74,6 +74,10 @@ Picture sharedPicture(const std::string& name) {
     const bool numbered = index >= 0 || std::regex_match(name, number, trailingNumber);
     if (contains(name, "shadow")) {
         p.kind = Kind::Shadow, p.width = 72, p.height = 24;
+    } else if (name == "framui_quest_selectbg") {
+        // The highlight of a chosen list row (quests, mails, friends: 0.67 by 0.75 of it covers
+        // a friend row): a row-wide frame that leaves the row's texts showing.
+        p.kind = Kind::Panel, p.width = 376, p.height = 80, p.hollow = true;
     } else if (endsWith(name, "_word")) {
         p.kind = Kind::Word, p.width = 140, p.height = 40;
     } else if (contains(name, "_name_")) {

@@ -69,6 +69,8 @@ public:
     int getExitStatus() const { return exitStatus_; }
     int getTargetPlatform() const { return targetPlatform_; }
     void setTargetPlatform(int code) { targetPlatform_ = code; }
+    // Under _3D the renderer draws nodes turned about their vertical axis (Node::setRotationY)
+    // in perspective; under the others it draws them flat.
     void setProjection(Projection p) { projection_ = p; }
     Projection getProjection() const { return projection_; }
     // Whether drawing tests depth (on in a fresh director).

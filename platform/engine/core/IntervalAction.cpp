@@ -166,18 +166,8 @@ ActionPtr OrbitCamera::reverse() const {
     return create(duration_, angle_ + delta_, -delta_);
 }
 
-void OrbitCamera::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
-    scaleX_ = std::abs(target->getScaleX());
-    skewY_ = target->getSkewY();
-}
-
 void OrbitCamera::update(double t) {
-    if (!target_) return;
-    constexpr double kRadians = 3.14159265358979323846 / 180.0;
-    const double a = (angle_ + delta_ * t) * kRadians;
-    target_->setScaleX(scaleX_ * std::cos(a));
-    target_->setSkewY(skewY_ + kOrbitLean * std::sin(a));
+    if (target_) target_->setRotationY(angle_ + delta_ * t);
 }
 
 std::shared_ptr<RotateTo> RotateTo::create(double duration, double angle) {

@@ -108,26 +108,20 @@ private:
     double start_ = 0;
 };
 
-// A turn of the node about its vertical axis, as an orbiting camera would see it: from the
-// start angle by the delta (degrees; 0 faces the viewer, 90 shows the edge, 180 the back). The
-// node's scale when the turn starts is its width facing the viewer; its width follows the
-// cosine of the angle, and the side turning away leans back by up to kOrbitLean degrees of
-// vertical skew, which reads as perspective. At the end the node's scale and skew are those of
-// the final angle; a node seen from behind is mirrored.
+// A turn of the node about its vertical axis, as an orbiting camera would see it: the node's
+// rotationY goes from the start angle by the delta (degrees; 0 faces the viewer, 90 shows the
+// edge, 180 the back). The renderer draws the turn (in perspective under the 3D projection).
 class OrbitCamera : public IntervalAction {
 public:
-    static constexpr double kOrbitLean = 10;
     static std::shared_ptr<OrbitCamera> create(double duration, double startAngle, double deltaAngle);
     OrbitCamera(double duration, double start, double delta)
         : IntervalAction(duration), angle_(start), delta_(delta) {}
     ActionPtr clone() const override;
     ActionPtr reverse() const override;
-    void startWithTarget(Node* target) override;
     void update(double t) override;
 
 private:
     double angle_, delta_;
-    double scaleX_ = 1, skewY_ = 0;
 };
 
 // Turns the short way round to the angle.

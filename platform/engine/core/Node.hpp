@@ -123,6 +123,13 @@ public:
     void setSkewY(double degrees);
     double getSkewX() const { return skewX_; }
     double getSkewY() const { return skewY_; }
+    // The turn about the node's own vertical axis through its anchor point, in degrees: 0 faces
+    // the viewer, 90 shows the edge, 180 the back (mirrored). A positive turn first brings the
+    // right edge nearer the viewer. It is not part of the node-to-parent transform: the renderer
+    // draws the node and its children turned, in perspective while the director's projection is
+    // Projection::_3D and flat (the width following the cosine) otherwise.
+    void setRotationY(double degrees) { rotationY_ = degrees; }
+    double getRotationY() const { return rotationY_; }
 
     virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
@@ -274,6 +281,7 @@ private:
     double scaleX_ = 1, scaleY_ = 1;
     double rotation_ = 0;
     double skewX_ = 0, skewY_ = 0;
+    double rotationY_ = 0;
     mutable bool toParentDirty_ = true;
     mutable AffineTransform toParent_;
 };

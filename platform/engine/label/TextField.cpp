@@ -23,8 +23,8 @@ std::shared_ptr<TextField> TextField::create(const std::string& placeholder, con
     f->placeholder_ = placeholder;
     f->label_->setFontName(fontName);
     f->label_->setFontSize(fontSize);
-    f->label_->setDimensions(dimensions);
-    f->label_->setHorizontalAlignment(alignment);
+    f->dimensions_ = dimensions;
+    f->alignment_ = alignment;
     f->refresh();
     f->setTouchEnabled(true);
     return f;
@@ -124,12 +124,12 @@ void TextField::setFontSize(double size) {
 }
 
 void TextField::setDimensions(const Size& dimensions) {
-    label_->setDimensions(dimensions);
+    dimensions_ = dimensions;
     refresh();
 }
 
 void TextField::setHorizontalAlignment(TextAlignH alignment) {
-    label_->setHorizontalAlignment(alignment);
+    alignment_ = alignment;
     refresh();
 }
 
@@ -186,7 +186,18 @@ void TextField::refresh() {
     const bool empty = text_.empty();
     label_->setString(empty ? placeholder_ : text_);
     label_->setColor(empty ? placeholderColor_ : textColor_);
-    setContentSize(label_->getContentSize());
+    // One line whatever the width: the label is never wrapped, only its height is the field's.
+    // A text that fits is placed by the alignment; a longer one starts at the left edge and
+    // runs past the right one.
+    label_->setDimensions(Size(0, dimensions_.height));
+    const Size text = label_->getContentSize();
+    const double width = dimensions_.width > 0 ? dimensions_.width : text.width;
+    const double room = width - text.width;
+    double x = 0;
+    if (room > 0 && alignment_ == TextAlignH::CENTER) x = room / 2;
+    if (room > 0 && alignment_ == TextAlignH::RIGHT) x = room;
+    label_->setPosition(x, 0);
+    setContentSize(Size(width, text.height));
 }
 
 }  // namespace engine

@@ -19,7 +19,9 @@
 // field attaches the keyboard and one that begins outside detaches it; the field never
 // claims the touch, so the widgets around it still get it.
 //
-// Size. A dimension of 0 takes the size of the shown text on that axis.
+// Size. A dimension of 0 takes the size of the shown text on that axis. The text stays on one
+// line: a text wider than the field is not wrapped but runs past its right edge (a scroll view
+// around the field shows the part that fits).
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,7 +68,7 @@ public:
     void setFontSize(double size);
     double getFontSize() const { return label_->getFontSize(); }
     void setDimensions(const Size& dimensions);
-    const Size& getDimensions() const { return label_->getDimensions(); }
+    const Size& getDimensions() const { return dimensions_; }
     void setHorizontalAlignment(TextAlignH alignment);
 
     ListenerId addKeyboardDetachedListener(std::function<void()> listener);
@@ -94,6 +96,8 @@ private:
     std::shared_ptr<TextInputReceiver> receiverHandle();
 
     std::shared_ptr<FontLabel> label_;
+    Size dimensions_;
+    TextAlignH alignment_ = TextAlignH::LEFT;
     std::string text_;
     std::string placeholder_;
     Color3 textColor_;

@@ -247,9 +247,14 @@ void KzAthleticView::config_opponents() {
             name_node(*figure, "athletic_opponent_" + std::to_string(i + 1));
         }
         challenge_list_.push_back(figure);
-        add_label_ttf(entry.player_name_ + "  " + std::to_string(entry.player_level_) + "级",
-                      D::SMALL_FONT_SIZE * res, {x, foot + NAME_ROW * res}, KzColor::NORMAL,
-                      std::make_pair(0.5, 0.0));
+        // The figure's own (hidden) name label stands on its head point, in the figure's space.
+        const auto head = figure && figure->name_ttf_ ? figure->name_ttf_->get_position() : std::nullopt;
+        const double name_y =
+            head ? foot + head->second * FIGURE_SCALE + NAME_GAP * res : foot + NAME_ROW * res;
+        auto name =
+            add_label_ttf(entry.player_name_ + "  " + std::to_string(entry.player_level_) + "级",
+                          D::SMALL_FONT_SIZE * res, {x, name_y}, KzColor::NORMAL, std::make_pair(0.5, 0.0));
+        name_node(*name, "athletic_name_" + std::to_string(i + 1));
         add_label_ttf("战力：" + std::to_string(entry.player_gs_), D::SMALL_FONT_SIZE * res,
                       {x, foot - 45 * res}, KzColor::VALUE, std::make_pair(0.5, 0.5));
     }

@@ -21,10 +21,12 @@ public:
     static constexpr double SLOT_PITCH = 180;
     static constexpr int SLOTS = 5;
     static constexpr double DIMMED = 110;
-    // The opponents' figures stand smaller than in town, their name lines in one row above the
-    // tallest of them.
+    // The opponents' figures stand smaller than in town, each name line just above its own
+    // figure's head (NAME_GAP over the head point of the figure's look; NAME_ROW above the foot
+    // without a figure).
     static constexpr double FIGURE_SCALE = 0.7;
-    static constexpr double NAME_ROW = 240;
+    static constexpr double NAME_GAP = 12;
+    static constexpr double NAME_ROW = 120;
 
     static std::shared_ptr<KzAthleticView> create();
     // Slot i (from 0) of n opponents: five slots centred on the screen, a sixth or later in

@@ -84,6 +84,8 @@ bool KzBrotherTab::item_do_callback() {
 
 KzBrotherView::KzBrotherView() {
     name_ = "KzBrotherView";
+    // Over the stage pop-up whose "伙伴" opened it, which is there again once it closes.
+    on_top_layer_ = true;
     width_ = WIDTH * g_res;
     height_ = HEIGHT * g_res;
     KzUtil::add_sprite_frames_with_file(sheet_path());

@@ -149,15 +149,10 @@ std::shared_ptr<KzButton> KzCopyViewTips::add_button(const std::string& text, st
 
 void KzCopyViewTips::add_brother_button(double x) {
     // The companion window (buy a companion, send it to fight or let it rest); off once the
-    // day's invitations have reached the limit. The pop-up gives way first, as for the sweep:
-    // the window opens among the views, under the tip slot.
+    // day's invitations have reached the limit. The pop-up stays open under the window, which
+    // opens on the top layer, and is there again when the window closes.
     brother_btn_ = add_button(
-        "伙伴",
-        [] {
-            remove_tips();
-            open_brother();
-        },
-        x);
+        "伙伴", [] { open_brother(); }, x);
     auto counts = KzSession::get<KzCountMng>("KzCountMng");
     if (counts && counts->get_count(COUNT_CTRL_BROTHER) >= BROTHER_LIMIT) brother_btn_->set_enable(false);
     if (brother_btn_->core_) brother_btn_->core_->setName("copy_tips_brother");

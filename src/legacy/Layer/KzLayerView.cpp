@@ -76,7 +76,12 @@ void KzLayerView::show() {
     // scene current now. A window whose scene has gone is not shown.
     std::shared_ptr<KzNode> scene = has_scene_ ? scene_.lock() : KzSceneOnScreen::node();
     if (!scene) return;
-    scene->add_child(self(), SHOW_LAYER_VIEW);
+    auto layer_mng = kz_layer_mng();
+    auto top = on_top_layer_ && layer_mng ? layer_mng->get_layer(SHOW_LAYER_TOP) : nullptr;
+    if (top && top->get_parent() == scene)
+        top->add_child(self());
+    else
+        scene->add_child(self(), SHOW_LAYER_VIEW);
     if (auto map = map_layer_.lock(); map && KzUpcall<KzTownMapLayers>::get())
         KzUpcall<KzTownMapLayers>::get()->set_players_visible(*map, false);
     if (auto* lock = KzUpcall<KzUiLock>::get()) lock->lock_ui();

@@ -1,6 +1,6 @@
 #pragma once
 // The base of every feature window: a full-screen layer that dims what lies below it,
-// opens on the view layer of the scene that was current when it was made, hides the town
+// opens on the view layer (or the top layer) of the scene that was current when it was made, hides the town
 // map's other players and holds off the tutorial while open, routes its touches to the
 // functions the window hands over and tells its owner when it closes.
 //
@@ -75,6 +75,9 @@ public:
     std::weak_ptr<KzNode> map_layer_;
     std::shared_ptr<KzSprite> ng_center;
     std::shared_ptr<KzButton> close_button_;
+    // Set by a window that opens on the scene's top layer, above the tip windows (a tip it was
+    // opened from stays open under it), rather than on the view layer.
+    bool on_top_layer_ = false;
 
 private:
     void frame(std::optional<double> width, std::optional<double> height, std::shared_ptr<KzButton> button,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/core/InputListener.hpp"
+#include "platform/engine/core/Node.hpp"
 #include "src/legacy/Battle/KzBattleController.hpp"
 #include "src/legacy/Battle/KzBattleRole.hpp"
 #include "src/legacy/Battle/KzBattleScene.hpp"
@@ -166,6 +167,15 @@ TEST_F(StageResult, AnEliteStagesCardsArePickedByTapsIntoTheStoredBag) {
         client.tapAt(e2e::nodeCentre(back), *view);
         ASSERT_TRUE(client.runUntil([&] { return view->cards_[card].has_roll_; },
                                     "card " + std::to_string(card + 1)));
+        if (card == 0) {  // the back halfway through its quarter turn, in perspective
+            ASSERT_TRUE(client.runUntil(
+                [&] {
+                    const double a = back.core_->getRotationY();
+                    return a > 30 && a < 70;
+                },
+                "the back turning"));
+            ASSERT_TRUE(client.screenshot("stage-victory-card-turn"));
+        }
         client.runFor(0.8);
     }
     ASSERT_TRUE(client.runUntil([&] { return !view->rolling_; }, "the cards left revealed"));

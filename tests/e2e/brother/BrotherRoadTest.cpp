@@ -1,9 +1,9 @@
 // Companions as a player meets them, against the real local game server: in town the HUD's
 // companion button opens the companion window, where the player buys the dearest companion
 // (the question answered with OK) and sends it to fight; then the stage pop-up's "伙伴"
-// button gives way to the same window, showing the companion sent to fight; the stage's pop-up
-// opened again enters the stage by its "进入", where the hired companion fights the monsters
-// beside the player, who only watches.
+// button opens the same window over the pop-up, showing the companion sent to fight; closed,
+// it leaves the pop-up, whose "进入" enters the stage, where the hired companion fights the
+// monsters beside the player, who only watches.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,24 +143,31 @@ TEST_F(BrotherRoad, ABoughtCompanionIsShownFromTheStagePopUpAndFightsBesideThePl
     ASSERT_TRUE(client.tap("stage_" + std::to_string(STAGE)));
     ASSERT_TRUE(client.runUntil([&] { return chooser->tips_ && chooser->tips_->get_parent(); }, "the pop-up"));
     client.runFor(0.3);
+    const auto tips = chooser->tips_;
     ASSERT_TRUE(client.tapCaption("伙伴"));
     ASSERT_TRUE(client.runUntil([&] { return window() && window()->cur_brother; }, "the companion window"));
-    EXPECT_FALSE(chooser->tips_ && chooser->tips_->get_parent()) << "the pop-up gave way to the window";
+    EXPECT_TRUE(tips->get_parent()) << "the pop-up stays open under the window";
+    EXPECT_EQ(chooser->tips_, tips);
     EXPECT_EQ(client.findCaption("确定邀请"), nullptr) << "not the picker";
     ASSERT_TRUE(
         client.runUntil([&] { return client.findCaption("休息") != nullptr; }, "the fighting companion"));
     EXPECT_TRUE(window()->brother_tabs.at(DEAREST)->fight_icon->get_is_visible().value_or(false));
     client.runFor(0.5);
     ASSERT_TRUE(client.screenshot("stage-tips-brothers"));
+    // The window is drawn and touched above the pop-up: a tap where the pop-up's "进入" lies
+    // under the window reaches the window, not the pop-up.
+    ASSERT_TRUE(client.tapAt(e2e::GameClient::worldCenter(*tips->enter_btn_->core()), *window()));
+    client.runFor(0.3);
+    EXPECT_TRUE(window()) << "the window took the tap";
+    EXPECT_FALSE(field_shown());
     ASSERT_TRUE(client.tap("brother_close"));
     ASSERT_TRUE(client.runUntil([&] { return !window(); }, "the window closed"));
-    // The chooser is still there: the stage's pop-up again, and its "进入".
+    // Back at the stage's pop-up, whose "进入" enters.
     ASSERT_TRUE(chooser->get_parent());
-    ASSERT_TRUE(client.tap("stage_" + std::to_string(STAGE)));
-    ASSERT_TRUE(
-        client.runUntil([&] { return chooser->tips_ && chooser->tips_->get_parent(); }, "the pop-up again"));
+    ASSERT_TRUE(tips->get_parent()) << "the pop-up again";
     client.runFor(0.3);
-    ASSERT_TRUE(client.tapCaption("进入"));
+    ASSERT_TRUE(client.screenshot("stage-tips-after-brothers"));
+    ASSERT_TRUE(client.tap("copy_tips_enter"));
 
     // The battle: the bundle holds the assist rule alone, and the hired companion stands.
     ASSERT_TRUE(client.runUntil([&] { return field_shown() && field_shown()->owner_role_; }, "the battle", 30));

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/core/Director.hpp"
-
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Battle/KzBattleController.hpp"
 #include "src/legacy/Battle/KzBattleScene.hpp"
+#include "src/legacy/Battle/KzBattleTimer.hpp"
 #include "src/legacy/BattleField/KzBattleField.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForDevil.hpp"
 #include "src/legacy/BattleField/KzBattleFieldForMoneyTree.hpp"
@@ -30,6 +30,7 @@
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Misc/KzButton.hpp"
 #include "src/legacy/Misc/KzLabelTTF.hpp"
+#include "src/legacy/Model/KzAttackerModel.hpp"
 #include "src/legacy/Player/KzPlayer.hpp"
 #include "src/legacy/Player/KzPlayerMng.hpp"
 #include "src/legacy/Scene/KzSceneConst.hpp"
@@ -98,6 +99,7 @@ protected:
         return client.runUntil(
             [&] {
                 if (done()) return true;
+                if (on_fight_) on_fight_();
                 if (shown_field() && shown_field()->playing_drama_) {
                     client.tapScreen(engine::Vec2(size.width / 2, size.height / 2));
                     client.runFor(0.6);
@@ -131,6 +133,8 @@ protected:
     e2e::LocalServers servers;
     e2e::GameClient client;
     int64_t own_ = 0;
+    // Called on every frame of play_until while set.
+    std::function<void()> on_fight_;
 };
 
 TEST_F(DayRewardHub, TheHubSignsInForTheDayExchangesGoldAndOpensTheBanquet) {
@@ -288,7 +292,27 @@ TEST_F(DayRewardHub, TheMoneyTreeIsStruckAndLeftThroughItsResultBox) {
     const int64_t silver = seed().silver(own_);
     ASSERT_TRUE(open_hub());
     const int64_t pay = tools::world::moneyTreePay(45);
+    // The stage's clock counts down while the tree stands, and stands still from the blow that
+    // fells it (the tree stays standing, and can still be struck, until the result box).
+    std::vector<std::pair<bool, int>> clock;  // whether the tree stood, and the clock, per change
+    on_fight_ = [&] {
+        auto tree = std::dynamic_pointer_cast<KzBattleFieldForMoneyTree>(shown_field());
+        if (!tree || !tree->mt_mode_ || !tree->get_timer()) return;
+        const std::pair<bool, int> now{tree->mt_mode_->get_hp() > 0, tree->get_timer()->remain_};
+        if (clock.empty() || clock.back() != now) clock.push_back(now);
+    };
     play_daily_stage("tree_button_", MONEY_TREE_RES_ID, "您打摇钱树获得金币" + std::to_string(pay), "field-moneytree");
+    on_fight_ = nullptr;
+    std::string seen;
+    std::vector<int> standing, felled;
+    for (const auto& [stands, remain] : clock) {
+        seen += std::to_string(remain) + (stands ? "s " : "s(felled) ");
+        (stands ? standing : felled).push_back(remain);
+    }
+    ASSERT_GE(standing.size(), 2u) << "the clock ran while the tree stood: " << seen;
+    for (size_t i = 1; i < standing.size(); ++i) EXPECT_EQ(standing[i], standing[i - 1] - 1) << seen;
+    ASSERT_EQ(felled.size(), 1u) << "the clock stands still once the tree is felled: " << seen;
+    EXPECT_LE(felled.front(), standing.back()) << seen;
     EXPECT_EQ(seed().silver(own_), silver + pay) << "the felled tree pays in full";
 }
 

@@ -186,6 +186,13 @@ TEST_F(Hud, ShowsTheRoleAndReachesEveryFeature) {
     // The PK button opens the PK hub.
     tap_button(*ui->top_ui_button_->button("pkmodule"));
     ASSERT_TRUE(client.runUntil([] { return kz_pvp_controller() && kz_pvp_controller()->pk_view_; }, "the PK hub"));
+    // Below the cross-server level its "进入" answers with the gate, floating over the hub.
+    client.runFor(0.3);
+    ASSERT_TRUE(client.tap("pk_pvp"));
+    ASSERT_TRUE(
+        client.runUntil([&] { return client.findCaption("40级开启跨服战") != nullptr; }, "the gate", 1));
+    ASSERT_TRUE(client.screenshot("pk-hub-below-gate"));
+    EXPECT_TRUE(kz_pvp_controller()->pk_view_) << "the hub stays";
     kz_pvp_controller()->close_pk_view();
     // The leaderboards and the guild list open from theirs.
     tap_button(*ui->bottom_ui_button_->button("rank"));

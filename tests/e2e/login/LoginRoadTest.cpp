@@ -9,11 +9,13 @@
 #include <fstream>
 
 #include "platform/engine/core/Node.hpp"
+#include "platform/engine/label/TextField.hpp"
 #include "platform/native/protocol/Protocol.hpp"
 #include "src/legacy/Hud/KzLayerUI.hpp"
 #include "src/legacy/Hud/KzUISystemBar.hpp"
 #include "src/legacy/Layer/KzLayerMng.hpp"
 #include "src/legacy/Layer/KzLayerTop.hpp"
+#include "src/legacy/LegacyInputField.hpp"
 #include "src/legacy/Login/KzCreateRoleLayer.hpp"
 #include "src/legacy/Login/KzLoginController.hpp"
 #include "src/legacy/Login/KzSceneLogin.hpp"
@@ -154,6 +156,15 @@ TEST_F(LoginRoad, ANewAccountPicksAServerAndCreatesARoleAfterATakenName) {
     client.runFor(0.5);
     ASSERT_TRUE(client.screenshot("role-create"));
     auto create = scene_as<KzSceneRole>()->create_layer_;
+    // The longest name the screen takes (15 bytes) is wider than the field: it stays on one line
+    // in the field's box rather than wrapping over the screen below.
+    create->name_input_->set_string("");
+    ASSERT_TRUE(client.typeInto("create_name_input_", "齐天大圣孙"));
+    const auto& field = create->name_input_->text_->field();
+    EXPECT_EQ(field.getString(), "齐天大圣孙");
+    EXPECT_LT(field.getLabel()->getTextSize().height, 2 * field.getFontSize()) << "one line";
+    client.runFor(0.3);
+    ASSERT_TRUE(client.screenshot("role-create-long-name"));
     create->name_input_->set_string("");
     ASSERT_TRUE(client.typeInto("create_name_input_", "唐僧"));
     ASSERT_TRUE(client.tap("create_btn_"));

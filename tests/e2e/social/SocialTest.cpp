@@ -238,6 +238,12 @@ TEST_F(Social, AFriendRequestFromTheNearbyTabIsAcceptedAndPrivateMessagesGoBothW
     // The row is drawn as its texts: the player taps the friend's name.
     const auto& row = *friends->friend_view_->rows_.front();
     client.tapAt(centre_of(*row.name_label_), row);
+    // The highlight lies on the whole row, under its texts, not as a box on the name.
+    const auto& highlight = *friends->friend_view_->select_bg_->core();
+    ASSERT_TRUE(highlight.isVisible());
+    const engine::Rect lit = highlight.getBoundingBox();
+    EXPECT_NEAR(lit.size.width, KzFriendButton::WIDTH, 6);
+    EXPECT_NEAR(lit.size.height, KzFriendButton::HEIGHT, 6);
     ASSERT_TRUE(client.runUntil(
         [&] {
             auto f = friends->friend_mng_.get_friend_model_by_id(static_cast<uint32_t>(other_));

@@ -149,3 +149,23 @@ TEST_F(TextFieldFixture, OwnTouchAttachesInsideDetachesOutside) {
     driver.tap(10, 10);
     EXPECT_FALSE(field->isAttachedWithIME());
 }
+
+// A field holds one line: a name longer than the field is not wrapped over what lies below it
+// but runs on to the right in the field's height; a text that fits is placed by the alignment.
+TEST_F(TextFieldFixture, ATextWiderThanTheFieldStaysOnOneLine) {
+    field->setString("齐天大圣美猴王孙悟空二郎神杨戬哪吒");
+    const auto& label = *field->getLabel();
+    const double line = label.getTextSize().height;
+    field->setString("齐");
+    EXPECT_EQ(label.getTextSize().height, line) << "as high as a single character";
+    field->setString("齐天大圣美猴王孙悟空二郎神杨戬哪吒");
+    EXPECT_GT(label.getTextSize().width, 200) << "not wrapped at the field's width";
+    EXPECT_EQ(label.getPosition(), Vec2(0, 0)) << "from the left edge";
+    EXPECT_EQ(field->getContentSize(), Size(200, 40)) << "the field keeps its box";
+    EXPECT_EQ(field->getDimensions(), Size(200, 40));
+
+    auto centred = TextField::create("", Size(200, 40), TextAlignH::CENTER, "Arial", 20);
+    centred->setString("齐天");
+    const double w = centred->getLabel()->getTextSize().width;
+    EXPECT_NEAR(centred->getLabel()->getPosition().x, (200 - w) / 2, 1e-9);
+}

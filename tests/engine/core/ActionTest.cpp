@@ -80,30 +80,24 @@ TEST_F(ActionTest, IntervalKindsReachTheirEndValues) {
     }
 }
 
-// A quarter turn seen by the orbiting camera: the width follows the cosine of the angle (not a
-// straight line), the receding side leans back, and the edge-on node is gone; the closing
-// quarter of another node from 270 degrees starts edge-on and ends facing the viewer at its
-// own width.
+// A quarter turn seen by the orbiting camera moves the node's turn about its vertical axis
+// from the start angle by the delta and leaves its own transform alone (the renderer draws the
+// turn); the closing quarter from 270 degrees ends facing the viewer again.
 TEST_F(ActionTest, OrbitCameraTurnsTheNodeAboutItsVerticalAxis) {
     node->setScale(2, 1);
     node->runAction(OrbitCamera::create(0.4, 0, 90));
-    driver.steps(2, 0.1);  // halfway: 45 degrees
-    EXPECT_NEAR(node->getScaleX(), 2 * std::cos(3.14159265358979323846 / 4), 1e-9);
-    EXPECT_GT(node->getSkewY(), 0);
     driver.steps(2, 0.1);
-    EXPECT_NEAR(node->getScaleX(), 0, 1e-9) << "edge-on";
-    EXPECT_NEAR(node->getSkewY(), OrbitCamera::kOrbitLean, 1e-9);
-    auto face = Node::create();
-    driver.scene()->addChild(face);
-    face->setScale(2, 1);
-    node = face;
+    EXPECT_NEAR(node->getRotationY(), 45, 1e-9) << "halfway";
+    EXPECT_EQ(node->getScaleX(), 2);
+    EXPECT_EQ(node->getSkewY(), 0);
+    driver.steps(2, 0.1);
+    EXPECT_NEAR(node->getRotationY(), 90, 1e-9) << "edge-on";
     node->runAction(OrbitCamera::create(0.4, 270, 90));
     driver.steps(1, 0.1);
-    EXPECT_GT(node->getScaleX(), 0);
-    EXPECT_LT(node->getScaleX(), 2 * 0.5);
+    EXPECT_NEAR(node->getRotationY(), 292.5, 1e-9);
     driver.steps(3, 0.1);
-    EXPECT_NEAR(node->getScaleX(), 2, 1e-9) << "facing the viewer at the width it had";
-    EXPECT_NEAR(node->getSkewY(), 0, 1e-9);
+    EXPECT_NEAR(std::remainder(node->getRotationY(), 360), 0, 1e-9) << "facing the viewer";
+    EXPECT_EQ(node->getScaleX(), 2);
 }
 
 TEST_F(ActionTest, FadeToKeepsTheFractionalTarget) {

@@ -155,6 +155,31 @@ TEST_F(ArenaTest, TheInformationBuildsTheScreenWithTheRecordsLatestFirst) {
     EXPECT_FALSE(first->get_parent());
 }
 
+// Each opponent's name line stands just above its own figure's head, not in a row far above.
+TEST_F(ArenaTest, AnOpponentsNameStandsJustAboveItsFigure) {
+    Info i;
+    info(i);
+    ASSERT_TRUE(view());
+    ASSERT_EQ(view()->challenge_list_len_, 5u);
+    for (size_t k = 0; k < view()->challenge_list_len_; ++k) {
+        const auto& figure = view()->challenge_list_[k];
+        ASSERT_TRUE(figure && figure->name_ttf_);
+        const auto point = figure->name_ttf_->get_position().value_or(std::pair{0.0, 0.0});
+        const double head =
+            figure->convert_to_world_space({point.first, point.second}).value_or(LegacyPoint{}).y;
+        const double foot = figure->convert_to_world_space({0, 0}).value_or(LegacyPoint{}).y;
+        std::shared_ptr<KzLabelTTF> name;
+        for (const auto& [raw, child] : view()->children())
+            if (auto l = std::dynamic_pointer_cast<KzLabelTTF>(child);
+                l && l->get_string().value_or("") == "对手" + std::to_string(11 + k) + "  30级")
+                name = l;
+        ASSERT_TRUE(name) << k;
+        const double at = name->convert_to_world_space({0, 0}).value_or(LegacyPoint{}).y;
+        EXPECT_GE(at, head) << "above the head of figure " << k + 1;
+        EXPECT_LE(at, head + 30 * g_res) << "and close to it, " << at - foot << " above the foot";
+    }
+}
+
 TEST_F(ArenaTest, TheHudsArenaEntryAsksForTheArenaInformation) {
     ASSERT_TRUE(KzUIConfig::call("do_athletic_show"));
     EXPECT_EQ(sent(PT_ATHLETIC_INFO), 1u);

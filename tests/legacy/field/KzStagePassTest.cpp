@@ -318,8 +318,8 @@ TEST_F(PassFieldTest, EliteCardsArePickedThroughTheServerAndTheRestRevealed) {
 }
 
 // The grade's light keeps its blur cycle running for as long as the grade shows; a card turns
-// about its vertical axis: the back narrows by the cosine of its angle to edge-on and hides,
-// the face widens from edge-on to facing, each in 0.125 s.
+// about its vertical axis: the back from facing to edge-on, where it hides, then the face from
+// edge-on to facing, each in 0.125 s (the renderer draws the turn in perspective).
 TEST_F(PassFieldTest, TheGradeLightCyclesAndACardTurnsAboutItsVerticalAxis) {
     auto view = elite_screen(1);
     ASSERT_TRUE(view);
@@ -334,18 +334,16 @@ TEST_F(PassFieldTest, TheGradeLightCyclesAndACardTurnsAboutItsVerticalAxis) {
     reply(ST_STAGE_SELECT_REWARD, [](korin::Packet& p) {
         for (uint32_t v : {0u, 2u, 21002u, 1u}) p.writeUint(v);
     });
-    const double quarter = std::cos(3.14159265358979323846 / 4);
     run(1.0 / 60 * 4);  // about 45 degrees into the back's quarter
-    EXPECT_NEAR(card.card_bg_->core_->getScaleX(), quarter, 0.15);
-    EXPECT_GT(card.card_bg_->core_->getSkewY(), 0) << "the side turning away leans back";
+    EXPECT_NEAR(card.card_bg_->core_->getRotationY(), 45, 15);
     EXPECT_FALSE(card.card_->get_is_visible().value_or(true));
     run(1.0 / 60 * 8);  // past the back's quarter: edge-on and hidden, the face turning in
     EXPECT_FALSE(card.card_bg_->get_is_visible().value_or(true));
     EXPECT_TRUE(card.card_->get_is_visible().value_or(false));
-    EXPECT_LT(card.card_->core_->getScaleX(), 0.9);
+    EXPECT_GT(card.card_->core_->getRotationY(), 270);
+    EXPECT_LT(card.card_->core_->getRotationY(), 360);
     run(0.2);
-    EXPECT_NEAR(card.card_->core_->getScaleX(), 1, 1e-9) << "facing";
-    EXPECT_NEAR(card.card_->core_->getSkewY(), 0, 1e-9);
+    EXPECT_NEAR(std::remainder(card.card_->core_->getRotationY(), 360), 0, 1e-9) << "facing";
 }
 
 // A battle over by its clock settles like a won one in every pass-based mode: the mode's
