@@ -119,7 +119,10 @@ protected:
                                     "the stage's battle field", 30));
         EXPECT_EQ(shown_field()->scene_id_, stage);
         ASSERT_TRUE(play_until([&] { return shown_field()->is_running_state(); }, "the fight's start", 40));
-        client.runFor(1);
+        // A few seconds of the stage before the fighter strikes (watched by on_fight_ too): the
+        // fighter starts within reach of a money tree, which then falls within a second.
+        int frames = 0;
+        ASSERT_TRUE(play_until([&] { return ++frames > 150; }, "2.5 s of the stage", 40));
         ASSERT_TRUE(client.screenshot(shot));
         ASSERT_TRUE(client.tap("auto_fight"));
         ASSERT_TRUE(play_until([&] { return client.findCaption(result) != nullptr && !shown_field()->playing_drama_; },
