@@ -781,7 +781,7 @@ TEST_F(WorldServerTest, ARoleCommittedBeforeASigkillIsThereAfterTheRestart) {
     // the server is killed as soon as some are answered, with the rest still on the way.
     constexpr int kPrice = 25000, kBursts = 60, kAcked = 12;
     kztest::WorldSeed(server.data()).money(made->playerId, int64_t{kPrice} * kBursts, 0);
-    auto target = [](int i) { return std::pair<int, int>{20 + i % 3, 12}; };
+    auto target = [](int i) { return std::pair<int, int>{18 + 3 * (i % 3), 12}; };
     std::vector<uint8_t> burst;
     for (int i = 0; i < kBursts; ++i) {
         korin::Packet move(PT_PLAYER_MOVE);
@@ -814,8 +814,18 @@ TEST_F(WorldServerTest, ARoleCommittedBeforeASigkillIsThereAfterTheRestart) {
         EXPECT_EQ(paid % kPrice, 0) << "silver paid for whole purchases only";
         const int bought = static_cast<int>(paid / kPrice);
         EXPECT_GE(bought, acked) << "purchases answered before the kill";
+        // Where the walks end: from the first move's tile, each towards the next target.
+        const auto& town = prop_scenes().get(kFirstTown);
+        std::vector<std::pair<int, int>> walked;
+        tools::world::walk::Tile from{20, 12};
+        for (int i = 0; i <= bought && i < kBursts; ++i) {
+            from = tools::world::walk::reached(town, from, {target(i).first, target(i).second});
+            walked.emplace_back(from.column, from.row);
+        }
         const auto at = stored.position(made->playerId);
-        EXPECT_TRUE(at == target(bought - 1) || at == target(bought))
+        EXPECT_TRUE(
+            at == walked.at(static_cast<size_t>(bought - 1)) ||
+            (static_cast<size_t>(bought) < walked.size() && at == walked[static_cast<size_t>(bought)]))
             << "stored at " << at.first << "," << at.second << " after " << bought << " purchases";
     }
 

@@ -97,7 +97,8 @@ public:
     int version();
 
     // One transaction at a time. begin takes the write lock at once, so a transaction never
-    // fails half-way for want of it.
+    // fails half-way for want of it. commit does not wait for the disk: a ticket asked for
+    // after it covers it.
     void begin();
     void commit();
     void rollback();
