@@ -176,8 +176,8 @@ void Store::openStep() {
 void Store::keepStep() {
     stepPending_ = false;
     if (!inStep_) return;
+    run("RELEASE step");  // when it fails, the step is still open for undoStep
     inStep_ = false;
-    run("RELEASE step");
 }
 
 void Store::undoStep() {
