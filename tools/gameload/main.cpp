@@ -6,7 +6,8 @@
 //   ping       one link, pings one at a time: the median round trip
 //   logins     fresh accounts one at a time: player list, role creation, join, ping
 //   moves      8 logged-in links, batches of 50 PT_PLAYER_MOVE and a ping each: moves a second
-//   flood      4 logged-in links flooding moves while a fifth pings every 4 ms: its p50 and p99
+//   flood      4 logged-in links flooding moves while a fifth pings every 4 ms: its p50 and p99,
+//              and a link of the PvP centre pinging it at the same time: its p99
 // A run whose server does not answer as it should (a wait runs out) fails the program.
 #include <fcntl.h>
 #include <sched.h>
@@ -90,6 +91,7 @@ public:
         ::waitpid(pid_, nullptr, 0);
     }
     int port() const { return port_; }
+    int centrePort() const { return center_; }
 
 private:
     pid_t pid_ = -1;
@@ -193,7 +195,28 @@ struct Latency {
     double p50 = 0, p99 = 0;
 };
 
-Latency pingUnderFlood(int port, int run, bool plain) {
+// The round trips of pings one at a time, every 4 ms, on a link of its own.
+std::vector<double> probe(int port, uint16_t request, uint16_t answer, int pings) {
+    LoadLink link(port);
+    need(link.connected(), "connect");
+    std::vector<double> trips;
+    for (int i = 0; i < pings; ++i) {
+        const auto t0 = Clock::now();
+        link.send(korin::Packet(request));
+        if (!link.waitFor(answer)) return {};
+        trips.push_back(seconds(Clock::now() - t0) * 1e3);
+        std::this_thread::sleep_until(t0 + std::chrono::milliseconds(4));
+    }
+    return trips;
+}
+
+struct Flood {
+    Latency game, centre;
+};
+
+// Four links flood moves while one link pings the game server and another the PvP centre (the
+// plain server takes both pings).
+Flood pingUnderFlood(int port, int centrePort, int run, bool plain) {
     constexpr int kFlooders = 4, kPings = 500;
     std::vector<std::unique_ptr<LoadLink>> flooders;
     if (plain) {
@@ -201,8 +224,6 @@ Latency pingUnderFlood(int port, int run, bool plain) {
     } else {
         flooders = loggedIn(port, "fl", run, kFlooders);
     }
-    LoadLink probe(port);
-    need(probe.connected(), "connect");
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
     const auto batch = moveBatch(100, false);
@@ -217,33 +238,33 @@ Latency pingUnderFlood(int port, int run, bool plain) {
         });
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the flood under way
-    std::vector<double> trips;
-    bool answered = true;
-    for (int i = 0; i < kPings && answered; ++i) {
-        const auto t0 = Clock::now();
-        probe.send(korin::Packet(PT_PING));
-        answered = probe.waitFor(SPT_PING).has_value();
-        trips.push_back(seconds(Clock::now() - t0) * 1e3);
-        std::this_thread::sleep_until(t0 + std::chrono::milliseconds(4));
-    }
+    std::vector<double> centreTrips;
+    std::thread centre([&] {
+        centreTrips =
+            plain ? probe(port, PT_PING, SPT_PING, kPings) : probe(centrePort, CTW_PING, WTC_PING, kPings);
+    });
+    const auto gameTrips = probe(port, PT_PING, SPT_PING, kPings);
+    centre.join();
+    // A writer sees the stop once the server has read its batch.
     stop = true;
-    // The flooders' writes end with the links: close them before joining their writers.
     for (auto& t : threads) t.join();
-    need(answered, "the probe's SPT_PING");
-    return {percentile(trips, 0.5), percentile(trips, 0.99)};
+    need(!gameTrips.empty(), "the probe's SPT_PING");
+    need(!centreTrips.empty(), "the centre probe's WTC_PING");
+    return {{percentile(gameTrips, 0.5), percentile(gameTrips, 0.99)},
+            {percentile(centreTrips, 0.5), percentile(centreTrips, 0.99)}};
 }
 
 struct Figures {
     double pingUs = 0, logins = 0, moves = 0;
-    Latency flood;
+    Flood flood;
 };
 
-Figures measure(int port, int run, bool plain) {
+Figures measure(int port, int centrePort, int run, bool plain) {
     Figures f;
     f.pingUs = pingRoundTripUs(port, 2000);
     f.logins = loginsPerSecond(port, run, 200);
     f.moves = movesPerSecond(port, run, plain);
-    f.flood = pingUnderFlood(port, run, plain);
+    f.flood = pingUnderFlood(port, centrePort, run, plain);
     return f;
 }
 
@@ -276,16 +297,17 @@ int main(int argc, char** argv) {
             std::filesystem::create_directories(data);
             {
                 ServerChild server(program, data, cpu);
-                game.push_back(measure(server.port(), run, false));
+                game.push_back(measure(server.port(), server.centrePort(), run, false));
             }
             gameload::EchoServer plain(cpu);
-            echo.push_back(measure(plain.port(), run, true));
+            echo.push_back(measure(plain.port(), plain.port(), run, true));
             std::printf(
                 "run %d: ping %.1f / %.1f us, logins %.0f / %.0f a second, moves %.0f / %.0f a second, "
-                "flood p50 %.2f / %.2f ms, p99 %.2f / %.2f ms (game / plain)\n",
+                "flood p50 %.2f / %.2f ms, p99 %.2f / %.2f ms, centre p99 %.2f / %.2f ms (game / plain)\n",
                 run + 1, game.back().pingUs, echo.back().pingUs, game.back().logins, echo.back().logins,
-                game.back().moves, echo.back().moves, game.back().flood.p50, echo.back().flood.p50,
-                game.back().flood.p99, echo.back().flood.p99);
+                game.back().moves, echo.back().moves, game.back().flood.game.p50, echo.back().flood.game.p50,
+                game.back().flood.game.p99, echo.back().flood.game.p99, game.back().flood.centre.p99,
+                echo.back().flood.centre.p99);
             std::fflush(stdout);
         }
     } catch (const std::exception& e) {
@@ -305,12 +327,15 @@ int main(int argc, char** argv) {
     const double el = med(echo, [](const Figures& f) { return f.logins; });
     const double gm = med(game, [](const Figures& f) { return f.moves; });
     const double em = med(echo, [](const Figures& f) { return f.moves; });
-    const double g99 = med(game, [](const Figures& f) { return f.flood.p99; });
-    const double e99 = med(echo, [](const Figures& f) { return f.flood.p99; });
+    const double g99 = med(game, [](const Figures& f) { return f.flood.game.p99; });
+    const double e99 = med(echo, [](const Figures& f) { return f.flood.game.p99; });
+    const double c99 = med(game, [](const Figures& f) { return f.flood.centre.p99; });
+    const double ec99 = med(echo, [](const Figures& f) { return f.flood.centre.p99; });
     std::printf("medians of %d runs (game / plain, ratio):\n", runs);
     std::printf("  ping round trip      %8.1f us  %8.1f us  x%.2f\n", gp, ep, gp / ep);
     std::printf("  logins one at a time %8.0f /s  %8.0f /s  x%.3f\n", gl, el, gl / el);
     std::printf("  moves, 8 links       %8.0f /s  %8.0f /s  x%.3f\n", gm, em, gm / em);
     std::printf("  ping p99 under flood %8.2f ms  %8.2f ms\n", g99, e99);
+    std::printf("  centre ping p99, same %8.2f ms  %8.2f ms\n", c99, ec99);
     return 0;
 }
