@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
+
 namespace korin {
 
 int listenOnLoopback(int port, int backlog, int& boundPort) {
@@ -25,6 +27,13 @@ int listenOnLoopback(int port, int backlog, int& boundPort) {
     }
     boundPort = ntohs(addr.sin_port);
     return fd;
+}
+
+int maxListenBacklog() {
+    std::ifstream in("/proc/sys/net/core/somaxconn");
+    int granted = 0;
+    if (in >> granted && granted > 0) return granted;
+    return SOMAXCONN;
 }
 
 int acceptLink(int listenFd, std::string& peer) {

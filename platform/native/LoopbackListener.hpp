@@ -10,6 +10,10 @@ namespace korin {
 // of the links meant for this one). Answers the socket and sets `boundPort`, or -1.
 int listenOnLoopback(int port, int backlog, int& boundPort);
 
+// The longest queue of waiting links the system grants a listening socket
+// (/proc/sys/net/core/somaxconn, or SOMAXCONN where that cannot be read).
+int maxListenBacklog();
+
 // The next waiting link of a listening socket, non-blocking and close-on-exec, with its peer's
 // IP address in `peer`; -1 when none waits.
 int acceptLink(int listenFd, std::string& peer);

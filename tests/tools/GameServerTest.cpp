@@ -1,10 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <iostream>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "platform/native/Packet.hpp"
@@ -14,6 +18,7 @@
 #include "tests/tools/TestClient.hpp"
 #include "tools/gameserver/CenterServer.hpp"
 #include "tools/gameserver/GameServer.hpp"
+#include "tools/gameserver/ServiceLoop.hpp"
 
 namespace {
 
@@ -336,6 +341,142 @@ TEST(PacketServerPolling, ASecondServerCannotTakeATakenPort) {
     const int port = first.listen(0);
     ASSERT_GT(port, 0);
     EXPECT_EQ(second.listen(port), -1);
+}
+
+// A handler may charge a packet more than the one it costs: a link sending costly packets
+// has fewer of them served a round, and the round ends sooner for the others.
+TEST(PacketServerPolling, ARoundServesALinkPacketsUpToItsCost) {
+    tools::GameServer server;
+    const int port = server.listen(0);
+    ASSERT_GT(port, 0);
+    size_t costly = 0;
+    server.on(PT_PLAYER_MOVE, [&](tools::Link& link, korin::Packet&) {
+        ++costly;
+        link.charge(7);  // eight a packet: four fill a round's 32
+    });
+    TestClient flood(port), other(port);
+    for (int round = 0; round < 100 && server.linkCount() < 2; ++round) server.poll(10);
+    ASSERT_EQ(server.linkCount(), 2u);
+    std::vector<uint8_t> moves;
+    for (int i = 0; i < 100; ++i) korin::Packet(PT_PLAYER_MOVE).encodeTo(moves);
+    flood.sendBytes(moves);
+    other.send(PT_PING);
+    std::optional<korin::Packet> answer;
+    for (int round = 0; round < 100 && !answer; ++round) {
+        server.poll(100);
+        answer = other.receive(0ms);
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(costly, 4u) << "costly packets served in the round that answered the other link";
+}
+
+// One loop serves the game server and the centre from one wait: a request to either is
+// served at once, never behind a wait on the other's sockets. The tick is long, so a loop that
+// waited on one server and then on the other would leave every other request waiting for it.
+TEST(ServiceLoop, ARequestToEitherServerIsServedWithoutWaitingOnTheOther) {
+    tools::GameServer game;
+    tools::CenterServer centre;
+    const int gamePort = game.listen(0), centrePort = centre.listen(0);
+    ASSERT_GT(gamePort, 0);
+    ASSERT_GT(centrePort, 0);
+    std::atomic<bool> stop{false};
+    std::thread serving([&] {
+        tools::ServiceLoop loop({&game, &centre});
+        while (!stop) loop.poll(3000);
+    });
+    TestClient player(gamePort), fighter(centrePort);
+    // Twice in a row to each: a loop of one wait after the other would sit in the other's.
+    for (const bool toCentre : {false, false, true, true, false}) {
+        TestClient& c = toCentre ? fighter : player;
+        const auto asked = std::chrono::steady_clock::now();
+        c.send(toCentre ? CTW_PING : PT_PING);
+        auto answer = c.receive(2500ms);
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked)
+                .count();
+        EXPECT_TRUE(answer) << (toCentre ? "the centre" : "the game server")
+                            << " waited for the other's tick";
+        if (answer) EXPECT_EQ(answer->getType(), toCentre ? WTC_PING : SPT_PING);
+        EXPECT_LT(ms, 1500);
+    }
+    stop = true;
+    game.wake();  // ends the loop's wait
+    serving.join();
+}
+
+// A burst of connects is queued by the system while the server is busy elsewhere: every one of
+// them completes, none waits for its SYN to be sent again.
+TEST(PacketServerPolling, ABurstOfConnectsIsQueuedWhileTheServerIsBusy) {
+    tools::GameServer server;
+    const int port = server.listen(0);
+    ASSERT_GT(port, 0);
+    constexpr int kBurst = 200;
+    std::vector<int> fds;
+    for (int i = 0; i < kBurst; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        fds.push_back(fd);
+    }
+    // Nothing accepts yet: a connect completes only when the listening queue held it. The
+    // first SYN retry comes after a second, so half a second tells queued from dropped.
+    std::vector<pollfd> waits;
+    for (int fd : fds) waits.push_back({fd, POLLOUT, 0});
+    const auto until = std::chrono::steady_clock::now() + 500ms;
+    size_t done = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        done = 0;
+        ::poll(waits.data(), waits.size(), 50);
+        for (const auto& w : waits) done += (w.revents & POLLOUT) ? 1 : 0;
+        if (done == fds.size()) break;
+    }
+    EXPECT_EQ(done, fds.size()) << "connects the listening queue took";
+    for (int fd : fds) ::close(fd);
+}
+
+// The lines one link's traffic makes the server log are bounded: the first few of a second
+// are written, and the rest is counted in one line.
+TEST(PacketServerPolling, ALinkSendingJunkDoesNotFillTheLog) {
+    tools::GameServer server;
+    const int port = server.listen(0);
+    ASSERT_GT(port, 0);
+    constexpr int kJunk = 2000;
+    testing::internal::CaptureStderr();
+    {
+        TestClient junk(port);
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < kJunk; ++i) korin::Packet(0x7777).encodeTo(bytes);  // no handler serves it
+        korin::Packet(PT_PING).encodeTo(bytes);
+        junk.sendBytes(bytes);
+        std::optional<korin::Packet> answer;
+        for (int round = 0; round < 1000 && !answer; ++round) {
+            server.poll(10);
+            answer = junk.receive(0ms);
+        }
+        ASSERT_TRUE(answer);
+    }
+    for (int round = 0; round < 500 && server.linkCount() > 0; ++round) server.poll(10);
+    server.stop();
+    const std::string log = testing::internal::GetCapturedStderr();
+    size_t written = 0, counted = 0, lines = 0;
+    const std::regex more("link 1: ([0-9]+) more lines in that second, not written");
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        ++lines;
+        std::smatch m;
+        if (std::regex_search(line, m, more))
+            counted += std::stoul(m[1]);
+        else if (line.find("link 1") != std::string::npos)
+            ++written;
+    }
+    // Its connect, the junk, its close: every one written or counted, and few written.
+    EXPECT_EQ(written + counted, kJunk + 2u) << log.substr(0, 2000);
+    EXPECT_LE(written, 16u);
+    EXPECT_LT(lines, 40u);
 }
 
 }  // namespace

@@ -818,9 +818,58 @@ TEST_F(WorldServerTest, ARoleCommittedBeforeASigkillIsThereAfterTheRestart) {
     while (auto p = c->receive()) {
         if (p->getType() == SPT_PING) break;
     }
+    // Then a burst, in one write: a move, a purchase (a weapon for 25000 silver) and a refused
+    // purchase, again and again. Each answered purchase acknowledges what came before it, and
+    // the server is killed as soon as some are answered, with the rest still on the way.
+    constexpr int kPrice = 25000, kBursts = 60, kAcked = 12;
+    kztest::WorldSeed(server.data()).money(made->playerId, int64_t{kPrice} * kBursts, 0);
+    auto target = [](int i) { return std::pair<int, int>{18 + 3 * (i % 3), 12}; };
+    std::vector<uint8_t> burst;
+    for (int i = 0; i < kBursts; ++i) {
+        korin::Packet move(PT_PLAYER_MOVE);
+        move.writeUint(static_cast<uint32_t>(target(i).first));
+        move.writeUint(static_cast<uint32_t>(target(i).second));
+        move.writeUint(1);
+        move.encodeTo(burst);
+        for (uint32_t good : {1u, 999u}) {
+            korin::Packet buy(PT_STORE_BUY);
+            buy.writeUint(1);
+            buy.writeUint(good);
+            buy.encodeTo(burst);
+        }
+    }
+    c->sendBytes(burst);
+    int acked = 0;
+    while (acked < kAcked) {
+        auto p = c->receive();
+        ASSERT_TRUE(p) << "purchase " << acked + 1 << " answered";
+        if (p->getType() == ST_STORE_BUY) ++acked;
+    }
     server.signal(SIGKILL);
     const auto status = server.waitExit();
     ASSERT_TRUE(status && WIFSIGNALED(*status)) << "killed, not stopped";
+    {
+        // Every answered purchase is stored whole, and the stored moves are those sent before
+        // the last stored purchase (and perhaps the one after it).
+        kztest::WorldSeed stored(server.data());
+        const int64_t paid = int64_t{kPrice} * kBursts - stored.silver(made->playerId);
+        EXPECT_EQ(paid % kPrice, 0) << "silver paid for whole purchases only";
+        const int bought = static_cast<int>(paid / kPrice);
+        EXPECT_GE(bought, acked) << "purchases answered before the kill";
+        // Where the walks end: from the first move's tile, each towards the next target.
+        const auto& town = prop_scenes().get(kFirstTown);
+        std::vector<std::pair<int, int>> walked;
+        tools::world::walk::Tile from{20, 12};
+        for (int i = 0; i <= bought && i < kBursts; ++i) {
+            from = tools::world::walk::reached(town, from, {target(i).first, target(i).second});
+            walked.emplace_back(from.column, from.row);
+        }
+        const auto at = stored.position(made->playerId);
+        EXPECT_TRUE(
+            at == walked.at(static_cast<size_t>(bought - 1)) ||
+            (static_cast<size_t>(bought) < walked.size() && at == walked[static_cast<size_t>(bought)]))
+            << "stored at " << at.first << "," << at.second << " after " << bought << " purchases";
+    }
 
     ASSERT_TRUE(server.start()) << "the program starts again on the same data folder";
     auto d = connect();
@@ -831,7 +880,6 @@ TEST_F(WorldServerTest, ARoleCommittedBeforeASigkillIsThereAfterTheRestart) {
     d->send(PT_LOGIN_ROLE, {Field::i32(roles[0].id), Field::str("kill")});
     const auto e = gameStart(*d);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->x, 20);
     EXPECT_EQ(e->newCreate, 0) << "the join before the kill was kept";
     // The name is still taken.
     auto f = connect();

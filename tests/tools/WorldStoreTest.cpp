@@ -157,6 +157,33 @@ TEST_F(StoreFile, ATransactionSeesWhatAnotherConnectionCommittedAfterTheLastOne)
     }
 }
 
+// The requests of a round are steps of one transaction: an undone step takes back its own
+// writes only, a step that runs no statement opens nothing, and the round's commit keeps the
+// rest; a ticket asked for after it is synced.
+TEST_F(StoreFile, AnUndoneStepTakesBackOnlyItsOwnWrites) {
+    Store store(file, kOne);
+    store.beginStep();
+    store.keepStep();
+    EXPECT_FALSE(store.inTransaction()) << "a step without a statement opens no transaction";
+    const std::vector<std::pair<const char*, bool>> steps{
+        {"kept", true}, {"undone", false}, {"kept too", true}};
+    for (const auto& [text, keep] : steps) {
+        store.beginStep();
+        store.exec("INSERT INTO note (text) VALUES (?)", text);
+        keep ? store.keepStep() : store.undoStep();
+        EXPECT_TRUE(store.inTransaction()) << text;
+    }
+    store.commit();
+    EXPECT_EQ(store.number("SELECT COUNT(*) FROM note"), 2);
+    EXPECT_EQ(store.number("SELECT COUNT(*) FROM note WHERE text = 'undone'"), 0);
+    EXPECT_TRUE(store.waitSynced(store.ticket()));
+    EXPECT_EQ(store.syncState(store.ticket()), tools::world::WalSync::State::Synced);
+    {
+        Store other(file, kOne);  // what a restarted server reads
+        EXPECT_EQ(other.number("SELECT COUNT(*) FROM note"), 2);
+    }
+}
+
 TEST(ControlDocument, NamesTheKeyItRefuses) {
     struct Case {
         const char* doc;

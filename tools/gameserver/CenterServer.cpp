@@ -54,20 +54,20 @@ void CenterServer::onRegister(Link& link, korin::Packet& packet) {
         f.skills.emplace_back(id, in.readUint());
     }
     if (in.isBad()) {
-        log("malformed CTW_REGISTER from link " + std::to_string(link.id()) + " dropped");
+        logLink(link.id(), "malformed CTW_REGISTER from link " + std::to_string(link.id()) + " dropped");
         return;
     }
     const std::string who =
         "CTW_REGISTER of role " + std::to_string(f.playerId) + " from link " + std::to_string(link.id());
     if (fighterCheck_) {
         if (const std::string why = fighterCheck_(f.playerId, link.peer()); !why.empty()) {
-            log(who + " refused: " + why);
+            logLink(link.id(), who + " refused: " + why);
             return;
         }
     }
     for (const auto& [other, registered] : fighters_) {
         if (other != link.id() && registered.playerId == f.playerId) {
-            log(who + " refused: the role is registered on link " + std::to_string(other));
+            logLink(link.id(), who + " refused: the role is registered on link " + std::to_string(other));
             return;
         }
     }
@@ -82,7 +82,8 @@ void CenterServer::onRegister(Link& link, korin::Packet& packet) {
 
 void CenterServer::onMatch(Link& link) {
     if (!fighters_.count(link.id())) {
-        log("CTW_PVP_MATCH_FIGHTER from unregistered link " + std::to_string(link.id()) + " ignored");
+        logLink(link.id(),
+                "CTW_PVP_MATCH_FIGHTER from unregistered link " + std::to_string(link.id()) + " ignored");
         return;
     }
     if (std::find(queue_.begin(), queue_.end(), link.id()) == queue_.end()) queue_.push_back(link.id());
@@ -201,8 +202,8 @@ void CenterServer::onBattleData(Link& link, korin::Packet& packet) {
     if (in.isBad()) return;
     Battle* b = battleOf(id, link.id());
     if (!b) {
-        log("CTW_PVP_BATTLE_DATA for battle " + std::to_string(id) + " that link " + std::to_string(link.id()) +
-            " is not in");
+        logLink(link.id(), "CTW_PVP_BATTLE_DATA for battle " + std::to_string(id) + " that link " +
+                               std::to_string(link.id()) + " is not in");
         return;
     }
     for (int l : b->links)
@@ -219,8 +220,8 @@ void CenterServer::onReady(Link& link, korin::Packet& packet) {
     Battle* b = battleOf(id, link.id());
     const auto f = fighters_.find(link.id());
     if (!b || !b->room || f == fighters_.end() || f->second.dpid != dpid) {
-        log("CTW_PVP_READY of link " + std::to_string(link.id()) + " for battle " + std::to_string(id) +
-            " ignored");
+        logLink(link.id(), "CTW_PVP_READY of link " + std::to_string(link.id()) + " for battle " +
+                               std::to_string(id) + " ignored");
         return;
     }
     b->room->ready(link.id(), LockstepRoom::Clock::now());

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,16 +21,17 @@ namespace tools {
 void Link::send(const korin::Packet& packet) {
     if (failed_) return;
     if (!packet.encodeTo(out_)) {
-        server_.log("[ERR] link " + std::to_string(id_) + ": " + protocol::name(packet.getType()) +
-                    " could not be encoded, not sent");
+        server_.logLink(id_, "[ERR] link " + std::to_string(id_) + ": " + protocol::name(packet.getType()) +
+                                 " could not be encoded, not sent");
         return;
     }
-    if (!flush()) {
+    // In a round the output is written once the round is served, in one write per link.
+    if (!server_.holding_ && !flush()) {
         failed_ = true;
     } else if (out_.size() > server_.limits_.maxOutput) {
         // The peer reads nothing while its answers pile up: it goes, rather than the server's memory.
-        server_.log("[ERR] link " + std::to_string(id_) + " does not read (" + std::to_string(out_.size()) +
-                    " bytes waiting); dropping it");
+        server_.logLink(id_, "[ERR] link " + std::to_string(id_) + " does not read (" +
+                                 std::to_string(out_.size()) + " bytes waiting); dropping it");
         out_.clear();
         failed_ = true;
     }
@@ -54,10 +56,19 @@ bool Link::flush() {
     return true;
 }
 
-PacketServer::PacketServer(std::string name) : name_(std::move(name)) {}
+PacketServer::PacketServer(std::string name)
+    : name_(name), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), linkLog_(std::move(name)) {}
 
 PacketServer::~PacketServer() {
     stop();
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+void PacketServer::wake() {
+    const uint64_t one = 1;
+    if (wakeFd_ >= 0 && ::write(wakeFd_, &one, sizeof one) < 0) {
+        // Already signalled past the counter's limit: the wait ends all the same.
+    }
 }
 
 void PacketServer::log(const std::string& line) const {
@@ -68,7 +79,8 @@ void PacketServer::log(const std::string& line) const {
 
 int PacketServer::listen(int port) {
     if (listenFd_ >= 0) return -1;
-    const int fd = korin::listenOnLoopback(port, 16, port_);
+    // A burst of connects waits in the queue, not for the peers' SYN retries.
+    const int fd = korin::listenOnLoopback(port, korin::maxListenBacklog(), port_);
     if (fd < 0) {
         log("[ERR] cannot listen on 127.0.0.1:" + std::to_string(port));
         return -1;
@@ -79,45 +91,67 @@ int PacketServer::listen(int port) {
 
 void PacketServer::poll(int timeoutMs) {
     std::vector<pollfd> fds;
-    std::vector<int> ids;  // link id per entry after the listening socket
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        attachPendingScript();
-        reap();
-        if (listenFd_ >= 0) fds.push_back({listenFd_, POLLIN, 0});
-        for (auto& link : links_) {
-            fds.push_back({link->fd_, static_cast<short>(POLLIN | (link->out_.empty() ? 0 : POLLOUT)), 0});
-            ids.push_back(link->id_);
-            if (link->backlog_) timeoutMs = 0;  // packets already read are waiting for their turn
-        }
-    }
+    gather(fds, timeoutMs);
     if (fds.empty()) return;
     if (::poll(fds.data(), fds.size(), timeoutMs) < 0)
         for (auto& entry : fds) entry.revents = 0;
+    serveReady(fds.data());
+    endRound();
+}
 
+void PacketServer::gather(std::vector<pollfd>& fds, int& timeoutMs) {
     std::lock_guard<std::mutex> lock(mutex_);
+    attachPendingScript();
+    reap();
+    gathered_.clear();
+    gatheredListener_ = listenFd_ >= 0;
+    if (gatheredListener_) fds.push_back({listenFd_, POLLIN, 0});
+    fds.push_back({wakeFd_, POLLIN, 0});
+    for (auto& link : links_) {
+        fds.push_back({link->fd_, static_cast<short>(POLLIN | (link->out_.empty() ? 0 : POLLOUT)), 0});
+        gathered_.push_back(link->id_);
+        if (link->backlog_) timeoutMs = 0;  // packets already read are waiting for their turn
+    }
+}
+
+void PacketServer::serveReady(const pollfd* fds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holding_ = true;
     // One turn per link, in order of arrival: each reads and dispatches within its budget.
-    const size_t first = listenFd_ >= 0 ? 1 : 0;
-    for (size_t i = first; i < fds.size(); ++i) {
+    const size_t wakeAt = gatheredListener_ ? 1 : 0, first = wakeAt + 1;
+    if (fds[wakeAt].revents & POLLIN) {
+        uint64_t count = 0;
+        if (::read(wakeFd_, &count, sizeof count) < 0) count = 0;  // nothing was pending
+    }
+    for (size_t i = 0; i < gathered_.size(); ++i) {
+        const pollfd& entry = fds[first + i];
         for (auto& link : links_) {
-            if (link->id_ != ids[i - first] || link->dropping_ || link->failed_) continue;
-            const bool readable = fds[i].revents & (POLLIN | POLLHUP | POLLERR);
+            if (link->id_ != gathered_[i] || link->dropping_ || link->failed_) continue;
+            const bool readable = entry.revents & (POLLIN | POLLHUP | POLLERR);
             if (readable || link->backlog_) serve(*link, readable);
-            if ((fds[i].revents & POLLOUT) && !link->failed_ && !link->flush()) link->failed_ = true;
+            if ((entry.revents & POLLOUT) && !link->failed_ && !link->flush()) link->failed_ = true;
         }
     }
-    if (first == 1 && (fds[0].revents & POLLIN)) acceptAll();
+    if (gatheredListener_ && (fds[0].revents & POLLIN)) acceptAll();
+    gathered_.clear();
+    gatheredListener_ = false;
+}
+
+void PacketServer::endRound() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holding_ = true;
+    if (roundServed_) roundServed_();
+    holding_ = false;
+    for (auto& link : links_) {
+        if (!link->out_.empty() && !link->failed_ && !link->flush()) link->failed_ = true;
+    }
     attachPendingScript();
     reap();
     if (idle_) {
         idle_();
         reap();
     }
-}
-
-bool PacketServer::hasBacklog() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return std::any_of(links_.begin(), links_.end(), [](const auto& link) { return link->backlog_; });
+    linkLog_.flush();
 }
 
 void PacketServer::setLimits(const Limits& limits) {
@@ -131,7 +165,7 @@ void PacketServer::acceptAll() {
         const int fd = korin::acceptLink(listenFd_, peer);
         if (fd < 0) return;
         links_.push_back(std::unique_ptr<Link>(new Link(*this, nextLinkId_++, fd, peer)));
-        log("link " + std::to_string(links_.back()->id_) + " connected");
+        logLink(links_.back()->id_, "link " + std::to_string(links_.back()->id_) + " connected");
     }
 }
 
@@ -157,16 +191,16 @@ void PacketServer::serve(Link& link, bool readable) {
             break;
         }
     }
-    size_t served = 0;
+    link.spent_ = 0;
     link.backlog_ = false;
     while (!link.dropping_ && !link.failed_) {
-        if (served == limits_.packetsPerRound) {
+        if (link.spent_ >= limits_.costPerRound) {
             link.backlog_ = link.reader_.buffered() > 0;
             break;
         }
         auto packet = link.reader_.take();
         if (!packet) break;
-        ++served;
+        ++link.spent_;
         received_.push_back(packet->getType());
         dispatch(link, *packet);
     }
@@ -175,14 +209,15 @@ void PacketServer::serve(Link& link, bool readable) {
         // cancel, a logout) is served; nobody waits for the answers of what it left beyond
         // the round's budget, so that backlog goes with it.
         if (link.reader_.buffered() > 0)
-            log("link " + std::to_string(link.id_) + " closed; " + std::to_string(link.reader_.buffered()) +
-                " bytes it sent are not served");
+            logLink(link.id_, "link " + std::to_string(link.id_) + " closed; " +
+                                  std::to_string(link.reader_.buffered()) + " bytes it sent are not served");
         link.failed_ = true;
         link.backlog_ = false;
         return;
     }
     if (link.reader_.isBroken()) {
-        log("[ERR] link " + std::to_string(link.id_) + ": " + link.reader_.error() + "; dropping it");
+        logLink(link.id_,
+                "[ERR] link " + std::to_string(link.id_) + ": " + link.reader_.error() + "; dropping it");
         link.dropping_ = true;
     }
 }
@@ -218,11 +253,13 @@ void PacketServer::dispatch(Link& link, korin::Packet& packet) {
     }
     if (handler != handlers_.end()) {
         handler->second(link, packet);
-        if (packet.isBad()) log("[ERR] " + protocol::name(type) + ": short or malformed packet");
+        if (packet.isBad())
+            logLink(link.id_, "[ERR] link " + std::to_string(link.id_) + " " + protocol::name(type) +
+                                  ": short or malformed packet");
     } else if (unhandled_) {
         unhandled_(link, packet);
     } else {
-        log("unhandled " + protocol::name(type) + " from link " + std::to_string(link.id_));
+        logLink(link.id_, "unhandled " + protocol::name(type) + " from link " + std::to_string(link.id_));
     }
 }
 
@@ -275,7 +312,8 @@ void PacketServer::closeLink(Link& link) {
     for (int i = 0; i < 16 && ::recv(link.fd_, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
     }
     ::close(link.fd_);
-    log("link " + std::to_string(link.id_) + (link.dropping_ ? " dropped" : " closed"));
+    logLink(link.id_, "link " + std::to_string(link.id_) + (link.dropping_ ? " dropped" : " closed"));
+    linkLog_.forget(link.id_);
     if (running_ && running_->linkId == link.id_) {
         failScript("step " + std::to_string(running_->next + 1) + ": link closed before it ran");
     }
@@ -324,6 +362,11 @@ void PacketServer::onUnhandled(Handler handler) {
 void PacketServer::onLinkClosed(std::function<void(int linkId)> hook) {
     std::lock_guard<std::mutex> lock(mutex_);
     linkClosed_ = std::move(hook);
+}
+
+void PacketServer::onRoundServed(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    roundServed_ = std::move(hook);
 }
 
 void PacketServer::onIdle(std::function<void()> hook) {

@@ -5,11 +5,17 @@
 // these with different handler tables.
 //
 // It runs single-threaded through poll(), so a client test can serve it from its own frame
-// loop, or on a thread of its own (startThread) for tests that use a blocking client. A round
-// serves the links in turn, each within a budget of bytes read and packets dispatched, so a
-// link that writes a lot waits its turn instead of starving the others (Limits). Every
-// public operation is safe to call from another thread while the server thread runs; handlers
-// run on the serving thread and must only use the Link they are given.
+// loop, or on a thread of its own (startThread) for tests that use a blocking client; a
+// ServiceLoop serves several from one wait. A round serves the links in turn, each within a
+// budget of bytes read and of the cost of what it dispatched (every packet costs one, and a
+// handler charges more for work that costs more), so a link that writes a lot waits its turn
+// instead of starving the others (Limits). What handlers send in a round is written once the
+// round is served, after the round-served hook (a handler that holds its answers until a
+// commit hands them over there). Every public operation is safe to call from another thread
+// while the server thread runs; handlers run on the serving thread and must only use the Link
+// they are given.
+#include <poll.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -25,6 +31,7 @@
 
 #include "platform/native/FrameReader.hpp"
 #include "platform/native/Packet.hpp"
+#include "tools/gameserver/LinkLog.hpp"
 #include "tools/gameserver/Script.hpp"
 
 namespace tools {
@@ -42,6 +49,8 @@ public:
     void send(const korin::Packet& packet);
     // Closes the link once the current dispatch ends, after writing what is queued.
     void drop() { dropping_ = true; }
+    // Adds to what the packet being dispatched costs the link's round (it costs one already).
+    void charge(size_t cost) { spent_ += cost; }
 
 private:
     friend class PacketServer;
@@ -56,6 +65,7 @@ private:
     bool dropping_ = false;
     bool failed_ = false;
     bool backlog_ = false;  // the last round left whole packets undispatched
+    size_t spent_ = 0;      // the cost of what this round dispatched
     korin::FrameReader reader_;
     std::vector<uint8_t> out_;
 };
@@ -66,7 +76,7 @@ public:
 
     // What one link may cost a round of service, and what it may keep buffered.
     struct Limits {
-        size_t packetsPerRound = 32;                          // packets dispatched per link per round
+        size_t costPerRound = 32;                             // cost of what a link dispatches per round
         size_t bytesPerRound = 64 * 1024;                     // bytes read from a link's socket per round
         size_t maxInput = korin::kMaxFrameBytes + 64 * 1024;  // read and not yet dispatched
         size_t maxOutput = 4 * 1024 * 1024;  // queued for a link that does not read: it is dropped
@@ -84,9 +94,17 @@ public:
     // One round of service: waits up to timeoutMs for activity, then accepts, reads, dispatches
     // and writes. Call it repeatedly, or use startThread.
     void poll(int timeoutMs);
-    // True while a link has packets read that a round's budget left for the next: a caller
-    // that serves several servers from one thread should then not wait before the next round.
-    bool hasBacklog() const;
+    // The round in its three steps, for a loop that waits on several servers at once
+    // (ServiceLoop): gather appends this server's sockets to the wait set (and lowers the
+    // timeout to 0 while packets already read wait for their turn); serveReady takes the
+    // entries gather appended, with their events, and serves them; endRound writes what the
+    // round produced, closes links and runs the idle hook.
+    void gather(std::vector<pollfd>& fds, int& timeoutMs);
+    void serveReady(const pollfd* fds);
+    void endRound();
+    // Ends the serving loop's current wait at once, so the round runs its hooks now (from any
+    // thread: work finished elsewhere, such as a sync, has output to write).
+    void wake();
     void setLimits(const Limits& limits);
     void startThread();
     // Stops the thread (if any) and closes every link and the listening socket.
@@ -99,6 +117,9 @@ public:
     void onUnhandled(Handler handler);
     // Called on the serving thread when a link has closed, with its id.
     void onLinkClosed(std::function<void(int linkId)> hook);
+    // Called on the serving thread once a round's links are served, before what they were
+    // sent is written and closed links are reaped.
+    void onRoundServed(std::function<void()> hook);
     // Called on the serving thread at the end of every round of service.
     void onIdle(std::function<void()> hook);
     // The open link of that id, for handlers and hooks on the serving thread only; nullptr
@@ -124,6 +145,8 @@ public:
 
 protected:
     void log(const std::string& line) const;
+    // A line about one link: bounded per link (LinkLog).
+    void logLink(int linkId, const std::string& line) const { linkLog_.write(linkId, line); }
 
 private:
     friend class Link;
@@ -153,13 +176,19 @@ private:
     Handler unhandled_;
     std::function<void(int)> linkClosed_;
     std::function<void()> idle_;
+    std::function<void()> roundServed_;
     std::vector<std::unique_ptr<Link>> links_;
+    std::vector<int> gathered_;  // link id per entry serveReady takes, after the listening socket
+    bool gatheredListener_ = false;
+    int wakeFd_ = -1;       // an event the wait watches beside the sockets (wake)
+    bool holding_ = false;  // in a round: sends are written once it is served
     std::optional<Script> pendingScript_;
     int pendingMinLinkId_ = 0;  // the pending script goes to the first link with an id at least this
     std::optional<Running> running_;
     ScriptResult result_;
     std::vector<uint16_t> received_;
     Limits limits_;
+    mutable LinkLog linkLog_;
 
     std::thread thread_;
     std::atomic<bool> stopping_{false};

@@ -14,6 +14,7 @@
 
 #include "tools/gameserver/CenterServer.hpp"
 #include "tools/gameserver/GameServer.hpp"
+#include "tools/gameserver/ServiceLoop.hpp"
 #include "tools/gameserver/world/Roles.hpp"
 #include "tools/gameserver/world/World.hpp"
 #include "tools/gameserver/world/handlers/WorldEntry.hpp"
@@ -110,12 +111,10 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    // One thread serves both; each round waits briefly on one and then the other, and not at
-    // all while the other has packets waiting for their turn.
-    while (!g_stop) {
-        game.poll(center.hasBacklog() ? 0 : 10);
-        center.poll(game.hasBacklog() ? 0 : 10);
-    }
+    // One thread serves both from one wait on all their sockets; the idle hooks (the world's
+    // ticks, the centre's battle drives) run at least every 10 ms.
+    tools::ServiceLoop loop({&game, &center});
+    while (!g_stop) loop.poll(10);
     world.reset();
     game.stop();
     center.stop();

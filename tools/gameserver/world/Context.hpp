@@ -1,10 +1,11 @@
 #pragma once
 // What a world handler works with: the session of its link, the store, the content, and the
 // answers it queues. Nothing a handler does reaches a client before its transaction commits:
-// the world runs every request inside one store transaction and applies the handler's
-// effects (its answers, the changed session, links to close) only after the commit. A
-// handler that refuses, throws or read a malformed request has its transaction rolled back
-// and its effects dropped, and the client gets the request's refusal instead.
+// the world runs every request as one step of the round's store transaction and applies the
+// handler's effects (its answers, links to close, afterCommit work) only after the commit;
+// the changed session is the link's at once (for its next request) and goes back when the
+// commit fails. A handler that refuses, throws or read a malformed request has its step rolled
+// back and its effects dropped, and the client gets the request's refusal instead.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -74,8 +75,8 @@ public:
     Context(World& world, const Session& session) : world(world), session(session) {}
 
     World& world;
-    // The link's session as the handler leaves it; it replaces the world's copy after the
-    // commit.
+    // The link's session as the handler leaves it; it replaces the world's copy when the
+    // handler is through.
     Session session;
 
     Store& store();

@@ -81,8 +81,11 @@ Store::Store(const std::filesystem::path& file, std::string_view schema) {
         throw StoreError("cannot open " + file.string() + ": " + why);
     }
     sqlite3_busy_timeout(db_, 2000);
-    execScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;",
+    // NORMAL: a commit does not wait for the disk (the log's checkpoints still sync); the
+    // tickets' syncs make commits durable.
+    execScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;",
                "setting up " + file.string());
+    sync_ = std::make_unique<WalSync>(file.string() + "-wal");
     const int current = version();
     if (current > static_cast<int>(migrations.size())) {
         close();
@@ -106,6 +109,7 @@ Store::Store(const std::filesystem::path& file, std::string_view schema) {
 }
 
 Store::~Store() {
+    sync_.reset();
     close();
 }
 
@@ -141,6 +145,7 @@ void Store::begin() {
 }
 
 void Store::commit() {
+    if (inStep_ || stepPending_) throw StoreError("commit inside a step");
     if (!inTransaction_) throw StoreError("commit without a transaction");
     endStatements();
     execScript("COMMIT", "commit");
@@ -148,11 +153,62 @@ void Store::commit() {
 }
 
 void Store::rollback() {
+    stepPending_ = inStep_ = false;
     if (!inTransaction_) return;
     inTransaction_ = false;
     endStatements();
     // A failed statement may already have ended the transaction; then there is nothing to undo.
     if (!sqlite3_get_autocommit(db_)) execScript("ROLLBACK", "rollback");
+}
+
+void Store::beginStep() {
+    if (inStep_ || stepPending_) throw StoreError("a step is already open");
+    stepPending_ = true;
+}
+
+void Store::openStep() {
+    stepPending_ = false;
+    if (!inTransaction_) begin();
+    run("SAVEPOINT step");
+    inStep_ = true;
+}
+
+void Store::keepStep() {
+    stepPending_ = false;
+    if (!inStep_) return;
+    run("RELEASE step");  // when it fails, the step is still open for undoStep
+    inStep_ = false;
+}
+
+void Store::undoStep() {
+    stepPending_ = false;
+    if (!inStep_) return;
+    inStep_ = false;
+    endStatements();
+    // A failed statement may have ended the whole transaction (a full disk, say): then every
+    // step of it is gone, and the commit that follows reports it.
+    if (sqlite3_get_autocommit(db_)) return;
+    run("ROLLBACK TO step");
+    run("RELEASE step");
+}
+
+int64_t Store::totalChanges() const {
+    return sqlite3_total_changes64(db_);
+}
+
+uint64_t Store::ticket() {
+    const int64_t changes = totalChanges();
+    if (changes != changesAtTicket_) {
+        changesAtTicket_ = changes;
+        lastTicket_ = sync_->request();
+    }
+    return lastTicket_;
+}
+
+void Store::run(const std::string& sql) {
+    sqlite3_stmt* stmt = kept(sql);
+    Statement(db_, stmt).step();
+    sqlite3_reset(stmt);
 }
 
 void Store::endStatements() {
@@ -162,7 +218,7 @@ void Store::endStatements() {
     for (auto& [sql, stmt] : statements_) sqlite3_reset(stmt);
 }
 
-Store::Statement Store::prepare(const std::string& sql) {
+sqlite3_stmt* Store::kept(const std::string& sql) {
     auto it = statements_.find(sql);
     if (it == statements_.end()) {
         sqlite3_stmt* stmt = nullptr;
@@ -171,9 +227,15 @@ Store::Statement Store::prepare(const std::string& sql) {
         }
         it = statements_.emplace(sql, stmt).first;
     }
-    sqlite3_reset(it->second);
-    sqlite3_clear_bindings(it->second);
-    return Statement(db_, it->second);
+    return it->second;
+}
+
+Store::Statement Store::prepare(const std::string& sql) {
+    if (stepPending_) openStep();
+    sqlite3_stmt* stmt = kept(sql);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return Statement(db_, stmt);
 }
 
 int64_t Store::lastInsertId() const {

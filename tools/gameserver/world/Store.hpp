@@ -7,12 +7,17 @@
 // brought up to date and an applied migration never runs twice. Never edit a migration that
 // has been applied somewhere: add the next one.
 //
-// Durability: write-ahead log with full synchronous commits, so a commit that returned is on
-// disk and a killed server loses nothing it committed.
+// Durability: a write-ahead log. A commit that returned is with the system (a killed server
+// loses nothing it committed) and safe from corruption; it is on the disk once its ticket is
+// synced (WalSync: the log is synced off the serving thread, each sync covering every commit
+// before it), so a server tells a client of a commit only then. Group commit: the requests of
+// one round of service run as steps of one transaction (beginStep .. keepStep or undoStep, each
+// a savepoint, so a refused request undoes its own writes only), and the round commits once.
 //
 // Single-threaded: the world serves every link from one thread.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +25,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tools/gameserver/world/WalSync.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -90,11 +97,30 @@ public:
     int version();
 
     // One transaction at a time. begin takes the write lock at once, so a transaction never
-    // fails half-way for want of it.
+    // fails half-way for want of it. commit does not wait for the disk: a ticket asked for
+    // after it covers it.
     void begin();
     void commit();
     void rollback();
     bool inTransaction() const { return inTransaction_; }
+
+    // A step of the open transaction, opening it when none is: the transaction and the step's
+    // savepoint start with the step's first statement, so a step that reads and writes nothing
+    // costs the database nothing. keepStep keeps what the step wrote (for commit to make
+    // durable); undoStep undoes it and leaves the transaction's earlier steps as they were.
+    void beginStep();
+    void keepStep();
+    void undoStep();
+    // Rows changed on this connection since it opened (it grows with every write).
+    int64_t totalChanges() const;
+
+    // A ticket for everything committed so far (a sync is asked for when something was
+    // written since the last ticket), its state, and a wait for it.
+    uint64_t ticket();
+    WalSync::State syncState(uint64_t ticket) { return sync_->state(ticket); }
+    bool waitSynced(uint64_t ticket) { return sync_->wait(ticket); }
+    // Runs on the sync thread after each sync.
+    void onSynced(std::function<void()> hook) { sync_->onSynced(std::move(hook)); }
 
     // A statement of this text, prepared once and kept; it is reset and its parameters
     // cleared each time it is handed out. StoreError when the text does not compile.
@@ -124,9 +150,19 @@ private:
     void execScript(const std::string& sql, const std::string& what);
     // Resets every kept statement, ending the reads they hold (at the end of each transaction).
     void endStatements();
+    // Starts the transaction and the step's savepoint before the step's first statement.
+    void openStep();
+    void run(const std::string& sql);
+    // The kept statement of this text, prepared on first use.
+    sqlite3_stmt* kept(const std::string& sql);
 
     sqlite3* db_ = nullptr;
     bool inTransaction_ = false;
+    std::unique_ptr<WalSync> sync_;
+    int64_t changesAtTicket_ = 0;
+    uint64_t lastTicket_ = 0;
+    bool stepPending_ = false;  // a step began and has not run a statement yet
+    bool inStep_ = false;       // a step's savepoint is open
     std::map<std::string, sqlite3_stmt*> statements_;
 };
 

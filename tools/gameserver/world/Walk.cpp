@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -18,33 +21,58 @@ bool walkable(const KzSceneRecord& scene, Tile tile) {
 
 namespace {
 
-// The tiles a walk from `from` (walkable) can reach, row-major over the grid of the longest row.
-std::vector<bool> reachable_from(const KzSceneRecord& scene, Tile from, int columns) {
-    const int rows = static_cast<int>(scene.tile.size());
-    std::vector<bool> seen(static_cast<size_t>(rows) * static_cast<size_t>(columns), false);
-    auto at = [columns](Tile t) {
-        return static_cast<size_t>(t.row - 1) * columns + static_cast<size_t>(t.column - 1);
-    };
-    std::vector<Tile> todo{from};
-    seen[at(from)] = true;
-    while (!todo.empty()) {
-        const Tile t = todo.back();
-        todo.pop_back();
-        for (int dr = -1; dr <= 1; ++dr)
-            for (int dc = -1; dc <= 1; ++dc) {
-                const Tile n{t.column + dc, t.row + dr};
-                if ((dr == 0 && dc == 0) || !walkable(scene, n) || seen[at(n)]) continue;
-                seen[at(n)] = true;
-                todo.push_back(n);
-            }
+// The scene's walkable tiles by the region a walk can cover (row-major over the grid of the
+// longest row): two tiles are reachable from each other when they share a region number; 0
+// marks a blocked tile. Scenes do not change while the server runs, so each is labelled once.
+struct Regions {
+    size_t rows = 0;
+    int columns = 0;
+    std::vector<int> of;
+    int at(Tile t) const {
+        return of[static_cast<size_t>(t.row - 1) * static_cast<size_t>(columns) +
+                  static_cast<size_t>(t.column - 1)];
     }
-    return seen;
+};
+
+std::shared_ptr<const Regions> label(const KzSceneRecord& scene) {
+    auto r = std::make_shared<Regions>();
+    r->rows = scene.tile.size();
+    for (const auto& row : scene.tile) r->columns = std::max(r->columns, static_cast<int>(row.size()));
+    r->of.assign(r->rows * static_cast<size_t>(r->columns), 0);
+    auto index = [&](Tile t) {
+        return static_cast<size_t>(t.row - 1) * static_cast<size_t>(r->columns) +
+               static_cast<size_t>(t.column - 1);
+    };
+    int regions = 0;
+    std::vector<Tile> todo;
+    for (int row = 1; row <= static_cast<int>(r->rows); ++row)
+        for (int column = 1; column <= r->columns; ++column) {
+            const Tile start{column, row};
+            if (!walkable(scene, start) || r->of[index(start)] != 0) continue;
+            r->of[index(start)] = ++regions;
+            todo.push_back(start);
+            while (!todo.empty()) {
+                const Tile t = todo.back();
+                todo.pop_back();
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc) {
+                        const Tile n{t.column + dc, t.row + dr};
+                        if ((dr == 0 && dc == 0) || !walkable(scene, n) || r->of[index(n)] != 0) continue;
+                        r->of[index(n)] = regions;
+                        todo.push_back(n);
+                    }
+            }
+        }
+    return r;
 }
 
-int columns_of(const KzSceneRecord& scene) {
-    int columns = 0;
-    for (const auto& row : scene.tile) columns = std::max(columns, static_cast<int>(row.size()));
-    return columns;
+std::shared_ptr<const Regions> regionsOf(const KzSceneRecord& scene) {
+    static std::mutex mutex;
+    static std::map<const KzSceneRecord*, std::shared_ptr<const Regions>> labelled;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto& regions = labelled[&scene];
+    if (!regions || regions->rows != scene.tile.size()) regions = label(scene);
+    return regions;
 }
 
 }  // namespace
@@ -52,12 +80,9 @@ int columns_of(const KzSceneRecord& scene) {
 Tile reached(const KzSceneRecord& scene, Tile from, Tile to) {
     const bool to_open = walkable(scene, to);
     if (!walkable(scene, from)) return to_open ? to : from;
-    const int columns = columns_of(scene);
-    const auto seen = reachable_from(scene, from, columns);
-    auto reach = [&](Tile t) {
-        return walkable(scene, t) &&
-               seen[static_cast<size_t>(t.row - 1) * columns + static_cast<size_t>(t.column - 1)];
-    };
+    const auto regions = regionsOf(scene);
+    const int home = regions->at(from);
+    auto reach = [&](Tile t) { return walkable(scene, t) && regions->at(t) == home; };
     if (to_open && reach(to)) return to;
     // The straight line towards the named tile, up to its first tile no walk gets to.
     const int dc = std::abs(to.column - from.column), dr = std::abs(to.row - from.row);
@@ -84,16 +109,15 @@ Tile nearestFree(const KzSceneRecord& scene, Tile at, const std::vector<Tile>& t
     auto free = [&](Tile t) { return std::find(taken.begin(), taken.end(), t) == taken.end(); };
     if (free(at)) return at;
     const bool open = walkable(scene, at);
-    const int columns = columns_of(scene);
-    const std::vector<bool> seen = open ? reachable_from(scene, at, columns) : std::vector<bool>{};
+    const auto regions = regionsOf(scene);
+    const int home = open ? regions->at(at) : 0;
     std::optional<Tile> best;
     int64_t bestDistance = 0;
-    for (int row = 1; row <= static_cast<int>(scene.tile.size()); ++row)
-        for (int column = 1; column <= columns; ++column) {
+    for (int row = 1; row <= static_cast<int>(regions->rows); ++row)
+        for (int column = 1; column <= regions->columns; ++column) {
             const Tile t{column, row};
             if (!walkable(scene, t) || !free(t)) continue;
-            if (open && !seen[static_cast<size_t>(row - 1) * columns + static_cast<size_t>(column - 1)])
-                continue;
+            if (open && regions->at(t) != home) continue;
             const int64_t dc = column - at.column, dr = row - at.row;
             const int64_t distance = dc * dc + dr * dr;
             // Row by row from the top, so the first of equal distance is the upper, then the left one.
