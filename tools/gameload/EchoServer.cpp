@@ -20,7 +20,7 @@ namespace gameload {
 namespace {
 
 struct EchoLink {
-    int fd;
+    int fd = -1;
     korin::FrameReader reader;
 };
 
@@ -95,7 +95,8 @@ void EchoServer::run() {
             std::string peer;
             for (int fd; (fd = korin::acceptLink(listenFd_, peer)) >= 0;) {
                 // The reference blocks on its writes: its answers are small.
-                links.push_back(std::make_unique<EchoLink>(EchoLink{fd, {}}));
+                links.push_back(std::make_unique<EchoLink>());
+                links.back()->fd = fd;
             }
         }
     }
