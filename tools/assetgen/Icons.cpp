@@ -1,7 +1,8 @@
 // Icons: a framed square whose colour says the kind (skill, item, portrait, other) with an
 // emblem of that kind in a colour of its own name, so icons of one kind tell apart. An icon
-// with a caption (a HUD entry's name, a reward's glyph, an item's initial) carries it under a
-// smaller emblem, or alone on a small icon, as large as reads; none carries its file name.
+// with a caption (a HUD entry's name, a reward's glyph) carries it under a smaller emblem, or
+// alone on a small icon, an item's initial on its emblem, as large as reads; none carries its
+// file name.
 #include <algorithm>
 #include <cctype>
 #include <regex>
@@ -37,9 +38,15 @@ void paintIcon(Canvas& c, const Picture& p) {
     // A small icon is its caption alone; a large one keeps a smaller emblem above it.
     if (!p.caption.empty() && std::min(w, h) < 60)
         return drawFitted(c, w / 2, h / 2, w - 2, h - 2, p.caption, ink, rim);
-    const bool captioned = !p.caption.empty();
+    // One character (an item's initial) stands large on the emblem; a longer caption goes under
+    // a smaller emblem.
+    const bool initial =
+        p.caption.size() > 1 && p.caption.size() <= 4 && static_cast<unsigned char>(p.caption[0]) >= 0xC0;
+    const bool captioned = !p.caption.empty() && !initial;
     const double cx = w / 2.0, cy = h * (captioned ? 0.28 : 0.45),
-                 r = std::min(w, h) * (captioned ? 0.17 : 0.26);
+                 r = std::min(w, h) * (captioned ? 0.17
+                                       : initial ? 0.3
+                                                 : 0.26);
     // The emblem of a kind of one colour takes its own name's; another kind's is its colour lit.
     const Rgba mark = kind == OTHER ? base.scaled(1.8) : colourOf(n, 0.45, 1.0).mixed(base.scaled(1.8), 0.35);
     if (kind == SKILL) {
@@ -56,6 +63,7 @@ void paintIcon(Canvas& c, const Picture& p) {
     } else {
         c.ellipse(cx, cy, r, r, mark);
     }
+    if (initial) drawFitted(c, w / 2, int(cy), w / 2, h / 2, p.caption, ink, rim);
     if (captioned) drawFitted(c, w / 2, h * 72 / 100, w - 8, h * 32 / 100, p.caption, ink, rim);
 }
 

@@ -879,16 +879,25 @@ std::string initialOf(const std::string& name) {
 }
 
 // The character-growth screens (bag, sheets, forge, costume): every item's icon "<ResId>.png",
-// with the initial of the first item that shows it, and the frames their sources name, at the
-// sizes those screens lay out.
+// with the initial of the item of the lowest id that shows it (the first of a line: "青锋11阶"
+// before "碧魂11阶" and the necklaces on the same picture), and the frames their sources name,
+// at the sizes those screens lay out.
 void collectGrowth(const fs::path& source, const fs::path& data, Inventory& inv) {
+    std::map<long long, std::pair<long long, std::string>> firstItem;  // ResId -> id, name
     for (const auto& row : readJson(data / "prop_item.json")) {
         if (!row.is_object() || !row.contains("ResId") || !row["ResId"].is_number_integer()) continue;
+        const long long id =
+            row.contains("ID") && row["ID"].is_number_integer() ? row["ID"].get<long long>() : 0;
+        const std::string name =
+            row.contains("Name") && row["Name"].is_string() ? row["Name"].get<std::string>() : "";
+        const auto [at, fresh] = firstItem.emplace(row["ResId"].get<long long>(), std::pair{id, name});
+        if (!fresh && id < at->second.first) at->second = {id, name};
+    }
+    for (const auto& [resId, item] : firstItem) {
         Picture p;
-        p.name = std::to_string(row["ResId"].get<long long>()) + ".png", p.kind = Kind::Icon;
+        p.name = std::to_string(resId) + ".png", p.kind = Kind::Icon;
         p.width = p.height = 64;
-        if (row.contains("Name") && row["Name"].is_string())
-            p.caption = initialOf(row["Name"].get<std::string>());
+        p.caption = initialOf(item.second);
         inv.addFrame(Inventory::COMMON_SHEET, p);
     }
     static const std::regex frame(

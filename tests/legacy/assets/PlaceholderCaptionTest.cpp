@@ -84,12 +84,13 @@ TEST_F(PlaceholderCaption, HudButtonsGradesAndRewardsCarryTheWordsAPlayerReads) 
     }
 }
 
-// An item's icon carries the first character of the first item's name that shows it, past a
-// grade ("2级强化石") or a rank ("初.七杀").
+// An item's icon carries the first character of the name of the lowest-id item that shows it,
+// past a grade ("2级强化石") or a rank ("初.七杀"); the sword line's "青锋11阶" comes before the
+// "碧魂11阶" and the necklaces that share its picture.
 TEST_F(PlaceholderCaption, ItemIconsCarryTheirItemsInitial) {
     const std::pair<const char*, const char*> initials[] = {
         {"203002.png", "强"}, {"205001.png", "寻"}, {"200402.png", "七"},
-        {"206001.png", "神"}, {"201006.png", "青"},
+        {"206001.png", "神"}, {"201001.png", "青"}, {"200306.png", "红"},
     };
     for (const auto& [name, initial] : initials) {
         const auto p = picture(name);
