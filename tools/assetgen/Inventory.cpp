@@ -851,7 +851,8 @@ void collectBrothers(const fs::path& data, Inventory& inv) {
     }
 }
 
-// The world map's sheet: the world picture and a button for every city of the city list.
+// The world map's sheet: the world picture and a button for every city of the city list,
+// carrying the city's name.
 void collectWorldMap(const fs::path& data, Inventory& inv) {
     const std::string sheet = "res/images/worldmap/worldmap.plist";
     Picture world;
@@ -862,6 +863,8 @@ void collectWorldMap(const fs::path& data, Inventory& inv) {
         if (!city.is_object() || !city.contains("IconName") || !city["IconName"].is_string()) continue;
         Picture p;
         p.name = city["IconName"].get<std::string>(), p.kind = Kind::Icon, p.width = 120, p.height = 80;
+        if (city.contains("SceneName") && city["SceneName"].is_string())
+            p.caption = city["SceneName"].get<std::string>();
         inv.addFrame(sheet, p);
     }
 }

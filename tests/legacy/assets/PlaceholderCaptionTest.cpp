@@ -1,7 +1,7 @@
 // The placeholder art speaks the player's language: the HUD's buttons carry their entries'
-// names (or a short form of them), grades their letters, rewards their glyphs and item icons
-// their items' initials, painted in the CJK font the game draws its texts with; no picture
-// carries its file name.
+// names (or a short form of them), grades their letters, rewards their glyphs, the world map's
+// cities their names and item icons their items' initials, painted in the CJK font the game
+// draws its texts with; no picture carries its file name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,7 +58,7 @@ protected:
     static inline assetgen::Inventory* inventory_ = nullptr;
 };
 
-TEST_F(PlaceholderCaption, HudButtonsGradesAndRewardsCarryTheWordsAPlayerReads) {
+TEST_F(PlaceholderCaption, HudButtonsGradesRewardsAndCitiesCarryTheWordsAPlayerReads) {
     int buttons = 0;
     for (const auto* table :
          {&g_left_ui_systems(), &g_right_ui_systems(), &g_top_ui_systems(), &g_bottom_ui_systems()})
@@ -73,9 +73,9 @@ TEST_F(PlaceholderCaption, HudButtonsGradesAndRewardsCarryTheWordsAPlayerReads) 
     EXPECT_EQ(buttons, 16);
     // Grade 1 is the best.
     const std::pair<const char*, const char*> words[] = {
-        {"battle_evaluate_1", "S"}, {"battle_evaluate_2", "A"}, {"battle_evaluate_3", "B"},
-        {"frameui_silver", "银"},   {"frameui_gold", "金"},     {"frameui_exp", "经验"},
-        {"frameui_xiuwei", "修为"},
+        {"battle_evaluate_1", "S"}, {"battle_evaluate_2", "A"},  {"battle_evaluate_3", "B"},
+        {"frameui_silver", "银"},   {"frameui_gold", "金"},      {"frameui_exp", "经验"},
+        {"frameui_xiuwei", "修为"}, {"map_pansidong", "盘丝洞"}, {"map_changancheng", "长安城"},
     };
     for (const auto& [name, caption] : words) {
         const auto p = picture(name);
