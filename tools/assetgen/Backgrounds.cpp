@@ -1,5 +1,6 @@
 // Scene backgrounds: a sky in the scene's own colours, two ranges of hills, a ground band
-// with a ground line and a row of paving tiles, so walking and scrolling read at a glance.
+// with a ground line and a row of paving tiles, so walking and scrolling read at a glance. The
+// scene's name sets its colours and the lie of its hills; no words are painted on it.
 #include <algorithm>
 #include <cmath>
 
@@ -35,9 +36,6 @@ void paintBackground(Canvas& c, const Picture& p) {
     for (int row = 0; ground + 4 + row * tileH < h; ++row)
         for (int x = (row % 2) * tileW / 2 - tileW; x < w; x += tileW)
             c.outline(x, ground + 4 + row * tileH, tileW, tileH, 1, land.scaled(0.75));
-    // The opening's story pictures show their scene alone; the others say which picture they are.
-    if (p.name.rfind("begin_", 0) != 0 && p.name.rfind("start_", 0) != 0)
-        c.label(w / 2, ground + (h - ground) / 2, p.name, w - 8, Rgba{255, 255, 255, 120});
 }
 
 }  // namespace assetgen

@@ -164,20 +164,6 @@ int Canvas::text(int x, int y, const std::string& s, int scale, Rgba c) {
     return cx - x;
 }
 
-void Canvas::label(int cx, int cy, const std::string& s, int maxWidth, Rgba c) {
-    int scale = 2;
-    while (scale > 1 && textWidth(s, scale) > maxWidth) --scale;
-    std::string shown = s;
-    while (shown.size() > 1 && textWidth(shown, scale) > maxWidth) shown.pop_back();
-    const int w = textWidth(shown, scale);
-    // A dark rim keeps the text legible on any fill.
-    const Rgba rim{20, 20, 24, 220};
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-            if (dx || dy) text(cx - w / 2 + dx, cy - 5 * scale / 2 + dy, shown, scale, rim);
-    text(cx - w / 2, cy - 5 * scale / 2, shown, scale, c);
-}
-
 void Canvas::blit(const Canvas& from, int x, int y) {
     for (int yy = 0; yy < from.h_; ++yy)
         for (int xx = 0; xx < from.w_; ++xx) {

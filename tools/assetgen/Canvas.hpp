@@ -39,8 +39,6 @@ public:
     // pixel `scale` wide; answers the width drawn.
     int text(int x, int y, const std::string& s, int scale, Rgba c);
     static int textWidth(const std::string& s, int scale);
-    // Text centred on (cx, cy), shrunk to fit maxWidth when it can be.
-    void label(int cx, int cy, const std::string& s, int maxWidth, Rgba c);
     // Copies another canvas with its top-left at (x, y).
     void blit(const Canvas& from, int x, int y);
 

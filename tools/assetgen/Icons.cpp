@@ -1,6 +1,8 @@
 // Icons: a framed square whose colour says the kind (skill, item, portrait, other) with an
-// emblem of that kind and the id drawn small along the bottom. An icon with a caption (a HUD
-// entry's name, a reward's glyph) carries the caption instead of the id, as large as reads.
+// emblem of that kind in a colour of its own name, so icons of one kind tell apart. An icon
+// with a caption (a HUD entry's name, a reward's glyph) carries it under a smaller emblem, or
+// alone on a small icon, an item's initial on its emblem, as large as reads; none carries its
+// file name.
 #include <algorithm>
 #include <cctype>
 #include <regex>
@@ -9,19 +11,6 @@
 #include "tools/assetgen/Picture.hpp"
 
 namespace assetgen {
-
-namespace {
-
-// The part of the name after its kind prefix ("icon_skill_1_3" -> "1_3").
-std::string idOf(const std::string& name) {
-    for (const char* prefix : {"icon_skill_", "icon_item_", "icon_portrait_", "icon_", "item_", "skill_"})
-        if (name.rfind(prefix, 0) == 0) return name.substr(std::char_traits<char>::length(prefix));
-    // Other marks show what follows their family's word ("frameui_server_new" -> "server_new").
-    const auto first = name.find('_');
-    return first != std::string::npos && first + 1 < name.size() ? name.substr(first + 1) : name;
-}
-
-}  // namespace
 
 bool isJobPortrait(const std::string& name) {
     static const std::regex portrait(R"(.*_job\d+)");
@@ -49,10 +38,17 @@ void paintIcon(Canvas& c, const Picture& p) {
     // A small icon is its caption alone; a large one keeps a smaller emblem above it.
     if (!p.caption.empty() && std::min(w, h) < 60)
         return drawFitted(c, w / 2, h / 2, w - 2, h - 2, p.caption, ink, rim);
-    const bool captioned = !p.caption.empty();
-    const double cx = w / 2.0, cy = h * (captioned ? 0.28 : 0.42),
-                 r = std::min(w, h) * (captioned ? 0.17 : 0.26);
-    const Rgba mark = base.scaled(1.8);
+    // One character (an item's initial) stands large on the emblem; a longer caption goes under
+    // a smaller emblem.
+    const bool initial =
+        p.caption.size() > 1 && p.caption.size() <= 4 && static_cast<unsigned char>(p.caption[0]) >= 0xC0;
+    const bool captioned = !p.caption.empty() && !initial;
+    const double cx = w / 2.0, cy = h * (captioned ? 0.28 : 0.45),
+                 r = std::min(w, h) * (captioned ? 0.17
+                                       : initial ? 0.3
+                                                 : 0.26);
+    // The emblem of a kind of one colour takes its own name's; another kind's is its colour lit.
+    const Rgba mark = kind == OTHER ? base.scaled(1.8) : colourOf(n, 0.45, 1.0).mixed(base.scaled(1.8), 0.35);
     if (kind == SKILL) {
         // A flame-like diamond.
         for (int i = 0; i < static_cast<int>(r); ++i)
@@ -67,10 +63,8 @@ void paintIcon(Canvas& c, const Picture& p) {
     } else {
         c.ellipse(cx, cy, r, r, mark);
     }
-    if (captioned)
-        drawFitted(c, w / 2, h * 72 / 100, w - 8, h * 32 / 100, p.caption, ink, rim);
-    else if (w >= 16)
-        c.label(w / 2, h - std::max(5, h / 7), idOf(n), w - 4, Rgba{255, 255, 255, 255});
+    if (initial) drawFitted(c, w / 2, int(cy), w / 2, h / 2, p.caption, ink, rim);
+    if (captioned) drawFitted(c, w / 2, h * 72 / 100, w - 8, h * 32 / 100, p.caption, ink, rim);
 }
 
 }  // namespace assetgen

@@ -486,7 +486,12 @@ void applyLaidOutSizes(Inventory& inv) {
         {"frameui_friend_add_bg", Kind::Button, 56, 56},
         {"frameui_friend_add", Kind::Icon, 40, 40},
         {"frameui_teamlogo", Kind::Icon, 36, 36},
-        {"frameui_item_selected", Kind::Panel, 330, 90},
+        // the frame moved onto the chosen row of the nearby players (as large as a row) and onto
+        // the forge's chosen equipment button
+        {"frameui_item_selected", Kind::Panel, 330, 90, true},
+        // the marker the team list and the invite window lay over the chosen card (a 120 x 150
+        // picture at most), each of its frames; the stage chooser stretches it around its own
+        {"topeffect_jymw_selec_", Kind::Panel, 132, 162, true},
         // the assist panel: each entry's backing square just around its 80-point button, clear
         // of the caption 50 below the button's centre, and the push toggle's two buttons in the
         // 76-point gaps between their words, the chosen one marked with a tick
@@ -850,7 +855,8 @@ void collectBrothers(const fs::path& data, Inventory& inv) {
     }
 }
 
-// The world map's sheet: the world picture and a button for every city of the city list.
+// The world map's sheet: the world picture and a button for every city of the city list,
+// carrying the city's name.
 void collectWorldMap(const fs::path& data, Inventory& inv) {
     const std::string sheet = "res/images/worldmap/worldmap.plist";
     Picture world;
@@ -861,18 +867,44 @@ void collectWorldMap(const fs::path& data, Inventory& inv) {
         if (!city.is_object() || !city.contains("IconName") || !city["IconName"].is_string()) continue;
         Picture p;
         p.name = city["IconName"].get<std::string>(), p.kind = Kind::Icon, p.width = 120, p.height = 80;
+        if (city.contains("SceneName") && city["SceneName"].is_string())
+            p.caption = city["SceneName"].get<std::string>();
         inv.addFrame(sheet, p);
     }
 }
 
-// The character-growth screens (bag, sheets, forge, costume): every item's icon "<ResId>.png"
-// and the frames their sources name, at the sizes those screens lay out.
+// The character an item's icon carries: the first of its name past a grade ("1级黄宝石" -> "黄",
+// "VIP1寻宝符" -> "寻") or a rank ("初.七杀" -> "七"); nothing for a name without one.
+std::string initialOf(const std::string& name) {
+    size_t at = 0;
+    while (at < name.size() && static_cast<unsigned char>(name[at]) < 0x80) ++at;
+    if (name.compare(at, 3, "级") == 0) at += 3;
+    if (at + 3 < name.size() && name[at + 3] == '.') at += 4;
+    if (at >= name.size() || static_cast<unsigned char>(name[at]) < 0xC0) return "";
+    const auto lead = static_cast<unsigned char>(name[at]);
+    return name.substr(at, lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4);
+}
+
+// The character-growth screens (bag, sheets, forge, costume): every item's icon "<ResId>.png",
+// with the initial of the item of the lowest id that shows it (the first of a line: "青锋11阶"
+// before "碧魂11阶" and the necklaces on the same picture), and the frames their sources name,
+// at the sizes those screens lay out.
 void collectGrowth(const fs::path& source, const fs::path& data, Inventory& inv) {
+    std::map<long long, std::pair<long long, std::string>> firstItem;  // ResId -> id, name
     for (const auto& row : readJson(data / "prop_item.json")) {
         if (!row.is_object() || !row.contains("ResId") || !row["ResId"].is_number_integer()) continue;
+        const long long id =
+            row.contains("ID") && row["ID"].is_number_integer() ? row["ID"].get<long long>() : 0;
+        const std::string name =
+            row.contains("Name") && row["Name"].is_string() ? row["Name"].get<std::string>() : "";
+        const auto [at, fresh] = firstItem.emplace(row["ResId"].get<long long>(), std::pair{id, name});
+        if (!fresh && id < at->second.first) at->second = {id, name};
+    }
+    for (const auto& [resId, item] : firstItem) {
         Picture p;
-        p.name = std::to_string(row["ResId"].get<long long>()) + ".png", p.kind = Kind::Icon;
+        p.name = std::to_string(resId) + ".png", p.kind = Kind::Icon;
         p.width = p.height = 64;
+        p.caption = initialOf(item.second);
         inv.addFrame(Inventory::COMMON_SHEET, p);
     }
     static const std::regex frame(

@@ -27,11 +27,6 @@ void paintPanel(Canvas& c, const Picture& p) {
     const int stud = std::max(1, border);
     for (int x : {border, w - border - stud})
         for (int y : {border, h - border - stud}) c.fill(x, y, stud, stud, Rgba{250, 230, 170, 255});
-    // Only a whole window carries its name; pieces, strips and backgrounds ("..._bg") stay
-    // plain under the text laid over them.
-    const bool background = p.name.size() > 3 && p.name.ends_with("_bg");
-    if (w >= 200 && h >= 120 && !background)
-        c.label(w / 2, h / 2, p.name, w - 2 * inset - 4, Rgba{240, 232, 210, 120});
 }
 
 void paintBar(Canvas& c, const Picture& p) {

@@ -256,7 +256,9 @@ TEST_F(AssetCoverage, TheVipBarsFillSpansItsTrack) {
 
 // Frames drawn with what they frame: the cell behind an item icon fits the slots the mail, the
 // bag and the treasure ring lay 80 apart and holds a 64-point icon; the marks moved onto a
-// chosen cell or icon (the shop's goods, the VIP window's gifts) leave its middle showing.
+// chosen cell, row or card (the shop's goods, the VIP window's gifts, the nearby players' rows
+// and the forge's equipment, the team list's and the invite window's cards, each frame of
+// that marker) leave its middle showing.
 TEST_F(AssetCoverage, CellFramesFitTheirSlotsAndSelectionFramesAreHollow) {
     std::vector<std::string> launch;
     for (const auto& a : LaunchAssets::list()) launch.push_back("res/images/" + a.frames);
@@ -266,7 +268,8 @@ TEST_F(AssetCoverage, CellFramesFitTheirSlotsAndSelectionFramesAreHollow) {
     EXPECT_LT(cell->getOriginalSize().width, 80);
     EXPECT_LT(cell->getOriginalSize().height, 80);
     EXPECT_GE(cell->getOriginalSize().width, 64);
-    for (const char* mark : {"frameui_goods_selected", "ui_gzselect.png"}) {
+    for (const char* mark : {"frameui_goods_selected", "ui_gzselect.png", "frameui_item_selected",
+                             "topeffect_jymw_selec_0", "topeffect_jymw_selec_1", "topeffect_jymw_selec_2"}) {
         const auto frame = frames().getSpriteFrameByName(mark);
         ASSERT_TRUE(frame) << mark;
         ASSERT_FALSE(frame->isRotated()) << mark;

@@ -1,6 +1,7 @@
 // The placeholder art speaks the player's language: the HUD's buttons carry their entries'
-// names (or a short form of them), grades their letters and rewards their glyphs, painted in
-// the CJK font the game draws its texts with; logos carry no file name.
+// names (or a short form of them), grades their letters, rewards their glyphs, the world map's
+// cities their names and item icons their items' initials, painted in the CJK font the game
+// draws its texts with; no picture carries its file name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,7 +58,7 @@ protected:
     static inline assetgen::Inventory* inventory_ = nullptr;
 };
 
-TEST_F(PlaceholderCaption, HudButtonsGradesAndRewardsCarryTheWordsAPlayerReads) {
+TEST_F(PlaceholderCaption, HudButtonsGradesRewardsAndCitiesCarryTheWordsAPlayerReads) {
     int buttons = 0;
     for (const auto* table :
          {&g_left_ui_systems(), &g_right_ui_systems(), &g_top_ui_systems(), &g_bottom_ui_systems()})
@@ -72,14 +73,30 @@ TEST_F(PlaceholderCaption, HudButtonsGradesAndRewardsCarryTheWordsAPlayerReads) 
     EXPECT_EQ(buttons, 16);
     // Grade 1 is the best.
     const std::pair<const char*, const char*> words[] = {
-        {"battle_evaluate_1", "S"}, {"battle_evaluate_2", "A"}, {"battle_evaluate_3", "B"},
-        {"frameui_silver", "银"},   {"frameui_gold", "金"},     {"frameui_exp", "经验"},
-        {"frameui_xiuwei", "修为"},
+        {"battle_evaluate_1", "S"}, {"battle_evaluate_2", "A"},  {"battle_evaluate_3", "B"},
+        {"frameui_silver", "银"},   {"frameui_gold", "金"},      {"frameui_exp", "经验"},
+        {"frameui_xiuwei", "修为"}, {"map_pansidong", "盘丝洞"}, {"map_changancheng", "长安城"},
     };
     for (const auto& [name, caption] : words) {
         const auto p = picture(name);
         ASSERT_TRUE(p) << name;
         EXPECT_EQ(p->caption, caption) << name;
+    }
+}
+
+// An item's icon carries the first character of the name of the lowest-id item that shows it,
+// past a grade ("2级强化石") or a rank ("初.七杀"); the sword line's "青锋11阶" comes before the
+// "碧魂11阶" and the necklaces that share its picture.
+TEST_F(PlaceholderCaption, ItemIconsCarryTheirItemsInitial) {
+    const std::pair<const char*, const char*> initials[] = {
+        {"203002.png", "强"}, {"205001.png", "寻"}, {"200402.png", "七"},
+        {"206001.png", "神"}, {"201001.png", "青"}, {"200306.png", "红"},
+    };
+    for (const auto& [name, initial] : initials) {
+        const auto p = picture(name);
+        ASSERT_TRUE(p) << name;
+        EXPECT_EQ(p->kind, assetgen::Kind::Icon) << name;
+        EXPECT_EQ(p->caption, initial) << name;
     }
 }
 
@@ -111,6 +128,40 @@ TEST_F(PlaceholderCaption, LogosCarryNoFileName) {
         return canvas.bytes();
     };
     EXPECT_EQ(painted("kz_logo"), painted("begin_logo"));
+}
+
+// Two names the painters cannot tell apart but by their letters (of one hash, so of one colour
+// and lie, and of one prefix and ending, so of one kind) paint the same picture: nothing of a
+// file name is written on a scene background, an icon, a window or a caption without words of
+// its own. The middles are capitals and digits, which the pixel font draws apart and which
+// spell none of the words a painter tells kinds by.
+TEST_F(PlaceholderCaption, NoPictureCarriesItsFileName) {
+    struct Case {
+        assetgen::Kind kind;
+        const char *prefix, *a, *b, *ending;
+        int width, height;
+    };
+    const Case cases[] = {
+        {assetgen::Kind::Background, "", "WTAA", "H67", "_scene", 1136, 640},
+        {assetgen::Kind::Icon, "icon_item_", "Q2LA", "MM8F", "", 64, 64},
+        {assetgen::Kind::Icon, "icon_skill_", "QJCA", "M5YH", "", 80, 80},
+        {assetgen::Kind::Icon, "frameui_", "SIHE", "O64Z", "_mark", 40, 40},
+        {assetgen::Kind::Panel, "frameui_", "SIHE", "O64Z", "_window", 400, 300},
+        {assetgen::Kind::Word, "frameui_", "SIHE", "O64Z", "_word", 140, 40},
+    };
+    for (const auto& c : cases) {
+        const std::string a = c.prefix + std::string(c.a) + c.ending,
+                          b = c.prefix + std::string(c.b) + c.ending;
+        ASSERT_EQ(assetgen::hashOf(a), assetgen::hashOf(b)) << a << " and " << b << " share a hash";
+        auto painted = [&](const std::string& name) {
+            assetgen::Picture p;
+            p.name = name, p.kind = c.kind, p.width = c.width, p.height = c.height;
+            assetgen::Canvas canvas(p.width, p.height);
+            assetgen::paint(canvas, p);
+            return canvas.bytes();
+        };
+        EXPECT_EQ(painted(a), painted(b)) << a << " and " << b;
+    }
 }
 
 }  // namespace
