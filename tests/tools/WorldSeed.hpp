@@ -244,6 +244,13 @@ public:
             store_.exec("UPDATE role SET silver = ?, xiuwei = ? WHERE id = ?", silver, xiuwei, role);
         });
     }
+    // Opens the role's bag up to `cells` usable cells (a new role has kStartCells).
+    void bagCells(int64_t role, int cells) {
+        write([&] {
+            tools::world::items::ensure(store_, role);
+            store_.exec("UPDATE role_growth SET valid_cells = ? WHERE role_id = ?", cells, role);
+        });
+    }
     int64_t skillLevel(int64_t role, int64_t skill) {
         return store_.number("SELECT level FROM role_skill WHERE role_id = ? AND skill_id = ?", role, skill)
             .value_or(-1);

@@ -822,7 +822,14 @@ TEST_F(WorldServerTest, ARoleCommittedBeforeASigkillIsThereAfterTheRestart) {
     // purchase, again and again. Each answered purchase acknowledges what came before it, and
     // the server is killed as soon as some are answered, with the rest still on the way.
     constexpr int kPrice = 25000, kBursts = 60, kAcked = 12;
-    kztest::WorldSeed(server.data()).money(made->playerId, int64_t{kPrice} * kBursts, 0);
+    {
+        kztest::WorldSeed seed(server.data());
+        seed.money(made->playerId, int64_t{kPrice} * kBursts, 0);
+        // Every purchase must find a free cell, or a full bag would refuse the later ones while
+        // the moves go on, and the stored purchases would no longer tell how far the burst was
+        // served.
+        seed.bagCells(made->playerId, tools::world::items::kBagCells);
+    }
     auto target = [](int i) { return std::pair<int, int>{18 + 3 * (i % 3), 12}; };
     std::vector<uint8_t> burst;
     for (int i = 0; i < kBursts; ++i) {
