@@ -472,6 +472,11 @@ void applyLaidOutSizes(Inventory& inv) {
         {"frame_ui_tip_skill", Kind::Icon, 48, 48},
         {"frame_ui_tip_destiny", Kind::Icon, 48, 48},
         {"frameui_silver", Kind::Icon, 26, 26},
+        // the title plate's pieces besides its middle and its right end: the strip along its top
+        // and bottom edges and the corner beside the strip, each a thin edge and not a box over
+        // the title
+        {"frameui_cd_tbct", Kind::Panel, 32, 6},
+        {"frameui_cd_tbrl", Kind::Panel, 16, 6},
         // the victory board's reward glyphs beside their amounts
         {"frameui_exp", Kind::Icon, 48, 26},
         {"frameui_xiuwei", Kind::Icon, 48, 26},
