@@ -464,7 +464,9 @@ void applyLaidOutSizes(Inventory& inv) {
         // the upgrade dialogs' shortcuts and the tips' price line
         {"frame_ui_tip_bg", Kind::Button, 180, 64},
         {"frame_ui_tip_select", Kind::Panel, 188, 72},
-        {"frame_ui_tip_ink", Kind::Panel, 300, 30},
+        // the description's mark, from 20 points left of the line to past its end: the combat
+        // dialog's twenty characters of 20 points and a margin, inside the 500-point window
+        {"frame_ui_tip_ink", Kind::Panel, 440, 30},
         {"frame_ui_tip_pratice", Kind::Icon, 48, 48},
         {"frame_ui_tip_daily", Kind::Icon, 48, 48},
         {"frame_ui_tip_hook", Kind::Icon, 48, 48},
