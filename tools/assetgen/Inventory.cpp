@@ -479,6 +479,8 @@ void applyLaidOutSizes(Inventory& inv) {
         // the title
         {"frameui_cd_tbct", Kind::Panel, 32, 6},
         {"frameui_cd_tbrl", Kind::Panel, 16, 6},
+        // the plus sign on the square buy buttons
+        {"frameui_add_sprite", Kind::Icon, 40, 40},
         // the victory board's reward glyphs beside their amounts
         {"frameui_exp", Kind::Icon, 48, 26},
         {"frameui_xiuwei", Kind::Icon, 48, 26},
@@ -543,6 +545,7 @@ void applyCaptions(const fs::path& source, Inventory& inv) {
         {"fail_text", "战斗失败"},
         {"frameui_silver", "银"},
         {"frameui_gold", "金"},
+        {"frameui_add_sprite", "+"},
         {"frameui_bindgold", "绑金"},
         {"frameui_bind_gold", "绑金"},
         {"frameui_exp", "经验"},
