@@ -211,14 +211,16 @@ struct Walk {
 };
 
 // The picture a label is laid on by its own parent (a mark or plate drawn as its sibling before
-// it): the latest one drawn under the middle of the label's box. A picture lower than the line
-// is a bar the label is written across (the experience bar's value), not a frame.
+// it): the latest one whose height holds the label's line, on which the line begins and which
+// holds most of it. A bar lower than the line is one the label is written across (the experience
+// bar's value), and a plate's end piece the line begins on is not the plate; neither frames it.
 std::optional<Box> backingOf(const engine::Node& label, const Box& box, const Walk& walk) {
-    const double cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
-    for (auto it = walk.pictures.rbegin(); it != walk.pictures.rend(); ++it)
-        if (it->node->getParent() == label.getParent() && it->box.x0 <= cx && cx <= it->box.x1 &&
-            it->box.y0 <= cy && cy <= it->box.y1)
-            return it->box.height() + SLACK >= box.height() ? std::optional<Box>(it->box) : std::nullopt;
+    for (auto it = walk.pictures.rbegin(); it != walk.pictures.rend(); ++it) {
+        const Box& p = it->box;
+        if (it->node->getParent() == label.getParent() && p.y0 - SLACK <= box.y0 && box.y1 <= p.y1 + SLACK &&
+            p.x0 - SLACK <= box.x0 && intersect(box, p).width() >= box.width() / 2)
+            return p;
+    }
     return std::nullopt;
 }
 

@@ -97,7 +97,7 @@ TEST(LabelLayout, ReportsCaptionsPastTheirFramesCutTextAndOverlapsAndNothingElse
              picture(*panel, 0, 0, 440, 30);
              label(*panel, "又战败了吗？通过以来方法来提高战斗力吧！", 20, 3);
              picture(*panel, 0, 100, 48, 48);
-             label(*panel, "技能升级", 40, 110);
+             label(*panel, "技能升级", 56, 110);
              picture(*panel, 0, 200, 100, 14);
              label(*panel, "0/40000(0%)", 10, 195);
          },
