@@ -479,8 +479,9 @@ void applyLaidOutSizes(Inventory& inv) {
         // the title
         {"frameui_cd_tbct", Kind::Panel, 32, 6},
         {"frameui_cd_tbrl", Kind::Panel, 16, 6},
-        // the plus sign on the square buy buttons
-        {"frameui_add_sprite", Kind::Icon, 40, 40},
+        // the plus sign on the square buy buttons, and the escort screen's button that carries
+        // a "+" of its own at 40 points, scaled to 34 points high
+        {"frameui_add_sprite", Kind::Icon, 48, 48},
         // the victory board's reward glyphs beside their amounts
         {"frameui_exp", Kind::Icon, 48, 26},
         {"frameui_xiuwei", Kind::Icon, 48, 26},
