@@ -464,7 +464,9 @@ void applyLaidOutSizes(Inventory& inv) {
         // the upgrade dialogs' shortcuts and the tips' price line
         {"frame_ui_tip_bg", Kind::Button, 180, 64},
         {"frame_ui_tip_select", Kind::Panel, 188, 72},
-        {"frame_ui_tip_ink", Kind::Panel, 300, 30},
+        // the description's mark, from 20 points left of the line to past its end: the combat
+        // dialog's twenty characters of 20 points and a margin, inside the 500-point window
+        {"frame_ui_tip_ink", Kind::Panel, 440, 30},
         {"frame_ui_tip_pratice", Kind::Icon, 48, 48},
         {"frame_ui_tip_daily", Kind::Icon, 48, 48},
         {"frame_ui_tip_hook", Kind::Icon, 48, 48},
@@ -472,6 +474,14 @@ void applyLaidOutSizes(Inventory& inv) {
         {"frame_ui_tip_skill", Kind::Icon, 48, 48},
         {"frame_ui_tip_destiny", Kind::Icon, 48, 48},
         {"frameui_silver", Kind::Icon, 26, 26},
+        // the title plate's pieces besides its middle and its right end: the strip along its top
+        // and bottom edges and the corner beside the strip, each a thin edge and not a box over
+        // the title
+        {"frameui_cd_tbct", Kind::Panel, 32, 6},
+        {"frameui_cd_tbrl", Kind::Panel, 16, 6},
+        // the plus sign on the square buy buttons, and the escort screen's button that carries
+        // a "+" of its own at 40 points, scaled to 34 points high
+        {"frameui_add_sprite", Kind::Icon, 48, 48},
         // the victory board's reward glyphs beside their amounts
         {"frameui_exp", Kind::Icon, 48, 26},
         {"frameui_xiuwei", Kind::Icon, 48, 26},
@@ -536,6 +546,7 @@ void applyCaptions(const fs::path& source, Inventory& inv) {
         {"fail_text", "战斗失败"},
         {"frameui_silver", "银"},
         {"frameui_gold", "金"},
+        {"frameui_add_sprite", "+"},
         {"frameui_bindgold", "绑金"},
         {"frameui_bind_gold", "绑金"},
         {"frameui_exp", "经验"},

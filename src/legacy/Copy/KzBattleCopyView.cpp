@@ -77,7 +77,7 @@ void KzBattleCopyView::set_attr_data() {
             if (auto vip = kz_vip_controller()) vip->open_buypower_view();
         },
         TOUCH_LAYER_VIEW - 1);
-    buy->add_sprite("frameui_add_sprite", {0, 0}, std::make_pair(0.5, 0.5));
+    add_plus_sign(*buy);
     buy->set_position(x + 150 * res, y);
     if (buy->core_) buy->core_->setName("copy_buy_power");
     add_child(buy);

@@ -227,12 +227,7 @@ void KzCopyViewTips::config_elite_copy(const KzStageRecord& stage) {
             if (!alive.expired()) buy();
         },
         TOUCH_LAYER_TIPS - 1);
-    // The plus sign centred on the button, within its inner part.
-    const auto size = buy_btn_->get_content_size().value_or(LegacySize{});
-    auto plus = buy_btn_->add_sprite("frameui_add_sprite", {size.width / 2, size.height / 2},
-                                     std::make_pair(0.5, 0.5));
-    if (const auto p = plus->get_content_size(); p && p->width > 0 && p->height > 0)
-        plus->set_scale(0.6 * std::min(size.width / p->width, size.height / p->height));
+    add_plus_sign(*buy_btn_);
     buy_btn_->set_position(width_ - 80 * res, row - 70 * res);
     if (buy_btn_->core_) buy_btn_->core_->setName("copy_tips_buy");
     add_child(buy_btn_, 5);
@@ -275,3 +270,11 @@ void KzCopyViewTips::enter() {
 }
 
 static KzModuleRegistrar registrar("legacy.Copy.KzCopyViewTips", [] { return std::any{}; });
+
+void add_plus_sign(KzButton& button) {
+    const auto size = button.get_content_size().value_or(LegacySize{});
+    auto plus =
+        button.add_sprite("frameui_add_sprite", {size.width / 2, size.height / 2}, std::make_pair(0.5, 0.5));
+    if (const auto p = plus->get_content_size(); p && p->width > 0 && p->height > 0)
+        plus->set_scale(0.6 * std::min(size.width / p->width, size.height / p->height));
+}

@@ -16,6 +16,9 @@ class KzButton;
 class KzLabelTTF;
 class KzPlayerModel;
 class KzSprite;
+
+// Puts the plus sign of a square buy button centred on it, within its inner part.
+void add_plus_sign(KzButton& button);
 struct KzPropStageRow;
 
 class KzCopyViewTips : public KzLayer {

@@ -1,5 +1,7 @@
 #include "src/legacy/Stove/KzInlayView.hpp"
 
+#include <algorithm>
+
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
@@ -190,7 +192,9 @@ void KzInlayView::rebuild() {
         add_child(label, 5);
         auto icon = std::make_shared<KzSprite>();
         icon->set_sprite_from_frame_name(price->silver ? "frameui_silver" : "frameui_gold");
-        icon->set_scale(0.4);
+        // As high as the price's line, so that the money's glyph reads.
+        if (const auto size = icon->get_content_size(); size && size->height > 0)
+            icon->set_scale(std::min(1.0, 26 * g_res / size->height));
         icon->set_position(x + 150 * g_res, y);
         add_child(icon, 5);
         info_node_.push_back(label);

@@ -87,8 +87,8 @@ void KzStoveStrengthenView::config_view() {
     silver_cost_ttf_->set_anchor_point(0, 0.5);
     silver_cost_ttf_->set_position(o.x + w / 2 - 40 * g_res, top - 295 * g_res);
     auto silver = std::make_shared<KzSprite>();
+    // At its own size: its glyph reads beside the 22-point cost.
     silver->set_sprite_from_frame_name("frameui_silver");
-    silver->set_scale(0.5);
     silver->set_position(o.x + w / 2 + 90 * g_res, top - 295 * g_res);
     add_child(silver, 5);
     const auto alive = life_token();

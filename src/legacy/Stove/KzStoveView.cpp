@@ -108,8 +108,8 @@ void KzStoveView::config_view() {
 
     const double top = bottom + kLeftHeight * g_res;
     auto silver_icon = std::make_shared<KzSprite>();
+    // At its own size: its glyph reads beside the 20-point amount.
     silver_icon->set_sprite_from_frame_name("frameui_silver");
-    silver_icon->set_scale(0.5);
     silver_icon->set_position(left_x + 26 * g_res, top + 22 * g_res);
     add_child(silver_icon);
     silver_ttf_ = std::make_shared<KzLabelTTF>(

@@ -210,6 +210,14 @@ TEST_F(Figure, EquipStrengthenAndInlayFromTheSheetAndTheForge) {
         client.runUntil([&] { return stove->stove_view_ && !stove->is_first_load_; }, "the hole records"));
     auto forge = stove->stove_view_;
     ASSERT_TRUE(client.screenshot("forge-strengthen"));
+    // The silver beside the owner's amount and beside the cost is drawn large enough for its
+    // glyph to read.
+    const auto moneyReads = [&](const char* page, std::size_t count) {
+        const auto icons = client.findPictures("frameui_silver");
+        EXPECT_EQ(icons.size(), count) << page;
+        for (const auto& icon : icons) EXPECT_GE(e2e::GameClient::worldBox(*icon).size.height, 20) << page;
+    };
+    moneyReads("strengthen", 2);
     const int64_t silver_before = stored().silver(own_);
     ASSERT_TRUE(client.tap("stove_strengthen_btn"));
     ASSERT_TRUE(client.runUntil([&] { return main->equip_list_[WEAPON_SLOT]->strengthen_level_ == 2; },
@@ -223,6 +231,7 @@ TEST_F(Figure, EquipStrengthenAndInlayFromTheSheetAndTheForge) {
     ASSERT_TRUE(client.runUntil(
         [&] { return forge->inlay_layer_ && forge->inlay_layer_->button1_->get_enable(); }, "an open hole"));
     ASSERT_TRUE(client.screenshot("forge-inlay"));
+    moneyReads("inlay", 3);
     ASSERT_TRUE(client.tap("stove_inlay_btn1"));
     ASSERT_TRUE(
         client.runUntil([&] { return main->equip_list_[WEAPON_SLOT]->hole(1)->id_ != 0; }, "the gem set"));

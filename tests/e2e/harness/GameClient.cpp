@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/backend/ClientBackend.hpp"
 #include "platform/backend/ClientOptions.hpp"
+#include "platform/engine/cache/SpriteFrameCache.hpp"
 #include "platform/engine/core/Director.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "platform/engine/core/Scene.hpp"
@@ -15,6 +17,7 @@
 #include "platform/engine/label/BitmapFontLabel.hpp"
 #include "platform/engine/label/FontLabel.hpp"
 #include "platform/engine/label/TextField.hpp"
+#include "platform/engine/nodes/Sprite.hpp"
 #include "platform/native/HttpClient.hpp"
 #include "platform/native/Runtime.hpp"
 #include "platform/native/Settings.hpp"
@@ -153,6 +156,22 @@ std::vector<std::shared_ptr<engine::Node>> GameClient::findAll(
     collect(director.getRunningScene(), match, out);
     collect(director.getNotificationNode(), match, out);
     return out;
+}
+
+std::vector<std::shared_ptr<engine::Node>> GameClient::findPictures(const std::string& frame) const {
+    const auto wanted = engine::SpriteFrameCache::instance().getSpriteFrameByName(frame);
+    if (!wanted) return {};
+    return findAll([&](const engine::Node& n) {
+        return n.kind() == engine::NodeKind::Sprite &&
+               static_cast<const engine::Sprite&>(n).getSpriteFrame() == wanted;
+    });
+}
+
+engine::Rect GameClient::worldBox(const engine::Node& node) {
+    const auto& size = node.getContentSize();
+    const engine::Vec2 a = node.convertToWorldSpace(engine::Vec2(0, 0));
+    const engine::Vec2 b = node.convertToWorldSpace(engine::Vec2(size.width, size.height));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
 std::shared_ptr<engine::Node> GameClient::find(const std::string& name) const {

@@ -86,6 +86,10 @@ public:
     std::shared_ptr<engine::Node> findCaption(const std::string& text) const;
     std::vector<std::shared_ptr<engine::Node>> findAll(
         const std::function<bool(const engine::Node&)>& match) const;
+    // The visible sprites showing that sprite frame.
+    std::vector<std::shared_ptr<engine::Node>> findPictures(const std::string& frame) const;
+    // The world (design-point) box of the node's content rectangle.
+    static engine::Rect worldBox(const engine::Node& node);
     // The centre of the node's content rectangle in world (design) points.
     static engine::Vec2 worldCenter(const engine::Node& node);
     // The centre of what the node draws (its picture, or the pictures under it).

@@ -188,9 +188,10 @@ struct Seen {
     std::string text;
     std::string path;  // the names of its named ancestors, outermost first
     Box box;
-    std::vector<Box> frames;  // the pictures among its ancestors, innermost last
+    std::vector<Box> frames;     // the pictures among its ancestors, innermost last
+    std::optional<Box> backing;  // the picture its parent drew just before it under its middle
     std::optional<Box> clip;
-    std::size_t order = 0;  // its place in drawing order
+    std::size_t order = 0;                       // its place in drawing order
     std::vector<const engine::Node*> ancestors;  // the scene (or notification node) first
 };
 
@@ -209,6 +210,20 @@ struct Walk {
     std::size_t order = 0;
 };
 
+// The picture a label is laid on by its own parent (a mark or plate drawn as its sibling before
+// it): the latest one whose height holds the label's line, on which the line begins and which
+// holds most of it. A bar lower than the line is one the label is written across (the experience
+// bar's value), and a plate's end piece the line begins on is not the plate; neither frames it.
+std::optional<Box> backingOf(const engine::Node& label, const Box& box, const Walk& walk) {
+    for (auto it = walk.pictures.rbegin(); it != walk.pictures.rend(); ++it) {
+        const Box& p = it->box;
+        if (it->node->getParent() == label.getParent() && p.y0 - SLACK <= box.y0 && box.y1 <= p.y1 + SLACK &&
+            p.x0 - SLACK <= box.x0 && intersect(box, p).width() >= box.width() / 2)
+            return p;
+    }
+    return std::nullopt;
+}
+
 void collect(const engine::Node& node, std::optional<Box> clip, std::vector<Box> frames,
              const std::string& path, Walk& walk) {
     if (!node.isVisible() || node.getDisplayedOpacity() == 0) return;
@@ -220,7 +235,8 @@ void collect(const engine::Node& node, std::optional<Box> clip, std::vector<Box>
         const Box box = textBox(node);
         if (box.empty() || intersect(box, window).empty()) return;  // nothing of it on the screen
         if (clip && intersect(box, *clip).empty()) return;          // scrolled out of its view
-        walk.labels.push_back({*text, here, box, std::move(frames), clip, walk.order++, walk.ancestors});
+        walk.labels.push_back({*text, here, box, std::move(frames), backingOf(node, box, walk), clip,
+                               walk.order++, walk.ancestors});
         return;  // a label's children are its glyphs
     }
     if (auto c = clipOf(node)) clip = clip ? intersect(*clip, *c) : *c;
@@ -233,10 +249,11 @@ void collect(const engine::Node& node, std::optional<Box> clip, std::vector<Box>
     walk.ancestors.pop_back();
 }
 
-// The frame a label sits in: the innermost picture among its ancestors that it reaches into.
-// A label wholly beside the picture it hangs from is a caption beside it (a button's side
-// title): the next picture out frames it.
+// The frame a label sits in: the picture its parent laid it on, else the innermost picture
+// among its ancestors that it reaches into. A label wholly beside the picture it hangs from is
+// a caption beside it (a button's side title): the next picture out frames it.
 const Box* frameOf(const Seen& seen) {
+    if (seen.backing) return &*seen.backing;
     for (auto it = seen.frames.rbegin(); it != seen.frames.rend(); ++it) {
         const Box common = intersect(seen.box, *it);
         if (common.width() > SLACK && common.height() > SLACK) return &*it;

@@ -282,6 +282,16 @@ TEST_F(QuestLine, TheQuestLogLeadsToTheQuestsStageInTheChooserAndIntoIt) {
     EXPECT_TRUE(chooser->guidesprite_);
     client.runFor(0.5);
     ASSERT_TRUE(client.screenshot("dungeon-chooser"));
+    // The stamina buy button carries its plus sign on its middle.
+    const auto buy = client.find("copy_buy_power");
+    const auto plus = client.findPictures("frameui_add_sprite");
+    ASSERT_TRUE(buy);
+    ASSERT_EQ(plus.size(), 1u);
+    const auto button = e2e::GameClient::worldBox(*buy), sign = e2e::GameClient::worldBox(*plus.front());
+    EXPECT_NEAR(sign.getMinX() + sign.getMaxX(), button.getMinX() + button.getMaxX(), 2);
+    EXPECT_NEAR(sign.getMinY() + sign.getMaxY(), button.getMinY() + button.getMaxY(), 2);
+    EXPECT_TRUE(button.containsPoint(engine::Vec2(sign.getMinX(), sign.getMinY())) &&
+                button.containsPoint(engine::Vec2(sign.getMaxX(), sign.getMaxY())));
 
     // A tap on the stage opens its pop-up; "进入" enters the battle.
     ASSERT_TRUE(client.tap("stage_" + std::to_string(stage)));

@@ -1,8 +1,8 @@
 // The layout check every screenshot runs, on small screens built from engine nodes: what it
-// must report (a caption past its frame or the window's edge, a line cut by a clip, two
-// labels on top of each other, a label its own panel covers with a picture drawn after it) and
-// what it must let pass (a caption beside the picture it hangs from, labels a window opened
-// over them hides, a label under a hollow frame).
+// must report (a caption past its frame, the mark it is laid on or the window's edge, a line
+// cut by a clip, two labels on top of each other, a label its own panel covers with a picture drawn after it)
+// and what it must let pass (a caption beside the picture it hangs from, labels a window opened over them
+// hides, a label under a hollow frame).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -81,6 +81,25 @@ TEST(LabelLayout, ReportsCaptionsPastTheirFramesCutTextAndOverlapsAndNothingElse
          [](Node& s) {
              auto button = picture(s, 400, 300, 200, 60);
              label(*button, "上次登录", -110, 18);
+         },
+         nullptr},
+        {"a line running past the end of the mark its panel lays it on",
+         [](Node& s) {
+             auto panel = group(s);
+             picture(*panel, 0, 0, 300, 30);
+             label(*panel, "又战败了吗？通过以来方法来提高战斗力吧！", 20, 3);
+         },
+         "runs past its frame"},
+        {"a line on the mark its panel lays it on, a caption beside an icon drawn before it, and a "
+         "value written across a bar lower than its line",
+         [](Node& s) {
+             auto panel = group(s);
+             picture(*panel, 0, 0, 440, 30);
+             label(*panel, "又战败了吗？通过以来方法来提高战斗力吧！", 20, 3);
+             picture(*panel, 0, 100, 48, 48);
+             label(*panel, "技能升级", 56, 110);
+             picture(*panel, 0, 200, 100, 14);
+             label(*panel, "0/40000(0%)", 10, 195);
          },
          nullptr},
         {"a label half past the window's lower edge", [](Node& s) { label(s, "0/100(0%)", 500, -12); },

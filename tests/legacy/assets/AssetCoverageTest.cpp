@@ -282,3 +282,25 @@ TEST_F(AssetCoverage, CellFramesFitTheirSlotsAndSelectionFramesAreHollow) {
         EXPECT_GT(alpha(0, r.size.height / 2), 0u) << mark << " has a rim";
     }
 }
+
+// The title plate is put together from its stretched middle, its side, the strip laid along its
+// top and bottom edges and the corner beside each strip's end: the strips and corners are thin
+// edges, so that on the lowest plate the windows build (30 points) they leave the title's middle
+// clear, and a corner stays on the side it caps instead of standing beside the plate as a box.
+TEST_F(AssetCoverage, TitlePlateEdgesAreThinAndItsCornersStayOnItsSide) {
+    std::vector<std::string> launch;
+    for (const auto& a : LaunchAssets::list()) launch.push_back("res/images/" + a.frames);
+    ASSERT_TRUE(load(launch));
+    const auto& set = KzResourceName::BUTTONBG_1;
+    ASSERT_EQ(set.size(), 4u);
+    const auto size = [&](const std::string& name) {
+        const auto frame = frames().getSpriteFrameByName(name);
+        EXPECT_TRUE(frame) << name;
+        return frame ? frame->getOriginalSize() : engine::Size{};
+    };
+    const auto side = size(set[1]), strip = size(set[2]), corner = size(set[3]);
+    constexpr double LOWEST_PLATE = 30;
+    EXPECT_LE(2 * strip.height, LOWEST_PLATE / 2) << set[2];
+    EXPECT_LE(corner.height, strip.height) << set[3];
+    EXPECT_LE(corner.width, side.width) << set[3];
+}
