@@ -207,7 +207,16 @@ TEST_F(RequestGateTest, TheWholeRequestHasOneDeadlineFromTheConnect) {
 // With no descriptor free, a queued connection keeps the listener readable while every accept
 // fails: the gate rests instead of spinning, and takes the link once a descriptor is free.
 TEST_F(RequestGateTest, AFullDescriptorTableDoesNotSpinTheGate) {
-    open(tools::RequestGate::Limits{});
+    tools::RequestGate::Limits limits;
+    limits.workers = 1;
+    open(limits);
+    {
+        // Both threads run before the table fills: the sanitizers' first look at a thread's
+        // start needs a descriptor of its own.
+        HttpLink first(port);
+        ASSERT_TRUE(first.write(kRequest));
+        ASSERT_EQ(HttpLink::statusOf(first.readAll(2000ms)), 200);
+    }
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     // Fill the table up to a limit just above what is open, leaving one for the client's socket.

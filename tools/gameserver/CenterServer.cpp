@@ -34,6 +34,10 @@ CenterServer::CenterServer() : PacketServer("CenterServer") {
     });
 }
 
+CenterServer::~CenterServer() {
+    stop();
+}
+
 void CenterServer::onRegister(Link& link, korin::Packet& packet) {
     korin::PacketReader in(packet);
     Fighter f;
@@ -113,7 +117,9 @@ void CenterServer::onMatch(Link& link) {
                     if (Link* to = findLink(static_cast<int>(f))) to->send(p);
                 },
                 LockstepRoom::Wire{WTC_PVP_READY, WTC_DRIVE, true}, [seed] { return seed; });
-            b.room->setLog([this, id = b.id](const std::string& line) { log("battle " + std::to_string(id) + ": " + line); });
+            b.room->setLog([this, id = b.id](const std::string& line) {
+                log("battle " + std::to_string(id) + ": " + line);
+            });
         }
         queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(second));
         queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(first));
@@ -245,7 +251,8 @@ void CenterServer::onEnd(Link& link, korin::Packet& packet) {
     if (in.isBad()) return;
     Battle* b = battleOf(id, link.id());
     if (!b) return;
-    const size_t i = static_cast<size_t>(std::find(b->links.begin(), b->links.end(), link.id()) - b->links.begin());
+    const size_t i =
+        static_cast<size_t>(std::find(b->links.begin(), b->links.end(), link.id()) - b->links.begin());
     if (b->sides[i].done()) return;  // one report per fighter
     b->sides[i].result = result;
     b->sides[i].hp = hp;

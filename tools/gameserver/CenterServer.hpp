@@ -71,6 +71,8 @@ public:
     static constexpr int32_t ONLINE = 1;
 
     CenterServer();
+    // Stops first: closing the links calls back into the centre, which must still be whole.
+    ~CenterServer() override;
 
     // Called on the serving thread once per fighter that reported the end of its battle.
     void onBattleEnd(std::function<void(const EndReport&)> hook) { battleEnd_ = std::move(hook); }
@@ -99,9 +101,9 @@ private:
         uint32_t id = 0;
         int32_t type = ONLINE;
         uint32_t seed = 0;
-        std::vector<int> links;  // fighter 1's link first
-        std::vector<Side> sides;  // in the order of links
-        bool started = false;  // the battle data went out
+        std::vector<int> links;              // fighter 1's link first
+        std::vector<Side> sides;             // in the order of links
+        bool started = false;                // the battle data went out
         std::unique_ptr<LockstepRoom> room;  // online battles; its fighters are link ids
     };
 
