@@ -125,7 +125,7 @@ void KzFigureView::config_currency() {
         add_child(back);
         auto icon = std::make_shared<KzSprite>();
         icon->set_sprite_from_frame_name(box.icon);
-        icon->set_scale(0.6);
+        kz_fit_height(*icon, 26 * g_res);  // within its 34-point box, its glyph reads
         icon->set_position(x + 16 * g_res, y);
         add_child(icon);
         const auto value = player_model_ ? player_model_->get_val(box.code).value_or(0) : 0;

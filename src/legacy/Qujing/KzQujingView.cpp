@@ -165,7 +165,7 @@ void KzQujingView::build() {
         const double x = left + (300 + i * 160) * res, y = top - 40 * res;
         auto icon = std::make_shared<KzSprite>();
         icon->set_sprite_from_frame_name(box.icon);
-        icon->set_scale(0.6);
+        kz_fit_height(*icon, 26 * res);  // as high as the amount's line
         icon->set_position(x, y);
         add_child(icon, 10);
         const auto value = player_model_ ? player_model_->get_val(box.code).value_or(0) : 0;
