@@ -482,9 +482,12 @@ void applyLaidOutSizes(Inventory& inv) {
         // the plus sign on the square buy buttons, and the escort screen's button that carries
         // a "+" of its own at 40 points, scaled to 34 points high
         {"frameui_add_sprite", Kind::Icon, 48, 48},
-        // the victory board's reward glyphs beside their amounts
+        // the victory board's reward glyphs beside their amounts, and the bound gold's two
+        // glyphs beside its amount: each picture as wide as its two glyphs at its height
         {"frameui_exp", Kind::Icon, 48, 26},
         {"frameui_xiuwei", Kind::Icon, 48, 26},
+        {"frameui_bindgold", Kind::Icon, 48, 26},
+        {"frameui_bind_gold", Kind::Icon, 48, 26},
         // the social screens
         {"frameui_tab_01", Kind::Button, 100, 50},
         {"frameui_tab_02", Kind::Button, 100, 50},

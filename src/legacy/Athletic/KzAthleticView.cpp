@@ -36,16 +36,6 @@ void name_node(KzNode& node, const std::string& name) {
     if (node.core_) node.core_->setName(name);
 }
 
-// Scales a money picture of the reward row to the row's height; answers its width then.
-double fit_icon(const std::shared_ptr<KzSprite>& icon) {
-    const double height = 32 * g_res;
-    if (!icon) return height;
-    const LegacySize size = icon->get_content_size().value_or(LegacySize{height, height});
-    const double scale = size.height > 0 ? height / size.height : 1;
-    icon->set_scale(scale);
-    return size.width * scale;
-}
-
 }  // namespace
 
 std::shared_ptr<KzAthleticView> KzAthleticView::create() {
@@ -191,12 +181,13 @@ void KzAthleticView::config_reward() {
                               {x, y}, KzColor::TITLE, std::make_pair(0.0, 0.5));
     name_node(*text, "athletic_reward");
     x += text->get_content_size().value_or(LegacySize{220 * res, 0}).width + 6 * res;
-    x += fit_icon(add_sprite("frameui_silver", {x, y}, std::make_pair(0.0, 0.5))) + 8 * res;
+    // The reward row's money pictures as high as the row.
+    x += kz_fit_height(*add_sprite("frameui_silver", {x, y}, std::make_pair(0.0, 0.5)), 32 * res) + 8 * res;
     char xiuwei[32];
     std::snprintf(xiuwei, sizeof xiuwei, "%6d", static_cast<int>(c->reward_xiuwei_));
     auto xw = add_label_ttf(xiuwei, D::FONT_SIZE * res, {x, y}, KzColor::VALUE, std::make_pair(0.0, 0.5));
     x += xw->get_content_size().value_or(LegacySize{90 * res, 0}).width + 6 * res;
-    fit_icon(add_sprite("frameui_xiuwei", {x, y}, std::make_pair(0.0, 0.5)));
+    kz_fit_height(*add_sprite("frameui_xiuwei", {x, y}, std::make_pair(0.0, 0.5)), 32 * res);
     const auto* row = propAthletic().get(1);
     auto when =
         add_label_ttf(row ? row->reward_time_text() : std::string(), D::SMALL_FONT_SIZE * res,

@@ -117,7 +117,7 @@ void KzBattleAssistView::config_view() {
     add_child(gold_ttf_, 7);
     auto voucher = std::make_shared<KzSprite>();
     voucher->set_sprite_from_frame_name("frameui_bind_gold");
-    voucher->set_scale(0.6);
+    kz_fit_height(*voucher, 26 * res);  // as high as the price's line, so that its glyphs read
     voucher->set_position(c.x - width_ / 2 + 195 * res, bottom + 62 * res);
     add_child(voucher, 7);
     auto free_note = std::make_shared<KzLabelTTF>(std::string("(挑战失败无需任何花费)"), "Arial", 20.0);

@@ -253,7 +253,7 @@ void KzDestinyShopView::add_good_info(const KzItemVo& good) {
                                                             : "destiny_fragment";
         auto icon = std::make_shared<KzSprite>();
         icon->set_sprite_from_frame_name(icon_frame);
-        icon->set_scale(0.6);
+        kz_fit_height(*icon, 26 * g_res);  // as high as the price's line
         icon->set_position(dx + 120 * g_res, y);
         add_child(icon, 5);
         info_node_ = {label, amount, icon};

@@ -147,7 +147,7 @@ void KzDestinyView::config_view() {
     auto count = [&](const char* caption, const char* icon_frame, double x) {
         auto icon = std::make_shared<KzSprite>();
         icon->set_sprite_from_frame_name(icon_frame);
-        icon->set_scale(0.6);
+        kz_fit_height(*icon, 26 * g_res);  // as high as the count's line
         icon->set_position(x, top - 55 * g_res);
         add_child(icon, 5);
         auto cap = std::make_shared<KzLabelTTF>(std::string(caption), "Arial", 20.0);

@@ -125,13 +125,15 @@ void KzFigureView::config_currency() {
         add_child(back);
         auto icon = std::make_shared<KzSprite>();
         icon->set_sprite_from_frame_name(box.icon);
-        icon->set_scale(0.6);
-        icon->set_position(x + 16 * g_res, y);
+        // Within its 34-point box, its glyphs read; the amount follows it.
+        const double icon_width = kz_fit_height(*icon, 26 * g_res);
+        icon->set_anchor_point(0, 0.5);
+        icon->set_position(x + 3 * g_res, y);
         add_child(icon);
         const auto value = player_model_ ? player_model_->get_val(box.code).value_or(0) : 0;
         auto label = std::make_shared<KzLabelTTF>(KzUtil::transfor_wan(value), "Arial", 18.0);
         label->set_anchor_point(0, 0.5);
-        label->set_position(x + 36 * g_res, y);
+        label->set_position(x + 3 * g_res + icon_width + 7 * g_res, y);
         add_child(label);
         *box.label = label;
         if (d) {

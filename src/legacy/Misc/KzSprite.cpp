@@ -24,6 +24,14 @@ std::shared_ptr<engine::Sprite> kz_placeholder_sprite(const std::string& name, d
     return sprite;
 }
 
+double kz_fit_height(KzSprite& picture, double height) {
+    const auto size = picture.get_content_size();
+    if (!size || !(size->height > 0)) return height;
+    const double scale = height / size->height;
+    picture.set_scale(scale);
+    return size->width * scale;
+}
+
 uint8_t kz_opacity_byte(double value) {
     if (!(value > 0)) return 0;
     return static_cast<uint8_t>(std::min(value, 255.0));

@@ -45,6 +45,11 @@ public:
 // The frame of a loaded sheet; nullptr when no loaded sheet has it.
 std::shared_ptr<engine::SpriteFrame> kz_sprite_frame(const std::string& frame_name);
 
+// Scales the picture to `height` points high, as a money or reward icon beside its amount's
+// line is drawn so that the glyph on it reads; answers its drawn width (`height` when the
+// picture has no size).
+double kz_fit_height(KzSprite& picture, double height);
+
 // Default size of a stand-in picture, in points.
 inline constexpr double KZ_PLACEHOLDER_SIZE = 64;
 // A stand-in for a picture that no loaded sheet or file has: a frameless sprite of that size,

@@ -165,11 +165,13 @@ void KzQujingView::build() {
         const double x = left + (300 + i * 160) * res, y = top - 40 * res;
         auto icon = std::make_shared<KzSprite>();
         icon->set_sprite_from_frame_name(box.icon);
-        icon->set_scale(0.6);
-        icon->set_position(x, y);
+        // As high as the amount's line, so that its glyphs read; the amount follows it.
+        const double icon_width = kz_fit_height(*icon, 26 * res);
+        icon->set_anchor_point(0, 0.5);
+        icon->set_position(x - 13 * res, y);
         add_child(icon, 10);
         const auto value = player_model_ ? player_model_->get_val(box.code).value_or(0) : 0;
-        auto label = text(KzUtil::transfor_wan(value), 20, x + 22 * res, y);
+        auto label = text(KzUtil::transfor_wan(value), 20, x - 13 * res + icon_width + 9 * res, y);
         add_child(label, 10);
         *box.label = label;
         if (d)

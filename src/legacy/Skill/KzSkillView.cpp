@@ -102,7 +102,7 @@ void KzSkillView::config_view() {
     auto icon = [this](const char* frame, double x, double y, const char* element) {
         auto s = std::make_shared<KzSprite>();
         s->set_sprite_from_frame_name(frame);
-        s->set_scale(0.5);
+        kz_fit_height(*s, 26 * g_res);  // as high as the amount's line, so that its glyph reads
         s->set_position(x, y);
         s->set_editor(kModule, element);
         add_child(s, 5);

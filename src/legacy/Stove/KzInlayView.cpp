@@ -1,7 +1,5 @@
 #include "src/legacy/Stove/KzInlayView.hpp"
 
-#include <algorithm>
-
 #include "platform/engine/base/Log.hpp"
 #include "platform/engine/core/Node.hpp"
 #include "src/legacy/Common/KzRunGlobals.hpp"
@@ -192,9 +190,7 @@ void KzInlayView::rebuild() {
         add_child(label, 5);
         auto icon = std::make_shared<KzSprite>();
         icon->set_sprite_from_frame_name(price->silver ? "frameui_silver" : "frameui_gold");
-        // As high as the price's line, so that the money's glyph reads.
-        if (const auto size = icon->get_content_size(); size && size->height > 0)
-            icon->set_scale(std::min(1.0, 26 * g_res / size->height));
+        kz_fit_height(*icon, 26 * g_res);  // as high as the price's line
         icon->set_position(x + 150 * g_res, y);
         add_child(icon, 5);
         info_node_.push_back(label);

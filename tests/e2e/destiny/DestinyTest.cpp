@@ -127,6 +127,8 @@ TEST_F(Destiny, TheChartGazesMergesEquipsAndBuysOnTheServer) {
     EXPECT_EQ(text_of(view->destiny_ttf_), "星魂：0");
     client.runFor(0.5);
     ASSERT_TRUE(client.screenshot("destiny-chart"));
+    // The money icons are drawn large enough for their glyphs to read.
+    EXPECT_EQ(client.picturesLowerThan({"frameui_silver", "frameui_gold"}, 20), "");
 
     // Gaze once at stage 1 (5000 silver): an orb into cell 4, or star stones.
     ASSERT_TRUE(view->gaze_buttons_.at(1)->get_enable());

@@ -110,6 +110,8 @@ TEST(EscortRoad, ACaravanMovesOnTheRoadAndIsRobbedInABattleWithTheResultToBothPl
     client.runFor(0.5);
     ASSERT_TRUE(client.findCaption("当前使者: 白晶晶"));
     ASSERT_TRUE(client.screenshot("escort"));
+    // The currency bar's icons are drawn large enough for their glyphs to read.
+    EXPECT_EQ(client.picturesLowerThan({"frameui_silver", "frameui_gold", "frameui_bindgold"}, 20), "");
     ASSERT_TRUE(client.tap("husong_start"));
     ASSERT_TRUE(client.waitForLog("on_qujing_do"));
     auto mng = kz_qujing_mng();

@@ -160,6 +160,8 @@ TEST_F(Figure, EquipStrengthenAndInlayFromTheSheetAndTheForge) {
         "the laid-out bag"));
     auto view = figure->figure_view_;
     ASSERT_TRUE(client.screenshot("figure-sheet"));
+    // The money boxes' icons are drawn large enough for their glyphs to read.
+    EXPECT_EQ(client.picturesLowerThan({"frameui_silver", "frameui_gold", "frameui_bindgold"}, 20), "");
 
     // The weapon from its bag cell: its tip, then "装备".
     int cell = 0;

@@ -167,6 +167,22 @@ std::vector<std::shared_ptr<engine::Node>> GameClient::findPictures(const std::s
     });
 }
 
+std::string GameClient::picturesLowerThan(const std::vector<std::string>& frames, double height) const {
+    std::string out;
+    for (const auto& frame : frames) {
+        const auto pictures = findPictures(frame);
+        std::string heights;
+        bool low = pictures.empty();
+        for (const auto& picture : pictures) {
+            const double h = worldBox(*picture).size.height;
+            low = low || h < height;
+            heights += " " + std::to_string(static_cast<int>(std::lround(h)));
+        }
+        if (low) out += (out.empty() ? "" : "; ") + frame + ":" + (pictures.empty() ? " none" : heights);
+    }
+    return out;
+}
+
 engine::Rect GameClient::worldBox(const engine::Node& node) {
     const auto& size = node.getContentSize();
     const engine::Vec2 a = node.convertToWorldSpace(engine::Vec2(0, 0));

@@ -88,6 +88,10 @@ public:
         const std::function<bool(const engine::Node&)>& match) const;
     // The visible sprites showing that sprite frame.
     std::vector<std::shared_ptr<engine::Node>> findPictures(const std::string& frame) const;
+    // The frames among `frames` that show no picture or a picture under `height` points high,
+    // one "frame: heights" entry each ("frame: none" when it shows none); empty when each
+    // shows and every picture of it stands that high.
+    std::string picturesLowerThan(const std::vector<std::string>& frames, double height) const;
     // The world (design-point) box of the node's content rectangle.
     static engine::Rect worldBox(const engine::Node& node);
     // The centre of the node's content rectangle in world (design) points.

@@ -88,6 +88,8 @@ TEST_F(Skills, TheHudOpensTheWindowAndAnUpgradeIsKeptByTheServer) {
     EXPECT_EQ(text_of(view->skill_level_ttf_), "1阶0级") << "210 starts at level 0";
     client.runFor(0.5);
     ASSERT_TRUE(client.screenshot("skills"));
+    // The amounts' and the costs' icons are drawn large enough for their glyphs to read.
+    EXPECT_EQ(client.picturesLowerThan({"frameui_silver", "frameui_xiuwei"}, 20), "");
 
     // The second entry is skill 310, at level 1: its upgrade costs 600 silver and 180 cultivation.
     ASSERT_TRUE(client.tap("skill_btn_2"));

@@ -4,6 +4,7 @@
 // draws its texts with; no picture carries its file name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -81,6 +82,20 @@ TEST_F(PlaceholderCaption, HudButtonsGradesRewardsAndCitiesCarryTheWordsAPlayerR
         const auto p = picture(name);
         ASSERT_TRUE(p) << name;
         EXPECT_EQ(p->caption, caption) << name;
+    }
+}
+
+// A money or reward icon is as wide as its glyphs at its height, so that a screen drawing it
+// as high as an amount's line shows glyphs as high as the line.
+TEST_F(PlaceholderCaption, MoneyAndRewardGlyphsFillTheirIconsHeight) {
+    for (const char* name : {"frameui_silver", "frameui_gold", "frameui_bindgold", "frameui_bind_gold",
+                             "frameui_exp", "frameui_xiuwei"}) {
+        const auto p = picture(name);
+        ASSERT_TRUE(p) << name;
+        const auto glyphs = std::count_if(p->caption.begin(), p->caption.end(),
+                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        ASSERT_GT(glyphs, 0) << name;
+        EXPECT_GE(p->width, glyphs * p->height * 4 / 5) << name << " " << p->width << "x" << p->height;
     }
 }
 
